@@ -1,0 +1,184 @@
+#include "AppSettings.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+const char organisation[] = "Kelmarith";
+const char application[] = "Kelmarith";
+const char dayMonthYear[] = "dd.MM.yyyy";
+
+QMutex instanceMutex;
+AppSettings *sharedInstance = nullptr;
+int sharedUseCount = 0;
+
+QVariant readValue(QSettings &settings, const QString &group, const QString &key, const QVariant &fallback)
+{
+    settings.beginGroup(group);
+    const QVariant value = settings.value(key, fallback);
+    settings.endGroup();
+    return value;
+}
+
+void writeValue(QSettings &settings, const QString &group, const QString &key, const QVariant &value)
+{
+    settings.beginGroup(group);
+    settings.setValue(key, value);
+    settings.endGroup();
+}
+
+int readIndex(QSettings &settings, const QString &group, const QString &key, int count)
+{
+    const int index = readValue(settings, group, key, 0).toInt();
+    return index >= 0 && index < count ? index : 0;
+}
+
+// Dates of the aspects page are kept as "dd.MM.yyyy" text; text that does not parse reads as the default.
+QDate readFixedDate(QSettings &settings, const QString &key, const QDate &fallback)
+{
+    const QDate date = QDate::fromString(readValue(settings, "AspectPeriodTable", key, QString()).toString(), dayMonthYear);
+    return date.isValid() ? date : fallback;
+}
+
+const QString natalChartGroup = QStringLiteral("natalChart");
+
+// Defaults of the stored chart-settings flags; they differ from a fresh record in majorAspects.
+AstroSettings storedDefaults()
+{
+    AstroSettings settings;
+    settings.majorAspects = true;
+    return settings;
+}
+
+} // namespace
+
+AppSettings::AppSettings()
+    : QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, application)
+{
+}
+
+AppSettings *AppSettings::instance()
+{
+    QMutexLocker lock(&instanceMutex);
+    if (sharedUseCount <= 0 || !sharedInstance) {
+        delete sharedInstance;
+        sharedInstance = new AppSettings;
+        sharedUseCount = 0;
+    }
+    ++sharedUseCount;
+    return sharedInstance;
+}
+
+void AppSettings::release()
+{
+    QMutexLocker lock(&instanceMutex);
+    if (--sharedUseCount <= 0) {
+        delete sharedInstance;
+        sharedInstance = nullptr;
+        sharedUseCount = 0;
+    }
+}
+
+void AppSettings::destroyInstance()
+{
+    QMutexLocker lock(&instanceMutex);
+    delete sharedInstance;
+    sharedInstance = nullptr;
+    sharedUseCount = 0;
+}
+
+int AppSettings::useCount()
+{
+    QMutexLocker lock(&instanceMutex);
+    return sharedUseCount;
+}
+
+std::unique_ptr<QSettings> constructAppSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organisation, application);
+}
+
+QSettings &threadAppSettings()
+{
+    thread_local std::unique_ptr<QSettings> settings = constructAppSettings();
+    return *settings;
+}
+
+QRect AppSettings::geometry(QSettings &s) { return readValue(s, "system", "geometry", QRect()).toRect(); }
+void AppSettings::setGeometry(QSettings &s, const QRect &v) { writeValue(s, "system", "geometry", v); }
+int AppSettings::windowState(QSettings &s) { return readValue(s, "system", "state", 0).toInt(); }
+void AppSettings::setWindowState(QSettings &s, int v) { writeValue(s, "system", "state", v); }
+int AppSettings::indexFormatDate(QSettings &s) { return readIndex(s, "system", "indexFormatDate", 4); }
+void AppSettings::setIndexFormatDate(QSettings &s, int v) { writeValue(s, "system", "indexFormatDate", v); }
+int AppSettings::indexScale(QSettings &s) { return readIndex(s, "system", "indexScale", 7); }
+void AppSettings::setIndexScale(QSettings &s, int v) { writeValue(s, "system", "indexScale", v); }
+int AppSettings::prevMajorVersionProgram(QSettings &s) { return readValue(s, "system", "prevMajorVersionProgram", 0).toInt(); }
+void AppSettings::setPrevMajorVersionProgram(QSettings &s, int v) { writeValue(s, "system", "prevMajorVersionProgram", v); }
+
+int AppSettings::indexInfoPlanet(QSettings &s) { return readValue(s, "settings", "indexInfoPlanet", 0).toInt(); }
+void AppSettings::setIndexInfoPlanet(QSettings &s, int v) { writeValue(s, "settings", "indexInfoPlanet", v); }
+int AppSettings::indexTypeReport(QSettings &s) { return readValue(s, "settings", "indexTypeReport", 0).toInt(); }
+void AppSettings::setIndexTypeReport(QSettings &s, int v) { writeValue(s, "settings", "indexTypeReport", v); }
+int AppSettings::indexPrintView(QSettings &s) { return readValue(s, "settings", "indexPrintView", 0).toInt(); }
+void AppSettings::setIndexPrintView(QSettings &s, int v) { writeValue(s, "settings", "indexPrintView", v); }
+QDate AppSettings::lastUpdate(QSettings &s) { return readValue(s, "settings", "lastUpdate", QDate(2000, 1, 1)).toDate(); }
+void AppSettings::setLastUpdate(QSettings &s, const QDate &v) { writeValue(s, "settings", "lastUpdate", v); }
+QString AppSettings::lastVersionWhereCopyDefaultChart(QSettings &s) { return readValue(s, "settings", "lastVersionWhereCopyDefaultChart", QString()).toString(); }
+void AppSettings::setLastVersionWhereCopyDefaultChart(QSettings &s, const QString &v) { writeValue(s, "settings", "lastVersionWhereCopyDefaultChart", v); }
+
+int AppSettings::startWheelPos(QSettings &s) { return readValue(s, natalChartGroup, "startWheelPos", 0).toInt(); }
+void AppSettings::setStartWheelPos(QSettings &s, int v) { writeValue(s, natalChartGroup, "startWheelPos", v); }
+
+AstroSettings AppSettings::astroSettings(QSettings &settings, const QString &group)
+{
+    const QString stored = settings.childGroups().contains(group, Qt::CaseSensitive) ? group : natalChartGroup;
+    const AstroSettings defaults = storedDefaults();
+    AstroSettings result;
+    settings.beginGroup(stored);
+    for (int i = 0; i < AstroSettings::flagCount; ++i)
+        result.setFlag(i, settings.value(AstroSettings::flagName(i), defaults.flag(i)).toBool());
+    settings.endGroup();
+    return result;
+}
+
+void AppSettings::setAstroSettings(QSettings &settings, const QString &group, const AstroSettings &value)
+{
+    settings.beginGroup(group);
+    for (int i = 0; i < AstroSettings::flagCount; ++i)
+        settings.setValue(AstroSettings::flagName(i), value.flag(i));
+    settings.endGroup();
+}
+
+bool AppSettings::isCustom(QSettings &s, const QString &group) { return readValue(s, group, "custom", false).toBool(); }
+void AppSettings::setCustom(QSettings &s, const QString &group, bool v) { writeValue(s, group, "custom", v); }
+
+int AppSettings::natalIndexStyle(QSettings &s) { return readValue(s, "NatalChart", "indexStyle", 0).toInt(); }
+void AppSettings::setNatalIndexStyle(QSettings &s, int v) { writeValue(s, "NatalChart", "indexStyle", v); }
+int AppSettings::natalIndexAlignNatal(QSettings &s) { return readValue(s, "NatalChart", "indexAlignNatal", 0).toInt(); }
+void AppSettings::setNatalIndexAlignNatal(QSettings &s, int v) { writeValue(s, "NatalChart", "indexAlignNatal", v); }
+int AppSettings::natalIndexTypeNatal(QSettings &s) { return readValue(s, "NatalChart", "indexTypeNatal", 0).toInt(); }
+void AppSettings::setNatalIndexTypeNatal(QSettings &s, int v) { writeValue(s, "NatalChart", "indexTypeNatal", v); }
+int AppSettings::natalIndexReturnPlanets(QSettings &s) { return readValue(s, "NatalChart", "indexReturnPlanets", 1).toInt(); }
+void AppSettings::setNatalIndexReturnPlanets(QSettings &s, int v) { writeValue(s, "NatalChart", "indexReturnPlanets", v); }
+bool AppSettings::natalIsViewTableAngle(QSettings &s) { return readValue(s, "NatalChart", "isViewTableAngle", false).toBool(); }
+void AppSettings::setNatalIsViewTableAngle(QSettings &s, bool v) { writeValue(s, "NatalChart", "isViewTableAngle", v); }
+bool AppSettings::natalIsViewTableAspect(QSettings &s) { return readValue(s, "NatalChart", "isViewTableAspect", true).toBool(); }
+void AppSettings::setNatalIsViewTableAspect(QSettings &s, bool v) { writeValue(s, "NatalChart", "isViewTableAspect", v); }
+
+QDateTime AppSettings::periodDateAspectGrid(QSettings &s) { return readValue(s, "AspectPeriodTable", "dateAspectGrid", QDateTime::currentDateTime()).toDateTime(); }
+void AppSettings::setPeriodDateAspectGrid(QSettings &s, const QDateTime &v) { writeValue(s, "AspectPeriodTable", "dateAspectGrid", v); }
+QDate AppSettings::periodDateStart(QSettings &s) { return readFixedDate(s, "dateStart", QDate::currentDate()); }
+void AppSettings::setPeriodDateStart(QSettings &s, const QDate &v) { writeValue(s, "AspectPeriodTable", "dateStart", v.toString(dayMonthYear)); }
+QDate AppSettings::periodDateEnd(QSettings &s) { return readFixedDate(s, "dateEnd", QDate::currentDate().addMonths(1)); }
+void AppSettings::setPeriodDateEnd(QSettings &s, const QDate &v) { writeValue(s, "AspectPeriodTable", "dateEnd", v.toString(dayMonthYear)); }
+int AppSettings::periodStepIndex(QSettings &s) { return readValue(s, "AspectPeriodTable", "stepIndex", 2).toInt(); }
+void AppSettings::setPeriodStepIndex(QSettings &s, int v) { writeValue(s, "AspectPeriodTable", "stepIndex", v); }
+int AppSettings::periodType(QSettings &s) { return readValue(s, "AspectPeriodTable", "type", 1).toInt(); }
+void AppSettings::setPeriodType(QSettings &s, int v) { writeValue(s, "AspectPeriodTable", "type", v); }
+int AppSettings::periodTypeData(QSettings &s) { return readValue(s, "AspectPeriodTable", "typeData", 0).toInt(); }
+void AppSettings::setPeriodTypeData(QSettings &s, int v) { writeValue(s, "AspectPeriodTable", "typeData", v); }
+void AppSettings::setPeriodIsInformationDisplay(QSettings &s, bool v) { writeValue(s, "AspectPeriodTable", "isInformationDisplay", v); }
+
+int AppSettings::mapIndexStyle(QSettings &s) { return readValue(s, "ProjectionOnMap", "indexStyle", 0).toInt(); }
+void AppSettings::setMapIndexStyle(QSettings &s, int v) { writeValue(s, "ProjectionOnMap", "indexStyle", v); }

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "AstroSettings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRect>
+#include <QSettings>
+
+#include <memory>
+
+// The program's native settings store (organisation and application "Kelmarith").
+// One process-wide object is shared through instance()/release(); views keep objects of
+// their own on the same store (constructAppSettings). The static accessors work on any of them.
+class AppSettings : public QSettings
+{
+public:
+    AppSettings();
+
+    static AppSettings *instance();
+    static void release();
+    // Main view at shutdown: delete the object whatever its use count.
+    static void destroyInstance();
+    static int useCount();
+
+    // Group "system"
+    static QRect geometry(QSettings &settings);
+    static void setGeometry(QSettings &settings, const QRect &value);
+    static int windowState(QSettings &settings);
+    static void setWindowState(QSettings &settings, int value);
+    static int indexFormatDate(QSettings &settings);
+    static void setIndexFormatDate(QSettings &settings, int value);
+    static int indexScale(QSettings &settings);
+    static void setIndexScale(QSettings &settings, int value);
+    static int prevMajorVersionProgram(QSettings &settings);
+    static void setPrevMajorVersionProgram(QSettings &settings, int value);
+
+    // Group "settings"
+    static int indexInfoPlanet(QSettings &settings);
+    static void setIndexInfoPlanet(QSettings &settings, int value);
+    static int indexTypeReport(QSettings &settings);
+    static void setIndexTypeReport(QSettings &settings, int value);
+    static int indexPrintView(QSettings &settings);
+    static void setIndexPrintView(QSettings &settings, int value);
+    static QDate lastUpdate(QSettings &settings);
+    static void setLastUpdate(QSettings &settings, const QDate &value);
+    static QString lastVersionWhereCopyDefaultChart(QSettings &settings);
+    static void setLastVersionWhereCopyDefaultChart(QSettings &settings, const QString &value);
+
+    // Group "natalChart"
+    static int startWheelPos(QSettings &settings);
+    static void setStartWheelPos(QSettings &settings, int value);
+
+    // Chart-settings flags of "natalChart" or a custom group ("wheel", "aspect", "map").
+    // A group the store does not hold yet reads the global "natalChart" flags.
+    static AstroSettings astroSettings(QSettings &settings, const QString &group);
+    static void setAstroSettings(QSettings &settings, const QString &group, const AstroSettings &value);
+    static bool isCustom(QSettings &settings, const QString &group);
+    static void setCustom(QSettings &settings, const QString &group, bool value);
+
+    // Group "NatalChart": the chart wheel page
+    static int natalIndexStyle(QSettings &settings);
+    static void setNatalIndexStyle(QSettings &settings, int value);
+    static int natalIndexAlignNatal(QSettings &settings);
+    static void setNatalIndexAlignNatal(QSettings &settings, int value);
+    static int natalIndexTypeNatal(QSettings &settings);
+    static void setNatalIndexTypeNatal(QSettings &settings, int value);
+    static int natalIndexReturnPlanets(QSettings &settings);
+    static void setNatalIndexReturnPlanets(QSettings &settings, int value);
+    static bool natalIsViewTableAngle(QSettings &settings);
+    static void setNatalIsViewTableAngle(QSettings &settings, bool value);
+    static bool natalIsViewTableAspect(QSettings &settings);
+    static void setNatalIsViewTableAspect(QSettings &settings, bool value);
+
+    // Group "AspectPeriodTable": the aspects page
+    static QDateTime periodDateAspectGrid(QSettings &settings);
+    static void setPeriodDateAspectGrid(QSettings &settings, const QDateTime &value);
+    static QDate periodDateStart(QSettings &settings);
+    static void setPeriodDateStart(QSettings &settings, const QDate &value);
+    static QDate periodDateEnd(QSettings &settings);
+    static void setPeriodDateEnd(QSettings &settings, const QDate &value);
+    static int periodStepIndex(QSettings &settings);
+    static void setPeriodStepIndex(QSettings &settings, int value);
+    static int periodType(QSettings &settings);
+    static void setPeriodType(QSettings &settings, int value);
+    static int periodTypeData(QSettings &settings);
+    static void setPeriodTypeData(QSettings &settings, int value);
+    static void setPeriodIsInformationDisplay(QSettings &settings, bool value);
+
+    // Group "ProjectionOnMap"
+    static int mapIndexStyle(QSettings &settings);
+    static void setMapIndexStyle(QSettings &settings, int value);
+};
+
+// A settings object of the caller's own on the program's store.
+std::unique_ptr<QSettings> constructAppSettings();
+
+// A settings object owned by the calling thread: a QSettings must never be shared between threads.
+QSettings &threadAppSettings();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Program-wide presentation values: UI scale, base font, layout unit, version and names.
+// GUI thread only. The scale is fixed once at start-up by initScale().
+class GlobalOptions : public QObject
+{
+    Q_OBJECT
+public:
+    static void initScale();
+
+    static QFont baseFont();
+    static QString fontName();
+    static int pointSize();
+    static int pixelSize();
+    static double ppp();
+    static int defaultPointSize();
+    static int minimumWidth();
+    static int minimumHeight();
+    static float scaleSystem();
+    static float uiScale();
+    static QStringList scaleList();
+
+    static QString versionProgram();
+    static QString versionText(int version);
+    static int majorVersion();
+    static bool isStartNewProgram();
+
+    static QString nameProgram();
+    static QString typeGroupCustom(int type);
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTime>
+
+// Offset from UTC in hours (fraction kept) of an IANA zone at a civil date and time, as tzdata
+// gives it, summer time included. An empty or unknown id is no zone: 0.
+// Beyond ±13 hours the shipped "timezones.csv" row of the id is used when there is one.
+// Safe on any thread.
+float timeZoneOffset(const QString &id, const QDate &date, const QTime &time);
+
+// "UTC +5.5", "UTC 0", "UTC -3.5"
+QString utcText(float offset);
+
+// The computer's present offset in whole hours, remainder dropped.
+int localUtcHours();
+
+// The two-part offset editor: whole hours -12..12 and a fraction 0, 0.25, 0.5, 0.75
+// (QML type "TimeZone" 1.0).
+class TimeZone : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList timeZoneList READ timeZoneList CONSTANT)
+    Q_PROPERTY(QStringList timeZoneExtraList READ timeZoneExtraList CONSTANT)
+public:
+    explicit TimeZone(QObject *parent = nullptr);
+
+    QStringList timeZoneList() const;
+    QStringList timeZoneExtraList() const;
+
+    Q_INVOKABLE QList<int> timeZoneToIndex(float timeZone) const;
+    Q_INVOKABLE float indexToTimeZone(int index, int indexExtra) const;
+    Q_INVOKABLE float timeZoneToUtc(QString timeZone, QString dateStr, QString timeStr) const;
+    Q_INVOKABLE float timeZoneToUtc(QString timeZone) const;
+
+private:
+    QList<float> fractions;
+};

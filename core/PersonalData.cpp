@@ -1,0 +1,187 @@
+#include "PersonalData.h"
+
+#include "FormatDateTime.h"
+#include "TimeZone.h"
+
+#include <QDataStream>
+#include <QJsonObject>
+
+namespace {
+constexpr int placeLineLimit = 18;
+constexpr int firstVersionWithOffset = 263;
+
+const int personalDataTypeId = qRegisterMetaType<PersonalData>("PersonalData");
+} // namespace
+
+PersonalData::PersonalData()
+    : name(QStringLiteral("User")),
+      latitudeData(QStringLiteral("0.0")),
+      longitudeData(QStringLiteral("0.0")),
+      utc(static_cast<float>(localUtcHours()))
+{
+    Q_UNUSED(personalDataTypeId);
+    const QDateTime now = QDateTime::currentDateTime();
+    date = now.date();
+    time = now.time();
+}
+
+bool PersonalData::operator==(const PersonalData &o) const
+{
+    return name == o.name && date == o.date && time == o.time && latitudeSide == o.latitudeSide
+        && longitudeSide == o.longitudeSide && country == o.country && region == o.region && city == o.city
+        && indexCountry == o.indexCountry && indexRegion == o.indexRegion && indexCity == o.indexCity
+        && latitudeData == o.latitudeData && longitudeData == o.longitudeData && isEnabled == o.isEnabled
+        && timeZone == o.timeZone && autoDst == o.autoDst;
+}
+
+double PersonalData::latitude() const
+{
+    const double value = latitudeData.toDouble();
+    return latitudeSide == 1 ? -value : value;
+}
+
+double PersonalData::longitude() const
+{
+    const double value = longitudeData.toDouble();
+    return longitudeSide == 0 ? -value : value;
+}
+
+float PersonalData::utcOffset() const
+{
+    if (!useUtc && !timeZone.isEmpty() && autoDst)
+        return timeZoneOffset(timeZone, date, time);
+    return utc;
+}
+
+QDateTime PersonalData::dateTime() const
+{
+    return QDateTime(date, time, Qt::OffsetFromUTC, static_cast<int>(utcOffset() * 3600.0f));
+}
+
+QDateTime PersonalData::utcDateTime() const
+{
+    return dateTime().toUTC();
+}
+
+QDate PersonalData::utcDate() const
+{
+    return utcDateTime().date();
+}
+
+double PersonalData::utcHours() const
+{
+    const QTime t = utcDateTime().time();
+    return t.hour() + t.minute() / 60.0 + t.second() / 3600.0;
+}
+
+void PersonalData::setDateTime(const QDateTime &dateTime)
+{
+    date = dateTime.date();
+    time = dateTime.time();
+}
+
+QString PersonalData::latitudeText() const
+{
+    return latitudeData + (latitudeSide != 0 ? QStringLiteral(" South") : QStringLiteral(" North"));
+}
+
+QString PersonalData::longitudeText() const
+{
+    return longitudeData + (longitudeSide != 0 ? QStringLiteral(" East") : QStringLiteral(" West"));
+}
+
+QString PersonalData::placeText(bool wrap) const
+{
+    if (city.isEmpty())
+        return QString();
+    QString text = city + QStringLiteral(", ");
+    auto appendPart = [&text, wrap](const QString &part) {
+        if (wrap && text.size() + part.size() > placeLineLimit)
+            text += '\n' + part;
+        else
+            text += part;
+    };
+    if (!region.isEmpty()) {
+        appendPart(region);
+        text += QStringLiteral(", ");
+        if (wrap && text.size() < placeLineLimit && text.size() + country.size() > placeLineLimit)
+            text += '\n' + country;
+        else
+            text += country;
+    } else {
+        appendPart(country);
+    }
+    return text;
+}
+
+QVariantMap PersonalData::toVariantMap() const
+{
+    QJsonObject object;
+    object.insert("name", name);
+    object.insert("date", date.toString(dateFormat()));
+    object.insert("time", time.toString(QStringLiteral("hh:mm:ss")));
+    object.insert("latitudeSide", latitudeSide);
+    object.insert("longitudeSide", longitudeSide);
+    object.insert("latitudeData", latitudeData);
+    object.insert("longitudeData", longitudeData);
+    object.insert("timeZone", timeZone);
+    object.insert("isEnabled", isEnabled);
+    object.insert("country", country);
+    object.insert("region", region);
+    object.insert("city", city);
+    object.insert("indexCountry", indexCountry);
+    object.insert("indexRegion", indexRegion);
+    object.insert("indexCity", indexCity);
+    object.insert("autoDst", autoDst);
+    object.insert("useUtc", useUtc);
+    object.insert("utc", static_cast<double>(utcOffset()));
+    return object.toVariantMap();
+}
+
+PersonalData PersonalData::fromVariant(const QVariant &value)
+{
+    const QVariantMap map = value.toMap();
+    PersonalData data;
+    data.name = map.value("name").toString();
+    data.date = parseDate(map.value("date").toString());
+    data.time = parseTime(map.value("time").toString());
+    data.latitudeSide = map.value("latitudeSide").toInt();
+    data.longitudeSide = map.value("longitudeSide").toInt();
+    data.latitudeData = map.value("latitudeData").toString();
+    data.longitudeData = map.value("longitudeData").toString();
+    data.timeZone = map.value("timeZone").toString();
+    data.isEnabled = map.value("isEnabled").toBool();
+    data.country = map.value("country").toString();
+    data.region = map.value("region").toString();
+    data.city = map.value("city").toString();
+    data.indexCountry = map.value("indexCountry").toInt();
+    data.indexRegion = map.value("indexRegion").toInt();
+    data.indexCity = map.value("indexCity").toInt();
+    data.autoDst = map.value("autoDst").toBool();
+    data.useUtc = map.value("useUtc").toBool();
+    data.utc = map.value("utc").toFloat();
+    return data;
+}
+
+void PersonalData::writeToStream(QDataStream &stream) const
+{
+    stream << name << date << time << qint32(latitudeSide) << qint32(longitudeSide) << latitudeData << longitudeData;
+    stream << utc << useUtc << timeZone;
+    stream << isEnabled;
+}
+
+void PersonalData::readFromStream(QDataStream &stream, const int &version)
+{
+    qint32 latitudeSideValue = 0;
+    qint32 longitudeSideValue = 0;
+    stream >> name >> date >> time >> latitudeSideValue >> longitudeSideValue >> latitudeData >> longitudeData;
+    latitudeSide = latitudeSideValue;
+    longitudeSide = longitudeSideValue;
+    if (version < firstVersionWithOffset) {
+        bool discarded = false;
+        stream >> discarded;
+    } else {
+        stream >> utc >> useUtc >> timeZone;
+    }
+    stream >> isEnabled;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <QVariantMap>
+
+class QDataStream;
+
+// One person, place and moment: the user, a partner, or the present moment and place.
+// The moment is the civil date and time at the record's own UTC offset.
+struct PersonalData
+{
+    PersonalData();
+
+    QString name;
+    QDate date;
+    QTime time;
+    int latitudeSide = 0;  // 0 north, 1 south
+    int longitudeSide = 0; // 0 west, 1 east
+    QString country;
+    QString region;
+    QString city;
+    int indexCountry = 0;
+    int indexRegion = 0;
+    int indexCity = 0;
+    QString latitudeData;  // unsigned decimal degrees as typed
+    QString longitudeData; // unsigned decimal degrees as typed
+    bool isEnabled = false;
+    QString timeZone;      // IANA id, empty when none is chosen
+    bool autoDst = false;
+    float utc = 0.0f;      // hand-entered offset in hours
+    bool useUtc = false;
+
+    // Every field but utc and useUtc.
+    bool operator==(const PersonalData &other) const;
+    bool operator!=(const PersonalData &other) const { return !(*this == other); }
+
+    double latitude() const;
+    double longitude() const;
+    float utcOffset() const;
+
+    // The civil date and time carrying the record's own offset, so that no conversion
+    // ever passes through the computer's time zone.
+    QDateTime dateTime() const;
+    QDateTime utcDateTime() const;
+    QDate utcDate() const;
+    double utcHours() const;
+    void setDateTime(const QDateTime &dateTime);
+    void setLatitudeSide(bool south) { latitudeSide = south ? 1 : 0; }
+    void setLongitudeSide(bool east) { longitudeSide = east ? 1 : 0; }
+
+    QString latitudeText() const;
+    QString longitudeText() const;
+    QString placeText(bool wrap) const;
+
+    QVariantMap toVariantMap() const;
+    static PersonalData fromVariant(const QVariant &value);
+
+    void writeToStream(QDataStream &stream) const;
+    // Reads into this record; the fields a stream of that report version lacks keep their values.
+    void readFromStream(QDataStream &stream, const int &version);
+};
+
+Q_DECLARE_METATYPE(PersonalData)
