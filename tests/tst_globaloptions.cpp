@@ -1,0 +1,98 @@
+#include "AppSettings.h"
+#include "GlobalOptions.h"
+#include "GlobalOptionsQml.h"
+#include "Paths.h"
+#include "TestEnvironment.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest>
+
+class TestGlobalOptions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+    }
+
+    void versionText_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("built-in") << 20614 << "2.6.14";
+        QTest::newRow("leading zeros dropped") << 100001 << "10.0.1";
+        QTest::newRow("minor two digits") << 31299 << "3.12.99";
+    }
+    void versionText()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, text);
+        QCOMPARE(GlobalOptions::versionText(version), text);
+    }
+
+    void constants()
+    {
+        QCOMPARE(GlobalOptions::versionProgram(), QString("2.6.14"));
+        QCOMPARE(GlobalOptions::majorVersion(), 2);
+        QCOMPARE(GlobalOptions::typeGroupCustom(0), QString("wheel"));
+        QCOMPARE(GlobalOptions::typeGroupCustom(1), QString("aspect"));
+        QCOMPARE(GlobalOptions::typeGroupCustom(2), QString("map"));
+        QCOMPARE(GlobalOptions::typeGroupCustom(3), QString());
+        QCOMPARE(GlobalOptions::typeGroupCustom(-1), QString());
+        QCOMPARE(GlobalOptions::scaleList().size(), 7);
+        QCOMPARE(GlobalOptions::nameProgram(), QString("Quibex Kelmarith"));
+        GlobalOptionsQml qml;
+        QCOMPARE(qml.typeGroupCustom(GlobalEnums::Map), QString("map"));
+        QVERIFY(qml.homeSite().endsWith("/products/spiritual/kelmarith.html"));
+    }
+
+    void firstRunOfAMajorVersionIsNewOnce()
+    {
+        auto settings = constructAppSettings();
+        QCOMPARE(AppSettings::prevMajorVersionProgram(*settings), 0);
+        QVERIFY(GlobalOptions::isStartNewProgram());
+        QVERIFY(GlobalOptions::isStartNewProgram()); // the same answer for the whole run
+        QCOMPARE(AppSettings::prevMajorVersionProgram(*settings), 2);
+    }
+
+    // The offscreen screen (800 x 600) is too small for 995 x 480 layout units at any scale:
+    // the choice falls back to "Auto" and is stored so the next start reads it.
+    void aScaleThatDoesNotFitFallsBackToAuto()
+    {
+        auto settings = constructAppSettings();
+        AppSettings::setIndexScale(*settings, 4);
+        GlobalOptions::initScale();
+        QCOMPARE(GlobalOptions::uiScale(), 1.0f);
+        QCOMPARE(AppSettings::indexScale(*settings), 0);
+        QCOMPARE(GlobalOptions::pointSize(), 10);
+        QCOMPARE(GlobalOptions::pixelSize(), QFontInfo(GlobalOptions::baseFont()).pixelSize());
+        QCOMPARE(GlobalOptions::ppp(), GlobalOptions::pixelSize() / 13.0);
+        QCOMPARE(GlobalOptions::scaleSystem(), GlobalOptions::pixelSize() / 13.0f);
+        QCOMPARE(GlobalOptions::baseFont().family(), QString("Arial"));
+    }
+
+    void pathsNeverCreateFolders()
+    {
+        QVERIFY(resourceDir().endsWith("/res/"));
+        QVERIFY(dataLocation().endsWith("Kelmarith/Kelmarith"));
+        QCOMPARE(lastPath(0), documentsLocation());
+        setLastPath("relative/picture.png", 0);
+        QCOMPARE(lastPath(0), QDir::current().absoluteFilePath("relative/picture.png"));
+        QCOMPARE(lastPath(5), documentsLocation());
+        QVERIFY(!QFileInfo::exists(dataLocation()));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setOrganizationName("Kelmarith");
+    QCoreApplication::setApplicationName("Kelmarith");
+    QGuiApplication app(argc, argv);
+    TestGlobalOptions test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_globaloptions.moc"

@@ -1,0 +1,271 @@
+#include "AppSettings.h"
+#include "PersonalData.h"
+#include "StreamVersion.h"
+#include "TestEnvironment.h"
+#include "TimeZone.h"
+
+#include <QtTest>
+
+namespace {
+PersonalData person(const QDate &date, const QTime &time, float utc)
+{
+    PersonalData data;
+    data.date = date;
+    data.time = time;
+    data.utc = utc;
+    return data;
+}
+} // namespace
+
+class TestPersonalData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+    }
+
+    void defaults()
+    {
+        TestEnvironment::setComputerZone("Asia/Kolkata");
+        const PersonalData data;
+        QCOMPARE(data.name, QString("User"));
+        QCOMPARE(data.latitudeData, QString("0.0"));
+        QCOMPARE(data.utc, 5.0f); // the computer's whole-hour offset
+        QVERIFY(data.timeZone.isEmpty());
+        QVERIFY(!data.autoDst && !data.useUtc && !data.isEnabled);
+        QCOMPARE(data.utcOffset(), 5.0f);
+        TestEnvironment::setComputerZone("UTC");
+    }
+
+    void signedCoordinates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::newRow("south / west") << "33.9" << 0 << 33.9 << -33.9;
+        QTest::newRow("north / east") << "33.9" << 1 << -33.9 << 33.9;
+        QTest::newRow("not a number") << "abc" << 1 << 0.0 << 0.0;
+    }
+    void signedCoordinates()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, side);
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        PersonalData data;
+        data.latitudeData = data.longitudeData = text;
+        data.latitudeSide = data.longitudeSide = side;
+        QCOMPARE(data.latitude() + 0.0, latitude);
+        QCOMPARE(data.longitude() + 0.0, longitude);
+        QCOMPARE(data.latitudeText(), text + (side ? " South" : " North"));
+        QCOMPARE(data.longitudeText(), text + (side ? " East" : " West"));
+    }
+
+    void offsetRule()
+    {
+        PersonalData data = person(QDate(2020, 7, 15), QTime(12, 0), 3.0f);
+        data.timeZone = "Europe/Berlin";
+        QCOMPARE(data.utcOffset(), 3.0f); // autoDst off
+        data.autoDst = true;
+        QCOMPARE(data.utcOffset(), 2.0f);
+        data.useUtc = true;
+        QCOMPARE(data.utcOffset(), 3.0f); // forced manual offset
+        data.useUtc = false;
+        data.timeZone.clear();
+        QCOMPARE(data.utcOffset(), 3.0f); // no zone
+    }
+
+    // The moment in UTC depends on the record's own offset only, whatever the computer's zone.
+    void momentInUtcIgnoresTheComputersZone_data()
+    {
+        QTest::addColumn<QByteArray>("computerZone");
+        for (const char *zone : {"UTC", "Europe/Berlin", "Asia/Kolkata", "America/St_Johns"})
+            QTest::newRow(zone) << QByteArray(zone);
+    }
+    void momentInUtcIgnoresTheComputersZone()
+    {
+        QFETCH(QByteArray, computerZone);
+        TestEnvironment::setComputerZone(computerZone);
+
+        const PersonalData leap = person(QDate(2020, 3, 1), QTime(0, 30), 2.0f);
+        QCOMPARE(leap.utcDate(), QDate(2020, 2, 29));
+        QCOMPARE(leap.utcHours(), 22.5);
+
+        const PersonalData manual = person(QDate(2001, 6, 10), QTime(2, 0), 5.5f);
+        QCOMPARE(manual.utcDate(), QDate(2001, 6, 9));
+        QCOMPARE(manual.utcHours(), 20.5);
+
+        PersonalData quarter = person(QDate(2001, 6, 10), QTime(12, 0), 5.75f);
+        QCOMPARE(quarter.utcHours(), 6.25);
+
+        // A civil time the computer's zone skips (Berlin, 2021-03-28 02:30) is kept as it is.
+        PersonalData skipped = person(QDate(2021, 3, 28), QTime(2, 30), 0.0f);
+        skipped.timeZone = "America/New_York";
+        skipped.autoDst = true;
+        QCOMPARE(skipped.dateTime().time(), QTime(2, 30));
+        QCOMPARE(skipped.utcDateTime(), QDateTime(QDate(2021, 3, 28), QTime(6, 30), Qt::UTC));
+
+        // Historical summer time of the record's zone.
+        PersonalData newYork1920 = person(QDate(1920, 7, 1), QTime(12, 0), 0.0f);
+        newYork1920.timeZone = "America/New_York";
+        newYork1920.autoDst = true;
+        QCOMPARE(newYork1920.utcHours(), 16.0);
+        TestEnvironment::setComputerZone("UTC");
+    }
+
+    void equalityIgnoresTheManualOffset()
+    {
+        PersonalData a = person(QDate(2000, 1, 1), QTime(1, 2, 3), 1.0f);
+        PersonalData b = a;
+        b.utc = 7.0f;
+        b.useUtc = true;
+        QVERIFY(a == b);
+        b.autoDst = true;
+        QVERIFY(a != b);
+        b = a;
+        b.timeZone = "Europe/Paris";
+        QVERIFY(a != b);
+    }
+
+    void placeText_data()
+    {
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no city") << "" << "Bavaria" << "Germany" << false << "";
+        QTest::newRow("plain") << "Munich" << "Bavaria" << "Germany" << false << "Munich, Bavaria, Germany";
+        QTest::newRow("no region") << "Paris" << "" << "France" << false << "Paris, France";
+        QTest::newRow("long parts wrap") << "Abcdefghijklmn" << "Opqrstuvwxyzab" << "Cdefgh" << true
+                                         << "Abcdefghijklmn, \nOpqrstuvwxyzab, Cdefgh";
+        QTest::newRow("country wraps") << "Rome" << "Lazio" << "Italian Republic" << true
+                                       << "Rome, Lazio, \nItalian Republic";
+        QTest::newRow("no region wraps") << "Johannesburg" << "" << "South Africa" << true
+                                         << "Johannesburg, \nSouth Africa";
+    }
+    void placeText()
+    {
+        QFETCH(QString, city);
+        QFETCH(QString, region);
+        QFETCH(QString, country);
+        QFETCH(bool, wrap);
+        QFETCH(QString, expected);
+        PersonalData data;
+        data.city = city;
+        data.region = region;
+        data.country = country;
+        QCOMPARE(data.placeText(wrap), expected);
+    }
+
+    void mapFormRoundTrip()
+    {
+        AppSettings::setIndexFormatDate(*AppSettings::instance(), 2);
+        PersonalData data = person(QDate(1975, 4, 3), QTime(21, 15, 7), 0.0f);
+        data.name = "Ada";
+        data.timeZone = "Europe/Berlin";
+        data.autoDst = true;
+        data.latitudeData = "52.52";
+        data.longitudeSide = 1;
+        data.longitudeData = "13.40";
+        data.city = "Berlin";
+        data.indexCity = 12;
+        data.isEnabled = true;
+        const QVariantMap map = data.toVariantMap();
+        QCOMPARE(map.value("date").toString(), QString("04.03.1975"));
+        QCOMPARE(map.value("utc").toDouble(), 1.0); // the effective offset, not the stored field
+        const PersonalData back = PersonalData::fromVariant(map);
+        QVERIFY(back == data);
+        QCOMPARE(back.utc, 1.0f);
+
+        const PersonalData empty = PersonalData::fromVariant(QVariantMap());
+        QCOMPARE(empty.name, QString());
+        QCOMPARE(empty.date, QDate(1900, 1, 1));
+        AppSettings::setIndexFormatDate(*AppSettings::instance(), 0);
+        AppSettings::release();
+        AppSettings::release();
+    }
+
+    void streamVersions_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("262 without offset") << 262;
+        QTest::newRow("263 with offset") << 263;
+    }
+    void streamVersions()
+    {
+        QFETCH(int, version);
+        PersonalData written = person(QDate(1980, 2, 29), QTime(23, 59, 58), 5.75f);
+        written.name = "Bo";
+        written.useUtc = true;
+        written.timeZone = "Asia/Kathmandu";
+        written.isEnabled = true;
+        written.latitudeSide = 1;
+
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(recordStreamVersion);
+            if (version >= 263) {
+                written.writeToStream(out);
+            } else {
+                // An old report: one bool where the offset fields stand now.
+                out << written.name << written.date << written.time << qint32(written.latitudeSide)
+                    << qint32(written.longitudeSide) << written.latitudeData << written.longitudeData << true
+                    << written.isEnabled;
+            }
+            out << qint32(0x7eadbeef); // whatever follows the record
+        }
+
+        PersonalData read = person(QDate(2000, 1, 1), QTime(0, 0), 0.0f);
+        read.timeZone.clear();
+        read.city = "kept";
+        read.autoDst = true;
+        QDataStream in(bytes);
+        in.setVersion(recordStreamVersion);
+        read.readFromStream(in, version);
+        qint32 marker = 0;
+        in >> marker;
+        QCOMPARE(marker, qint32(0x7eadbeef));
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(read.name, written.name);
+        QCOMPARE(read.date, written.date);
+        QCOMPARE(read.time, written.time);
+        QCOMPARE(read.latitudeSide, 1);
+        QCOMPARE(read.isEnabled, true);
+        QCOMPARE(read.city, QString("kept")); // fields the stream lacks keep their values
+        QCOMPARE(read.autoDst, true);
+        if (version >= 263) {
+            QCOMPARE(read.utc, 5.75f);
+            QCOMPARE(read.useUtc, true);
+            QCOMPARE(read.timeZone, QString("Asia/Kathmandu"));
+        } else {
+            QCOMPARE(read.utc, 0.0f);
+            QCOMPARE(read.useUtc, false);
+            QVERIFY(read.timeZone.isEmpty());
+        }
+    }
+
+    void truncatedStreamFailsCleanly()
+    {
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(recordStreamVersion);
+            PersonalData().writeToStream(out);
+        }
+        bytes.chop(9);
+        QDataStream in(bytes);
+        in.setVersion(recordStreamVersion);
+        PersonalData read;
+        read.readFromStream(in, 263);
+        QCOMPARE(in.status(), QDataStream::ReadPastEnd);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPersonalData)
+#include "tst_personaldata.moc"
