@@ -43,6 +43,36 @@ QDate readFixedDate(QSettings &settings, const QString &key, const QDate &fallba
 
 const QString natalChartGroup = QStringLiteral("natalChart");
 
+// Colour arrays hold one element per id: "key" (the id) and "color" (a colour name).
+QMap<int, QColor> readColorArray(QSettings &settings, const QString &array)
+{
+    QMap<int, QColor> colors;
+    const int size = settings.beginReadArray(array);
+    for (int i = 0; i < size; ++i) {
+        settings.setArrayIndex(i);
+        colors[settings.value("key", -1).toInt()] = QColor(settings.value("color", "#fff").toString());
+    }
+    settings.endArray();
+    return colors;
+}
+
+void writeColorArray(QSettings &settings, const QString &array, const QMap<int, QColor> &colors)
+{
+    settings.beginWriteArray(array);
+    int i = 0;
+    for (auto it = colors.cbegin(); it != colors.cend(); ++it, ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue("key", it.key());
+        settings.setValue("color", it.value().name());
+    }
+    settings.endArray();
+}
+
+QString aspectOrbArray(int preset, int aspectId)
+{
+    return QStringLiteral("aspDescError/%1/%2").arg(preset).arg(aspectId);
+}
+
 // Defaults of the stored chart-settings flags; they differ from a fresh record in majorAspects.
 AstroSettings storedDefaults()
 {
@@ -182,3 +212,38 @@ void AppSettings::setPeriodIsInformationDisplay(QSettings &s, bool v) { writeVal
 
 int AppSettings::mapIndexStyle(QSettings &s) { return readValue(s, "ProjectionOnMap", "indexStyle", 0).toInt(); }
 void AppSettings::setMapIndexStyle(QSettings &s, int v) { writeValue(s, "ProjectionOnMap", "indexStyle", v); }
+
+int AppSettings::aspectPresetIndex(QSettings &s) { return readValue(s, "aspDescError", "index", 0).toInt(); }
+void AppSettings::setAspectPresetIndex(QSettings &s, int v) { writeValue(s, "aspDescError", "index", v); }
+QMap<int, QColor> AppSettings::aspectColors(QSettings &s, int preset) { return readColorArray(s, QStringLiteral("aspDescColor/%1").arg(preset)); }
+void AppSettings::setAspectColors(QSettings &s, const QMap<int, QColor> &colors, int preset) { writeColorArray(s, QStringLiteral("aspDescColor/%1").arg(preset), colors); }
+
+QMap<int, float> AppSettings::aspectOrbs(QSettings &settings, int preset, int aspectId)
+{
+    QMap<int, float> orbs;
+    const int size = settings.beginReadArray(aspectOrbArray(preset, aspectId));
+    for (int i = 0; i < size; ++i) {
+        settings.setArrayIndex(i);
+        orbs[settings.value("key", -1).toInt()] = settings.value("error", "3").toString().toFloat();
+    }
+    settings.endArray();
+    return orbs;
+}
+
+// Orbs are kept as text with 6 significant digits, so 0.1 reads back as "0.1", not as a float's expansion.
+void AppSettings::setAspectOrbs(QSettings &settings, const QMap<int, float> &orbs, int preset, int aspectId)
+{
+    settings.beginWriteArray(aspectOrbArray(preset, aspectId));
+    int i = 0;
+    for (auto it = orbs.cbegin(); it != orbs.cend(); ++it, ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue("key", it.key());
+        settings.setValue("error", QString::number(it.value(), 'g', 6));
+    }
+    settings.endArray();
+}
+
+int AppSettings::planetColorSetIndex(QSettings &s) { return readValue(s, "planets", "indexConfigure", 0).toInt(); }
+void AppSettings::setPlanetColorSetIndex(QSettings &s, int v) { writeValue(s, "planets", "indexConfigure", v); }
+QMap<int, QColor> AppSettings::planetColors(QSettings &s, int set) { return readColorArray(s, QStringLiteral("colorsPlanets/%1").arg(set)); }
+void AppSettings::setPlanetColors(QSettings &s, const QMap<int, QColor> &colors, int set) { writeColorArray(s, QStringLiteral("colorsPlanets/%1").arg(set), colors); }

@@ -2,8 +2,10 @@
 
 #include "AstroSettings.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QRect>
 #include <QSettings>
 
@@ -90,6 +92,21 @@ public:
     // Group "ProjectionOnMap"
     static int mapIndexStyle(QSettings &settings);
     static void setMapIndexStyle(QSettings &settings, int value);
+
+    // Aspect orb presets: group "aspDescError" (active preset), arrays "aspDescColor/<preset>"
+    // (aspect id -> colour) and "aspDescError/<preset>/<aspect id>" (point id -> orb).
+    static int aspectPresetIndex(QSettings &settings);
+    static void setAspectPresetIndex(QSettings &settings, int value);
+    static QMap<int, QColor> aspectColors(QSettings &settings, int preset);
+    static void setAspectColors(QSettings &settings, const QMap<int, QColor> &colors, int preset);
+    static QMap<int, float> aspectOrbs(QSettings &settings, int preset, int aspectId);
+    static void setAspectOrbs(QSettings &settings, const QMap<int, float> &orbs, int preset, int aspectId);
+
+    // Point colour sets: group "planets" (active set), arrays "colorsPlanets/<set>" (point id -> colour).
+    static int planetColorSetIndex(QSettings &settings);
+    static void setPlanetColorSetIndex(QSettings &settings, int value);
+    static QMap<int, QColor> planetColors(QSettings &settings, int set);
+    static void setPlanetColors(QSettings &settings, const QMap<int, QColor> &colors, int set);
 };
 
 // A settings object of the caller's own on the program's store.
