@@ -1,0 +1,38 @@
+#include "AspectDescriptionCommon.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+// An aspect search needs the definitions and orbs of the active preset. Reading them from the
+// settings store is the per-construction cost; a worker pays it once per run and then only
+// looks orbs up.
+static void BM_constructFromStore(benchmark::State &state)
+{
+    for (auto _ : state) {
+        AspectDescriptionCommon common;
+        benchmark::DoNotOptimize(common.aspects());
+    }
+}
+BENCHMARK(BM_constructFromStore);
+
+static void BM_orbOfAPair(benchmark::State &state)
+{
+    const AspectDescriptionCommon common;
+    int aspect = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(common.orb(aspect, 0, 9));
+        aspect = (aspect + 1) % aspectCount;
+    }
+}
+BENCHMARK(BM_orbOfAPair);
+
+int main(int argc, char **argv)
+{
+    // The store read here is a throw-away one, never the user's own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
