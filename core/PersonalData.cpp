@@ -1,5 +1,6 @@
 #include "PersonalData.h"
 
+#include "Calculation.h"
 #include "FormatDateTime.h"
 #include "TimeZone.h"
 
@@ -78,6 +79,13 @@ void PersonalData::setDateTime(const QDateTime &dateTime)
 {
     date = dateTime.date();
     time = dateTime.time();
+}
+
+int PersonalData::sunSign() const
+{
+    Calculation calculation;
+    calculation.setPersonalData(*this);
+    return calculation.sunSign(dateTime());
 }
 
 QString PersonalData::latitudeText() const

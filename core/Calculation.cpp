@@ -1,0 +1,292 @@
+#include "Calculation.h"
+
+#include "CalculationMutexHolder.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <swephexp.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double stackingDistance = 5.0;
+constexpr double zeroAngle = 0.0001;
+// Absorbs the binary representation error of decimal fractions (12.1 is 12.0999...), which
+// would otherwise truncate a whole number of seconds to one second less.
+constexpr double secondsRoundingSlack = 1e-7;
+
+void registerTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<Planet>("Planet");
+        qRegisterMetaType<QList<Planet>>("QList<Planet>");
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+double normalized(double longitude)
+{
+    double value = std::fmod(longitude, 360.0);
+    if (value < 0.0)
+        value += 360.0;
+    return value >= 360.0 ? 0.0 : value; // a tiny negative value plus 360 rounds to 360
+}
+
+// Caller holds the calculation mutex.
+double julianDayLocked(const QDateTime &utc)
+{
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    const double hours = time.hour() + time.minute() / 60.0 + time.second() / 3600.0;
+    return swe_julday(date.year(), date.month(), date.day(), hours, SE_GREG_CAL);
+}
+
+void logLibraryError(const char *message)
+{
+    qDebug().noquote() << QStringLiteral("Error: ") + QString::fromLatin1(message);
+}
+
+} // namespace
+
+Calculation::Calculation(QObject *parent)
+    : QObject(parent),
+      mutex(CalculationMutexHolder::acquire())
+{
+    registerTypes();
+    QMutexLocker lock(mutex);
+    // J2000 projected onto the ecliptic of t0. No call passes the sidereal flag, so positions
+    // stay tropical.
+    swe_set_sid_mode(SE_SIDM_J2000 | SE_SIDBIT_ECL_T0, 0.0, 0.0);
+}
+
+Calculation::~Calculation()
+{
+    CalculationMutexHolder::release();
+}
+
+void Calculation::setPersonalData(const PersonalData &value)
+{
+    person = value;
+}
+
+void Calculation::setAstroSettings(const AstroSettings &value)
+{
+    settings = value;
+}
+
+void Calculation::setDateTime(const QDateTime &value)
+{
+    storedDateTime = value;
+}
+
+void Calculation::setUtc(float hours)
+{
+    utc = hours;
+}
+
+QDateTime Calculation::toUtc(const QDateTime &t) const
+{
+    const QDateTime civil = t.isValid() ? t : storedDateTime;
+    const int offsetSeconds = static_cast<int>(static_cast<double>(utc) * 3600.0);
+    return QDateTime(civil.date(), civil.time(), Qt::OffsetFromUTC, offsetSeconds).toUTC();
+}
+
+QDateTime Calculation::utcOf(const QDateTime &t) const
+{
+    if (!t.isValid())
+        return person.utcDateTime();
+    // Converting a Qt::LocalTime value would go through the computer's zone.
+    return t.timeSpec() == Qt::LocalTime ? toUtc(t) : t.toUTC();
+}
+
+QDateTime Calculation::momentUtc(bool atStored) const
+{
+    if (atStored && storedDateTime.isValid())
+        return toUtc(QDateTime());
+    return person.utcDateTime();
+}
+
+double Calculation::julianDay(const QDateTime &t) const
+{
+    const QDateTime moment = utcOf(t);
+    QMutexLocker lock(mutex);
+    return julianDayLocked(moment);
+}
+
+Planet Calculation::planet(int id, bool atStored) const
+{
+    return planetAt(id, momentUtc(atStored));
+}
+
+Planet Calculation::planetAt(int id, const QDateTime &moment) const
+{
+    const bool descendingNode = id == PointId::DescendingNode;
+    const int body = descendingNode ? SE_MEAN_NODE : id;
+    double ecliptic[6] = {};
+    double equatorial[6] = {};
+    char eclipticError[AS_MAXCH] = {};
+    char equatorialError[AS_MAXCH] = {};
+    int32 eclipticResult = 0;
+    int32 equatorialResult = 0;
+    {
+        QMutexLocker lock(mutex);
+        const double jd = julianDayLocked(moment);
+        const double jdTT = jd + swe_deltat(jd);
+        eclipticResult = swe_calc(jdTT, body, SEFLG_SPEED, ecliptic, eclipticError);
+        // With the same moment and speed flag the library answers this from the position it
+        // has just computed instead of computing it again.
+        equatorialResult = swe_calc(jdTT, body, SEFLG_SPEED | SEFLG_EQUATORIAL, equatorial, equatorialError);
+    }
+    if (eclipticResult < 0)
+        logLibraryError(eclipticError);
+    if (equatorialResult < 0)
+        logLibraryError(equatorialError);
+
+    Planet point;
+    point.id = id;
+    point.longitude = normalized(descendingNode ? ecliptic[0] + 180.0 : ecliptic[0]);
+    point.declination = descendingNode ? -equatorial[1] : equatorial[1];
+    const bool moving = id >= PointId::Mercury && id <= PointId::Pluto;
+    point.retrograde = moving && ecliptic[3] < 0.0 ? 1 : 0;
+    return point;
+}
+
+QList<Planet> Calculation::chartPoints(double asc, double mc, bool all, bool atStored) const
+{
+    const QDateTime moment = momentUtc(atStored);
+    QList<Planet> points;
+    const QList<int> ids = settings.planetIds(all);
+    for (int id : ids) {
+        if (id == PointId::AscendingNode && !settings.ascendingNode)
+            continue;
+        Planet point = planetAt(id, moment);
+        point.level = stackingLevel(points, point.longitude);
+        points.append(point);
+    }
+    auto appendAngle = [&points](int id, double longitude) {
+        Planet point;
+        point.id = id;
+        point.longitude = longitude;
+        point.isBody = false;
+        points.append(point);
+    };
+    if (settings.ascendant)
+        appendAngle(PointId::Ascendant, asc);
+    if (settings.meridian)
+        appendAngle(PointId::Midheaven, mc);
+    return points;
+}
+
+void Calculation::houses(bool atStored, double cusps[13], double ascmc[10]) const
+{
+    const QDateTime moment = momentUtc(atStored);
+    QMutexLocker lock(mutex);
+    swe_houses(julianDayLocked(moment), person.latitude(), person.longitude(), 'P', cusps, ascmc);
+}
+
+double Calculation::ascendant(bool atStored) const
+{
+    double cusps[13] = {};
+    double ascmc[10] = {};
+    houses(atStored, cusps, ascmc);
+    return ascmc[SE_ASC];
+}
+
+double Calculation::midheaven(bool atStored) const
+{
+    double cusps[13] = {};
+    double ascmc[10] = {};
+    houses(atStored, cusps, ascmc);
+    return ascmc[SE_MC];
+}
+
+QList<double> Calculation::houseCusps(bool atStored) const
+{
+    double cusps[13] = {};
+    double ascmc[10] = {};
+    houses(atStored, cusps, ascmc);
+    QList<double> list;
+    list.reserve(12);
+    for (int i = 1; i <= 12; ++i)
+        list.append(cusps[i]);
+    return list;
+}
+
+int Calculation::sunSign(const QDateTime &t) const
+{
+    const QDateTime moment = utcOf(t);
+    double position[6] = {};
+    char error[AS_MAXCH] = {};
+    int32 result = 0;
+    {
+        QMutexLocker lock(mutex);
+        const double jd = julianDayLocked(moment);
+        result = swe_calc(jd + swe_deltat(jd), SE_SUN, SEFLG_SPEED, position, error);
+    }
+    if (result < 0)
+        logLibraryError(error);
+    double degree = 0.0;
+    return signAndDegree(position[0], degree);
+}
+
+int Calculation::signAndDegree(double longitude, double &degree)
+{
+    const double value = normalized(longitude);
+    const int sign = static_cast<int>(std::floor(value / 30.0));
+    degree = value - 30.0 * sign;
+    return sign;
+}
+
+int Calculation::houseOf(double longitude, const QList<double> &cusps)
+{
+    if (cusps.size() != 12)
+        return 0;
+    const double value = normalized(longitude);
+    for (int i = 0; i < 12; ++i) {
+        const double begin = cusps.at(i);
+        const double end = cusps.at((i + 1) % 12);
+        const bool inside = begin <= end ? (value >= begin && value < end)
+                                         : (value >= begin || value < end); // the house holding 0 degrees
+        if (inside)
+            return i + 1;
+    }
+    return 0;
+}
+
+int Calculation::stackingLevel(const QList<Planet> &earlier, double longitude)
+{
+    int level = 0;
+    for (const Planet &point : earlier) {
+        if (point.longitude - stackingDistance < longitude && longitude < point.longitude + stackingDistance)
+            ++level;
+    }
+    return level;
+}
+
+DegMinSec Calculation::toDegMinSec(double x)
+{
+    DegMinSec result;
+    if (x >= -zeroAngle && x <= zeroAngle)
+        return result;
+    double whole = 0.0;
+    const double fraction = std::modf(x, &whole);
+    const int seconds = static_cast<int>(std::fabs(fraction) * 3600.0 + secondsRoundingSlack);
+    result.degrees = static_cast<int>(whole);
+    result.minutes = seconds / 60;
+    result.seconds = seconds % 60;
+    result.negative = x < 0.0;
+    return result;
+}
+
+void Calculation::closeThreadFiles()
+{
+    QMutex *lockOfLibrary = CalculationMutexHolder::acquire();
+    {
+        QMutexLocker lock(lockOfLibrary);
+        swe_close();
+    }
+    CalculationMutexHolder::release();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "DegMinSec.h"
+#include "Planet.h"
+
+#include "AstroSettings.h"
+#include "PersonalData.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+
+class QMutex;
+
+// The only door to the ephemeris library. Each worker owns one and uses it from its own thread.
+// Every library call runs under the process-wide calculation mutex, taken per point or per house
+// calculation, so concurrent workers interleave point by point.
+//
+// A position is asked for at one of two moments: the person's (the record's civil time at its
+// own UTC offset) or the stored one (the stored date-time read as civil time at the stored
+// offset; the person's moment while no date-time is stored). Nothing here depends on the
+// computer's time zone. Positions are tropical, computed at UT + delta T; houses at UT.
+class Calculation : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Calculation(QObject *parent = nullptr);
+    ~Calculation() override;
+
+    void setPersonalData(const PersonalData &person);
+    void setAstroSettings(const AstroSettings &settings);
+    void setDateTime(const QDateTime &dateTime);
+    void setUtc(float hours);
+
+    // Julian day in UT of t; of the person's moment when t is invalid. A t without an offset
+    // (Qt::LocalTime) is read as civil time at the stored offset.
+    double julianDay(const QDateTime &t) const;
+    // t (the stored date-time when t is invalid) read as civil time at the stored offset, in UTC.
+    QDateTime toUtc(const QDateTime &t) const;
+
+    // One point: ids 0-9 and 12 are library bodies, 10 the mean ascending node, 24 the point
+    // opposite it.
+    Planet planet(int id, bool atStored) const;
+    // The enabled points (every one with all; the ascending node only when its flag is on), each
+    // with its stacking level, then the Ascendant (id 25) and Midheaven (id 26) when enabled.
+    QList<Planet> chartPoints(double asc, double mc, bool all, bool atStored) const;
+    // Placidus; inside the polar circles the library falls back to Porphyry.
+    double ascendant(bool atStored) const;
+    double midheaven(bool atStored) const;
+    QList<double> houseCusps(bool atStored) const;
+    // Sign 0-11 of the Sun at t (the person's moment when t is invalid).
+    int sunSign(const QDateTime &t) const;
+
+    // Sign 0 (Aries) - 11 (Pisces) of any longitude; degree gets the degrees within the sign.
+    static int signAndDegree(double longitude, double &degree);
+    // House 1-12 of a longitude among 12 cusps (cusp 1 first). Each house runs from its own cusp
+    // (included) up to the next (excluded), so a point on a cusp belongs to the house that cusp
+    // opens: the Ascendant is in house 1, the Midheaven in house 10. 0 when cusps is not 12 long.
+    static int houseOf(double longitude, const QList<double> &cusps);
+    // How many points of the list lie strictly within 5 degrees of the longitude (no wrap at 0).
+    static int stackingLevel(const QList<Planet> &earlier, double longitude);
+    static DegMinSec toDegMinSec(double x);
+
+    // The library keeps its open data files per thread. A worker thread calls this when its run
+    // ends, or every run leaves its own set of open files behind.
+    static void closeThreadFiles();
+
+private:
+    QDateTime momentUtc(bool atStored) const;
+    QDateTime utcOf(const QDateTime &t) const;
+    Planet planetAt(int id, const QDateTime &utc) const;
+    void houses(bool atStored, double cusps[13], double ascmc[10]) const;
+
+    QMutex *mutex;
+    PersonalData person;
+    AstroSettings settings;
+    QDateTime storedDateTime;
+    float utc = 0.0f;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMutex>
+
+// The ephemeris library is not safe for concurrent use, so every call into it, from any thread,
+// runs under this one process-wide mutex. It lives while at least one user holds a use of it.
+class CalculationMutexHolder
+{
+public:
+    // Takes one use, creating the mutex for the first one.
+    static QMutex *acquire();
+    // Gives one use back; the last one deletes the mutex and logs "freeInstance()".
+    static void release();
+
+private:
+    CalculationMutexHolder() = default;
+
+    QMutex mutex; // non-recursive: nothing that runs under it may take it again
+};
