@@ -1,0 +1,100 @@
+#include "AtomicIniWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace {
+constexpr int nameAttempts = 100;
+
+bool renameOver(const QString &from, const QString &to)
+{
+    // Unlike QFile::rename, this replaces an existing file, and does so atomically.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+} // namespace
+
+AtomicIniWriter::AtomicIniWriter(const QString &targetPath)
+    : target(QFileInfo(targetPath).absoluteFilePath())
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    temporary = reserveName();
+    reserved = !temporary.isEmpty();
+    if (!reserved)
+        temporary = target + QStringLiteral(".kelmarith-new");
+    writer = std::make_unique<QSettings>(temporary, QSettings::IniFormat);
+}
+
+AtomicIniWriter::~AtomicIniWriter()
+{
+    writer.reset();
+    if (!committed)
+        QFile::remove(temporary);
+}
+
+// Creates an empty file with a name nobody else uses, beside the target.
+QString AtomicIniWriter::reserveName() const
+{
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        const QString name = target + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 36);
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        if (!QFile::exists(name))
+            return QString(); // not a name clash: the folder cannot take new files
+    }
+    return QString();
+}
+
+bool AtomicIniWriter::moveToFreshName()
+{
+    const QString fresh = reserveName();
+    if (fresh.isEmpty())
+        return false;
+    if (!renameOver(temporary, fresh)) {
+        QFile::remove(fresh);
+        return false;
+    }
+    temporary = fresh;
+    return true;
+}
+
+bool AtomicIniWriter::readsBackAs(const QMap<QString, QString> &expected) const
+{
+    const QSettings check(temporary, QSettings::IniFormat);
+    if (check.status() != QSettings::NoError)
+        return false;
+    const QStringList keys = check.allKeys();
+    if (keys.size() != expected.size())
+        return false;
+    for (const QString &key : keys) {
+        const auto it = expected.constFind(key);
+        if (it == expected.cend() || check.value(key).toString() != it.value())
+            return false;
+    }
+    return true;
+}
+
+bool AtomicIniWriter::commit()
+{
+    if (committed)
+        return true;
+    writer->sync();
+    bool ok = reserved && writer->status() == QSettings::NoError;
+    QMap<QString, QString> expected;
+    if (ok) {
+        const QStringList keys = writer->allKeys();
+        for (const QString &key : keys)
+            expected.insert(key, writer->value(key).toString());
+    }
+    writer.reset();
+    ok = ok && moveToFreshName() && readsBackAs(expected) && renameOver(temporary, target);
+    if (!ok)
+        QFile::remove(temporary);
+    committed = ok;
+    return ok;
+}

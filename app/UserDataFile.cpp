@@ -1,0 +1,264 @@
+#include "UserDataFile.h"
+
+#include "IniVariantScreen.h"
+#include "TimeZone.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+const QString personsArray = QStringLiteral("personalData");
+const QString partnersArray = QStringLiteral("partnersData");
+const QString localGroup = QStringLiteral("localData");
+const QString usePersonalDataKey = QStringLiteral("localData/usePersonalData");
+
+// Wider than any zone on Earth (UTC-12 to UTC+14).
+constexpr float offsetLimit = 14.0f;
+
+std::optional<bool> flagValue(const QVariant &raw)
+{
+    if (raw.userType() == QMetaType::Bool)
+        return raw.toBool();
+    const QString text = raw.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("false") || text == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+} // namespace
+
+UserDataFile::UserDataFile(const QString &path)
+    : owned(true)
+{
+    qDebug() << "path:" << path;
+    QFile file(path);
+    if (!file.exists()) {
+        settings = new QSettings(path, QSettings::IniFormat);
+        return;
+    }
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    content = !bytes.trimmed().isEmpty();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError || !IniVariantScreen::isSafe(bytes)) {
+        content = true;
+        damaged = true;
+        return;
+    }
+    settings = new QSettings(path, QSettings::IniFormat);
+    if (settings->status() != QSettings::NoError)
+        damaged = true;
+}
+
+UserDataFile::UserDataFile(QSettings *borrowed)
+    : settings(borrowed)
+{
+}
+
+UserDataFile::~UserDataFile()
+{
+    if (owned)
+        delete settings;
+}
+
+QVariant UserDataFile::readValue(const QString &key, Kind kind, const QVariant &fallback)
+{
+    if (!settings)
+        return fallback;
+    const QVariant raw = settings->value(key);
+    if (!raw.isValid())
+        return fallback;
+    bool ok = false;
+    QVariant value;
+    switch (kind) {
+    case Kind::Text:
+        value = raw;
+        ok = value.convert(QMetaType::QString);
+        break;
+    case Kind::Integer:
+        value = raw.toInt(&ok);
+        break;
+    case Kind::Flag:
+        if (const auto flag = flagValue(raw)) {
+            value = *flag;
+            ok = true;
+        }
+        break;
+    case Kind::Date:
+        value = raw.toDate();
+        ok = value.toDate().isValid();
+        break;
+    case Kind::Time:
+        value = raw.toTime();
+        ok = value.toTime().isValid();
+        break;
+    case Kind::Offset: {
+        const float offset = raw.toFloat(&ok);
+        ok = ok && std::isfinite(offset) && std::fabs(offset) <= offsetLimit;
+        value = offset;
+        break;
+    }
+    }
+    if (!ok) {
+        damaged = true;
+        return fallback;
+    }
+    return value;
+}
+
+PersonalData UserDataFile::readRecord()
+{
+    PersonalData record;
+    record.name = readValue("name", Kind::Text, QStringLiteral("New user")).toString();
+    record.date = readValue("date", Kind::Date, QDate::currentDate()).toDate();
+    record.time = readValue("time", Kind::Time, QTime::currentTime()).toTime();
+    record.latitudeSide = readValue("latitudeSide", Kind::Integer, 0).toInt();
+    record.longitudeSide = readValue("longditudeSide", Kind::Integer, 0).toInt();
+    record.latitudeData = readValue("latitudeData", Kind::Text, QStringLiteral("0.0")).toString();
+    record.longitudeData = readValue("longditudeData", Kind::Text, QStringLiteral("0.0")).toString();
+    record.isEnabled = readValue("isEnabled", Kind::Flag, true).toBool();
+    record.country = readValue("country", Kind::Text, QString()).toString();
+    record.region = readValue("region", Kind::Text, QString()).toString();
+    record.city = readValue("city", Kind::Text, QString()).toString();
+    record.indexCountry = readValue("indexCountry", Kind::Integer, 0).toInt();
+    record.indexRegion = readValue("indexRegion", Kind::Integer, 0).toInt();
+    record.indexCity = readValue("indexCity", Kind::Integer, 0).toInt();
+    record.autoDst = readValue("autoDst", Kind::Flag, false).toBool();
+    record.utc = readValue("utc", Kind::Offset, float(localUtcHours())).toFloat();
+    record.useUtc = readValue("useUtc", Kind::Flag, false).toBool();
+    record.timeZone = readValue("timeZone", Kind::Text, QString()).toString();
+    return record;
+}
+
+PersonalData UserDataFile::readLocal()
+{
+    if (settings)
+        settings->beginGroup(localGroup);
+    const PersonalData record = readRecord();
+    if (settings)
+        settings->endGroup();
+    return record;
+}
+
+QList<PersonalData> UserDataFile::readPartners()
+{
+    QList<PersonalData> records;
+    readArray(partnersArray, [&] { records.append(readRecord()); });
+    return records;
+}
+
+QList<PersonalData> UserDataFile::readPersons()
+{
+    QList<PersonalData> records;
+    readArray(personsArray, [&] { records.append(readRecord()); });
+    if (records.isEmpty())
+        records.append(readRecord());
+    return records;
+}
+
+bool UserDataFile::readUsePersonalData()
+{
+    return readValue(usePersonalDataKey, Kind::Flag, false).toBool();
+}
+
+// The indexes (from 1) of the entries present. A size that is not a count, an entry beyond the
+// size or a gap below it means the array was cut or edited: the file is damaged.
+QList<int> UserDataFile::arrayIndexes(const QString &array)
+{
+    QList<int> indexes;
+    if (!settings)
+        return indexes;
+    const int size = readValue(array + QStringLiteral("/size"), Kind::Integer, 0).toInt();
+    settings->beginGroup(array);
+    const QStringList children = settings->childGroups();
+    settings->endGroup();
+    for (const QString &child : children) {
+        bool isNumber = false;
+        const int index = child.toInt(&isNumber);
+        if (isNumber && index >= 1 && index <= size && QString::number(index) == child)
+            indexes.append(index);
+        else
+            damaged = true;
+    }
+    if (indexes.size() != size)
+        damaged = true;
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+int UserDataFile::arraySize(const QString &array)
+{
+    return arrayIndexes(array).size();
+}
+
+void UserDataFile::readArray(const QString &array, const std::function<void()> &readEntry)
+{
+    const QList<int> indexes = arrayIndexes(array);
+    if (indexes.isEmpty())
+        return;
+    settings->beginReadArray(array);
+    for (const int index : indexes) {
+        settings->setArrayIndex(index - 1);
+        readEntry();
+    }
+    settings->endArray();
+}
+
+void UserDataFile::writeRecord(const PersonalData &record)
+{
+    settings->setValue("name", record.name);
+    settings->setValue("date", record.date);
+    settings->setValue("time", record.time);
+    settings->setValue("latitudeSide", record.latitudeSide);
+    settings->setValue("longditudeSide", record.longitudeSide);
+    settings->setValue("latitudeData", record.latitudeData);
+    settings->setValue("longditudeData", record.longitudeData);
+    settings->setValue("isEnabled", record.isEnabled);
+    settings->setValue("country", record.country);
+    settings->setValue("region", record.region);
+    settings->setValue("city", record.city);
+    settings->setValue("indexCountry", record.indexCountry);
+    settings->setValue("indexRegion", record.indexRegion);
+    settings->setValue("indexCity", record.indexCity);
+    settings->setValue("autoDst", record.autoDst);
+    settings->setValue("utc", record.utc);
+    settings->setValue("useUtc", record.useUtc);
+    settings->setValue("timeZone", record.timeZone);
+}
+
+void UserDataFile::writeLocal(const PersonalData &record)
+{
+    settings->beginGroup(localGroup);
+    writeRecord(record);
+    settings->endGroup();
+}
+
+void UserDataFile::writeArray(const QString &array, const QList<PersonalData> &records)
+{
+    settings->beginWriteArray(array);
+    for (int i = 0; i < records.size(); ++i) {
+        settings->setArrayIndex(i);
+        writeRecord(records.at(i));
+    }
+    settings->endArray();
+}
+
+void UserDataFile::writePartners(const QList<PersonalData> &records)
+{
+    writeArray(partnersArray, records);
+}
+
+void UserDataFile::writePersons(const QList<PersonalData> &records)
+{
+    writeArray(personsArray, records);
+}
+
+void UserDataFile::writeUsePersonalData(bool value)
+{
+    settings->setValue(usePersonalDataKey, value);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "PersonalData.h"
+
+#include <QList>
+#include <QSettings>
+#include <QString>
+
+#include <functional>
+
+// Person records in INI files: the user-data file "userData.ast", exported person files "*.ast"
+// and the entries of the recent-data file. Layout: array "personalData" (the person), array
+// "partnersData" (the partners), group "localData" (the local record and "usePersonalData");
+// a person file holds only the two arrays. Every reader works at the settings' current group or
+// array position and gives a key's default when the key is missing.
+//
+// A file is trusted no further than it reads: a value that does not read as its type, an array
+// whose entries do not match its size, or a file the INI layer cannot read marks the file as
+// damaged; the reader then gives the default of what it could not read.
+class UserDataFile
+{
+public:
+    // Reads the file at path (it need not exist). Files are written whole through an
+    // AtomicIniWriter, never through this object.
+    explicit UserDataFile(const QString &path);
+    // Works on settings the caller owns (an AtomicIniWriter's, to write).
+    explicit UserDataFile(QSettings *settings);
+    ~UserDataFile();
+    UserDataFile(const UserDataFile &) = delete;
+    UserDataFile &operator=(const UserDataFile &) = delete;
+
+    PersonalData readRecord();
+    PersonalData readLocal();
+    QList<PersonalData> readPartners();
+    // At least one record: without a person array, one record read at the current position.
+    QList<PersonalData> readPersons();
+    bool readUsePersonalData();
+
+    void writeRecord(const PersonalData &record);
+    void writeLocal(const PersonalData &record);
+    void writePartners(const QList<PersonalData> &records);
+    void writePersons(const QList<PersonalData> &records);
+    void writeUsePersonalData(bool value);
+
+    // Calls readEntry positioned on each entry of array, in index order.
+    void readArray(const QString &array, const std::function<void()> &readEntry);
+    // Number of entries of array that are present (entries missing from its stated size are not).
+    int arraySize(const QString &array);
+
+    // Whether anything read so far was damaged (see above).
+    bool isDamaged() const { return damaged; }
+    // Whether the file held anything but blanks.
+    bool hasContent() const { return content; }
+
+private:
+    enum class Kind { Text, Integer, Flag, Date, Time, Offset };
+
+    QList<int> arrayIndexes(const QString &array);
+    void writeArray(const QString &array, const QList<PersonalData> &records);
+    QVariant readValue(const QString &key, Kind kind, const QVariant &fallback);
+
+    QSettings *settings = nullptr;
+    bool owned = false;
+    bool damaged = false;
+    bool content = false;
+};
