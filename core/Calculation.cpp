@@ -1,9 +1,12 @@
 #include "Calculation.h"
 
+#include "AspectDescriptionCommon.h"
 #include "CalculationMutexHolder.h"
+#include "NatalData.h"
 
 #include <QDebug>
 #include <QMutexLocker>
+#include <QVector>
 
 #include <swephexp.h>
 
@@ -22,6 +25,10 @@ void registerTypes()
     static const bool registered = [] {
         qRegisterMetaType<Planet>("Planet");
         qRegisterMetaType<QList<Planet>>("QList<Planet>");
+        qRegisterMetaType<Aspect>("Aspect");
+        qRegisterMetaType<QList<Aspect>>("QList<Aspect>");
+        qRegisterMetaType<NatalData>("NatalData");
+        qRegisterMetaType<QList<NatalData>>("QList<NatalData>");
         return true;
     }();
     Q_UNUSED(registered);
@@ -230,6 +237,111 @@ int Calculation::sunSign(const QDateTime &t) const
         logLibraryError(error);
     double degree = 0.0;
     return signAndDegree(position[0], degree);
+}
+
+QList<Aspect> Calculation::aspectsBetween(const QList<Planet> &first, const QList<Planet> &second,
+                                          bool allowSameId) const
+{
+    if (!settings.majorAspects && !settings.minorAspects)
+        return {};
+    return aspectsBetween(first, second, allowSameId, AspectDescriptionCommon());
+}
+
+QList<Aspect> Calculation::aspectsBetween(const QList<Planet> &first, const QList<Planet> &second, bool allowSameId,
+                                          const AspectDescriptionCommon &definitions) const
+{
+    struct Kind
+    {
+        AspectDescription definition;
+        QMap<int, float> orbs; // point id -> orb
+    };
+    QVector<Kind> kinds;
+    const QList<AspectDescription> all = definitions.aspects();
+    const AspectOrbTable orbs = definitions.orbs();
+    for (const AspectDescription &definition : all) {
+        const bool major = definition.kind == AspectDescription::Major;
+        if (major ? settings.majorAspects : settings.minorAspects)
+            kinds.append({definition, orbs.value(definition.id)});
+    }
+
+    QList<Aspect> found;
+    if (kinds.isEmpty())
+        return found;
+    // Single precision throughout, as the orb table holds its orbs. Each longitude is rounded on
+    // its own, ahead of the pair loop: GCC 12 at -O2 vectorised the two roundings of a pair and
+    // then stored the unrounded values in the aspect.
+    QVector<float> secondLongitudes;
+    secondLongitudes.reserve(second.size());
+    for (const Planet &q : second)
+        secondLongitudes.append(static_cast<float>(q.longitude));
+    for (const Planet &p : first) {
+        const float lon1 = static_cast<float>(p.longitude);
+        for (int j = 0; j < second.size(); ++j) {
+            const Planet &q = second.at(j);
+            if (!allowSameId && p.id == q.id)
+                continue;
+            const float lon2 = secondLongitudes.at(j);
+            float distance = std::fabs(lon1 - lon2);
+            if (distance > 180.0f)
+                distance = 360.0f - distance;
+            for (const Kind &kind : kinds) {
+                const AspectDescription &definition = kind.definition;
+                const float orb = (kind.orbs.value(p.id, 0.0f) + kind.orbs.value(q.id, 0.0f)) * 0.5f;
+                if (orb > std::fabs(distance - definition.angle)) {
+                    Aspect aspect;
+                    static_cast<AspectDescription &>(aspect) = definition;
+                    aspect.lon1 = lon1;
+                    aspect.lon2 = lon2;
+                    aspect.id1 = p.id;
+                    aspect.id2 = q.id;
+                    found.append(aspect);
+                }
+            }
+        }
+    }
+    return found;
+}
+
+QList<Aspect> Calculation::aspectsWithin(const QList<Planet> &first, const QList<Planet> &second) const
+{
+    return aspectsBetween(first, second.isEmpty() ? first : second, false);
+}
+
+QList<Aspect> Calculation::aspectsWithin(const QList<Planet> &first, const QList<Planet> &second,
+                                         const AspectDescriptionCommon &definitions) const
+{
+    return aspectsBetween(first, second.isEmpty() ? first : second, false, definitions);
+}
+
+QList<Aspect> Calculation::crossAspects(const QList<Planet> &first, const QList<Planet> &second) const
+{
+    return aspectsBetween(first, second, true);
+}
+
+QList<Aspect> Calculation::crossAspects(const QList<Planet> &first, const QList<Planet> &second,
+                                        const AspectDescriptionCommon &definitions) const
+{
+    return aspectsBetween(first, second, true, definitions);
+}
+
+QList<Aspect> Calculation::removeMirroredAspects(const QList<Aspect> &aspects)
+{
+    QList<Aspect> kept;
+    for (const Aspect &aspect : aspects) {
+        if (indexOfAspect(kept, aspect.id1, aspect.id2, false) < 0)
+            kept.append(aspect);
+    }
+    return kept;
+}
+
+int Calculation::indexOfAspect(const QList<Aspect> &aspects, int a, int b, bool ordered)
+{
+    for (int i = 0; i < aspects.size(); ++i) {
+        const Aspect &aspect = aspects.at(i);
+        if ((aspect.id1 == a && aspect.id2 == b) || (!ordered && aspect.id1 == b && aspect.id2 == a))
+            return i;
+    }
+    return -1;
 }
 
 int Calculation::signAndDegree(double longitude, double &degree)

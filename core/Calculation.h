@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Aspect.h"
 #include "DegMinSec.h"
 #include "Planet.h"
 
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QObject>
 
+class AspectDescriptionCommon;
 class QMutex;
 
 // The only door to the ephemeris library. Each worker owns one and uses it from its own thread.
@@ -50,6 +52,30 @@ public:
     QList<double> houseCusps(bool atStored) const;
     // Sign 0-11 of the Sun at t (the person's moment when t is invalid).
     int sunSign(const QDateTime &t) const;
+
+    // Aspects of the kinds the settings enable (none with both kinds off): every point of first
+    // against every point of second, in list order, then aspect id order; a pair may hold two
+    // aspects when orbs are wide. Pairs of the same id are skipped unless allowSameId. The orb of
+    // a pair is the mean of the two points' orbs, a point missing from the table bringing 0.
+    // Without definitions they are read from the settings store for this search; a worker that
+    // searches many times reads them once and hands them in.
+    QList<Aspect> aspectsBetween(const QList<Planet> &first, const QList<Planet> &second, bool allowSameId) const;
+    QList<Aspect> aspectsBetween(const QList<Planet> &first, const QList<Planet> &second, bool allowSameId,
+                                 const AspectDescriptionCommon &definitions) const;
+    // Within one chart (second empty: first against itself, each pair in both orders) or between
+    // two lists whose points never aspect a point of the same id.
+    QList<Aspect> aspectsWithin(const QList<Planet> &first, const QList<Planet> &second) const;
+    QList<Aspect> aspectsWithin(const QList<Planet> &first, const QList<Planet> &second,
+                                const AspectDescriptionCommon &definitions) const;
+    // Between two charts: a point may aspect its namesake in the other chart.
+    QList<Aspect> crossAspects(const QList<Planet> &first, const QList<Planet> &second) const;
+    QList<Aspect> crossAspects(const QList<Planet> &first, const QList<Planet> &second,
+                               const AspectDescriptionCommon &definitions) const;
+    // For the both-orders list of one chart: keeps the first aspect of each unordered pair of ids.
+    // Not for lists made from two charts, where A-B and B-A are different aspects.
+    static QList<Aspect> removeMirroredAspects(const QList<Aspect> &aspects);
+    // Index of the first aspect with id1 a and id2 b (or, unless ordered, b and a); -1 if none.
+    static int indexOfAspect(const QList<Aspect> &aspects, int a, int b, bool ordered);
 
     // Sign 0 (Aries) - 11 (Pisces) of any longitude; degree gets the degrees within the sign.
     static int signAndDegree(double longitude, double &degree);

@@ -1,3 +1,4 @@
+#include "AspectDescriptionCommon.h"
 #include "Calculation.h"
 #include "PersonalData.h"
 #include "TestEnvironment.h"
@@ -110,6 +111,47 @@ QDateTime dateTime(const char *text, Qt::TimeSpec spec = Qt::LocalTime)
     return value;
 }
 
+using Points = QList<QPair<int, double>>; // point id, longitude
+
+QList<Planet> planets(const Points &points)
+{
+    QList<Planet> list;
+    for (const auto &point : points) {
+        Planet planet;
+        planet.id = point.first;
+        planet.longitude = point.second;
+        list.append(planet);
+    }
+    return list;
+}
+
+// "id1-id2 key" for each aspect, in list order.
+QStringList describe(const QList<Aspect> &aspects)
+{
+    QStringList texts;
+    for (const Aspect &aspect : aspects)
+        texts.append(QStringLiteral("%1-%2 %3").arg(aspect.id1).arg(aspect.id2).arg(aspect.key));
+    return texts;
+}
+
+Calculation *withAspectKinds(Calculation &calculation, bool major, bool minor)
+{
+    AstroSettings settings;
+    settings.majorAspects = major;
+    settings.minorAspects = minor;
+    calculation.setAstroSettings(settings);
+    return &calculation;
+}
+
+Aspect aspectOf(int id1, int id2, int definition)
+{
+    Aspect aspect;
+    static_cast<AspectDescription &>(aspect) = AspectDescriptionCommon().aspect(definition);
+    aspect.id1 = id1;
+    aspect.id2 = id2;
+    return aspect;
+}
+
 } // namespace
 
 class TestCalculation : public QObject
@@ -136,6 +178,15 @@ private slots:
     void toDegMinSec_data();
     void toDegMinSec();
     void lastCalculationFreesMutex();
+
+    void aspectsBetween_data();
+    void aspectsBetween();
+    void aspectsWithinAndAcrossCharts();
+    void aspectCarriesDefinitionAndComparedLongitudes();
+    void orbsComeFromStoreOrHandedDefinitions();
+    void removeMirroredAspects();
+    void indexOfAspect_data();
+    void indexOfAspect();
 };
 
 void TestCalculation::initTestCase()
@@ -147,6 +198,7 @@ void TestCalculation::initTestCase()
 void TestCalculation::cleanup()
 {
     TestEnvironment::setComputerZone("UTC");
+    TestEnvironment::clearSettings(); // the "Custom" preset, equal to the Natal table
 }
 
 void TestCalculation::chartsAgreeWithReference_data()
@@ -530,6 +582,157 @@ void TestCalculation::lastCalculationFreesMutex()
     QCOMPARE(afterFirst, QStringList());
     QCOMPARE(afterSecond, QStringList{"freeInstance()"});
     QCOMPARE(debugLines, (QStringList{"freeInstance()", "freeInstance()"}));
+}
+
+void TestCalculation::aspectsBetween_data()
+{
+    QTest::addColumn<Points>("first");
+    QTest::addColumn<Points>("second");
+    QTest::addColumn<bool>("allowSameId");
+    QTest::addColumn<bool>("major");
+    QTest::addColumn<bool>("minor");
+    QTest::addColumn<QStringList>("expected");
+    // Natal orbs: conjunction Sun 12, Moon 10, Pluto 0.1; square Sun 10, Moon 8.
+    QTest::newRow("the shorter arc over 0 degrees") << Points{{0, 355}} << Points{{1, 5}} << false << true << false
+                                                  << QStringList{"0-1 conjunct"};
+    QTest::newRow("half a circle") << Points{{0, 0}} << Points{{1, 180}} << false << true << false
+                                   << QStringList{"0-1 opposite"};
+    QTest::newRow("inside the mean orb") << Points{{0, 0}} << Points{{1, 10.9}} << false << true << false
+                                         << QStringList{"0-1 conjunct"};
+    QTest::newRow("on the mean orb is outside") << Points{{0, 0}} << Points{{1, 11.0}} << false << true << false
+                                                << QStringList{};
+    QTest::newRow("uneven orbs, inside") << Points{{0, 0}} << Points{{9, 6.0}} << false << true << false
+                                         << QStringList{"0-9 conjunct"};
+    QTest::newRow("uneven orbs, outside") << Points{{0, 0}} << Points{{9, 6.1}} << false << true << false
+                                          << QStringList{};
+    QTest::newRow("minor kinds only") << Points{{0, 0}} << Points{{1, 45}, {4, 90}} << false << false << true
+                                      << QStringList{"0-1 semi-square"};
+    QTest::newRow("major kinds only") << Points{{0, 0}} << Points{{1, 45}, {4, 90}} << false << true << false
+                                      << QStringList{"0-4 square"};
+    QTest::newRow("no kinds") << Points{{0, 0}} << Points{{1, 0}} << false << false << false << QStringList{};
+    QTest::newRow("same id skipped") << Points{{0, 0}} << Points{{0, 0}} << false << true << true << QStringList{};
+    QTest::newRow("same id allowed") << Points{{0, 0}} << Points{{0, 0}} << true << true << true
+                                     << QStringList{"0-0 conjunct"};
+    QTest::newRow("first list, then second, both orders")
+        << Points{{0, 0}, {1, 120}, {4, 90}} << Points{{0, 0}, {1, 120}, {4, 90}} << false << true << false
+        << QStringList{"0-1 trine", "0-4 square", "1-0 trine", "4-0 square"};
+    QTest::newRow("two charts keep every ordered pair")
+        << Points{{0, 0}, {1, 95}} << Points{{0, 95}, {1, 0}} << true << true << false
+        << QStringList{"0-0 square", "0-1 conjunct", "1-0 conjunct", "1-1 square"};
+}
+
+void TestCalculation::aspectsBetween()
+{
+    QFETCH(Points, first);
+    QFETCH(Points, second);
+    QFETCH(bool, allowSameId);
+    QFETCH(bool, major);
+    QFETCH(bool, minor);
+    QFETCH(QStringList, expected);
+    Calculation calculation;
+    withAspectKinds(calculation, major, minor);
+    QCOMPARE(describe(calculation.aspectsBetween(planets(first), planets(second), allowSameId)), expected);
+}
+
+void TestCalculation::aspectsWithinAndAcrossCharts()
+{
+    Calculation calculation;
+    withAspectKinds(calculation, true, true);
+    const QList<Planet> sun = planets({{0, 10}});
+    QCOMPARE(calculation.aspectsWithin(sun, {}).size(), 0);
+    QCOMPARE(calculation.aspectsWithin(sun, sun).size(), 0);
+    QCOMPARE(describe(calculation.crossAspects(sun, sun)), QStringList{"0-0 conjunct"});
+
+    const QList<Planet> chart = planets({{0, 0}, {1, 120}, {4, 90}});
+    QCOMPARE(describe(calculation.aspectsWithin(chart, {})), describe(calculation.aspectsBetween(chart, chart, false)));
+    QCOMPARE(describe(calculation.aspectsWithin(chart, planets({{0, 150}}))), (QStringList{"1-0 semi-sextile", "4-0 sextile"}));
+
+    const QList<Planet> natal = planets({{0, 0}, {1, 95}});
+    const QList<Planet> partner = planets({{0, 95}, {1, 0}});
+    QCOMPARE(describe(calculation.crossAspects(natal, partner)),
+             (QStringList{"0-0 square", "0-1 conjunct", "1-0 conjunct", "1-1 square"}));
+}
+
+void TestCalculation::aspectCarriesDefinitionAndComparedLongitudes()
+{
+    Calculation calculation;
+    withAspectKinds(calculation, true, false);
+    const QList<Aspect> found = calculation.aspectsBetween(planets({{2, 100.123456789}}), planets({{3, 220.987654321}}), false);
+    QCOMPARE(found.size(), 1);
+    const Aspect &aspect = found.first();
+    const AspectDescription trine = AspectDescriptionCommon().aspect(AspectTrine);
+    QCOMPARE(aspect.id, int(AspectTrine));
+    QCOMPARE(aspect.kind, trine.kind);
+    QCOMPARE(aspect.colorClass, trine.colorClass);
+    QCOMPARE(aspect.angle, trine.angle);
+    QCOMPARE(aspect.name, trine.name);
+    QCOMPARE(aspect.glyph, trine.glyph);
+    QCOMPARE(aspect.color, trine.color);
+    QCOMPARE(aspect.lon1, double(100.123456789f));
+    QCOMPARE(aspect.lon2, double(220.987654321f));
+    QVERIFY(aspect.begin.isNull());
+    QVERIFY(aspect.end.isNull());
+}
+
+void TestCalculation::orbsComeFromStoreOrHandedDefinitions()
+{
+    Calculation calculation;
+    withAspectKinds(calculation, true, false);
+    const QList<Planet> sun = planets({{0, 0}});
+
+    // Definitions handed in are used as they are, whatever the store holds.
+    AspectDescriptionCommon transit;
+    transit.loadDefaults(3);
+    QCOMPARE(calculation.aspectsBetween(sun, planets({{1, 0.9}}), false, transit).size(), 1);
+    QCOMPARE(calculation.aspectsBetween(sun, planets({{1, 5}}), false, transit).size(), 0);
+    QCOMPARE(calculation.aspectsBetween(sun, planets({{1, 5}}), false).size(), 1);
+
+    // Custom trine orbs for the Sun alone: every other point brings 0, so Sun-Mars has 6 / 2.
+    {
+        AspectDescriptionCommon custom;
+        QVariantList data = custom.aspData();
+        QVariantMap trine = data.at(AspectTrine).toMap();
+        trine.insert("errList", QVariantList{QVariantMap{{"planet", 0}, {"error", 6.0}}});
+        data[AspectTrine] = trine;
+        custom.setAspData(data);
+        QCOMPARE(describe(calculation.aspectsWithin(sun, planets({{4, 122.9}}), custom)), QStringList{"0-4 trine"});
+    }
+    QCOMPARE(describe(calculation.aspectsWithin(sun, planets({{4, 122.9}}))), QStringList{"0-4 trine"});
+    QCOMPARE(calculation.aspectsWithin(sun, planets({{4, 123.1}})).size(), 0);
+
+    // A preset chosen elsewhere reaches the next search.
+    AspectDescriptionCommon().setIndexType(3);
+    QCOMPARE(calculation.crossAspects(sun, planets({{1, 5}})).size(), 0);
+}
+
+void TestCalculation::removeMirroredAspects()
+{
+    const QList<Aspect> aspects = {aspectOf(0, 1, AspectTrine), aspectOf(1, 0, AspectTrine),
+                                   aspectOf(0, 4, AspectSquare), aspectOf(4, 0, AspectQuintile)};
+    QCOMPARE(describe(Calculation::removeMirroredAspects(aspects)), (QStringList{"0-1 trine", "0-4 square"}));
+}
+
+void TestCalculation::indexOfAspect_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<bool>("ordered");
+    QTest::addColumn<int>("index");
+    QTest::newRow("either order, the earlier wins") << 0 << 1 << false << 0;
+    QTest::newRow("ordered") << 0 << 1 << true << 2;
+    QTest::newRow("ordered, only the other order") << 4 << 0 << true << -1;
+    QTest::newRow("either order") << 4 << 0 << false << 1;
+    QTest::newRow("none") << 5 << 6 << false << -1;
+}
+
+void TestCalculation::indexOfAspect()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(bool, ordered);
+    QFETCH(int, index);
+    const QList<Aspect> aspects = {aspectOf(1, 0, AspectTrine), aspectOf(0, 4, AspectSquare), aspectOf(0, 1, AspectTrine)};
+    QCOMPARE(Calculation::indexOfAspect(aspects, a, b, ordered), index);
 }
 
 QTEST_GUILESS_MAIN(TestCalculation)
