@@ -1,0 +1,203 @@
+#include "AppSettings.h"
+#include "Paths.h"
+#include "RecentData.h"
+#include "TestEnvironment.h"
+#include "UserDataSamples.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace UserDataSamples;
+
+namespace {
+QString recentPath()
+{
+    return dataLocation() + "/recentData";
+}
+
+PersonalData named(const QString &name)
+{
+    PersonalData p = person();
+    p.name = name;
+    return p;
+}
+
+PersonalData here()
+{
+    PersonalData p = partners().at(0);
+    p.name = "Here";
+    return p;
+}
+} // namespace
+
+class TestRecentData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        QCoreApplication::setOrganizationName("Kelmarith");
+        QCoreApplication::setApplicationName("Kelmarith");
+    }
+
+    void init()
+    {
+        TestEnvironment::clearSettings();
+        QDir(dataLocation()).removeRecursively();
+    }
+
+    void entriesSurviveANewStoreUnchanged()
+    {
+        PersonalData local = here();
+        {
+            RecentData recent;
+            QCOMPARE(recent.count(), 0);
+            QVERIFY(recent.addEntry({named("Old")}, local, partners().mid(1)));
+            QVERIFY(recent.addEntry({person()}, local, partners()));
+        }
+        RecentData recent;
+        QCOMPARE(recent.count(), 2);
+        QCOMPARE(fields(recent.persons(0)), fields(person()));
+        QCOMPARE(fields(recent.local(0)), fields(local));
+        QCOMPARE(fields(recent.partners(0)), fields(partners()));
+        QCOMPARE(fields(recent.partners(1)), fields(partners().mid(1)));
+        QVERIFY(recent.keptAside().isEmpty());
+    }
+
+    void sameStateTwiceIsOneEntryMovedToTheFront()
+    {
+        RecentData recent;
+        recent.addEntry({named("A")}, here(), partners());
+        recent.addEntry({named("B")}, here(), partners());
+        // Loaded at another moment: only the local date and time differ.
+        PersonalData later = here();
+        later.date = later.date.addDays(3);
+        later.time = later.time.addSecs(77);
+        recent.addEntry({named("A")}, later, partners());
+        QCOMPARE(recent.count(), 2);
+        QCOMPARE(recent.persons(0).first().name, QString("A"));
+        QCOMPARE(recent.persons(1).first().name, QString("B"));
+        QCOMPARE(RecentData().count(), 2);
+    }
+
+    void aDifferentPlaceOrPartnerFlagIsANewEntry()
+    {
+        RecentData recent;
+        recent.addEntry({person()}, here(), partners());
+        PersonalData moved = here();
+        moved.latitudeData = "1.5";
+        recent.addEntry({person()}, moved, partners());
+        QList<PersonalData> flipped = partners();
+        flipped[0].isEnabled = !flipped[0].isEnabled;
+        recent.addEntry({person()}, moved, flipped);
+        QCOMPARE(recent.count(), 3);
+    }
+
+    void theEleventhStateDropsTheOldest()
+    {
+        {
+            RecentData recent;
+            for (int i = 1; i <= 11; ++i)
+                recent.addEntry({named(QString("P%1").arg(i))}, here(), partners());
+            QCOMPARE(recent.count(), RecentData::maximumEntries);
+        }
+        RecentData recent;
+        QCOMPARE(recent.count(), 10);
+        QCOMPARE(recent.persons(0).first().name, QString("P11"));
+        QCOMPARE(recent.persons(9).first().name, QString("P2"));
+    }
+
+    void listShowsTheLastEnabledPartner()
+    {
+        AppSettings::setIndexFormatDate(threadAppSettings(), 2);
+        QList<PersonalData> twoEnabled = partners();
+        twoEnabled[0].isEnabled = true;
+        twoEnabled[1].isEnabled = false;
+        twoEnabled[2].isEnabled = true;
+        QList<PersonalData> noneEnabled = partners();
+        for (PersonalData &p : noneEnabled)
+            p.isEnabled = false;
+
+        RecentData recent;
+        recent.addEntry({person()}, here(), noneEnabled);
+        recent.addEntry({person()}, here(), twoEnabled);
+        const QVariantList list = recent.recentList();
+        QCOMPARE(list.size(), 2);
+        const QVariantMap withPartner = list.at(0).toMap();
+        QCOMPARE(withPartner["name"].toString(), person().name);
+        QCOMPARE(withPartner["date"].toString(), QString("02.29.1984"));
+        QCOMPARE(withPartner["time"].toString(), QString("23:45:10"));
+        QCOMPARE(withPartner["namePartner"].toString(), QString("Dora"));
+        QCOMPARE(withPartner["datePartner"].toString(), QString("01.31.2001"));
+        QCOMPARE(withPartner["timePartner"].toString(), QString("00:00:01"));
+        const QVariantMap alone = list.at(1).toMap();
+        QCOMPARE(alone["namePartner"].toString(), QString());
+        QCOMPARE(alone["datePartner"].toString(), QString());
+        QCOMPARE(alone["timePartner"].toString(), QString());
+
+        AppSettings::setIndexFormatDate(threadAppSettings(), 0);
+        QCOMPARE(recent.recentList().at(0).toMap()["date"].toString(), QString("29.02.1984"));
+    }
+
+    void clearingLeavesAnEmptyFile()
+    {
+        RecentData recent;
+        recent.addEntry({named("A")}, here(), partners());
+        recent.addEntry({named("B")}, here(), partners());
+        QVERIFY(recent.clear());
+        QCOMPARE(recent.count(), 0);
+        QVERIFY(QFile::exists(recentPath()));
+        QCOMPARE(readFile(recentPath()), QByteArray());
+        QCOMPARE(RecentData().count(), 0);
+        recent.addEntry({named("C")}, here(), partners());
+        QVERIFY(readFile(recentPath()).startsWith("[report]"));
+        QCOMPARE(RecentData().count(), 1);
+    }
+
+    // A damaged list is kept aside untouched before the next save writes a new one.
+    void hostileFilesAreKeptAside_data()
+    {
+        QDir(dataLocation()).removeRecursively();
+        {
+            RecentData recent;
+            recent.addEntry({named("A")}, here(), partners());
+            recent.addEntry({person()}, here(), partners());
+        }
+        addHostileRows(readFile(recentPath()));
+    }
+    void hostileFilesAreKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(recentPath(), content);
+        RecentData recent;
+        QVERIFY(recent.count() <= 2);
+        if (content.trimmed().isEmpty()) {
+            QVERIFY(recent.keptAside().isEmpty());
+            QCOMPARE(recent.count(), 0);
+        } else {
+            QCOMPARE(recent.keptAside(), recentPath() + ".damaged");
+            QCOMPARE(readFile(recent.keptAside()), content);
+        }
+        QVERIFY(recent.addEntry({named("New")}, here(), partners()));
+        RecentData reloaded;
+        QVERIFY(reloaded.keptAside().isEmpty());
+        QCOMPARE(reloaded.persons(0).first().name, QString("New"));
+        if (!content.trimmed().isEmpty())
+            QCOMPARE(readFile(recentPath() + ".damaged"), content);
+    }
+
+    void aSecondDamagedFileDoesNotReplaceTheFirst()
+    {
+        writeFile(recentPath(), "first damage");
+        QCOMPARE(RecentData().keptAside(), recentPath() + ".damaged");
+        writeFile(recentPath(), "second damage");
+        QCOMPARE(RecentData().keptAside(), recentPath() + ".damaged-2");
+        QCOMPARE(readFile(recentPath() + ".damaged"), QByteArray("first damage"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecentData)
+#include "tst_userdatarecent.moc"
