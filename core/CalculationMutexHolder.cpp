@@ -32,3 +32,9 @@ void CalculationMutexHolder::release()
         holder = nullptr;
     }
 }
+
+int CalculationMutexHolder::uses()
+{
+    std::lock_guard<std::mutex> guard(useCountGuard);
+    return useCount;
+}

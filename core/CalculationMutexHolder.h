@@ -11,6 +11,8 @@ public:
     static QMutex *acquire();
     // Gives one use back; the last one deletes the mutex and logs "freeInstance()".
     static void release();
+    // How many uses are held now (0 when the mutex does not exist).
+    static int uses();
 
 private:
     CalculationMutexHolder() = default;

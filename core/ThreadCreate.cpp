@@ -1,0 +1,59 @@
+#include "ThreadCreate.h"
+
+#include "CalculateCommon.h"
+#include "Calculation.h"
+
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+std::atomic<quint64> lastRequest{0};
+
+// The worker's thread: an event loop, and at its end the release of the files the ephemeris
+// library opened for this thread, while it still can: once the thread is gone, nobody can.
+class WorkerThread : public QThread
+{
+protected:
+    void run() override
+    {
+        exec();
+        Calculation::closeThreadFiles();
+    }
+};
+} // namespace
+
+ThreadCreate::ThreadCreate(CalculateCommon *worker, QObject *parent)
+    : QObject(parent), m_worker(worker), m_thread(new WorkerThread)
+{
+    m_worker->moveToThread(m_thread);
+    connect(this, &ThreadCreate::startThread, m_worker, &CalculateCommon::start);
+    // quit() is thread-safe: the thread ends as soon as the run is done, not when the GUI
+    // thread gets round to it.
+    connect(m_worker, &CalculateCommon::finished, m_thread, &QThread::quit, Qt::DirectConnection);
+    connect(m_thread, &QThread::finished, this, &ThreadCreate::deleteLater);
+    m_thread->start(QThread::InheritPriority);
+}
+
+ThreadCreate::~ThreadCreate()
+{
+    // Deleted by a parent while the worker may still run: the thread ends after the current
+    // calculation returns; its end must not schedule a second deletion of this object.
+    disconnect(m_thread, nullptr, this, nullptr);
+    m_thread->exit(0);
+    m_thread->wait();
+    delete m_thread;
+    delete m_worker;
+}
+
+quint64 ThreadCreate::start()
+{
+    const quint64 request = ++lastRequest;
+    emit startThread(request);
+    return request;
+}
+
+void ThreadCreate::quitThread()
+{
+    m_thread->quit();
+}

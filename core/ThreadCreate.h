@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class CalculateCommon;
+class QThread;
+
+// Runs one worker on a thread of its own and owns both. The thread runs from construction
+// on; when it ends (a worker made with emitFinished true ends it after its run, a kept-alive
+// worker when quitThread is called) the ThreadCreate deletes itself, the thread and the worker.
+// Given a parent, it is deleted with the parent instead: its destructor then waits for a
+// running calculation to return, and the result of that run reaches nobody.
+class ThreadCreate : public QObject
+{
+    Q_OBJECT
+public:
+    // The worker must have no parent; it is moved to the new thread.
+    explicit ThreadCreate(CalculateCommon *worker, QObject *parent = nullptr);
+    ~ThreadCreate() override;
+
+    // Starts one calculation with the inputs set so far and returns its request number.
+    // Numbers grow with every start in the process, so the highest number a requester
+    // holds is its newest request.
+    quint64 start();
+    // Ends the thread after the calculation in progress; starts not yet begun are dropped.
+    // This is how a kept-alive worker is ended.
+    void quitThread();
+
+signals:
+    void startThread(quint64 request);
+
+private:
+    CalculateCommon *m_worker;
+    QThread *m_thread;
+};
