@@ -13,12 +13,9 @@ namespace {
 
 const QDateTime birth(QDate(1984, 7, 14), QTime(6, 45), Qt::UTC);
 
-PersonalData personAt(int minutes)
+PersonalData berliner()
 {
     PersonalData data;
-    const QDateTime moment = birth.addSecs(60 * minutes);
-    data.date = moment.date();
-    data.time = moment.time();
     data.latitudeData = "52.52";
     data.longitudeData = "13.405";
     data.setLongitudeSide(true);
@@ -33,9 +30,13 @@ void natalChart(benchmark::State &state)
     AstroSettings settings;
     settings.ascendant = settings.meridian = settings.ascendingNode = settings.descendingNode = settings.lilith = true;
     calculation.setAstroSettings(settings);
+    PersonalData person = berliner(); // made once: a fresh record reads the computer's clock and zone
     int minute = 0;
     for (auto _ : state) {
-        calculation.setPersonalData(personAt(++minute));
+        const QDateTime moment = birth.addSecs(60 * ++minute);
+        person.date = moment.date();
+        person.time = moment.time();
+        calculation.setPersonalData(person);
         const double asc = calculation.ascendant(false);
         const double mc = calculation.midheaven(false);
         benchmark::DoNotOptimize(calculation.houseCusps(false));
