@@ -25,7 +25,11 @@ QString documentsLocation()
 
 QString resourceDir()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/res/");
+    // Benchmarks and tools may compute before (or without) an application object.
+    const QString programFolder = QCoreApplication::instance()
+        ? QCoreApplication::applicationDirPath()
+        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
+    return programFolder + QStringLiteral("/res/");
 }
 
 QString lastPath(int kind)
