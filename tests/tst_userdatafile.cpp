@@ -1,7 +1,7 @@
 #include "AtomicIniWriter.h"
+#include "FileSizeLimit.h"
 #include "IniVariantScreen.h"
 #include "TestEnvironment.h"
-#include "TimeZone.h"
 #include "UserDataFile.h"
 #include "UserDataSamples.h"
 
@@ -9,31 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace UserDataSamples;
 
 namespace {
-// Lowers the limit on the size of files this process writes, so that a write fails part-way
-// as on a full disk; restores it when it goes.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit lowered = saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-
-private:
-    rlimit saved {};
-};
-
 bool writePersonFile(const QString &path, const QList<PersonalData> &persons, const QList<PersonalData> &partnerList)
 {
     AtomicIniWriter writer(path);
@@ -61,21 +39,19 @@ private slots:
     void missingFileGivesDefaults_data()
     {
         QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<float>("utc");
-        QTest::newRow("UTC") << QByteArray("UTC") << 0.0f;
-        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << float(QDateTime::currentDateTime().offsetFromUtc() / 3600);
-        QTest::newRow("Kolkata +5:30") << QByteArray("Asia/Kolkata") << 5.0f;
-        QTest::newRow("St Johns -3:30 or -2:30") << QByteArray("America/St_Johns") << 0.0f;
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin");
+        QTest::newRow("Kolkata +5:30") << QByteArray("Asia/Kolkata");
+        QTest::newRow("St Johns -3:30 or -2:30") << QByteArray("America/St_Johns");
     }
     void missingFileGivesDefaults()
     {
         QFETCH(QByteArray, zone);
-        QFETCH(float, utc);
         TestEnvironment::setComputerZone(zone);
-        if (zone == "America/St_Johns")
-            utc = float(QDateTime::currentDateTime().offsetFromUtc() / 3600); // -3 or -2, never -4
-        if (zone == "Europe/Berlin")
-            utc = float(QDateTime::currentDateTime().offsetFromUtc() / 3600);
+        // Whole hours, the remainder dropped: +5:30 gives 5, -3:30 gives -3.
+        const float utc = float(QDateTime::currentDateTime().offsetFromUtc() / 3600);
+        if (zone == "Asia/Kolkata")
+            QCOMPARE(utc, 5.0f);
 
         const QString missing = path("nowhere/userData.ast");
         UserDataFile file(missing);
@@ -93,7 +69,6 @@ private slots:
         QVERIFY(p.country.isEmpty() && p.region.isEmpty() && p.city.isEmpty());
         QVERIFY(!p.autoDst);
         QCOMPARE(p.utc, utc);
-        QCOMPARE(p.utc, float(localUtcHours()));
         QVERIFY(!p.useUtc);
         QVERIFY(p.timeZone.isEmpty());
         QVERIFY(file.readPartners().isEmpty());
@@ -177,7 +152,7 @@ private slots:
         file.readUsePersonalData();
         QCOMPARE(file.isDamaged(), damaged);
         // What could be read is kept; what could not is the key's default.
-        if (!content.contains("size missing") && content.contains("size=1"))
+        if (content.contains("size="))
             QCOMPARE(persons.first().name, QString("Kept"));
         QVERIFY(persons.first().date.isValid());
         QVERIFY(persons.first().time.isValid());

@@ -1,0 +1,260 @@
+#include "ControlPersonalData.h"
+
+#include "AtomicIniWriter.h"
+#include "DamagedFile.h"
+#include "FormatDateTime.h"
+#include "Paths.h"
+#include "RecentData.h"
+#include "UserDataFile.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLocale>
+
+namespace {
+const QString personFileSuffix = QStringLiteral(".ast");
+
+QList<PersonalData> withMinimumPartners(QList<PersonalData> partners)
+{
+    while (partners.size() < ControlPersonalData::minimumPartners)
+        partners.append(PersonalData());
+    return partners;
+}
+} // namespace
+
+ControlPersonalData::ControlPersonalData(QObject *parent)
+    : QObject(parent),
+      userDataPath(dataLocation() + QStringLiteral("/userData.ast")),
+      recent(std::make_unique<RecentData>())
+{
+    loadData();
+}
+
+ControlPersonalData::~ControlPersonalData()
+{
+    saveData();
+}
+
+void ControlPersonalData::loadData()
+{
+    QList<PersonalData> persons;
+    bool damaged = false;
+    {
+        UserDataFile file(userDataPath);
+        persons = file.readPersons();
+        usePersonal = file.readUsePersonalData();
+        storedLocal = file.readLocal();
+        partnerList = withMinimumPartners(file.readPartners());
+        damaged = file.isDamaged() || (file.hasContent() && file.arraySize(QStringLiteral("personalData")) == 0);
+    }
+    personal = persons.first();
+    local = usePersonal ? personal : storedLocal;
+    local.setDateTime(QDateTime::currentDateTime());
+
+    if (damaged) {
+        const QString keptAs = DamagedFile::setAside(userDataPath);
+        userFileWritable = !keptAs.isEmpty();
+        if (userFileWritable)
+            addNotice(tr("Your data file could not be read as it was written. It was kept as \"%1\"; "
+                         "values that could not be read were reset.").arg(keptAs));
+        else
+            addNotice(tr("Your data file \"%1\" could not be read and could not be moved aside; "
+                         "it will not be overwritten.").arg(userDataPath));
+    }
+    if (!recent->keptAside().isEmpty())
+        addNotice(tr("The list of recent data could not be read. It was kept as \"%1\".").arg(recent->keptAside()));
+    else if (!recent->isWritable())
+        addNotice(tr("The list of recent data could not be read and will not be overwritten."));
+}
+
+bool ControlPersonalData::saveData()
+{
+    if (!usePersonal)
+        storedLocal = local;
+    storedLocal.autoDst = local.autoDst;
+    const bool fileSaved = writeUserData();
+    const bool entrySaved = recent->addEntry({personal}, local, partnerList);
+    if (!fileSaved || !entrySaved)
+        addNotice(tr("Saving your data failed. The files on disk keep their previous contents."));
+    return fileSaved && entrySaved;
+}
+
+bool ControlPersonalData::writeUserData() const
+{
+    if (!userFileWritable)
+        return false;
+    AtomicIniWriter writer(userDataPath);
+    UserDataFile file(&writer.settings());
+    file.writePersons({personal});
+    file.writeUsePersonalData(usePersonal);
+    file.writeLocal(storedLocal);
+    file.writePartners(partnerList);
+    return writer.commit();
+}
+
+void ControlPersonalData::takePersonAsLocal()
+{
+    const bool autoDst = local.autoDst;
+    local = personal;
+    local.autoDst = autoDst;
+}
+
+void ControlPersonalData::announce()
+{
+    emit nameChanged();
+    emit dateChanged();
+    emit dateDisplayChanged();
+    emit changedCurrentData();
+}
+
+void ControlPersonalData::addNotice(const QString &text)
+{
+    if (noticeText.contains(text))
+        return;
+    noticeText = noticeText.isEmpty() ? text : noticeText + QLatin1Char('\n') + text;
+    emit noticeChanged();
+}
+
+void ControlPersonalData::clearNotice()
+{
+    if (noticeText.isEmpty())
+        return;
+    noticeText.clear();
+    emit noticeChanged();
+}
+
+QString ControlPersonalData::date() const
+{
+    return personal.date.toString(dateFormat());
+}
+
+QString ControlPersonalData::dateDisplay() const
+{
+    return QLocale().toString(personal.date, longDateFormat(-1));
+}
+
+int ControlPersonalData::activePartner() const
+{
+    for (int i = partnerList.size() - 1; i >= 0; --i) {
+        if (partnerList.at(i).isEnabled)
+            return i;
+    }
+    return -1;
+}
+
+PersonalData ControlPersonalData::activePartnerData() const
+{
+    const int index = activePartner();
+    return index >= 0 ? partnerList.at(index) : PersonalData();
+}
+
+void ControlPersonalData::setUsePersonalData(bool value)
+{
+    if (value == usePersonal)
+        return;
+    usePersonal = value;
+    if (!usePersonal)
+        local = storedLocal;
+    emit usePersonalDataChanged();
+}
+
+void ControlPersonalData::setPersData(QVariant v)
+{
+    personal = PersonalData::fromVariant(v);
+}
+
+void ControlPersonalData::setLocalData(QVariant v)
+{
+    local = PersonalData::fromVariant(v);
+}
+
+QVariantList ControlPersonalData::partnersData() const
+{
+    QVariantList list;
+    for (const PersonalData &partner : partnerList)
+        list.append(partner.toVariantMap());
+    return list;
+}
+
+void ControlPersonalData::setPartnersData(QVariant v, int id)
+{
+    if (id >= 0 && id < partnerList.size())
+        partnerList[id] = PersonalData::fromVariant(v);
+}
+
+void ControlPersonalData::updateData()
+{
+    saveData();
+    if (usePersonal)
+        takePersonAsLocal();
+    announce();
+}
+
+bool ControlPersonalData::importFrom(const QString &path)
+{
+    QList<PersonalData> persons;
+    QList<PersonalData> partners;
+    bool readable = false;
+    {
+        UserDataFile file(path);
+        readable = file.arraySize(QStringLiteral("personalData")) > 0;
+        persons = file.readPersons();
+        partners = file.readPartners();
+        readable = readable && !file.isDamaged();
+    }
+    if (!readable) {
+        addNotice(tr("\"%1\" is not a person file that can be read. Your data were not changed.").arg(path));
+        return false;
+    }
+    personal = persons.first();
+    partnerList = withMinimumPartners(partners);
+    saveData();
+    if (usePersonal)
+        takePersonAsLocal();
+    announce();
+    return true;
+}
+
+void ControlPersonalData::importData()
+{
+    const QString name = QFileDialog::getOpenFileName(nullptr, tr("Open file"), documentsLocation(), tr("Files (*.ast)"));
+    if (!name.isEmpty())
+        importFrom(name);
+}
+
+bool ControlPersonalData::exportTo(const QString &path) const
+{
+    AtomicIniWriter writer(path.endsWith(personFileSuffix) ? path : path + personFileSuffix);
+    UserDataFile file(&writer.settings());
+    file.writePersons({personal});
+    file.writePartners(partnerList);
+    return writer.commit();
+}
+
+bool ControlPersonalData::exportData()
+{
+    saveData();
+    const QString name = QFileDialog::getSaveFileName(nullptr, tr("Save file"), documentsLocation(), tr("Files (*.ast)"));
+    return name.isEmpty() || exportTo(name);
+}
+
+QVariantList ControlPersonalData::recentDatas() const
+{
+    return recent->recentList();
+}
+
+void ControlPersonalData::useRecentData(int id)
+{
+    if (id < 0 || id >= recent->count())
+        return;
+    const QList<PersonalData> persons = recent->persons(id);
+    if (!persons.isEmpty())
+        personal = persons.first();
+    local = recent->local(id);
+    partnerList = withMinimumPartners(recent->partners(id));
+}
+
+void ControlPersonalData::clearRecentDatas()
+{
+    recent->clear();
+}

@@ -1,0 +1,429 @@
+#include "AppSettings.h"
+#include "ControlPersonalData.h"
+#include "FileSizeLimit.h"
+#include "Paths.h"
+#include "TestEnvironment.h"
+#include "UserDataFile.h"
+#include "UserDataSamples.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace UserDataSamples;
+
+namespace {
+QString userDataPath()
+{
+    return dataLocation() + "/userData.ast";
+}
+
+// What the controller holds after a record came through its map form from QML.
+PersonalData viaMap(const PersonalData &record)
+{
+    return PersonalData::fromVariant(record.toVariantMap());
+}
+
+QList<PersonalData> viaMap(const QList<PersonalData> &records)
+{
+    QList<PersonalData> result;
+    for (const PersonalData &r : records)
+        result << viaMap(r);
+    return result;
+}
+
+PersonalData here()
+{
+    PersonalData p;
+    p.name = "Here";
+    p.latitudeData = "52.52";
+    p.longitudeData = "13.405";
+    p.longitudeSide = 1;
+    p.city = "Berlin";
+    p.timeZone = "Europe/Berlin";
+    p.autoDst = false;
+    p.utc = 1.0f;
+    return p;
+}
+
+// Enters the sample person, three partners and the local data as the data pages do, and commits.
+void enterSamples(ControlPersonalData &control)
+{
+    control.setPersData(person().toVariantMap());
+    for (int i = 0; i < 3; ++i)
+        control.setPartnersData(partners().at(i).toVariantMap(), i);
+    control.setLocalData(here().toVariantMap());
+    control.updateData();
+}
+
+// Every local field but the moment, which loading sets to now.
+QString placeFields(PersonalData record)
+{
+    record.date = QDate(2000, 1, 1);
+    record.time = QTime(0, 0);
+    return fields(record);
+}
+
+} // namespace
+
+class TestUserDataController : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        QCoreApplication::setOrganizationName("Kelmarith");
+        QCoreApplication::setApplicationName("Kelmarith");
+        QVERIFY(dir.isValid());
+    }
+
+    void init()
+    {
+        TestEnvironment::clearSettings();
+        QDir(dataLocation()).removeRecursively();
+    }
+
+    void freshMachineGivesDefaultsAndCreatesTheFolder()
+    {
+        QVERIFY(!QDir(dataLocation()).exists());
+        {
+            ControlPersonalData control;
+            QCOMPARE(control.name(), QString("New user"));
+            QCOMPARE(control.personalData().date, QDate::currentDate());
+            QCOMPARE(control.partners().size(), 3);
+            for (const PersonalData &partner : control.partners())
+                QCOMPARE(fields(partner).section(" | ", 3), fields(PersonalData()).section(" | ", 3));
+            QCOMPARE(control.activePartner(), -1);
+            QVERIFY(!control.usePersonalData());
+            QVERIFY(control.notice().isEmpty());
+            QCOMPARE(control.localDataRecord().date, QDate::currentDate());
+        }
+        QVERIFY(QFile::exists(userDataPath()));
+        QVERIFY(QFile::exists(dataLocation() + "/recentData"));
+    }
+
+    // The person, three partners (a half-hour zone, manual offsets) and the place come back
+    // unchanged after a restart, and the unchanged state stays one recent entry.
+    void dataSurviveARestart()
+    {
+        PersonalData person;
+        QList<PersonalData> partners;
+        PersonalData local;
+        {
+            ControlPersonalData control;
+            enterSamples(control);
+            person = control.personalData();
+            partners = control.partners();
+            local = control.localDataRecord();
+        }
+        QCOMPARE(fields(person), fields(viaMap(UserDataSamples::person())));
+        QCOMPARE(fields(partners), fields(viaMap(UserDataSamples::partners())));
+
+        // Loaded at a later moment: the local date and time differ, nothing the user chose does.
+        QTest::qSleep(2);
+        {
+            ControlPersonalData control;
+            QCOMPARE(fields(control.personalData()), fields(person));
+            QCOMPARE(fields(control.partners()), fields(partners));
+            QCOMPARE(placeFields(control.localDataRecord()), placeFields(local));
+            QVERIFY(control.localDataRecord().time != local.time);
+            QCOMPARE(control.personalData().timeZone, QString("Asia/Kolkata"));
+            QCOMPARE(control.personalData().utcOffset(), 5.5f);
+            QCOMPARE(control.partners().at(1).utcOffset(), -3.5f);
+            QCOMPARE(control.partners().at(2).utc, 5.75f);
+            QVERIFY(control.partners().at(2).useUtc);
+            QCOMPARE(control.activePartner(), 1);
+            QCOMPARE(control.activePartnerData().name, QString("Chen"));
+            QVERIFY(control.notice().isEmpty());
+        }
+        // Its save at shutdown recorded the same state again.
+        QCOMPARE(ControlPersonalData().recentDatas().size(), 1);
+    }
+
+    void theEleventhStateDropsTheOldestRecentEntry()
+    {
+        ControlPersonalData control;
+        for (int i = 1; i <= 11; ++i) {
+            PersonalData p = person();
+            p.name = QString("P%1").arg(i);
+            control.setPersData(p.toVariantMap());
+            control.updateData();
+        }
+        control.updateData();
+        const QVariantList recent = control.recentDatas();
+        QCOMPARE(recent.size(), 10);
+        QCOMPARE(recent.first().toMap()["name"].toString(), QString("P11"));
+        QCOMPARE(recent.last().toMap()["name"].toString(), QString("P2"));
+
+        // Taking an entry back changes nothing until it is committed.
+        QSignalSpy changed(&control, &ControlPersonalData::changedCurrentData);
+        control.useRecentData(9);
+        QCOMPARE(control.name(), QString("P2"));
+        QCOMPARE(control.partners().size(), 3);
+        control.useRecentData(10);
+        control.useRecentData(-1);
+        QCOMPARE(control.name(), QString("P2"));
+        QCOMPARE(changed.count(), 0);
+        control.clearRecentDatas();
+        QCOMPARE(control.recentDatas().size(), 0);
+    }
+
+    void commitAnnouncesInOrder()
+    {
+        ControlPersonalData control;
+        QStringList order;
+        connect(&control, &ControlPersonalData::nameChanged, this, [&] { order << "name"; });
+        connect(&control, &ControlPersonalData::dateChanged, this, [&] { order << "date"; });
+        connect(&control, &ControlPersonalData::dateDisplayChanged, this, [&] { order << "dateDisplay"; });
+        connect(&control, &ControlPersonalData::changedCurrentData, this, [&] { order << "changedCurrentData"; });
+        control.setPersData(person().toVariantMap());
+        control.updateData();
+        QCOMPARE(order, (QStringList{"name", "date", "dateDisplay", "changedCurrentData"}));
+    }
+
+    void datesFollowTheDateOrder()
+    {
+        ControlPersonalData control;
+        control.setPersData(person().toVariantMap());
+        QCOMPARE(control.date(), QString("29.02.1984"));
+        QCOMPARE(control.dateDisplay(), QString("29 Feb 1984"));
+        AppSettings::setIndexFormatDate(threadAppSettings(), 3);
+        QCOMPARE(control.date(), QString("02-29-1984"));
+        QCOMPARE(control.dateDisplay(), QString("Feb 29, 1984"));
+    }
+
+    void partnerIdsOutsideTheListAreIgnored()
+    {
+        ControlPersonalData control;
+        const QString before = fields(control.partners());
+        control.setPartnersData(person().toVariantMap(), 3);
+        control.setPartnersData(person().toVariantMap(), -1);
+        QCOMPARE(fields(control.partners()), before);
+    }
+
+    // localData() gives the place the file keeps, not the one being edited; it survives while the
+    // birth place is used and comes back when that is switched off.
+    void theStoredPlaceOutlivesUsingTheBirthPlace()
+    {
+        {
+            ControlPersonalData control;
+            control.setPersData(person().toVariantMap());
+            control.setLocalData(here().toVariantMap());
+            QCOMPARE(control.localData()["city"].toString(), QString());
+            control.updateData();
+            QCOMPARE(control.localData()["city"].toString(), QString("Berlin"));
+
+            QSignalSpy switched(&control, &ControlPersonalData::usePersonalDataChanged);
+            control.setUsePersonalData(true);
+            control.setUsePersonalData(true);
+            QCOMPARE(switched.count(), 1);
+            control.updateData();
+            // The place of birth, with the local choice of automatic summer time.
+            QCOMPARE(control.localDataRecord().city, QString("New Delhi"));
+            QVERIFY(!control.localDataRecord().autoDst);
+            QCOMPARE(control.localData()["city"].toString(), QString("Berlin"));
+        }
+        ControlPersonalData control;
+        QVERIFY(control.usePersonalData());
+        // Loading copies the whole person, automatic summer time included.
+        QCOMPARE(control.localDataRecord().city, QString("New Delhi"));
+        QVERIFY(control.localDataRecord().autoDst);
+        control.setUsePersonalData(false);
+        QCOMPARE(control.localDataRecord().city, QString("Berlin"));
+        QCOMPARE(control.localData()["city"].toString(), QString("Berlin"));
+    }
+
+    void importTakesOverPersonAndPartners()
+    {
+        const QString file = dir.filePath("one-partner.ast");
+        writeFile(file, "[partnersData]\n1\\name=Only\n1\\isEnabled=true\nsize=1\n"
+                        "[personalData]\n1\\name=Imported\n1\\date=@Variant(\\0\\0\\0\\xe\\0%L\\xf)\nsize=1\n");
+        ControlPersonalData control;
+        QSignalSpy changed(&control, &ControlPersonalData::changedCurrentData);
+        QVERIFY(control.importFrom(file));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(control.name(), QString("Imported"));
+        QCOMPARE(control.personalData().date, QDate(1980, 3, 4));
+        QCOMPARE(control.partners().size(), 3);
+        QCOMPARE(control.partners().at(0).name, QString("Only"));
+        QCOMPARE(control.activePartner(), 0);
+        QCOMPARE(UserDataFile(userDataPath()).readPersons().first().name, QString("Imported"));
+        QVERIFY(control.notice().isEmpty());
+    }
+
+    // A file that is not a readable person file is refused: the data in memory and on disk stay.
+    void importRefusesWhatIsNotAPersonFile_data() { addHostileRows(personFile()); }
+    void importRefusesWhatIsNotAPersonFile()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = dir.filePath("hostile.ast");
+        writeFile(file, content);
+        ControlPersonalData control;
+        enterSamples(control);
+        const QString before = fields(control.personalData()) + fields(control.partners());
+        const QByteArray stored = readFile(userDataPath());
+        QSignalSpy changed(&control, &ControlPersonalData::changedCurrentData);
+        QSignalSpy told(&control, &ControlPersonalData::noticeChanged);
+
+        QVERIFY(!control.importFrom(file));
+        QCOMPARE(fields(control.personalData()) + fields(control.partners()), before);
+        QCOMPARE(readFile(userDataPath()), stored);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(told.count(), 1);
+        QVERIFY(control.notice().contains("hostile.ast"));
+        QCOMPARE(readFile(file), content);
+        control.clearNotice();
+        QVERIFY(control.notice().isEmpty());
+    }
+
+    void exportWritesAPersonFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("with suffix") << "out.ast" << "out.ast";
+        QTest::newRow("without suffix") << "out" << "out.ast";
+        QTest::newRow("upper-case suffix") << "out.AST" << "out.AST.ast";
+        QTest::newRow("new folder") << "new/folder/out.ast" << "new/folder/out.ast";
+    }
+    void exportWritesAPersonFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        QTemporaryDir target;
+        ControlPersonalData control;
+        enterSamples(control);
+        QVERIFY(control.exportTo(target.filePath(name)));
+        const QString path = target.filePath(written);
+        QVERIFY(QFile::exists(path));
+        UserDataFile file(path);
+        QCOMPARE(fields(file.readPersons()), fields(control.personalData()));
+        QCOMPARE(fields(file.readPartners()), fields(control.partners()));
+        QVERIFY(!file.isDamaged());
+        QVERIFY(!readFile(path).contains("[localData]"));
+    }
+
+    // The user confirmed the overwrite: nothing of the old file stays.
+    void exportReplacesAnExistingFileWhole()
+    {
+        const QString path = dir.filePath("existing.ast");
+        writeFile(path, "[General]\nforeign=1\n[localData]\nname=Old place\n"
+                        "[partnersData]\n1\\name=A\n2\\name=B\n3\\name=C\n4\\name=D\nsize=4\n");
+        ControlPersonalData control;
+        enterSamples(control);
+        QVERIFY(control.exportTo(path));
+        const QByteArray text = readFile(path);
+        QVERIFY(!text.contains("foreign"));
+        QVERIFY(!text.contains("Old place"));
+        QCOMPARE(UserDataFile(path).arraySize("partnersData"), 3);
+    }
+
+    void exportThatCannotBeWrittenFails()
+    {
+        const QString blocker = dir.filePath("a-file");
+        writeFile(blocker, "not a folder");
+        ControlPersonalData control;
+        QVERIFY(!control.exportTo(blocker + "/out.ast"));
+    }
+
+    // A damaged user-data file is kept aside untouched and the user is told once; the next save
+    // writes a sound file in its place.
+    void damagedUserDataIsKeptAside_data()
+    {
+        QDir(dataLocation()).removeRecursively();
+        {
+            ControlPersonalData control;
+            enterSamples(control);
+        }
+        addHostileRows(readFile(userDataPath()));
+    }
+    void damagedUserDataIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(userDataPath(), content);
+        const bool blank = content.trimmed().isEmpty();
+        const QString aside = userDataPath() + ".damaged";
+        {
+            ControlPersonalData control;
+            QVERIFY(control.partners().size() >= 3);
+            QCOMPARE(control.notice().isEmpty(), blank);
+            QCOMPARE(QFile::exists(aside), !blank);
+            if (!blank) {
+                QVERIFY(control.notice().contains(aside));
+                QCOMPARE(readFile(aside), content);
+            } else {
+                QCOMPARE(control.name(), QString("New user"));
+            }
+        }
+        UserDataFile file(userDataPath());
+        file.readPersons();
+        file.readPartners();
+        file.readLocal();
+        QVERIFY(!file.isDamaged());
+        QCOMPARE(file.arraySize("personalData"), 1);
+        if (!blank)
+            QCOMPARE(readFile(aside), content);
+        ControlPersonalData again;
+        QVERIFY(again.notice().isEmpty());
+    }
+
+    void damagedValuesKeepWhatCouldBeRead()
+    {
+        writeFile(userDataPath(), "[personalData]\n1\\name=Kept\n1\\date=someday\nsize=1\n");
+        ControlPersonalData control;
+        QCOMPARE(control.name(), QString("Kept"));
+        QCOMPARE(control.personalData().date, QDate::currentDate());
+        QVERIFY(!control.notice().isEmpty());
+    }
+
+    void damagedRecentDataIsKeptAsideAndTold()
+    {
+        const QString recent = dataLocation() + "/recentData";
+        writeFile(recent, "[report]\n1\\personalData\\1\\name=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\nsize=1\n");
+        ControlPersonalData control;
+        QVERIFY(control.notice().contains(recent + ".damaged"));
+        QCOMPARE(control.recentDatas().size(), 0);
+        control.updateData();
+        QCOMPARE(control.recentDatas().size(), 1);
+    }
+
+    // A save that breaks off part-way leaves the file as it was and tells the user.
+    void failedSaveKeepsTheFileAndTells()
+    {
+        ControlPersonalData control;
+        enterSamples(control);
+        const QByteArray before = readFile(userDataPath());
+        QVERIFY(control.notice().isEmpty());
+        PersonalData p = person();
+        p.name = QString(2000, QChar('x'));
+        control.setPersData(p.toVariantMap());
+        {
+            const FileSizeLimit limit(before.size());
+            control.updateData();
+        }
+        QCOMPARE(readFile(userDataPath()), before);
+        QVERIFY(!control.notice().isEmpty());
+        QCOMPARE(filesBeside(userDataPath()), (QStringList{"recentData", "userData.ast"}));
+    }
+
+private:
+    static QByteArray personFile()
+    {
+        QTemporaryDir scratch;
+        QDir(dataLocation()).removeRecursively();
+        ControlPersonalData control;
+        enterSamples(control);
+        const QString path = scratch.filePath("person.ast");
+        if (!control.exportTo(path))
+            qFatal("cannot write the sample person file");
+        return readFile(path);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserDataController)
+#include "tst_userdatacontroller.moc"
