@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -52,3 +53,6 @@ struct AstroSettings
 private:
     bool *fieldAt(int number);
 };
+
+// Lets signal spies and QVariant carry the record (the chart-settings objects emit it).
+Q_DECLARE_METATYPE(AstroSettings)
