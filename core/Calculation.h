@@ -1,15 +1,20 @@
 #pragma once
 
 #include "Aspect.h"
+#include "AspectPeriod.h"
 #include "DegMinSec.h"
+#include "EphemerisList.h"
 #include "Planet.h"
+#include "PlanetInfo.h"
 
 #include "AstroSettings.h"
 #include "PersonalData.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPointF>
 
 class AspectDescriptionCommon;
 class QMutex;
@@ -90,6 +95,66 @@ public:
     // The library keeps its open data files per thread. A worker thread calls this when its run
     // ends, or every run leaves its own set of open files behind.
     static void closeThreadFiles();
+
+    // ---- Series, returns, aspect periods and map points ----
+    // Moments handed in with an offset or in UTC are taken as they are; a Qt::LocalTime one is read
+    // as civil time at the stored offset, like julianDay(). Moments handed out carry the stored
+    // offset, so none of this depends on the computer's zone.
+
+    // Every enabled point at t (the person's moment when t is invalid), by point id.
+    QMap<int, EphemerisItem> ephemerisPositions(const QDateTime &t) const;
+    // Every enabled point at start, start + step, ... while before start + count steps (the step
+    // of typeStep, see ephemerisStepSeconds). start's date and time are civil time at the stored
+    // offset and the table steps at that fixed offset. dates gets the moments, list one series per
+    // point; both are also emitted by dataEphemerisChart(). The stored date-time is left at the
+    // last moment.
+    void ephemerisTable(QList<EphemerisList> &list, QList<QDateTime> &dates, const QDateTime &start, int typeStep,
+                        int count);
+    // One planet-table row per point, in list order, housed among the 12 cusps.
+    static QList<PlanetInfo> planetInfos(const QList<Planet> &points, const QList<double> &cusps);
+    // Lit part of the body's disc in percent, 0-100.
+    int moonIllumination(int body, bool atStored) const;
+    // Percent of a lit fraction, a half rounding up.
+    static int illuminationPercent(double fraction);
+    // Map coordinates of every enabled point, by point id (see mapPoint).
+    QMap<int, QPointF> mapPoints(bool atStored) const;
+    // x: the point's longitude counted from the anti-Midheaven, 0-540 (360 added below 0; the map
+    // folds the rest); y: its ecliptic latitude shifted by the map's 7.155 degrees. Both single
+    // precision.
+    static QPointF mapPoint(double longitude, double latitude, double mc);
+
+    // t plus whole tropical years (31556925 s each, truncated) and 190 ms.
+    static QDateTime addPeriod(const QDateTime &t, double years);
+    // The first moment, searched from `after` on, at which body id 0-9 passes again its longitude
+    // at `from`, to the whole second (the Sun within an arc-second, the Moon within half of one).
+    // Null for another id or when the search gives up.
+    QDateTime nextReturn(const QDateTime &from, const QDateTime &after, int id) const;
+    // Valid date: the next return after it (empty when none is found). Invalid date: the person's
+    // moment, then the first and second return to the birth longitude.
+    QList<QDateTime> returnDates(const QDateTime &date, int id) const;
+    // start (the person's moment when invalid), then every return to the longitude at start, none
+    // skipped, until two lie after end; the list stops early when a search gives up.
+    QList<QDateTime> returnDatesInRange(const QDateTime &start, const QDateTime &end, int id) const;
+
+    // The period with begin moved back and end moved forward to the first and last moment at which
+    // its aspect (id, kind and colour class) still holds between points id1 and id2, to within
+    // finestStep minutes (a step of 144000, 14400, 1440, 720, 60, 30, 15, 5 or 1; any other value
+    // searches to the next finer of them). Mode 1: id1 is a point of `first` (at its own moment
+    // unless firstAtStored), id2 a moving point of `second`, and the person is left as `second`;
+    // other modes: both points of the current person, no same-id pairs. Moves the stored
+    // date-time. The definitions are read once by the caller for all its searches.
+    AspectPeriod aspectPeriods(const AspectPeriod &period, int finestStep, bool firstAtStored, bool secondAtStored,
+                               const PersonalData &first, const PersonalData &second, int mode,
+                               const AspectDescriptionCommon &definitions);
+
+signals:
+    void dataEphemerisChart(QList<EphemerisList> list, QList<QDateTime> listDate);
+
+private:
+    // start, then returns to the longitude at start, each from the previous one on, until
+    // countAfterEnd of them lie after end (every one counts when end is invalid).
+    QList<QDateTime> returnsFrom(const QDateTime &start, const QDateTime &end, int id, int countAfterEnd) const;
+    // ---- end of series, returns, aspect periods and map points ----
 
 private:
     QDateTime momentUtc(bool atStored) const;
