@@ -1,0 +1,54 @@
+#include "ChooseCity.h"
+
+#include "Paths.h"
+#include "WorldMapPosition.h"
+
+#include <QQmlEngine>
+
+ChooseCity::ChooseCity(QObject *parent)
+    : ChooseCity(resourceDir(), parent)
+{
+}
+
+ChooseCity::ChooseCity(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_database(folder)
+{
+}
+
+QVariantList ChooseCity::cityData() const
+{
+    QVariantList list;
+    list.reserve(m_results.size());
+    for (const CityData &city : m_results)
+        list.append(city.toMap());
+    return list;
+}
+
+void ChooseCity::startUsing()
+{
+    m_database.loadStates();
+    m_database.loadCountries();
+}
+
+void ChooseCity::endUsing()
+{
+    m_database.clear();
+}
+
+void ChooseCity::searchCity(const QString &key)
+{
+    m_results = m_database.search(key);
+    emit cityDataChanged();
+}
+
+QPointF ChooseCity::markerPosition(double latitude, double longitude, double width, double height) const
+{
+    return worldMapPosition(latitude, longitude, QSizeF(width, height));
+}
+
+void ChooseCity::registerQmlType()
+{
+    CityData::registerMetaType();
+    qmlRegisterType<ChooseCity>("ChooseCity", 1, 0, "ChooseCity");
+}

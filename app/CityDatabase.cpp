@@ -1,0 +1,80 @@
+#include "CityDatabase.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+// A two-column table: quote characters removed, rows of fewer than two fields skipped, a later
+// row replacing an earlier one of the same key.
+QMap<QString, QString> readTable(const QString &path, int keyField, int valueField)
+{
+    QMap<QString, QString> table;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return table;
+    QByteArray bytes = file.read(CityFile::maximumBytes + 1);
+    if (bytes.size() > CityFile::maximumBytes)
+        return table;
+    QTextStream in(&bytes, QIODevice::ReadOnly | QIODevice::Text);
+    in.setCodec("UTF-8");
+    QString line;
+    while (in.readLineInto(&line)) {
+        line.remove(QLatin1Char('"'));
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() >= 2)
+            table.insert(fields.at(keyField), fields.at(valueField));
+    }
+    return table;
+}
+} // namespace
+
+CityDatabase::CityDatabase(const QString &folder)
+    : m_citiesPath(folder + QStringLiteral("geonames.csv"))
+    , m_countriesPath(folder + QStringLiteral("countries.csv"))
+    , m_statesPath(folder + QStringLiteral("us_states.txt"))
+{
+}
+
+void CityDatabase::loadCountries()
+{
+    m_countries = readTable(m_countriesPath, 0, 1);
+}
+
+void CityDatabase::loadStates()
+{
+    m_states = readTable(m_statesPath, 1, 0);
+}
+
+void CityDatabase::clear()
+{
+    m_countries.clear();
+    m_states.clear();
+    m_cities.reset();
+}
+
+QList<CityData> CityDatabase::search(const QString &key)
+{
+    QList<CityData> found;
+    if (key.isEmpty())
+        return found;
+    if (!m_cities)
+        m_cities = CityFile::shared(m_citiesPath);
+    const QString lowerKey = key.toLower();
+    const int rows = m_cities->rowCount();
+    for (int row = 0; row < rows && found.size() < resultLimit; ++row) {
+        const QStringView name = m_cities->field(row, CityFile::Name);
+        if (name.left(key.size()).toString().toLower() != lowerKey)
+            continue;
+        const QString countryCode = m_cities->field(row, CityFile::CountryCode).toString();
+        CityData city;
+        city.setCity(name.toString());
+        city.setCountry(m_countries.value(countryCode));
+        if (countryCode.compare(QLatin1String("us"), Qt::CaseInsensitive) == 0)
+            city.setRegion(m_states.value(m_cities->field(row, CityFile::RegionCode).toString()));
+        city.setLatitude(m_cities->field(row, CityFile::Latitude).toString());
+        city.setLongitude(m_cities->field(row, CityFile::Longitude).toString());
+        city.setTimeZone(m_cities->field(row, CityFile::TimeZone).toString());
+        found.append(city);
+    }
+    return found;
+}

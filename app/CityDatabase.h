@@ -1,0 +1,43 @@
+#pragma once
+
+#include "CityData.h"
+#include "CityFile.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+// The shipped city tables: "geonames.csv" (the cities, most populous first), "countries.csv"
+// (country code, name) and "us_states.txt" (state name, code), all UTF-8 text in one folder.
+// The country and state tables are held between loadCountries()/loadStates() and clear(); the
+// cities are read on the first search and held until clear(). GUI thread only.
+class CityDatabase
+{
+public:
+    static constexpr int resultLimit = 30;
+
+    // folder ends with a separator, as resourceDir() does.
+    explicit CityDatabase(const QString &folder);
+
+    // Replace the table by the file's rows; a missing or unreadable file gives an empty table.
+    void loadCountries();
+    void loadStates();
+    // Empties both tables and lets go of the cities.
+    void clear();
+
+    // The first resultLimit cities, in file order, whose name begins with key, ignoring case
+    // (the key is not trimmed; an empty key finds nothing). The country comes from the country
+    // table, the region from the state table for rows of country code "us" in any case; a code
+    // missing from its table gives an empty text.
+    QList<CityData> search(const QString &key);
+
+private:
+    QString m_citiesPath;
+    QString m_countriesPath;
+    QString m_statesPath;
+    QMap<QString, QString> m_countries;
+    QMap<QString, QString> m_states;
+    std::shared_ptr<const CityFile> m_cities;
+};

@@ -1,0 +1,77 @@
+#include "CityFile.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+bool isDegrees(const QLocale &c, QStringView text, double limit)
+{
+    bool ok = false;
+    const double value = c.toDouble(text, &ok);
+    return ok && std::isfinite(value) && std::fabs(value) <= limit;
+}
+} // namespace
+
+CityFile::CityFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // Read with a bound: a hostile or endless file (a device, a huge dump) must not exhaust memory.
+    QByteArray bytes = file.read(maximumBytes + 1);
+    if (bytes.size() > maximumBytes)
+        return;
+    QTextStream in(&bytes, QIODevice::ReadOnly);
+    in.setCodec("UTF-8");
+    m_text = in.readAll();
+    bytes.clear();
+    const QLocale c = QLocale::c();
+    for (int start = 0; start < m_text.size();) {
+        int end = m_text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = m_text.size();
+        const int lineEnd = end > start && m_text.at(end - 1) == QLatin1Char('\r') ? end - 1 : end;
+        addRow(c, start, lineEnd);
+        start = end + 1;
+    }
+    m_rows.squeeze();
+}
+
+void CityFile::addRow(const QLocale &c, int start, int end)
+{
+    Row row;
+    row[0] = start;
+    int fields = 1;
+    for (int i = start; i < end; ++i) {
+        if (m_text.at(i) != QLatin1Char(','))
+            continue;
+        if (fields == FieldCount)
+            return;
+        row[fields++] = i + 1;
+    }
+    if (fields != FieldCount)
+        return;
+    row[FieldCount] = end + 1;
+    if (isDegrees(c, fieldOf(row, Latitude), 90) && isDegrees(c, fieldOf(row, Longitude), 180))
+        m_rows.append(row);
+}
+
+QStringView CityFile::fieldOf(const Row &row, Field which) const
+{
+    return QStringView(m_text).mid(row[which], row[which + 1] - row[which] - 1);
+}
+
+std::shared_ptr<const CityFile> CityFile::shared(const QString &path)
+{
+    static QHash<QString, std::weak_ptr<const CityFile>> files;
+    std::shared_ptr<const CityFile> file = files.value(path).lock();
+    if (!file) {
+        file = std::make_shared<const CityFile>(path);
+        files.insert(path, file);
+    }
+    return file;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+#include <QVector>
+
+#include <array>
+#include <memory>
+
+// The rows of a city file that a search may find, read once into memory: a search then walks
+// memory in file order instead of reading the file again for every keystroke.
+//
+// A row is six comma-separated fields: name, latitude, longitude (decimal degrees, north and east
+// positive), country code, region code, time-zone id. Only rows with exactly six fields and with
+// a latitude within +-90 and a longitude within +-180 are kept; the texts stay as they stand
+// (quote characters included). The file is read as UTF-8. A missing or unreadable file, or one
+// larger than maximumBytes, gives no rows.
+class CityFile
+{
+public:
+    enum Field { Name, Latitude, Longitude, CountryCode, RegionCode, TimeZone, FieldCount };
+    static constexpr qint64 maximumBytes = 64 * 1024 * 1024;
+
+    explicit CityFile(const QString &path);
+
+    // The rows of the file at path, shared by everyone who holds them; read anew once nobody does.
+    // GUI thread only.
+    static std::shared_ptr<const CityFile> shared(const QString &path);
+
+    int rowCount() const { return m_rows.size(); }
+    QStringView field(int row, Field which) const { return fieldOf(m_rows.at(row), which); }
+
+private:
+    // Where a row's fields begin in m_text; a field ends one character (the comma or the line's
+    // end) before the next begins.
+    using Row = std::array<int, FieldCount + 1>;
+
+    // Keeps the line m_text[start, end) when it is a row a search may find.
+    void addRow(const QLocale &c, int start, int end);
+    QStringView fieldOf(const Row &row, Field which) const;
+
+    // The whole file as read.
+    QString m_text;
+    QVector<Row> m_rows;
+};

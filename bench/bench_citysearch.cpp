@@ -1,0 +1,57 @@
+#include "CityDatabase.h"
+#include "CityFile.h"
+#include "Paths.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+// The city chooser searches on every keystroke. The cities are read once; a keystroke walks the
+// rows in memory. Keys: a common first letter (30 hits near the top), a name prefix, and keys that
+// match nothing or very little, which walk every row.
+namespace {
+const char *const keys[] = {"s", "Ber", "Springf", "zzq", "Qaqortoq-not-a-city"};
+}
+
+static void BM_readCityFile(benchmark::State &state)
+{
+    const QString path = resourceDir() + QStringLiteral("geonames.csv");
+    for (auto _ : state) {
+        CityFile file(path);
+        benchmark::DoNotOptimize(file.rowCount());
+    }
+}
+BENCHMARK(BM_readCityFile)->Unit(benchmark::kMillisecond);
+
+static void BM_searchKeystroke(benchmark::State &state)
+{
+    CityDatabase database(resourceDir());
+    database.loadStates();
+    database.loadCountries();
+    const QString key = QString::fromLatin1(keys[state.range(0)]);
+    database.search(key);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(database.search(key));
+    state.SetLabel(keys[state.range(0)]);
+}
+BENCHMARK(BM_searchKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The first keystroke after the chooser opens pays for reading the file.
+static void BM_firstKeystroke(benchmark::State &state)
+{
+    for (auto _ : state) {
+        CityDatabase database(resourceDir());
+        database.loadStates();
+        database.loadCountries();
+        benchmark::DoNotOptimize(database.search(QStringLiteral("B")));
+    }
+}
+BENCHMARK(BM_firstKeystroke)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,473 @@
+#include "ChooseCity.h"
+#include "CityData.h"
+#include "CityDatabase.h"
+#include "Paths.h"
+#include "TestEnvironment.h"
+#include "WorldMapPosition.h"
+
+#include <QFile>
+#include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+// The city search and the chooser's pieces: prefix search in file order over the shipped tables
+// and over small fixtures, the names the codes resolve to, what the chooser hands QML, the marker
+// on the world map, and files that are missing, damaged or hostile.
+namespace {
+
+const QByteArray fixtureCities =
+    "Berlin,52.52437,13.41053,DE,16,Europe/Berlin\n"
+    "BERN,46.94809,7.44744,CH,BE,Europe/Zurich\n"
+    "\"Quoted\",1.5,2.5,DE,16,Europe/Berlin\n"
+    "Springfield,39.80172,-89.64371,US,IL,America/Chicago\n"
+    "Springfield,42.10148,-72.58981,us,MA,America/New_York\n"
+    "Springe,52.2,9.55,DE,NI,Europe/Berlin\n"
+    "Bergen,60.39299,5.32415,NO,46,Europe/Oslo\n"
+    "Nowhere,10,20,ZZ,01,Etc/UTC\n"
+    "Ústí nad Labem,50.6607,14.03227,CZ,78,Europe/Prague\n"
+    "Short,1,2,DE,16\n"
+    "Long,1,2,DE,16,Europe/Berlin,extra\n"
+    "Badlatitude,abc,13,DE,16,Europe/Berlin\n"
+    "Badlongitude,52,181,DE,16,Europe/Berlin\n"
+    "Beyondpole,90.5,0,DE,16,Europe/Berlin\n"
+    "Nanland,nan,0,DE,16,Europe/Berlin\n"
+    "Emptylatitude,,0,DE,16,Europe/Berlin\n"
+    "Windows,1,2,DE,16,Europe/Berlin\r\n"
+    "Truncated,52.5";
+
+const QByteArray fixtureCountries =
+    "DE,Old name\n"
+    "DE,Germany\n"
+    "\"CH\",\"Switzerland\"\n"
+    "NO,Norway,ignored\n"
+    "CZ,Czechia\n"
+    "US,United States\n"
+    "lonely\n";
+
+const QByteArray fixtureStates =
+    "Illinois,IL\n"
+    "\"Massachusetts\",\"MA\"\n"
+    "Lower Saxony-not-a-state\n";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// "city|region|country" per result, in result order.
+QStringList described(const QList<CityData> &cities)
+{
+    QStringList lines;
+    for (const CityData &city : cities)
+        lines.append(city.city() + QLatin1Char('|') + city.region() + QLatin1Char('|') + city.country());
+    return lines;
+}
+
+CityData makeCity(const QStringList &texts)
+{
+    CityData city;
+    city.setCity(texts.value(0));
+    city.setCountry(texts.value(1));
+    city.setRegion(texts.value(2));
+    city.setLatitude(texts.value(3));
+    city.setLongitude(texts.value(4));
+    city.setTimeZone(texts.value(5));
+    return city;
+}
+
+const QStringList berlin = {"Berlin", "Germany", "", "52.52437", "13.41053", "Europe/Berlin"};
+
+} // namespace
+
+class TestCityDatabase : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString fixtureFolder() const { return m_dir.path() + QLatin1Char('/'); }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        QVERIFY(m_dir.isValid());
+        writeFile(fixtureFolder() + "geonames.csv", fixtureCities);
+        writeFile(fixtureFolder() + "countries.csv", fixtureCountries);
+        writeFile(fixtureFolder() + "us_states.txt", fixtureStates);
+        ChooseCity::registerQmlType();
+    }
+
+    void searchFindsPrefixesInFileOrder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList ber = {"Berlin||Germany", "BERN||Switzerland", "Bergen||Norway"};
+        QTest::newRow("any case, file order") << "ber" << ber;
+        QTest::newRow("upper-case key") << "BER" << ber;
+        QTest::newRow("whole name") << "Berlin" << QStringList{"Berlin||Germany"};
+        QTest::newRow("key longer than the name") << "Berlin1" << QStringList();
+        QTest::newRow("key not trimmed") << " ber" << QStringList();
+        QTest::newRow("empty key") << "" << QStringList();
+        // The state table is used for the code "us" in any case; the country table matches codes exactly.
+        QTest::newRow("US rows take the state, others never")
+            << "spring"
+            << QStringList{"Springfield|Illinois|United States", "Springfield|Massachusetts|",
+                           "Springe||Germany"};
+        QTest::newRow("unknown country code") << "now" << QStringList{"Nowhere||"};
+        QTest::newRow("quotes stay in city texts") << "\"q" << QStringList{"\"Quoted\"||Germany"};
+        QTest::newRow("non-ASCII name, any case") << "ÚSTÍ" << QStringList{"Ústí nad Labem||Czechia"};
+        QTest::newRow("CRLF line") << "windows" << QStringList{"Windows||Germany"};
+        for (const char *key : {"short", "long", "badlatitude", "badlongitude", "beyondpole", "nanland",
+                                "emptylatitude", "truncated"})
+            QTest::newRow(key) << key << QStringList();
+    }
+    void searchFindsPrefixesInFileOrder()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, expected);
+        CityDatabase database(fixtureFolder());
+        database.loadStates();
+        database.loadCountries();
+        QCOMPARE(described(database.search(key)), expected);
+    }
+
+    void foundCityKeepsItsTexts()
+    {
+        CityDatabase database(fixtureFolder());
+        database.loadCountries();
+        const QList<CityData> windows = database.search("windows");
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(windows.at(0).timeZone(), QStringLiteral("Europe/Berlin"));
+        const QList<CityData> found = database.search("Berlin");
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.at(0) == makeCity(berlin));
+    }
+
+    void tablesLiveBetweenLoadAndClear()
+    {
+        CityDatabase database(fixtureFolder());
+        QCOMPARE(described(database.search("spring")).value(0), QStringLiteral("Springfield||"));
+        database.loadStates();
+        database.loadCountries();
+        QCOMPARE(described(database.search("spring")).value(0), QStringLiteral("Springfield|Illinois|United States"));
+        database.clear();
+        QCOMPARE(described(database.search("spring")).value(0), QStringLiteral("Springfield||"));
+    }
+
+    void atMostThirtyInFileOrder()
+    {
+        QTemporaryDir dir;
+        QByteArray rows;
+        for (int i = 0; i < 45; ++i)
+            rows += "Alpha" + QByteArray::number(i) + ",1,2,DE,16,Europe/Berlin\n";
+        writeFile(dir.path() + "/geonames.csv", rows);
+        CityDatabase database(dir.path() + QLatin1Char('/'));
+        const QList<CityData> found = database.search("alpha");
+        QCOMPARE(found.size(), CityDatabase::resultLimit);
+        for (int i = 0; i < found.size(); ++i)
+            QCOMPARE(found.at(i).city(), QStringLiteral("Alpha%1").arg(i));
+    }
+
+    // The shipped file is sorted by population: the biggest place of a name comes first.
+    void shippedCities_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("Berlin") << "berl" << "Berlin" << "" << "Germany" << 52.52 << 13.41 << "Europe/Berlin";
+        QTest::newRow("south and west") << "são p" << "São Paulo" << "" << "Brazil" << -23.55 << -46.64
+                                        << "America/Sao_Paulo";
+        QTest::newRow("US state") << "HONOLULU" << "Honolulu" << "Hawaii" << "United States" << 21.31 << -157.86
+                                  << "Pacific/Honolulu";
+        QTest::newRow("Kosovo") << "Pristina" << "Pristina" << "" << "Kosovo" << 42.67 << 21.17 << "Europe/Belgrade";
+    }
+    void shippedCities()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, city);
+        QFETCH(QString, region);
+        QFETCH(QString, country);
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(QString, zone);
+        ChooseCity chooser;
+        chooser.startUsing();
+        chooser.searchCity(key);
+        const QList<CityData> found = chooser.results();
+        QVERIFY(!found.isEmpty());
+        const CityData &first = found.at(0);
+        QCOMPARE(first.city(), city);
+        QCOMPARE(first.region(), region);
+        QCOMPARE(first.country(), country);
+        QVERIFY2(qAbs(first.latitude().toDouble() - latitude) < 0.01, qPrintable(first.latitude()));
+        QVERIFY2(qAbs(first.longitude().toDouble() - longitude) < 0.01, qPrintable(first.longitude()));
+        QCOMPARE(first.timeZone(), zone);
+    }
+
+    void shippedSearchKeepsFileOrder()
+    {
+        QFile file(resourceDir() + "geonames.csv");
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList inFileOrder;
+        while (!file.atEnd() && inFileOrder.size() < CityDatabase::resultLimit) {
+            const QString name = QString::fromUtf8(file.readLine()).section(QLatin1Char(','), 0, 0);
+            if (name.startsWith(QLatin1Char('s'), Qt::CaseInsensitive))
+                inFileOrder.append(name);
+        }
+        CityDatabase database(resourceDir());
+        QStringList found;
+        for (const CityData &city : database.search("S"))
+            found.append(city.city());
+        QCOMPARE(found, inFileOrder);
+    }
+
+    void chooserHandsQmlMaps()
+    {
+        ChooseCity chooser(fixtureFolder());
+        QSignalSpy changed(&chooser, &ChooseCity::cityDataChanged);
+        chooser.startUsing();
+        chooser.searchCity("Berlin");
+        QCOMPARE(changed.count(), 1);
+        const QVariantList list = chooser.cityData();
+        QCOMPARE(list.size(), 1);
+        QVERIFY(CityData(list.at(0)) == makeCity(berlin));
+        chooser.searchCity(QString());
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(chooser.cityData().isEmpty());
+        chooser.endUsing();
+        chooser.searchCity("Berlin");
+        QCOMPARE(CityData(chooser.cityData().value(0)).country(), QString());
+    }
+
+    // What the chooser page does: create the type, search, read the keys, hand a city back.
+    void qmlReadsTheResults()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml 2.0\nimport ChooseCity 1.0\n"
+                          "QtObject {\n"
+                          "  property ChooseCity chooser: ChooseCity {}\n"
+                          "  property var first\n"
+                          "  Component.onCompleted: { chooser.startUsing(); chooser.searchCity('berl');"
+                          "    first = chooser.cityData[0] }\n"
+                          "}",
+                          QUrl());
+        QScopedPointer<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        const QVariant first = root->property("first");
+        const CityData city(first);
+        QCOMPARE(city.city(), QStringLiteral("Berlin"));
+        QCOMPARE(city.country(), QStringLiteral("Germany"));
+        QCOMPARE(city.timeZone(), QStringLiteral("Europe/Berlin"));
+    }
+
+    void equalOnlyWhenAllSixTextsAre_data()
+    {
+        QTest::addColumn<int>("changedField");
+        QTest::newRow("none") << -1;
+        const char *names[] = {"city", "country", "region", "latitude", "longitude", "timeZone"};
+        for (int i = 0; i < 6; ++i)
+            QTest::newRow(names[i]) << i;
+    }
+    void equalOnlyWhenAllSixTextsAre()
+    {
+        QFETCH(int, changedField);
+        QStringList texts = berlin;
+        if (changedField >= 0)
+            texts[changedField] += QLatin1Char('x');
+        const CityData a = makeCity(berlin);
+        const CityData b = makeCity(texts);
+        QCOMPARE(a == b, changedField < 0);
+        QCOMPARE(a != b, changedField >= 0);
+    }
+
+    void cityTravelsThroughVariants()
+    {
+        QObject owner;
+        CityData original(&owner);
+        original = makeCity(berlin);
+        {
+            // A copy must not belong to the original's parent, or the parent deletes it a second time.
+            const CityData copy(original);
+            QVERIFY(copy.parent() == nullptr);
+            QVERIFY(copy == original);
+        }
+        QCOMPARE(owner.children().size(), 1);
+
+        const QVariant value = QVariant::fromValue(original);
+        QCOMPARE(value.userType(), QMetaType::type("CityData"));
+        QVERIFY(CityData(value) == original);
+        QVERIFY(CityData(QVariant(original.toMap())) == original);
+
+        QVariantMap partial;
+        partial.insert("city", "Bern");
+        partial.insert("latitude", 46.95);
+        const CityData fromPartial{QVariant(partial)};
+        QVERIFY(fromPartial == makeCity({"Bern", "", "", "46.95", "", ""}));
+
+        // QML hands a plain object over as a script value.
+        QJSEngine engine;
+        const QJSValue object = engine.evaluate("({city: 'Bern', region: 'BE', country: 'Switzerland',"
+                                                " latitude: '46.9', longitude: '7.4', timeZone: 'Europe/Zurich'})");
+        QVERIFY(CityData(QVariant::fromValue(object))
+                == makeCity({"Bern", "Switzerland", "BE", "46.9", "7.4", "Europe/Zurich"}));
+        QVERIFY(CityData(QVariant()) == CityData());
+    }
+
+    void markerOnTheWorldMap_data()
+    {
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<QPointF>("expected");
+        const double w = 1780;
+        const double h = 1000;
+        QTest::newRow("map centre 10 E") << 0.0 << 10.0 << QPointF(w / 2, h / 2);
+        QTest::newRow("Greenwich") << 0.0 << 0.0 << QPointF(w * 170 / 360, h / 2);
+        QTest::newRow("left edge 170 W") << 0.0 << -170.0 << QPointF(0, h / 2);
+        QTest::newRow("180") << 0.0 << 180.0 << QPointF(w * 350 / 360, h / 2);
+        QTest::newRow("180 W wraps to 180 E") << 0.0 << -180.0 << QPointF(w * 350 / 360, h / 2);
+        QTest::newRow("175 W wraps to 185 E") << 0.0 << -175.0 << QPointF(w * 355 / 360, h / 2);
+        QTest::newRow("Honolulu stays west") << 21.31 << -157.86 << QPointF(w * 12.14 / 360, h / 2 - h * 21.31 / 180);
+        QTest::newRow("north pole") << 90.0 << 10.0 << QPointF(w / 2, 0);
+        QTest::newRow("south pole") << -90.0 << 10.0 << QPointF(w / 2, h);
+        QTest::newRow("beyond the pole held at it") << 120.0 << 10.0 << QPointF(w / 2, 0);
+        QTest::newRow("not a number counts as 0")
+            << std::numeric_limits<double>::quiet_NaN() << std::numeric_limits<double>::infinity()
+            << QPointF(w * 170 / 360, h / 2);
+    }
+    void markerOnTheWorldMap()
+    {
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(QPointF, expected);
+        const ChooseCity chooser(fixtureFolder());
+        const QPointF point = chooser.markerPosition(latitude, longitude, 1780, 1000);
+        QVERIFY2(qAbs(point.x() - expected.x()) < 1e-6 && qAbs(point.y() - expected.y()) < 1e-6,
+                 qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
+    }
+
+    void markerStaysOnTheMapForEveryPlace()
+    {
+        const QSizeF map(1780, 1000);
+        for (double lon = -180; lon <= 180; lon += 0.25) {
+            for (double lat = -90; lat <= 90; lat += 15) {
+                const QPointF p = worldMapPosition(lat, lon, map);
+                QVERIFY2(p.x() >= 0 && p.x() <= map.width() && p.y() >= 0 && p.y() <= map.height(),
+                         qPrintable(QStringLiteral("%1 %2").arg(lat).arg(lon)));
+            }
+        }
+    }
+
+    void damagedFilesGiveEmptyResults_data()
+    {
+        QTest::addColumn<QByteArray>("cities");
+        QTest::addColumn<QByteArray>("tables");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty files") << QByteArray() << QByteArray() << QStringList();
+        QTest::newRow("only newlines and commas") << QByteArray("\n\n,,,,,\n,,,,,,,\n") << QByteArray(",\n,,\n\"\"")
+                                                  << QStringList();
+        QTest::newRow("binary") << QByteArray("\0\xff\xfe,\x80,\n\xc3", 10) << QByteArray("\0\xff,\n", 5)
+                                << QStringList();
+        QTest::newRow("no line end, good row") << QByteArray("Aachen,50.77,6.08,DE,07,Europe/Berlin")
+                                               << QByteArray("DE,Germany") << QStringList{"Aachen||Germany"};
+        QTest::newRow("BOM at the start") << QByteArray("\xef\xbb\xbf" "Aachen,50.77,6.08,DE,07,Europe/Berlin\n")
+                                          << QByteArray("\xef\xbb\xbf" "DE,Germany\n")
+                                          << QStringList{"Aachen||Germany"};
+        QTest::newRow("very long line") << QByteArray(1 << 20, 'A') + ",1,2,DE,07,Europe/Berlin\nAb,1,2,DE,07,Z\n"
+                                        << QByteArray(1 << 20, ',') << QStringList{QByteArray(1 << 20, 'A') + "||",
+                                                                                   "Ab||"};
+    }
+    void damagedFilesGiveEmptyResults()
+    {
+        QFETCH(QByteArray, cities);
+        QFETCH(QByteArray, tables);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/geonames.csv", cities);
+        writeFile(dir.path() + "/countries.csv", tables);
+        writeFile(dir.path() + "/us_states.txt", tables);
+        ChooseCity chooser(dir.path() + QLatin1Char('/'));
+        chooser.startUsing();
+        chooser.searchCity("a");
+        QCOMPARE(described(chooser.results()), expected);
+    }
+
+    void missingOrUnreadableFilesGiveEmptyResults()
+    {
+        QTemporaryDir dir;
+        ChooseCity missing(dir.path() + QLatin1Char('/'));
+        missing.startUsing();
+        missing.searchCity("a");
+        QVERIFY(missing.results().isEmpty());
+
+        // Folders in the files' places.
+        for (const char *name : {"/geonames.csv", "/countries.csv", "/us_states.txt"})
+            QVERIFY(QDir().mkpath(dir.path() + name));
+        ChooseCity folders(dir.path() + QLatin1Char('/'));
+        folders.startUsing();
+        folders.searchCity("a");
+        QVERIFY(folders.results().isEmpty());
+    }
+
+    void endlessFileIsRefused()
+    {
+        if (!QFile::exists("/dev/zero"))
+            QSKIP("no /dev/zero");
+        QTemporaryDir dir;
+        QVERIFY(QFile::link("/dev/zero", dir.path() + "/geonames.csv"));
+        QVERIFY(QFile::link("/dev/zero", dir.path() + "/countries.csv"));
+        ChooseCity chooser(dir.path() + QLatin1Char('/'));
+        chooser.startUsing();
+        chooser.searchCity(QString(QChar(0)));
+        QVERIFY(chooser.results().isEmpty());
+    }
+
+    void personPlaceBecomesSignedCity_data()
+    {
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::newRow("north east") << "{latitudeData: '52.5', latitudeSide: 0, longitudeData: '13.4', longitudeSide: 1}"
+                                    << 52.5 << 13.4;
+        QTest::newRow("south west") << "{latitudeData: '33.9', latitudeSide: 1, longitudeData: '70.6', longitudeSide: 0}"
+                                    << -33.9 << -70.6;
+        QTest::newRow("not numbers") << "{latitudeData: 'x', latitudeSide: 1, longitudeData: '', longitudeSide: 0}"
+                                     << 0.0 << 0.0;
+    }
+    void personPlaceBecomesSignedCity()
+    {
+        QFETCH(QString, person);
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFile script(TestEnvironment::sourceDir() + "/qml/js/structs.js");
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        QJSEngine engine;
+        const QJSValue loaded = engine.evaluate(QString::fromUtf8(script.readAll()));
+        QVERIFY2(!loaded.isError(), qPrintable(loaded.toString()));
+        const QJSValue result = engine.evaluate(
+            "var p = " + person + "; p.city = 'C'; p.region = 'R'; p.country = 'K'; p.timeZone = 'Etc/UTC';"
+            "var first = convertCityData(p); var second = convertCityData({latitudeData: '1', longitudeData: '1'});"
+            "first");
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        QCOMPARE(result.property("latitude").toNumber(), latitude);
+        QCOMPARE(result.property("longitude").toNumber(), longitude);
+        QVERIFY(CityData(result.toVariant())
+                == makeCity({"C", "K", "R", QString::number(latitude), QString::number(longitude), "Etc/UTC"}));
+    }
+};
+
+QTEST_MAIN(TestCityDatabase)
+#include "tst_citydatabase.moc"
