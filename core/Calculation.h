@@ -141,8 +141,10 @@ public:
     // finestStep minutes (a step of 144000, 14400, 1440, 720, 60, 30, 15, 5 or 1; any other value
     // searches to the next finer of them). Mode 1: id1 is a point of `first` (at its own moment
     // unless firstAtStored), id2 a moving point of `second`, and the person is left as `second`;
-    // other modes: both points of the current person, no same-id pairs. Moves the stored
-    // date-time. The definitions are read once by the caller for all its searches.
+    // other modes: both points of the current person, no same-id pairs. begin and end are read
+    // like the stored date-time, as civil time at the stored offset, and come back carrying it; a
+    // period never reaches further than 300 years. Moves the stored date-time. The definitions
+    // are read once by the caller for all its searches.
     AspectPeriod aspectPeriods(const AspectPeriod &period, int finestStep, bool firstAtStored, bool secondAtStored,
                                const PersonalData &first, const PersonalData &second, int mode,
                                const AspectDescriptionCommon &definitions);
