@@ -4,6 +4,7 @@
 #include "AspectPeriod.h"
 #include "DegMinSec.h"
 #include "EphemerisList.h"
+#include "InfoUsersPlanet.h"
 #include "Planet.h"
 #include "PlanetInfo.h"
 
@@ -112,6 +113,10 @@ public:
                         int count);
     // One planet-table row per point, in list order, housed among the 12 cusps.
     static QList<PlanetInfo> planetInfos(const QList<Planet> &points, const QList<double> &cusps);
+    // The readings' view of each point, in list order: sign, house among the 12 cusps, retrograde
+    // flag and, in list order, every aspect of the list whose first point it is.
+    static QList<InfoUsersPlanet> infoPlanets(const QList<Planet> &points, const QList<double> &cusps,
+                                              const QList<Aspect> &aspects);
     // Lit part of the body's disc in percent, 0-100.
     int moonIllumination(int body, bool atStored) const;
     // Percent of a lit fraction, a half rounding up.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Aspect.h"
+#include "AspectPeriod.h"
+#include "InfoUsersPlanet.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+// Everything the reading texts need of one calculation pass. The info worker fills all but the
+// periods, which the readings add from the aspect period worker. The partner members keep their
+// defaults when no partner is enabled.
+struct InfoUsers
+{
+    QList<InfoUsersPlanet> planets; // the person's chart points, in the calculation's order
+    int sunSign = -1;               // 0 Aries - 11 Pisces; -1 until set
+    int partnerSunSign = -1;
+    QString name;
+    QString partnerName;
+    QString place;                  // "place line (latitude, longitude)", or "(latitude, longitude)" without a city
+    QString localPlace;
+    QString partnerPlace;
+    QDateTime dateTime;             // each carries its record's own offset
+    QDateTime partnerDateTime;
+    QDateTime localDateTime;
+    QDateTime localDateTime2;
+    QList<Aspect> synastryAspects;  // id1 a point of the person, id2 one of the partner
+    QList<AspectPeriod> periods;    // transits of the forecast period
+};
+
+Q_DECLARE_METATYPE(InfoUsers)
