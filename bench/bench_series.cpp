@@ -1,0 +1,141 @@
+#include "AspectDescriptionCommon.h"
+#include "Calculation.h"
+#include "PersonalData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+PersonalData person(const QDate &date, const QTime &time, float offsetHours)
+{
+    PersonalData data;
+    data.date = date;
+    data.time = time;
+    data.latitudeData = QStringLiteral("48.856600");
+    data.longitudeData = QStringLiteral("2.352200");
+    data.setLongitudeSide(true);
+    data.timeZone.clear();
+    data.useUtc = true;
+    data.utc = offsetHours;
+    return data;
+}
+
+const PersonalData natal = person(QDate(1985, 3, 20), QTime(12, 23, 54), 1.0f);
+const PersonalData local = person(QDate(2024, 3, 1), QTime(0, 0), 1.0f);
+
+AstroSettings majorAspects()
+{
+    AstroSettings settings;
+    settings.majorAspects = true;
+    return settings;
+}
+
+// The periods an hourly scan of a month finds, as the aspect period worker hands them to the
+// search: transit to natal (mode 1) or among the moving points (mode 0).
+QList<AspectPeriod> monthOfPeriods(Calculation &calculation, const AspectDescriptionCommon &definitions, int mode)
+{
+    calculation.setPersonalData(natal);
+    const QList<Planet> natalPoints = calculation.chartPoints(0.0, 0.0, false, false);
+    calculation.setPersonalData(local);
+    QList<AspectPeriod> periods;
+    const QDateTime start = local.dateTime();
+    for (QDateTime t = start; t <= start.addDays(31); t = t.addSecs(3600)) {
+        calculation.setDateTime(t);
+        const QList<Planet> moving = calculation.chartPoints(0.0, 0.0, false, true);
+        const QList<Aspect> aspects = mode == 1 ? calculation.crossAspects(natalPoints, moving, definitions)
+                                                : calculation.aspectsWithin(moving, {}, definitions);
+        for (const Aspect &aspect : aspects) {
+            if (mode == 0 && aspect.id1 > aspect.id2)
+                continue; // each pair once
+            bool extended = false;
+            for (AspectPeriod &period : periods) {
+                if (period.id1 == aspect.id1 && period.id2 == aspect.id2 && period.id == aspect.id
+                    && period.end.addSecs(3600) == t) {
+                    period.end = t;
+                    extended = true;
+                }
+            }
+            if (!extended) {
+                AspectPeriod period;
+                static_cast<Aspect &>(period) = aspect;
+                period.begin = t;
+                period.end = t;
+                periods.append(period);
+            }
+        }
+    }
+    return periods;
+}
+
+// The refinement of a month's periods to the minute, as the readings ask for it.
+void BM_aspectPeriodsOfAMonth(benchmark::State &state)
+{
+    const int mode = static_cast<int>(state.range(0));
+    const AspectDescriptionCommon definitions;
+    Calculation calculation;
+    calculation.setAstroSettings(majorAspects());
+    calculation.setUtc(local.utcOffset());
+    const QList<AspectPeriod> periods = monthOfPeriods(calculation, definitions, mode);
+    for (auto _ : state) {
+        for (const AspectPeriod &period : periods)
+            benchmark::DoNotOptimize(
+                calculation.aspectPeriods(period, 1, mode == 0, true, natal, local, mode, definitions));
+    }
+    state.counters["periods"] = periods.size();
+}
+BENCHMARK(BM_aspectPeriodsOfAMonth)->Arg(1)->Arg(0)->ArgName("mode")->Unit(benchmark::kMillisecond);
+
+// The navigator's question: the next return after the birth.
+void BM_nextReturn(benchmark::State &state)
+{
+    const int id = static_cast<int>(state.range(0));
+    Calculation calculation;
+    calculation.setUtc(1.0f);
+    const QDateTime birth = natal.dateTime();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calculation.nextReturn(birth, birth, id));
+}
+BENCHMARK(BM_nextReturn)->Arg(0)->Arg(1)->Arg(6)->ArgName("body")->Unit(benchmark::kMicrosecond);
+
+// A target-date search: every return from the birth up to a date 40 years on.
+void BM_returnDatesInRange(benchmark::State &state)
+{
+    const int id = static_cast<int>(state.range(0));
+    Calculation calculation;
+    calculation.setUtc(1.0f);
+    const QDateTime birth = natal.dateTime();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calculation.returnDatesInRange(birth, birth.addYears(40), id));
+}
+BENCHMARK(BM_returnDatesInRange)->Arg(0)->Arg(1)->ArgName("body")->Unit(benchmark::kMillisecond);
+
+// One year of daily rows for every point.
+void BM_ephemerisTableYear(benchmark::State &state)
+{
+    AstroSettings settings;
+    settings.ascendingNode = true;
+    settings.descendingNode = true;
+    settings.lilith = true;
+    Calculation calculation;
+    calculation.setAstroSettings(settings);
+    calculation.setUtc(1.0f);
+    QList<EphemerisList> list;
+    QList<QDateTime> dates;
+    for (auto _ : state)
+        calculation.ephemerisTable(list, dates, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 1, 365);
+}
+BENCHMARK(BM_ephemerisTableYear)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The aspect definitions read a throw-away settings store, never the user's own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
