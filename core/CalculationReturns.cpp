@@ -14,8 +14,8 @@ namespace {
 
 constexpr qint64 tropicalYearSeconds = 31556925;
 constexpr qint64 daySeconds = 86400;
-// A refined step below this many seconds is finished by trying every second of it.
-constexpr qint64 finestCoarseStep = 10;
+// A step refined below this many seconds is finished by trying each of its seconds.
+constexpr qint64 oneByOneBelow = 10;
 
 // How the coarse scan for one body runs.
 struct ReturnScan
@@ -154,7 +154,7 @@ QDateTime findReturn(int body, double natal, const QDateTime &anchor, const QDat
     }
 
     // Each refinement scans the last step again in tenths (rounded down, so one more may be needed).
-    while (step >= finestCoarseStep) {
+    while (step >= oneByOneBelow) {
         const qint64 coarse = step;
         step /= 10;
         const qint64 subSteps = (coarse + step - 1) / step;
