@@ -1,0 +1,29 @@
+#include "EphemerisChartSettings.h"
+
+#include "TimeZone.h"
+
+#include <QDataStream>
+
+EphemerisChartSettings::EphemerisChartSettings()
+    : dateTime(QDateTime::currentDateTime()), utc(localUtcHours())
+{
+}
+
+bool EphemerisChartSettings::readFromStream(QDataStream &stream)
+{
+    qint32 storedAngleStart = 0;
+    qint32 storedAngleEnd = 0;
+    QDateTime storedDateTime;
+    qint32 storedTypeStep = 0;
+    qint32 storedCount = 0;
+    bool retired = false; // a switch the graph no longer has
+    stream >> storedAngleStart >> storedAngleEnd >> storedDateTime >> storedTypeStep >> storedCount >> retired;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    angleStart = storedAngleStart;
+    angleEnd = storedAngleEnd;
+    dateTime = storedDateTime;
+    typeStep = storedTypeStep;
+    count = storedCount;
+    return true;
+}

@@ -1,0 +1,21 @@
+#include "EphemerisTableSettings.h"
+
+#include "TimeZone.h"
+
+#include <QDataStream>
+
+EphemerisTableSettings::EphemerisTableSettings()
+    : date(QDate::currentDate()), utc(localUtcHours())
+{
+}
+
+bool EphemerisTableSettings::readFromStream(QDataStream &stream)
+{
+    QDate storedDate;
+    bool retired = false; // a switch the table no longer has
+    stream >> storedDate >> retired;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    date = storedDate;
+    return true;
+}

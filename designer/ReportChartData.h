@@ -1,0 +1,106 @@
+#pragma once
+
+#include "AspectPeriod.h"
+#include "AstroSettings.h"
+#include "EphemerisList.h"
+#include "MoonInfo.h"
+#include "PersonalData.h"
+#include "ReturnDateEntry.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+
+class QDataStream;
+
+// The data a report is drawn from. It holds two sets of person, local data, partner, chart
+// settings and date-time: the application's, as the main window had them when the record was
+// filled, and the report's own, stored in the layout file. `custom` chooses which set the
+// reading operations give to the painters and chart items. The record also carries the
+// report's planetary-return moments and the chart items' result caches.
+// Owned by the print page; items, pages and views only point to it. GUI thread only.
+class ReportChartData
+{
+public:
+    // First layout version that stores the report's date-time, local data and return dates,
+    // and the person records with their offset and zone.
+    static constexpr int firstVersionWithOwnMoment = 263;
+
+    // Result caches of the chart items: ephemeris series with their dates, the Moon table
+    // (valid while moonCached is set) and the aspect periods with their line positions.
+    QList<EphemerisList> ephemerisCache;
+    QList<QDateTime> ephemerisDatesCache;
+    MoonInfo moonCache;
+    QList<AspectPeriod> periodCache;
+    QMap<int, int> periodLinesCache;
+    QList<ReturnDateEntry> returnDates;
+    // Written directly by the global-property row that switches to the report's own data.
+    bool custom = false;
+    bool moonCached = false;
+
+    // The set that `custom` chooses.
+    PersonalData personalData() const;
+    PersonalData localData() const;
+    // The report's partner, or else the application partner at partnerIndex(); a default
+    // record when that index names no partner (the "New data" position or none).
+    PersonalData partnerData() const;
+    AstroSettings astroSettings() const;
+    QDateTime dateTime() const;
+    bool isCustom() const { return custom; }
+
+    // -1 never chosen, 0 the application person, 1 the report's own person and local data.
+    int personalIndex() const { return m_personalIndex; }
+    // 0 .. n-1 the application partner there, n the report's own partner, -1 none.
+    int partnerIndex() const { return m_partnerIndex; }
+    void setPersonalIndex(int index) { m_personalIndex = index; }
+    void setPartnerIndex(int index) { m_partnerIndex = index; }
+
+    PersonalData customPersonalData() const { return m_customPersonal; }
+    PersonalData customLocalData() const { return m_customLocal; }
+    PersonalData customPartnerData() const { return m_customPartner; }
+    AstroSettings customAstroSettings() const { return m_customAstroSettings; }
+    QDateTime customDateTime() const { return m_customDateTime; }
+    void setCustomPersonalData(const PersonalData &data) { m_customPersonal = data; }
+    void setCustomLocalData(const PersonalData &data) { m_customLocal = data; }
+    void setCustomPartnerData(const PersonalData &data) { m_customPartner = data; }
+    void setCustomAstroSettings(const AstroSettings &settings) { m_customAstroSettings = settings; }
+    void setCustomDateTime(const QDateTime &dateTime) { m_customDateTime = dateTime; }
+
+    PersonalData appPersonalData() const { return m_appPersonal; }
+    PersonalData appLocalData() const { return m_appLocal; }
+    QList<PersonalData> appPartnerList() const { return m_appPartners; }
+    AstroSettings appAstroSettings() const { return m_appAstroSettings; }
+    QDateTime appDateTime() const { return m_appDateTime; }
+    // Until the user picks the report's own person, the report's person and local data
+    // follow the application's.
+    void setAppPersonalData(const PersonalData &data);
+    void setAppLocalData(const PersonalData &data);
+    // Sets the partner list and the active partner's index; the active partner becomes the
+    // report's partner when it is one of the first four.
+    void setAppPartners(const QList<PersonalData> &list, int index);
+    void setAppAstroSettings(const AstroSettings &settings) { m_appAstroSettings = settings; }
+    void setAppDateTime(const QDateTime &dateTime) { m_appDateTime = dateTime; }
+
+    // The report's own set, `custom`, the indexes and the return dates as a layout stores them.
+    // The application set and the caches are never stored.
+    void write(QDataStream &stream) const;
+    // Reads what write() stores, as the layout of the given version has it. The indexes are
+    // taken only when the stream says the report uses its own data and names an index; parts
+    // the version lacks keep their values. A stream that breaks off or is damaged changes
+    // nothing, returns false and keeps its error status.
+    bool read(QDataStream &stream, int version);
+
+private:
+    PersonalData m_appPersonal;
+    PersonalData m_appLocal;
+    QList<PersonalData> m_appPartners;
+    AstroSettings m_appAstroSettings;
+    QDateTime m_appDateTime;
+    PersonalData m_customPersonal;
+    PersonalData m_customLocal;
+    PersonalData m_customPartner;
+    AstroSettings m_customAstroSettings;
+    QDateTime m_customDateTime;
+    int m_personalIndex = -1;
+    int m_partnerIndex = -1;
+};

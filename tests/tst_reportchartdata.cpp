@@ -1,0 +1,513 @@
+#include "AddressSpaceLimit.h"
+#include "EphemerisChartSettings.h"
+#include "EphemerisTableSettings.h"
+#include "ReportChartData.h"
+#include "StreamVersion.h"
+#include "TestEnvironment.h"
+
+#include <QtTest>
+
+namespace {
+QString moment(const QDateTime &dateTime)
+{
+    if (dateTime.isNull())
+        return QStringLiteral("null");
+    return dateTime.toString(Qt::ISODateWithMs) + QStringLiteral(" spec ") + QString::number(dateTime.timeSpec());
+}
+
+// Every field of a person, utc and useUtc included (the record's own == leaves them out).
+QStringList fields(const QString &prefix, const PersonalData &p)
+{
+    const QStringList values = {
+        p.name, p.date.toString(Qt::ISODate), p.time.toString(QStringLiteral("hh:mm:ss.zzz")),
+        QString::number(p.latitudeSide), QString::number(p.longitudeSide), p.country, p.region, p.city,
+        QString::number(p.indexCountry), QString::number(p.indexRegion), QString::number(p.indexCity),
+        p.latitudeData, p.longitudeData, QString::number(p.isEnabled), p.timeZone, QString::number(p.autoDst),
+        QString::number(double(p.utc), 'g', 9), QString::number(p.useUtc)};
+    static const QStringList names = {"name", "date", "time", "latitudeSide", "longitudeSide", "country", "region",
+                                      "city", "indexCountry", "indexRegion", "indexCity", "latitudeData",
+                                      "longitudeData", "isEnabled", "timeZone", "autoDst", "utc", "useUtc"};
+    QStringList lines;
+    for (int i = 0; i < names.size(); ++i)
+        lines << prefix + '.' + names.at(i) + '=' + values.at(i);
+    return lines;
+}
+
+QString flags(const AstroSettings &settings)
+{
+    QString text;
+    for (int i = 0; i < AstroSettings::flagCount; ++i)
+        text += settings.flag(i) ? '1' : '0';
+    return text;
+}
+
+// One line per field of the record, caches and application set included, so that a comparison
+// names the first field that differs.
+QStringList fields(const ReportChartData &d)
+{
+    QStringList lines;
+    lines << fields("appPersonal", d.appPersonalData()) << fields("appLocal", d.appLocalData());
+    const QList<PersonalData> partners = d.appPartnerList();
+    for (int i = 0; i < partners.size(); ++i)
+        lines << fields(QStringLiteral("appPartners[%1]").arg(i), partners.at(i));
+    lines << "appAstroSettings=" + flags(d.appAstroSettings()) << "appDateTime=" + moment(d.appDateTime());
+    lines << fields("customPersonal", d.customPersonalData()) << fields("customLocal", d.customLocalData())
+          << fields("customPartner", d.customPartnerData());
+    lines << "customAstroSettings=" + flags(d.customAstroSettings()) << "customDateTime=" + moment(d.customDateTime());
+    lines << QStringLiteral("custom=%1").arg(d.custom) << QStringLiteral("personalIndex=%1").arg(d.personalIndex())
+          << QStringLiteral("partnerIndex=%1").arg(d.partnerIndex());
+    for (const ReturnDateEntry &entry : d.returnDates)
+        lines << QStringLiteral("returnDate=%1 %2").arg(entry.planet).arg(moment(entry.dateTime));
+    for (const EphemerisList &list : d.ephemerisCache)
+        lines << QStringLiteral("ephemerisCache=%1 x%2").arg(list.id).arg(list.items.size());
+    for (const QDateTime &date : d.ephemerisDatesCache)
+        lines << "ephemerisDatesCache=" + moment(date);
+    lines << QStringLiteral("moonCache=%1 %2 moonCached=%3").arg(d.moonCache.longitude).arg(d.moonCache.illumination).arg(d.moonCached);
+    for (const AspectPeriod &period : d.periodCache)
+        lines << QStringLiteral("periodCache=%1-%2 line %3").arg(period.id1).arg(period.id2).arg(period.linePosition);
+    for (auto it = d.periodLinesCache.cbegin(); it != d.periodLinesCache.cend(); ++it)
+        lines << QStringLiteral("periodLinesCache=%1:%2").arg(it.key()).arg(it.value());
+    return lines;
+}
+
+PersonalData person(const QString &name, int seed)
+{
+    PersonalData p;
+    p.name = name;
+    p.date = QDate(1950 + seed, 1 + seed % 12, 1 + seed);
+    p.time = QTime(seed % 24, 30, 15, 250 + seed);
+    p.latitudeSide = seed % 2;
+    p.longitudeSide = 1 - seed % 2;
+    p.country = QStringLiteral("Country %1").arg(seed);
+    p.region = QStringLiteral("Region %1").arg(seed);
+    p.city = QStringLiteral("City %1").arg(seed);
+    p.indexCountry = seed;
+    p.indexRegion = seed + 1;
+    p.indexCity = seed + 2;
+    p.latitudeData = QStringLiteral("%1.25").arg(10 + seed);
+    p.longitudeData = QStringLiteral("%1.75").arg(100 + seed);
+    p.isEnabled = seed % 2 == 1;
+    p.timeZone = seed % 2 ? QStringLiteral("Asia/Kolkata") : QStringLiteral("America/St_Johns");
+    p.autoDst = seed % 2 == 0;
+    p.utc = seed % 2 ? 5.5f : -3.5f; // half-hour zones
+    p.useUtc = seed % 2 == 1;
+    return p;
+}
+
+AstroSettings settingsWithSeed(int seed)
+{
+    AstroSettings settings;
+    for (int i = 0; i < AstroSettings::flagCount; ++i)
+        settings.setFlag(i, (i + seed) % 3 == 0);
+    return settings;
+}
+
+// The report's own data as a layout holds it.
+ReportChartData storedReport(bool custom, int personalIndex, int partnerIndex)
+{
+    ReportChartData report;
+    report.custom = custom;
+    report.setPersonalIndex(personalIndex);
+    report.setPartnerIndex(partnerIndex);
+    report.setCustomPersonalData(person(QStringLiteral("Åsa Ørsted 李"), 1));
+    report.setCustomLocalData(person(QStringLiteral("Here and now"), 2));
+    report.setCustomPartnerData(person(QStringLiteral("Partner"), 3));
+    report.setCustomAstroSettings(settingsWithSeed(1));
+    report.setCustomDateTime(QDateTime(QDate(2031, 8, 9), QTime(23, 59, 58, 997), Qt::OffsetFromUTC, 19800));
+    report.returnDates = {{QDateTime(QDate(2024, 3, 5), QTime(14, 30, 7), Qt::UTC), 0},
+                          {QDateTime(QDate(1999, 12, 31), QTime(0, 0, 1), Qt::OffsetFromUTC, -12600), 9}};
+    return report;
+}
+
+// A record the print page holds: filled from the application, with caches and a report read before.
+ReportChartData heldRecord()
+{
+    ReportChartData record;
+    record.setAppPersonalData(person(QStringLiteral("Application person"), 10));
+    record.setAppLocalData(person(QStringLiteral("Application place"), 11));
+    record.setAppPartners({person("P0", 12), person("P1", 13), person("P2", 14)}, 1);
+    record.setAppAstroSettings(settingsWithSeed(2));
+    record.setAppDateTime(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    record.setPersonalIndex(0);
+    record.setCustomDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::OffsetFromUTC, 3600));
+    record.returnDates = {{QDateTime(QDate(2010, 6, 7), QTime(8, 9, 10), Qt::UTC), 4}};
+    EphemerisList series;
+    series.id = 5;
+    series.items = {EphemerisItem(), EphemerisItem()};
+    record.ephemerisCache = {series};
+    record.ephemerisDatesCache = {QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)};
+    record.moonCache.longitude = 123.5;
+    record.moonCache.illumination = 42;
+    record.moonCached = true;
+    AspectPeriod period;
+    period.id1 = 1;
+    period.id2 = 6;
+    period.linePosition = 2;
+    record.periodCache = {period};
+    record.periodLinesCache = {{1, 3}, {6, 1}};
+    return record;
+}
+
+// The bytes of the report as a layout of that version stores them.
+QByteArray layoutBytes(const ReportChartData &report, int version)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(recordStreamVersion);
+    if (version >= ReportChartData::firstVersionWithOwnMoment) {
+        report.write(out);
+        return bytes;
+    }
+    // Older layouts: no own date-time, local data or return dates; persons without offset or zone.
+    out << qint32(report.personalIndex()) << qint32(report.partnerIndex()) << report.custom;
+    for (const PersonalData &p : {report.customPersonalData(), report.customPartnerData()}) {
+        out << p.name << p.date << p.time << qint32(p.latitudeSide) << qint32(p.longitudeSide) << p.latitudeData
+            << p.longitudeData << true << p.isEnabled;
+    }
+    report.customAstroSettings().writeToStream(out);
+    return bytes;
+}
+
+// What a person read from a layout of that version holds: the stored fields over the old ones.
+PersonalData carried(PersonalData before, const PersonalData &stored, int version)
+{
+    before.name = stored.name;
+    before.date = stored.date;
+    before.time = stored.time;
+    before.latitudeSide = stored.latitudeSide;
+    before.longitudeSide = stored.longitudeSide;
+    before.latitudeData = stored.latitudeData;
+    before.longitudeData = stored.longitudeData;
+    before.isEnabled = stored.isEnabled;
+    if (version >= ReportChartData::firstVersionWithOwnMoment) {
+        before.utc = stored.utc;
+        before.useUtc = stored.useUtc;
+        before.timeZone = stored.timeZone;
+    }
+    return before;
+}
+
+// The record `before` after reading `stored` from a layout of that version.
+ReportChartData readInto(ReportChartData before, const ReportChartData &stored, int version)
+{
+    before.custom = stored.custom;
+    if (stored.custom && stored.personalIndex() != -1)
+        before.setPersonalIndex(stored.personalIndex());
+    if (stored.custom && stored.partnerIndex() != -1)
+        before.setPartnerIndex(stored.partnerIndex());
+    before.setCustomPersonalData(carried(before.customPersonalData(), stored.customPersonalData(), version));
+    before.setCustomPartnerData(carried(before.customPartnerData(), stored.customPartnerData(), version));
+    before.setCustomAstroSettings(stored.customAstroSettings());
+    if (version >= ReportChartData::firstVersionWithOwnMoment) {
+        before.setCustomLocalData(carried(before.customLocalData(), stored.customLocalData(), version));
+        before.setCustomDateTime(stored.customDateTime());
+        before.returnDates = stored.returnDates;
+    }
+    return before;
+}
+
+QByteArray withReturnCount(qint32 count, const QByteArray &after = QByteArray())
+{
+    ReportChartData report = storedReport(true, 1, 2);
+    report.returnDates.clear();
+    QByteArray bytes = layoutBytes(report, 264);
+    bytes.chop(4); // the empty list's count
+    QDataStream out(&bytes, QIODevice::Append);
+    out.setVersion(recordStreamVersion);
+    out << count;
+    return bytes + after;
+}
+
+// The indexes, the flag and the date-time, then the first byte of the person's name.
+QByteArray withNameLength(quint32 length)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(recordStreamVersion);
+    out << qint32(1) << qint32(2) << true << QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC) << length;
+    return bytes + QByteArray(64, 'x');
+}
+} // namespace
+
+class TestReportChartData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        TestEnvironment::setComputerZone("Asia/Kolkata");
+    }
+
+    void fillingFromTheApplication()
+    {
+        const ReportChartData record = heldRecord();
+        QCOMPARE(fields("p", record.customPersonalData()), fields("p", record.appPersonalData()));
+        QCOMPARE(fields("p", record.customLocalData()), fields("p", record.appLocalData()));
+        QCOMPARE(fields("p", record.customPartnerData()), fields("p", record.appPartnerList().at(1)));
+        QCOMPARE(record.partnerIndex(), 1);
+        QCOMPARE(flags(record.customAstroSettings()), flags(AstroSettings()));
+
+        const ReportChartData fresh;
+        QCOMPARE(fresh.personalIndex(), -1);
+        QCOMPARE(fresh.partnerIndex(), -1);
+        QVERIFY(!fresh.custom && !fresh.moonCached);
+        QVERIFY(fresh.customDateTime().isNull() && fresh.dateTime().isNull());
+    }
+
+    void gettersFollowTheChosenSet()
+    {
+        ReportChartData record = heldRecord();
+        record.setCustomPersonalData(person("own person", 20));
+        record.setCustomLocalData(person("own place", 21));
+        record.setCustomPartnerData(person("own partner", 22));
+        record.setCustomAstroSettings(settingsWithSeed(0));
+
+        QCOMPARE(fields("p", record.personalData()), fields("p", record.appPersonalData()));
+        QCOMPARE(fields("p", record.localData()), fields("p", record.appLocalData()));
+        QCOMPARE(fields("p", record.partnerData()), fields("p", record.appPartnerList().at(1)));
+        QCOMPARE(flags(record.astroSettings()), flags(record.appAstroSettings()));
+        QCOMPARE(moment(record.dateTime()), moment(record.appDateTime()));
+
+        record.custom = true;
+        QVERIFY(record.isCustom());
+        QCOMPARE(fields("p", record.personalData()), fields("p", person("own person", 20)));
+        QCOMPARE(fields("p", record.localData()), fields("p", person("own place", 21)));
+        QCOMPARE(fields("p", record.partnerData()), fields("p", person("own partner", 22)));
+        QCOMPARE(flags(record.astroSettings()), flags(settingsWithSeed(0)));
+        QCOMPARE(moment(record.dateTime()), moment(record.customDateTime()));
+    }
+
+    void applicationPartnerByIndex_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("none chosen") << -1 << "User";
+        QTest::newRow("first") << 0 << "P0";
+        QTest::newRow("last") << 2 << "P2";
+        QTest::newRow("the report's own position") << 3 << "User";
+        QTest::newRow("far past the end") << 1000 << "User";
+    }
+    void applicationPartnerByIndex()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        ReportChartData record = heldRecord();
+        record.setPartnerIndex(index);
+        QCOMPARE(record.partnerData().name, name); // "User": a default record
+    }
+
+    void activePartnerBecomesTheReportPartner_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("copied"); // -1: the report's partner stays as it was
+        QTest::newRow("no active partner") << 2 << -1 << 0;
+        QTest::newRow("first") << 1 << 0 << 0;
+        QTest::newRow("fourth") << 4 << 3 << 3;
+        QTest::newRow("fifth") << 5 << 4 << -1;
+        QTest::newRow("index past the list") << 3 << 3 << -1;
+        QTest::newRow("empty list") << 0 << -1 << -1;
+    }
+    void activePartnerBecomesTheReportPartner()
+    {
+        QFETCH(int, count);
+        QFETCH(int, index);
+        QFETCH(int, copied);
+        QList<PersonalData> partners;
+        for (int i = 0; i < count; ++i)
+            partners << person(QStringLiteral("Partner %1").arg(i), 30 + i);
+        ReportChartData record;
+        const PersonalData before = person("own partner", 40);
+        record.setCustomPartnerData(before);
+        record.setAppPartners(partners, index);
+        QCOMPARE(record.partnerIndex(), index);
+        QCOMPARE(record.appPartnerList().size(), count);
+        QCOMPARE(fields("p", record.customPartnerData()), fields("p", copied < 0 ? before : partners.at(copied)));
+    }
+
+    void ownPersonStaysOnceChosen_data()
+    {
+        QTest::addColumn<int>("personalIndex");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("never chosen") << -1 << true;
+        QTest::newRow("application person") << 0 << true;
+        QTest::newRow("own data") << 1 << false;
+    }
+    void ownPersonStaysOnceChosen()
+    {
+        QFETCH(int, personalIndex);
+        QFETCH(bool, follows);
+        ReportChartData record;
+        record.setCustomPersonalData(person("own person", 50));
+        record.setCustomLocalData(person("own place", 51));
+        record.setPersonalIndex(personalIndex);
+        record.setAppPersonalData(person("app person", 52));
+        record.setAppLocalData(person("app place", 53));
+        QCOMPARE(record.appPersonalData().name, QString("app person"));
+        QCOMPARE(record.appLocalData().name, QString("app place"));
+        QCOMPARE(record.customPersonalData().name, QString(follows ? "app person" : "own person"));
+        QCOMPARE(record.customLocalData().name, QString(follows ? "app place" : "own place"));
+    }
+
+    void readsEveryLayoutVersion_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<int>("personalIndex");
+        QTest::addColumn<int>("partnerIndex");
+        QTest::newRow("264 own data") << 264 << true << 1 << 2;
+        QTest::newRow("264 own data, no index stored") << 264 << true << -1 << -1;
+        QTest::newRow("264 application data") << 264 << false << 1 << 3;
+        QTest::newRow("263 own data") << 263 << true << 0 << 3;
+        QTest::newRow("263 application data") << 263 << false << 1 << 0;
+        QTest::newRow("262 own data") << 262 << true << 1 << 0;
+        QTest::newRow("262 application data") << 262 << false << 1 << 2;
+        QTest::newRow("261 own data") << 261 << true << 1 << 3;
+    }
+    void readsEveryLayoutVersion()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, custom);
+        QFETCH(int, personalIndex);
+        QFETCH(int, partnerIndex);
+        const ReportChartData stored = storedReport(custom, personalIndex, partnerIndex);
+        ReportChartData record = heldRecord();
+        const ReportChartData expected = readInto(heldRecord(), stored, version);
+
+        const QByteArray bytes = layoutBytes(stored, version);
+        QDataStream in(bytes);
+        in.setVersion(recordStreamVersion);
+        QVERIFY(record.read(in, version));
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(in.atEnd());
+        QCOMPARE(fields(record), fields(expected));
+    }
+
+    void keepsItsFormInAnyStream()
+    {
+        const ReportChartData stored = storedReport(true, 1, 2);
+        const QByteArray expected = layoutBytes(stored, 264);
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_0); // a version that stores date-times without their offset
+        stored.write(out);
+        QCOMPARE(bytes, expected);
+        QCOMPARE(out.version(), int(QDataStream::Qt_4_0));
+
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_0);
+        ReportChartData record = heldRecord();
+        QVERIFY(record.read(in, 264));
+        QCOMPARE(in.version(), int(QDataStream::Qt_4_0));
+        QCOMPARE(fields(record), fields(readInto(heldRecord(), stored, 264)));
+    }
+
+    void everyCutIsRefused_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("264") << 264;
+        QTest::newRow("262") << 262;
+    }
+    void everyCutIsRefused()
+    {
+        QFETCH(int, version);
+        const QByteArray bytes = layoutBytes(storedReport(true, 1, 2), version);
+        const QStringList before = fields(heldRecord());
+        for (int length = 0; length < bytes.size(); ++length) {
+            ReportChartData record = heldRecord();
+            QDataStream in(bytes.left(length));
+            in.setVersion(recordStreamVersion);
+            QVERIFY2(!record.read(in, version), qPrintable(QStringLiteral("cut at %1").arg(length)));
+            QVERIFY(in.status() != QDataStream::Ok);
+            QCOMPARE(fields(record), before);
+        }
+    }
+
+    void refusesDamagedStreams_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QByteArray entry;
+        QDataStream out(&entry, QIODevice::WriteOnly);
+        out.setVersion(recordStreamVersion);
+        out << qint32(3) << QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("empty") << QByteArray() << int(QDataStream::ReadPastEnd);
+        QTest::newRow("two billion return dates, none there") << withReturnCount(2000000000) << int(QDataStream::ReadPastEnd);
+        QTest::newRow("two billion return dates, one there") << withReturnCount(2000000000, entry) << int(QDataStream::ReadPastEnd);
+        QTest::newRow("largest return count") << withReturnCount(0x7fffffff, entry + entry) << int(QDataStream::ReadPastEnd);
+        QTest::newRow("negative return count") << withReturnCount(-1) << int(QDataStream::ReadCorruptData);
+        QTest::newRow("name of two billion characters") << withNameLength(0xfffffffc) << int(QDataStream::ReadPastEnd);
+        QTest::newRow("name of an odd byte count") << withNameLength(7) << int(QDataStream::ReadCorruptData);
+    }
+    void refusesDamagedStreams()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        ReportChartData record = heldRecord();
+        {
+            const AddressSpaceLimit limit(256 * 1024 * 1024);
+            QDataStream in(bytes);
+            in.setVersion(recordStreamVersion);
+            QVERIFY(!record.read(in, 264));
+            QCOMPARE(int(in.status()), status);
+        }
+        QCOMPARE(fields(record), fields(heldRecord()));
+    }
+
+    void returnDateList()
+    {
+        const QList<ReturnDateEntry> list = storedReport(true, 1, 2).returnDates;
+        QCOMPARE(returnDateAt(list, 1).planet, 9);
+        QCOMPARE(moment(returnDateAt(list, 0).dateTime), moment(list.at(0).dateTime));
+        QVERIFY(returnDateAt(list, 2).dateTime.isNull());
+        QVERIFY(returnDateAt(list, -1).dateTime.isNull());
+
+        // In the entry's own offset, whatever the computer's zone, in the default date order.
+        QCOMPARE(returnDateText(list.at(1)), QString("Pluto (31.12.1999 00:00:01)"));
+        QCOMPARE(returnDateTexts(list), QStringList({"Sun (05.03.2024 14:30:07)", "Pluto (31.12.1999 00:00:01)"}));
+        QVERIFY(returnDateTexts({}).isEmpty());
+    }
+
+    void legacyItemSettings()
+    {
+        const EphemerisChartSettings chartDefaults;
+        QCOMPARE(chartDefaults.angleEnd, 360);
+        QCOMPARE(chartDefaults.count, 50);
+        QCOMPARE(chartDefaults.typeStep, 1);
+        QCOMPARE(chartDefaults.utc, 5); // Asia/Kolkata, the half hour dropped
+        QVERIFY(chartDefaults.dateTime.isValid());
+        const EphemerisTableSettings tableDefaults;
+        QCOMPARE(tableDefaults.utc, 5);
+        QVERIFY(tableDefaults.date.isValid());
+
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(recordStreamVersion);
+        const QDateTime start(QDate(1990, 5, 6), QTime(7, 8), Qt::OffsetFromUTC, -3600);
+        out << qint32(30) << qint32(90) << start << qint32(3) << qint32(12) << true << QDate(1985, 2, 3) << false;
+
+        QDataStream in(bytes);
+        in.setVersion(recordStreamVersion);
+        EphemerisChartSettings chart;
+        EphemerisTableSettings table;
+        QVERIFY(chart.readFromStream(in));
+        QVERIFY(table.readFromStream(in));
+        QVERIFY(in.atEnd());
+        QCOMPARE(QList<int>({chart.angleStart, chart.angleEnd, chart.typeStep, chart.count, chart.utc}), QList<int>({30, 90, 3, 12, 5}));
+        QCOMPARE(moment(chart.dateTime), moment(start));
+        QCOMPARE(table.date, QDate(1985, 2, 3));
+
+        QDataStream cut(bytes.left(bytes.size() - 1));
+        cut.setVersion(recordStreamVersion);
+        EphemerisChartSettings chartAgain;
+        QVERIFY(chartAgain.readFromStream(cut));
+        EphemerisTableSettings tableAgain;
+        QVERIFY(!tableAgain.readFromStream(cut));
+        QCOMPARE(tableAgain.date, tableDefaults.date);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportChartData)
+#include "tst_reportchartdata.moc"
