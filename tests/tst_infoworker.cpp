@@ -2,6 +2,7 @@
 #include "CalculateInfo.h"
 #include "Calculation.h"
 #include "CalculationMutexHolder.h"
+#include "EventWait.h"
 #include "ProcessResources.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
@@ -84,7 +85,7 @@ Run run(const AstroSettings &settings, const PersonalData &person, const Persona
     worker->setLocalData(local);
     worker->setPartnerData(partner);
     outcome.started = creator->start();
-    if (!QTest::qWaitFor([&] { return outcome.received == 1 && creator.isNull(); }, 20000))
+    if (!EventWait::until([&] { return outcome.received == 1 && creator.isNull(); }, 20000))
         qFatal("the info worker did not deliver its result and end");
     return outcome;
 }
@@ -318,7 +319,8 @@ private slots:
             run(readingSettings(), personRecord, enabled(partnerRecord));
         QCOMPARE(ProcessResources::openFileCount(), files);
         QCOMPARE(CalculationMutexHolder::uses(), uses);
-        QTRY_COMPARE(ProcessResources::threadCount(), threads);
+        // At most: a thread of an earlier run may still have been on its way out when counted.
+        QTRY_VERIFY(ProcessResources::threadCount() <= threads);
     }
 };
 
