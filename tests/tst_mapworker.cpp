@@ -1,0 +1,188 @@
+#include "CalculateProjectionOnMap.h"
+#include "CalculationMutexHolder.h"
+#include "EventWait.h"
+#include "ProcessResources.h"
+#include "SwetestReference.h"
+#include "TestEnvironment.h"
+#include "ThreadCreate.h"
+
+#include <QPointer>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+AstroSettings everyPoint()
+{
+    AstroSettings settings;
+    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
+        settings.setFlag(flag, true);
+    return settings;
+}
+
+PersonalData place(const QDateTime &civil, const QString &zone, float offset, double latitude, double longitude)
+{
+    PersonalData data;
+    data.name = QStringLiteral("here");
+    data.date = civil.date();
+    data.time = civil.time();
+    data.timeZone = zone;
+    data.autoDst = !zone.isEmpty();
+    data.useUtc = zone.isEmpty();
+    data.utc = offset;
+    data.latitudeData = QString::number(qAbs(latitude), 'f', 6);
+    data.setLatitudeSide(latitude < 0);
+    data.longitudeData = QString::number(qAbs(longitude), 'f', 6);
+    data.setLongitudeSide(longitude > 0);
+    return data;
+}
+
+const PersonalData berlinSummer =
+    place(QDateTime(QDate(2024, 7, 1), QTime(12, 0)), "Europe/Berlin", 0.0f, 52.52, 13.405);
+
+struct MapRun
+{
+    QMap<int, QPointF> points;
+    quint64 started = 0;
+    quint64 tagged = 0;
+    int received = 0;
+    bool finishedAfterResult = false;
+};
+
+// A request as the map view makes it: person, local data and settings, then start.
+MapRun runMap(const AstroSettings &settings, const PersonalData &local, const PersonalData &person = PersonalData())
+{
+    MapRun outcome;
+    auto *worker = new CalculateProjectionOnMap;
+    QPointer<ThreadCreate> creator = new ThreadCreate(worker);
+    QObject::connect(worker, &CalculateProjectionOnMap::result, qApp, [&outcome](QMap<int, QPointF> points, quint64 request) {
+        ++outcome.received;
+        outcome.points = points;
+        outcome.tagged = request;
+    });
+    // Seen on the worker's thread, in the order of emission.
+    std::atomic<bool> emitted{false};
+    QObject::connect(worker, &CalculateProjectionOnMap::result, worker, [&emitted] { emitted = true; },
+                     Qt::DirectConnection);
+    QObject::connect(worker, &CalculateCommon::finished, worker,
+                     [&outcome, &emitted] { outcome.finishedAfterResult = emitted; }, Qt::DirectConnection);
+    worker->setPersonalData(person);
+    worker->setLocalData(local);
+    worker->setAstroSettings(settings);
+    outcome.started = creator->start();
+    if (!EventWait::until([&] { return outcome.received == 1 && creator.isNull(); }))
+        qFatal("the map worker did not deliver its result and end");
+    return outcome;
+}
+
+} // namespace
+
+class TestMapWorker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::setComputerZone("America/St_Johns");
+        QVERIFY2(!QStandardPaths::findExecutable("swetest").isEmpty(), "swetest is needed for the reference positions");
+    }
+
+    void pointsAgreeWithReference_data()
+    {
+        QTest::addColumn<PersonalData>("local");
+        QTest::addColumn<QDateTime>("ut");
+        QTest::newRow("Berlin, summer time") << berlinSummer << QDateTime(QDate(2024, 7, 1), QTime(10, 0), Qt::UTC);
+        QTest::newRow("Kolkata, +5:30 by hand")
+            << place(QDateTime(QDate(2023, 12, 31), QTime(23, 45)), "", 5.5f, 22.5726, 88.3639)
+            << QDateTime(QDate(2023, 12, 31), QTime(18, 15), Qt::UTC);
+        QTest::newRow("Sydney, summer time")
+            << place(QDateTime(QDate(2025, 1, 15), QTime(6, 30)), "Australia/Sydney", 0.0f, -33.8688, 151.2093)
+            << QDateTime(QDate(2025, 1, 14), QTime(19, 30), Qt::UTC);
+        QTest::newRow("Anchorage, winter")
+            << place(QDateTime(QDate(2020, 12, 21), QTime(18, 20)), "America/Anchorage", 0.0f, 61.2181, -149.9003)
+            << QDateTime(QDate(2020, 12, 22), QTime(3, 20), Qt::UTC);
+    }
+    // x = longitude + 180 - Midheaven (360 added below 0), y = latitude + 7.155, both in single
+    // precision, on swetest's longitudes, latitudes and Placidus Midheaven of the local moment and
+    // place. The person handed over changes nothing.
+    void pointsAgreeWithReference()
+    {
+        QFETCH(PersonalData, local);
+        QFETCH(QDateTime, ut);
+        const MapRun map = runMap(everyPoint(), local);
+        QCOMPARE(map.tagged, map.started);
+        QVERIFY(map.finishedAfterResult);
+        QCOMPARE(map.points.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 24}));
+
+        const SwetestReference::Moment reference = SwetestReference::at(ut, local.latitude(), local.longitude());
+        QVERIFY(reference.houses.contains("MC"));
+        const double mc = reference.houses.value("MC");
+        const double shift = static_cast<double>(7.155f);
+        for (auto it = map.points.cbegin(); it != map.points.cend(); ++it) {
+            const QPointF position = reference.point(it.key());
+            float x = static_cast<float>(position.x() + 180.0 - mc);
+            if (x < 0.0f)
+                x += 360.0f;
+            const float y = static_cast<float>(position.y() + shift);
+            const QString what = QStringLiteral("point %1: (%2, %3), expected (%4, %5)")
+                                     .arg(it.key()).arg(it->x(), 0, 'f', 6).arg(it->y(), 0, 'f', 6)
+                                     .arg(x, 0, 'f', 6).arg(y, 0, 'f', 6);
+            QVERIFY2(qAbs(it->x() - x) < 1e-4 && qAbs(it->y() - y) < 1e-4, qPrintable(what));
+        }
+
+        PersonalData otherPerson = place(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), "", -8.0f, -40.0, -70.0);
+        QCOMPARE(runMap(everyPoint(), local, otherPerson).points, map.points);
+    }
+
+    void noPointEnabled()
+    {
+        AstroSettings none;
+        for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
+            none.setFlag(flag, false);
+        const MapRun map = runMap(none, berlinSummer);
+        QVERIFY(map.points.isEmpty());
+        QVERIFY(map.finishedAfterResult);
+    }
+
+    // Two requests started back to back: two workers, one tagged result each.
+    void backToBackRequests()
+    {
+        QList<quint64> tags;
+        QList<quint64> started;
+        QList<QPointer<ThreadCreate>> creators;
+        for (int i = 0; i < 2; ++i) {
+            auto *worker = new CalculateProjectionOnMap;
+            auto *creator = new ThreadCreate(worker);
+            connect(worker, &CalculateProjectionOnMap::result, this, [&tags](QMap<int, QPointF>, quint64 request) {
+                tags << request;
+            });
+            worker->setLocalData(berlinSummer);
+            worker->setAstroSettings(AstroSettings());
+            started << creator->start();
+            creators << creator;
+        }
+        QVERIFY(EventWait::until([&] { return creators.first().isNull() && creators.last().isNull(); }));
+        std::sort(tags.begin(), tags.end());
+        QCOMPARE(tags, started);
+    }
+
+    void repeatedRunsLeaveNothingBehind()
+    {
+        runMap(AstroSettings(), berlinSummer);
+        const int files = ProcessResources::openFileCount();
+        const int threads = ProcessResources::threadCount();
+        const int uses = CalculationMutexHolder::uses();
+        for (int i = 0; i < 500; ++i)
+            runMap(AstroSettings(), berlinSummer);
+        QCOMPARE(ProcessResources::openFileCount(), files);
+        QCOMPARE(CalculationMutexHolder::uses(), uses);
+        // At most: a thread of an earlier run may still have been on its way out when counted.
+        QTRY_VERIFY(ProcessResources::threadCount() <= threads);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMapWorker)
+#include "tst_mapworker.moc"
