@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+// Where one paint of the chart wheel put a clickable glyph, and how it looks. Paints can run
+// on the scene graph's render thread, where items must not be made or moved; the placements
+// are collected there and handed to the wheel's own thread.
+struct GlyphPlacement
+{
+    enum Kind { Point, Sign, Aspect };
+
+    Kind kind = Point;
+    int ring = 0;
+    int id = 0;      // point id or sign index
+    QString key;     // aspect key
+    QRectF box;      // in the wheel item's coordinates
+    QString text;
+    QFont font;
+    QColor colour;
+};

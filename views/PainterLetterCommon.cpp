@@ -1,0 +1,44 @@
+#include "PainterLetterCommon.h"
+
+#include <QtMath>
+
+PainterLetterCommon::PainterLetterCommon(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAcceptedMouseButtons(Qt::AllButtons);
+    setAcceptHoverEvents(true);
+}
+
+PainterLetterCommon::~PainterLetterCommon() = default;
+
+void PainterLetterCommon::paint(QPainter *painter)
+{
+    if (isHighlighted())
+        paintHighlighted(painter);
+    else
+        paintNormal(painter);
+}
+
+void PainterLetterCommon::setItemGeometry(float x, float y, float width, float height)
+{
+    paintRect = QRectF(0, 0, static_cast<int>(width), static_cast<int>(height));
+    setPosition(QPointF(x, y));
+    setSize(paintRect.size());
+    m_centre = QPointF(x + width * 0.5f, y + height * 0.5f);
+    update();
+}
+
+void PainterLetterCommon::setItemGeometry(const QRectF &rect)
+{
+    setItemGeometry(static_cast<float>(rect.left()), static_cast<float>(rect.top()),
+                    static_cast<float>(rect.width()), static_cast<float>(rect.height()));
+}
+
+QPointF PainterLetterCommon::centre() const
+{
+    return m_centre;
+}
+
+void PainterLetterCommon::mousePressEvent(QMouseEvent *)
+{
+}
