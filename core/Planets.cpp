@@ -101,12 +101,23 @@ void Planets::loadColors()
 {
     QSettings &settings = threadAppSettings();
     m_colors = defaultColor();
-    const int index = AppSettings::planetColorSetIndex(settings);
-    if (index <= 0)
+    m_index = AppSettings::planetColorSetIndex(settings);
+    if (m_index <= 0)
         return;
-    const QMap<int, QColor> stored = AppSettings::planetColors(settings, index);
+    const QMap<int, QColor> stored = AppSettings::planetColors(settings, m_index);
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         if (m_colors.contains(it.key()) && it.value().isValid())
             m_colors[it.key()] = it.value();
     }
+}
+
+void Planets::setIndexType(int index)
+{
+    AppSettings::setPlanetColorSetIndex(threadAppSettings(), index);
+    loadColors();
+}
+
+void Planets::saveColors()
+{
+    AppSettings::setPlanetColors(threadAppSettings(), m_colors, m_index);
 }

@@ -30,8 +30,16 @@ public:
     // Changes this object's copy of the active set only.
     void setColor(int id, const QColor &color);
 
+    // The active set: 0 "Default" (the built-in colours), 1 "Custom".
+    int indexType() const { return m_index; }
+    // Stores the active set at once and loads its colours.
+    void setIndexType(int index);
+    // Reads the active set and its colours from the store.
     void loadColors();
+    // Stores this object's colours as the array of the active set.
+    void saveColors();
 
 private:
     QMap<int, QColor> m_colors;
+    int m_index = 0;
 };
