@@ -1,0 +1,66 @@
+#include "InstanceLock.h"
+
+#include <QDir>
+#include <QLockFile>
+
+const QString InstanceLock::firstName = QStringLiteral("Global\\KELMARITH_start_once_v1");
+const QString InstanceLock::secondName = QStringLiteral("Global\\KELMARITH_start_once_v2");
+
+namespace {
+const QString restartSwitch = QStringLiteral("-restart");
+const QString namespacePrefix = QStringLiteral("Global\\");
+}
+
+InstanceLock::InstanceLock(const QString &name)
+    : m_name(name)
+    , m_file(std::make_unique<QLockFile>(lockFilePath(name)))
+{
+    // By default QLockFile counts a lock older than 30 s as stale even while its owner runs,
+    // and only the file lock it also holds (not offered by every file system) keeps it.
+    // Only a lock whose owner has ended may be taken over.
+    m_file->setStaleLockTime(0);
+}
+
+InstanceLock::~InstanceLock() = default;
+
+QString InstanceLock::otherName(const QString &held)
+{
+    return held == secondName ? firstName : secondName;
+}
+
+QString InstanceLock::lockFilePath(const QString &name)
+{
+    QString base = name;
+    if (base.startsWith(namespacePrefix))
+        base.remove(0, namespacePrefix.size());
+    return QDir::temp().filePath(base + QStringLiteral(".lock"));
+}
+
+QString InstanceLock::restartName(const QStringList &arguments)
+{
+    if (arguments.size() != 3 || arguments.at(1) != restartSwitch)
+        return QString();
+    // The name becomes a file name: anything but the two names could point anywhere.
+    const QString &name = arguments.at(2);
+    return name == firstName || name == secondName ? name : QString();
+}
+
+std::unique_ptr<InstanceLock> InstanceLock::tryTake(const QString &name)
+{
+    std::unique_ptr<InstanceLock> lock(new InstanceLock(name));
+    if (!lock->m_file->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+std::unique_ptr<InstanceLock> InstanceLock::take(const QStringList &arguments)
+{
+    const QString restart = restartName(arguments);
+    if (!restart.isEmpty())
+        return tryTake(restart);
+    // The first name is held by a copy that was restarted; the second by a normally started one.
+    const std::unique_ptr<InstanceLock> first = tryTake(firstName);
+    if (!first)
+        return nullptr;
+    return tryTake(secondName);
+}

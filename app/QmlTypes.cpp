@@ -1,0 +1,32 @@
+#include "QmlTypes.h"
+
+#include "AspectDescriptionCommon.h"
+#include "AstroSettingsObjectCustom.h"
+#include "ChooseCity.h"
+#include "FormatDateTime.h"
+#include "GlobalEnums.h"
+#include "TimeZone.h"
+
+#include <QQmlEngine>
+
+namespace {
+
+QObject *createFormatDateTime(QQmlEngine *, QJSEngine *)
+{
+    return new ManageFormatDateTimeQml;
+}
+
+} // namespace
+
+// Kept in the order of the main window's type table; a view type takes its row when its code lands.
+void registerQmlTypes()
+{
+    qmlRegisterType<AstroSettingsObjectCustom>("AstroCustom", 1, 0, "AstroCustom");
+    qmlRegisterType<AspectDescriptionCommon>("AspectDesc", 1, 0, "AspectDesc");
+    qmlRegisterUncreatableType<GlobalEnums>("GlobalEnums", 1, 0, "GlobalEnums", QStringLiteral("GlobalEnums"));
+    qRegisterMetaType<GlobalEnums::TypeGroubCustom>();
+    qmlRegisterType<TimeZone>("TimeZone", 1, 0, "TimeZone");
+    ChooseCity::registerQmlType();
+    qmlRegisterSingletonType<ManageFormatDateTimeQml>("ManageFormatDateTime", 1, 0, "FormatDateTime",
+                                                      createFormatDateTime);
+}

@@ -1,0 +1,117 @@
+#include "QuickView.h"
+
+#include "AppSettings.h"
+#include "AstroSettingsObjectCommon.h"
+#include "ControlPersonalData.h"
+#include "GlobalOptions.h"
+#include "GlobalOptionsQml.h"
+#include "InstanceLock.h"
+#include "Mediator.h"
+#include "QmlTypes.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QQmlContext>
+#include <QScreen>
+
+// The resource bundle lives in a static library: its registration is pulled in by name, which
+// only works from the global namespace.
+static void initResourceBundle() { Q_INIT_RESOURCE(kelmarith); }
+
+QuickView::QuickView(const QString &mutexName)
+    : QQuickView(static_cast<QWindow *>(nullptr))
+    , m_mutexName(mutexName)
+{
+    QLocale::setDefault(QLocale::c());
+    GlobalOptions::initScale();
+    qRegisterMetaType<QMap<int, int>>("QMap<int, int>");
+    setTitle(GlobalOptions::nameProgram());
+
+    m_settings = AppSettings::instance();
+    m_astroSettings = new AstroSettingsObjectCommon(this);
+    m_personalData = new ControlPersonalData(this);
+    m_global = new GlobalOptionsQml(this);
+    QGuiApplication::setFont(GlobalOptions::baseFont());
+
+    m_mediator = Mediator::instance();
+    m_mediator->init(m_personalData, m_astroSettings);
+
+    registerQmlTypes();
+    QQmlContext *context = rootContext();
+    context->setContextProperty(QStringLiteral("cPersData"), m_personalData);
+    context->setContextProperty(QStringLiteral("cAstroSettings"), m_astroSettings);
+    context->setContextProperty(QStringLiteral("cMediator"), m_mediator);
+    context->setContextProperty(QStringLiteral("cGlobal"), m_global);
+
+    initResourceBundle();
+    // The surface is OpenGL already: the window takes it from the OpenGL scene graph.
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    setSource(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+
+    emit m_personalData->changedCurrentData();
+
+    connect(this, &QWindow::xChanged, this, &QuickView::changedGeometry);
+    connect(this, &QWindow::yChanged, this, &QuickView::changedGeometry);
+    connect(this, &QWindow::widthChanged, this, &QuickView::changedGeometry);
+    connect(this, &QWindow::heightChanged, this, &QuickView::changedGeometry);
+    connect(m_mediator, &Mediator::signalRestart, this, &QuickView::restart);
+}
+
+QuickView::~QuickView()
+{
+    AppSettings::setGeometry(*m_settings, geometry());
+    AppSettings::setWindowState(*m_settings, static_cast<int>(windowState()));
+    AppSettings::destroyInstance();
+    Mediator::release();
+}
+
+void QuickView::showWithSavedGeometry()
+{
+    const double ppp = GlobalOptions::ppp();
+    const QSize minimum(static_cast<int>(GlobalOptions::minimumWidth() * ppp),
+                        static_cast<int>(GlobalOptions::minimumHeight() * ppp));
+    setMinimumSize(minimum);
+
+    const QRect saved = AppSettings::geometry(*m_settings);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (saved.isNull() || !screen) {
+        showMaximized();
+        return;
+    }
+    setGeometry(fitToScreens(saved, minimum, screen->availableVirtualGeometry(), screen->virtualGeometry()));
+    setWindowState(static_cast<Qt::WindowState>(AppSettings::windowState(*m_settings)));
+    show();
+}
+
+QRect QuickView::fitToScreens(QRect rect, const QSize &minimum, const QRect &available, const QRect &desktop)
+{
+    if (rect.width() < minimum.width() || rect.height() < minimum.height())
+        rect.setSize(minimum);
+    if (rect.left() < available.left() || rect.left() > available.right() + 1)
+        rect.moveLeft(available.left());
+    if (rect.right() > desktop.right())
+        rect.setRight(desktop.right());
+    if (rect.top() < available.top() || rect.top() > available.bottom() + 1)
+        rect.moveTop(available.top());
+    if (rect.bottom() > desktop.bottom())
+        rect.setBottom(desktop.bottom());
+    return rect;
+}
+
+void QuickView::changedGeometry(int)
+{
+    m_mediator->setWindowGeometry(geometry());
+}
+
+void QuickView::restart()
+{
+    const QStringList arguments{QStringLiteral("-restart"), InstanceLock::otherName(m_mutexName)};
+    // Quitting without a successor would leave the user with no program at all.
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments)) {
+        qWarning("restart: cannot start %s", qPrintable(QCoreApplication::applicationFilePath()));
+        return;
+    }
+    QCoreApplication::quit();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QQuickView>
+#include <QRect>
+#include <QString>
+
+class AppSettings;
+class AstroSettingsObjectCommon;
+class ControlPersonalData;
+class GlobalOptionsQml;
+class Mediator;
+
+// The main window: the Qt Quick scene "qrc:/qml/main.qml" with the objects it sees as context
+// properties ("cPersData", "cAstroSettings", "cMediator", "cGlobal"). It reports its geometry
+// to the Mediator, restarts the program when asked, and keeps its geometry in the settings store.
+// GUI thread only; one per process.
+class QuickView : public QQuickView
+{
+    Q_OBJECT
+public:
+    // mutexName: the single-instance name this process holds (see InstanceLock).
+    explicit QuickView(const QString &mutexName);
+    // Stores geometry and window state, then lets go of the settings store and the Mediator.
+    ~QuickView() override;
+
+    // Minimum size, then the saved geometry and window state; maximized when none is saved.
+    void showWithSavedGeometry();
+    // A saved window rectangle as it is shown again: the minimum size when it is narrower or
+    // lower than that (its corner stays), moved onto the available area when its left or top edge lies off it, and clipped
+    // to the desktop. `available` and `desktop` as the primary screen's
+    // availableVirtualGeometry() and virtualGeometry().
+    static QRect fitToScreens(QRect rect, const QSize &minimum, const QRect &available, const QRect &desktop);
+
+    QString mutexName() const { return m_mutexName; }
+
+private slots:
+    void changedGeometry(int);
+    void restart();
+
+private:
+    QString m_mutexName;
+    AppSettings *m_settings;
+    AstroSettingsObjectCommon *m_astroSettings;
+    ControlPersonalData *m_personalData;
+    GlobalOptionsQml *m_global;
+    Mediator *m_mediator;
+};

@@ -1,0 +1,69 @@
+#include "CheckForCrash.h"
+#include "CrashMessage.h"
+#include "CrashReporter.h"
+#include "GlobalOptions.h"
+#include "InstanceLock.h"
+#include "Paths.h"
+#include "QuickView.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLoggingCategory>
+
+#include <atomic>
+#include <iostream>
+
+// Start-up timing for measurements: QT_LOGGING_RULES="kelmarith.startup.debug=true".
+Q_LOGGING_CATEGORY(startupLog, "kelmarith.startup", QtWarningMsg)
+
+namespace {
+
+void installCrashReporter()
+{
+    QString error;
+    if (!CrashReporter::install(dataLocation(), GlobalOptions::nameProgram(), GlobalOptions::versionProgram(), &error))
+        std::cout << error.toStdString() << std::endl;
+}
+
+// The render thread may swap the first frame before the GUI thread gets back to its loop.
+void logFirstFrame(QQuickWindow *window)
+{
+    static std::atomic_bool logged{false};
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            if (!logged.exchange(true))
+                qCDebug(startupLog, "first frame at %lld ms since the epoch", QDateTime::currentMSecsSinceEpoch());
+        },
+        Qt::DirectConnection);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Before anything asks for a standard location: the data folder is named after them.
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
+    QApplication app(argc, argv);
+
+    const std::unique_ptr<InstanceLock> instance = InstanceLock::take(QCoreApplication::arguments());
+    if (!instance)
+        return 0;
+
+    // Only now, with this start known to be the one instance, may the marker be acted on.
+    CheckForCrash crashCheck(&CrashMessage::ask);
+    crashCheck.run();
+
+    int exitCode = 0;
+    {
+        QuickView view(instance->name());
+        if (startupLog().isDebugEnabled())
+            logFirstFrame(&view);
+        view.showWithSavedGeometry();
+        installCrashReporter();
+        exitCode = app.exec();
+        CrashReporter::uninstall();
+    }
+    return exitCode;
+}

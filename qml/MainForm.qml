@@ -1,0 +1,169 @@
+import QtQuick 2.5
+import "controls"
+import "modules"
+
+// The seven pages share one area and slide sideways when the user switches between them; the
+// row below holds the page buttons and the person panel.
+Item {
+    id: mainForm
+
+    signal pressedOnPages()
+    signal openPersonal()
+    signal openAstroSettings()
+    signal openPartners()
+
+    // In TypeWindow order: the index of a state is the code the Mediator is told.
+    readonly property var pageStates: ["", "StateAspect", "StateEphemeris", "StateEphemerisChart",
+                                       "StateMap", "StateInfoPlanet", "StatePrint"]
+    readonly property int currentPage: pageStates.indexOf(state)
+
+    states: [
+        State { name: "StateAspect" },
+        State { name: "StateEphemeris" },
+        State { name: "StateEphemerisChart" },
+        State { name: "StateMap" },
+        State { name: "StateInfoPlanet" },
+        State { name: "StatePrint" }
+    ]
+
+    // Makes page `page` (a TypeWindow code) the current one; false when it already is.
+    function showPage(page) {
+        if (page === currentPage)
+            return false
+        state = pageStates[page]
+        cMediator.setCurrentWindow(page)
+        apWin.windowChanged(page)
+        return true
+    }
+
+    // Pages before the current one wait 2.5 page widths to the left, those after it to the right.
+    function pageX(page) {
+        if (page < currentPage)
+            return -2.5 * pageArea.width
+        if (page > currentPage)
+            return 2.5 * pageArea.width
+        return 0
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - apWin.ppp * 20
+        height: parent.height - apWin.ppp * 20
+
+        Item {
+            id: pageArea
+            width: parent.width
+            height: parent.height - bottomRow.height
+
+            // Each page item holds its page module, filling it unless noted.
+            // WidgetNatalChart
+            PageItem { id: pageWheel; objectName: "pageWheel"; x: pageX(0) }
+            // WidgetAspectGrid
+            PageItem { id: pageAspects; objectName: "pageAspects"; x: pageX(1) }
+            // WidgetEphemerisTable, apWin.ppp * 10 narrower than the page
+            PageItem { id: pageEphemerisTable; objectName: "pageEphemerisTable"; x: pageX(2) }
+            // WidgetEphemerisChart
+            PageItem { id: pageEphemerisChart; objectName: "pageEphemerisChart"; x: pageX(3) }
+            // WidgetMap, apWin.ppp * 10 narrower than the page
+            PageItem { id: pageMap; objectName: "pageMap"; x: pageX(4) }
+            // WidgetInfo, apWin.ppp * 10 narrower than the page
+            PageItem { id: pageInfo; objectName: "pageInfo"; x: pageX(5) }
+            // WidgetPrint, apWin.ppp * 10 narrower than the page
+            PageItem { id: pagePrint; objectName: "pagePrint"; x: pageX(6) }
+
+            MouseArea {
+                anchors.fill: parent
+                onPressed: {
+                    mouse.accepted = false
+                    mainForm.pressedOnPages()
+                }
+            }
+        }
+
+        Item {
+            id: bottomRow
+            width: parent.width
+            height: apWin.ppp * 100
+
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: apWin.ppp * 20
+                spacing: apWin.ppp * 20
+
+                ButtonRound {
+                    objectName: "buttonWheel"
+                    width: apWin.ppp * 60; height: apWin.ppp * 100
+                    color: "#0A9753"; text: qsTr("Wheel"); textImg: "\uf52b"
+                    onClicked: mainForm.showPage(0)
+                }
+                ButtonRound {
+                    objectName: "buttonForecast"
+                    width: apWin.ppp * 60; height: apWin.ppp * 100
+                    color: "#ff4e13"; text: qsTr("Forecast"); textImg: "\uf527"
+                    onClicked: mainForm.showPage(5)
+                }
+                ButtonRound {
+                    objectName: "buttonAspects"
+                    width: apWin.ppp * 60; height: apWin.ppp * 100
+                    color: "#D8920D"; text: qsTr("Aspects"); textImg: "\uf529"
+                    onClicked: mainForm.showPage(1)
+                }
+                ButtonRound {
+                    objectName: "buttonEphemerisTable"
+                    width: apWin.ppp * 60; height: apWin.ppp * 100
+                    color: "#1775F5"; text: qsTr("Ephemeris\nTable"); textImg: "\uf52a"
+                    onClicked: mainForm.showPage(2)
+                }
+                ButtonRound {
+                    objectName: "buttonEphemerisGraph"
+                    width: apWin.ppp * 60; height: apWin.ppp * 100
+                    color: "#BF3589"; text: qsTr("Ephemeris\nGraph"); textImg: "\uf528"
+                    onClicked: mainForm.showPage(3)
+                }
+                ButtonRound {
+                    objectName: "buttonMap"
+                    width: apWin.ppp * 60; height: apWin.ppp * 100
+                    color: "#aaffff"; text: qsTr("Map"); textImg: "\uf279"
+                    onClicked: mainForm.showPage(4)
+                }
+                ButtonRound {
+                    objectName: "buttonReport"
+                    width: apWin.ppp * 60; height: apWin.ppp * 100
+                    color: "#DDFF18"; text: qsTr("Report"); textImg: "\uf52e"
+                    onClicked: mainForm.showPage(5)
+                }
+                ButtonRound {
+                    objectName: "buttonChart"
+                    width: apWin.ppp * 60; height: apWin.ppp * 100
+                    color: "#C800FF"; text: qsTr("Chart"); textImg: "\uf52d"
+                    onClicked: mainForm.showPage(6)
+                }
+            }
+
+            PersonalPanel {
+                objectName: "personalPanel"
+                anchors.right: parent.right
+                anchors.rightMargin: apWin.ppp * 5
+                height: parent.height
+                width: height * 2.3
+                onOpenPersonal: mainForm.openPersonal()
+                onOpenAstroSettings: mainForm.openAstroSettings()
+                onOpenPartners: mainForm.openPartners()
+            }
+        }
+    }
+
+    // The window's edges stay in the window colour while the pages slide past.
+    Rectangle {
+        anchors.left: parent.left
+        width: apWin.ppp * 11
+        height: parent.height
+        color: apWin.color
+    }
+    Rectangle {
+        anchors.right: parent.right
+        width: apWin.ppp * 11
+        height: parent.height
+        color: apWin.color
+    }
+}

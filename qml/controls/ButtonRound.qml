@@ -1,0 +1,75 @@
+import QtQuick 2.5
+import QtGraphicalEffects 1.0
+
+// Circular button: a glyph in a ring of its colour, its caption below.
+Item {
+    id: root
+
+    property color color: "black"
+    property color colorImg: "#fff"
+    property string text: "button"
+    property string textImg: "\uf155"
+    property bool isTitle: true
+    property bool isShadow: true
+    property color backgroundColor: apWin.color
+
+    signal clicked()
+
+    RectangularGlow {
+        anchors.fill: circle
+        visible: root.isShadow
+        glowRadius: 10
+        spread: 0.2
+        color: "black"
+        cornerRadius: circle.radius + glowRadius
+    }
+
+    Rectangle {
+        id: circle
+        width: root.width
+        height: width
+        radius: width / 2
+        color: root.backgroundColor
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: root.color
+            opacity: mouseArea.pressed ? 0.8 : mouseArea.containsMouse ? 0.4 : 0.1
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "transparent"
+            border.color: root.color
+            border.width: apWin.ppp * 1.5
+        }
+        Text {
+            anchors.centerIn: parent
+            text: root.textImg
+            font.family: fontKelmarith.name
+            font.bold: true
+            font.pixelSize: Math.max(1, root.height * 0.4)
+            color: root.colorImg
+        }
+    }
+
+    Text {
+        anchors.top: circle.bottom
+        anchors.topMargin: apWin.ppp * 4
+        width: root.width
+        visible: root.isTitle
+        text: root.text
+        color: "#fff"
+        font.family: "Arial"
+        font.pixelSize: apWin.p
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    MouseArea {
+        id: mouseArea
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.clicked()
+    }
+}

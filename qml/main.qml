@@ -1,0 +1,346 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import QtQuick.Controls.Styles 1.4
+import QtQuick.Window 2.0
+import "controls"
+import "modules"
+
+// The main window. Every other QML file takes its palette, size units, fonts, control styles
+// and context menu from here, through the id apWin.
+Rectangle {
+    id: apWin
+    color: "#202020"
+
+    property double ppp: cGlobal.ppp
+    property int p: cGlobal.pixelSize
+    property int h1: p * 1.2
+    property int h6: p * 0.75
+    property bool isStartNewProgram: cGlobal.isStartNewProgram
+
+    property color color1: "#F3F3F3"
+    property color colorBorder: "#545454"
+    property color colorBorder1: "#464646"
+    property color colorText: "#FEFEFE"
+    property color colorText1: "#7F7F7F"
+    property color colorTextDisable: "#434343"
+    property color colorDialog: "#363636"
+
+    // Calls the pages listen to (Connections { target: apWin }): the window itself has nothing
+    // to do on them but pass them on.
+    // The current page refreshes itself (after a data check).
+    signal updateCurrentWindow()
+    // A press somewhere on the pages.
+    signal changedActive()
+    // A page (TypeWindow 0-6) or a data panel (7 personal, 8 chart settings, 9 partners) came up.
+    signal windowChanged(int win)
+    // A press anywhere in the window: open popups close.
+    signal clickedGlobalMouse()
+
+    onClickedGlobalMouse: contextMenu.hide()
+
+    function correctData() {
+        var type = cMediator.correctData
+        if (type > 0)
+            mesInfoCorrectData.showType(type)
+        updateCurrentWindow()
+    }
+
+    function showNotice() {
+        if (cPersData.notice === "")
+            return
+        mesNotice.textInfo = cPersData.notice
+        cPersData.clearNotice()
+        mesNotice.show()
+    }
+
+    FontLoader { id: fontCommon; name: cGlobal.fontName }
+    FontLoader { id: fontKelmarith; source: "qrc:///fonts/KelmarithFont.ttf" }
+
+    Component {
+        id: btnStl
+        ButtonStyle {
+            background: Rectangle {
+                implicitWidth: apWin.p * 12
+                implicitHeight: apWin.p * 2
+                color: !control.enabled ? "#303030"
+                                        : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
+            }
+            label: Text {
+                text: control.text
+                color: control.enabled ? apWin.colorText : apWin.colorText1
+                font.pixelSize: apWin.p
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                clip: true
+            }
+        }
+    }
+
+    Component {
+        id: btnStlColor
+        ButtonStyle {
+            background: Rectangle {
+                implicitWidth: apWin.p * 3
+                implicitHeight: apWin.p * 2
+                color: !control.enabled ? "#303030"
+                                        : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
+            }
+            label: Rectangle {
+                color: control.text
+            }
+        }
+    }
+
+    Component {
+        id: btnStlAwesome
+        ButtonStyle {
+            background: Rectangle {
+                implicitWidth: apWin.p * 12
+                implicitHeight: apWin.p * 2
+                color: !control.enabled ? "#303030"
+                                        : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
+            }
+            label: Text {
+                text: control.text
+                color: control.enabled ? apWin.colorText : apWin.colorText1
+                font.family: fontKelmarith.name
+                font.pixelSize: apWin.p
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                clip: true
+            }
+        }
+    }
+
+    // Frame of the combo boxes. A style shows it through a Loader that names the combo box
+    // (comboBox): the frame itself is made outside the style, where no control is known.
+    Component {
+        id: rectangleComboBox
+        Rectangle {
+            readonly property Item comboBox: parent ? parent.comboBox : null
+            readonly property bool isEnabled: comboBox === null || comboBox.enabled
+            implicitWidth: apWin.p * 10
+            implicitHeight: apWin.p * 2
+            color: "transparent"
+            border.width: 1
+            border.color: isEnabled ? apWin.colorBorder : apWin.colorBorder1
+            Rectangle {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                height: parent.height * 0.9
+                width: height
+                color: "transparent"
+                border.width: 1
+                border.color: parent.border.color
+                Text {
+                    anchors.centerIn: parent
+                    text: comboBox !== null && comboBox.pressed ? "\uf107" : "\uf105"
+                    font.family: fontKelmarith.name
+                    font.bold: true
+                    font.pixelSize: apWin.p
+                    color: isEnabled ? "#CB3686" : apWin.colorTextDisable
+                }
+            }
+        }
+    }
+
+    Component {
+        id: comboStlCenter
+        ComboBoxStyle {
+            background: Loader {
+                property Item comboBox: control
+                sourceComponent: rectangleComboBox
+            }
+            label: Text {
+                text: control.currentText
+                font.family: fontKelmarith.name
+                font.bold: true
+                font.pixelSize: apWin.p
+                color: control.enabled ? apWin.colorText1 : apWin.colorTextDisable
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            selectionColor: apWin.colorDialog
+        }
+    }
+
+    Component {
+        id: comboStl
+        ComboBoxStyle {
+            background: Loader {
+                property Item comboBox: control
+                sourceComponent: rectangleComboBox
+            }
+            label: Text {
+                text: control.currentText
+                font.pixelSize: apWin.p
+                color: control.enabled ? apWin.colorText1 : apWin.colorTextDisable
+                horizontalAlignment: Text.AlignLeft
+                verticalAlignment: Text.AlignVCenter
+                clip: true
+            }
+            selectionColor: apWin.colorDialog
+        }
+    }
+
+    Component {
+        id: checkBoxStl
+        CheckBoxStyle {
+            indicator: Rectangle {
+                implicitWidth: 20
+                implicitHeight: 20
+                width: control.height * 0.8
+                height: width
+                radius: 3
+                color: "transparent"
+                border.color: control.activeFocus ? "darkblue" : "gray"
+                border.width: 1
+                Rectangle {
+                    visible: control.checked
+                    color: "#555"
+                    border.color: "#333"
+                    radius: 1
+                    anchors.margins: 2
+                    anchors.fill: parent
+                }
+            }
+            label: Text {
+                text: control.text
+                color: "white"
+                font.pixelSize: apWin.p
+            }
+        }
+    }
+
+    Component {
+        id: spinBoxStl
+        SpinBoxStyle {
+            background: Rectangle {
+                implicitWidth: apWin.p * (String(Math.floor(Math.abs(control.maximumValue))).length * 1.5 + 2)
+                implicitHeight: apWin.p * 2
+                color: "transparent"
+                border.color: apWin.colorBorder
+            }
+            incrementControl: Text {
+                text: "\uf106"
+                visible: control.enabled
+                font.family: fontKelmarith.name
+                font.pixelSize: apWin.p
+                color: "#CB3686"
+            }
+            decrementControl: Text {
+                text: "\uf107"
+                visible: control.enabled
+                font.family: fontKelmarith.name
+                font.pixelSize: apWin.p
+                color: styleData.downPressed ? "#75204d" : "#CB3686"
+            }
+            textColor: control.enabled ? apWin.colorText1 : "#aaa"
+            horizontalAlignment: Qt.AlignLeft
+            font.pixelSize: apWin.p
+        }
+    }
+
+    Component {
+        id: progressBarStl
+        ProgressBarStyle {
+            background: Rectangle {
+                implicitWidth: apWin.p * 12
+                implicitHeight: apWin.p * 2
+                radius: 2
+                color: apWin.colorBorder
+                border.color: apWin.colorBorder1
+                border.width: apWin.ppp
+            }
+            progress: Rectangle {
+                color: apWin.colorBorder1
+                border.color: apWin.colorBorder
+            }
+        }
+    }
+
+    MainForm {
+        id: mainForm
+        objectName: "mainForm"
+        anchors.fill: parent
+        onPressedOnPages: apWin.changedActive()
+        onOpenPersonal: apWin.windowChanged(7)
+        onOpenAstroSettings: apWin.windowChanged(8)
+        onOpenPartners: apWin.windowChanged(9)
+    }
+
+    // The data pages (personal, chart settings, partners) lie here, above the pages, each filling
+    // the window and hidden until the person panel opens it.
+
+    MessageBox {
+        id: mesInfoInNow
+        objectName: "mesInfoInNow"
+        anchors.fill: parent
+        textInfo: qsTr("Would you like to open<br>online quick start guide?")
+        textBtnOk: qsTr("Open")
+        textBtnCancel: qsTr("Cancel")
+        onOk: cGlobal.getOpenInfoWindow()
+    }
+
+    MessageBox {
+        id: mesInfoCorrectData
+        objectName: "mesInfoCorrectData"
+        anchors.fill: parent
+        property int type: 0
+        textTitle: qsTr("Warning")
+        textBtnOk: qsTr("Choose Location")
+
+        function showType(t) {
+            type = t
+            textInfo = t === 1 ? qsTr("Provide your birth location")
+                               : t === 2 ? qsTr("Provide your current location")
+                                         : qsTr("Provide your partner location")
+            show()
+        }
+    }
+
+    MessageBox {
+        id: mesNotice
+        objectName: "mesNotice"
+        anchors.fill: parent
+        textTitle: qsTr("Warning")
+    }
+
+    Connections {
+        target: cPersData
+        function onNoticeChanged() { apWin.showNotice() }
+    }
+
+    ContextMenu {
+        id: contextMenu
+        z: 10
+    }
+
+    // Sees every press first and lets it go on.
+    MouseArea {
+        anchors.fill: parent
+        z: 100
+        onPressed: {
+            mouse.accepted = false
+            apWin.clickedGlobalMouse()
+        }
+    }
+
+    Component.onCompleted: {
+        console.log("width:", Screen.width)
+        console.log("height:", Screen.height)
+        console.log("pixelDensity:", Screen.pixelDensity)
+        console.log("logicalPixelDensity:", Screen.logicalPixelDensity)
+        console.log("pixelSize:", cGlobal.pixelSize)
+        console.log("pointSize:", cGlobal.pointSize)
+        console.log("ppp:", cGlobal.ppp)
+        console.log("correctData", cMediator.correctData)
+        if (isStartNewProgram)
+            mesInfoInNow.show()
+        else
+            correctData()
+        showNotice()
+    }
+}

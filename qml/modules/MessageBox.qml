@@ -1,0 +1,102 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import "../controls"
+
+// Message with up to three buttons; a button without text is left out. Any button closes it.
+ShellWidget {
+    id: root
+
+    property string textBtnOk: qsTr("Ok")
+    property string textBtnCancel
+    property string textBtnAdditional
+    property string textInfo
+    property string textTitle
+
+    signal cancel()
+    signal ok()
+    signal additional()
+
+    function show() {
+        visible = true
+    }
+    function hide() {
+        visible = false
+    }
+
+    visible: false
+    useOk: false
+    useCancel: false
+    isBackground: false
+    windowWidth: apWin.ppp * (textBtnOk !== "" && textBtnCancel !== "" && textBtnAdditional !== "" ? 550 : 450)
+    windowHeight: apWin.ppp * (textBtnOk === "" && textBtnCancel === "" && textBtnAdditional === "" ? 130 : 190)
+
+    Text {
+        id: title
+        anchors.top: parent.top
+        width: parent.width
+        visible: root.textTitle !== ""
+        text: root.textTitle
+        color: apWin.color1
+        font.pixelSize: apWin.h1
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+    }
+
+    Text {
+        anchors.top: title.visible ? title.bottom : parent.top
+        anchors.bottom: buttons.visible ? buttons.top : parent.bottom
+        width: parent.width
+        text: root.textInfo
+        textFormat: Text.RichText
+        color: apWin.color1
+        font.pixelSize: apWin.h1
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+    }
+
+    Item {
+        id: buttons
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: apWin.p * 2
+        visible: root.textBtnOk !== "" || root.textBtnCancel !== "" || root.textBtnAdditional !== ""
+
+        Button {
+            objectName: "messageCancel"
+            anchors.left: parent.left
+            visible: root.textBtnCancel !== ""
+            text: root.textBtnCancel
+            style: btnStl
+            onClicked: {
+                root.hide()
+                root.cancel()
+            }
+        }
+        Button {
+            objectName: "messageAdditional"
+            anchors.right: okButton.visible ? okButton.left : parent.right
+            anchors.rightMargin: okButton.visible ? apWin.ppp * 10 : 0
+            visible: root.textBtnAdditional !== ""
+            text: root.textBtnAdditional
+            style: btnStl
+            onClicked: {
+                root.hide()
+                root.additional()
+            }
+        }
+        Button {
+            id: okButton
+            objectName: "messageOk"
+            anchors.right: parent.right
+            visible: root.textBtnOk !== ""
+            text: root.textBtnOk
+            style: btnStl
+            onClicked: {
+                root.hide()
+                root.ok()
+            }
+        }
+    }
+}

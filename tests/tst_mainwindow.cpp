@@ -1,0 +1,270 @@
+#include "AppSettings.h"
+#include "ControlPersonalData.h"
+#include "GlobalOptions.h"
+#include "InstanceLock.h"
+#include "Mediator.h"
+#include "Paths.h"
+#include "TypeUpdate.h"
+#include "QuickView.h"
+#include "TestEnvironment.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+
+namespace {
+
+const QRect desktop(0, 0, 1920, 1080);
+const QRect available(0, 0, 1920, 1040);
+const QSize minimum(995, 480);
+
+// Two screens side by side, the primary one on the right.
+const QRect wideDesktop(-1920, 0, 3840, 1080);
+const QRect wideAvailable(-1920, 0, 3840, 1040);
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QuickView> m_view;
+
+    QObject *item(const char *name) const
+    {
+        QObject *found = m_view->rootObject()->findChild<QObject *>(name);
+        if (!found)
+            qWarning("no item %s", name);
+        return found;
+    }
+    QString pageState() const { return item("mainForm")->property("state").toString(); }
+    void click(const char *name) { QVERIFY(QMetaObject::invokeMethod(item(name), "clicked")); }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        qRegisterMetaType<TypeUpdate>();
+        // A user-data file that cannot be read: the window must say so.
+        QDir().mkpath(dataLocation());
+        QFile damaged(dataLocation() + "/userData.ast");
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("[personalData]\nsize=1\n1\\name=Someone\n1\\date=not a date\n");
+        damaged.close();
+
+        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+        QCOMPARE(m_view->status(), QQuickView::Ready);
+        m_view->showWithSavedGeometry();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+
+    void cleanupTestCase() { m_view.reset(); }
+
+    void firstStartOpensMaximizedWithTheMinimumSize()
+    {
+        QCOMPARE(m_view->windowState(), Qt::WindowMaximized);
+        const double ppp = GlobalOptions::ppp();
+        QCOMPARE(m_view->minimumSize(), QSize(int(995 * ppp), int(480 * ppp)));
+        QCOMPARE(m_view->title(), QString("Quibex Kelmarith"));
+    }
+
+    // The quick-start question replaces the location check on the first start of a version.
+    void firstStartAsksAboutTheQuickStartGuide()
+    {
+        QVERIFY(item("mesInfoInNow")->property("visible").toBool());
+        QVERIFY(!item("mesInfoCorrectData")->property("visible").toBool());
+    }
+
+    void unreadableDataFileIsToldOnce()
+    {
+        auto *data = m_view->findChild<ControlPersonalData *>();
+        QVERIFY(data);
+        QObject *box = item("mesNotice");
+        QVERIFY(box->property("visible").toBool());
+        QVERIFY2(box->property("textInfo").toString().contains("could not be read"),
+                 qPrintable(box->property("textInfo").toString()));
+        QVERIFY(data->notice().isEmpty());
+    }
+
+    void locationCheckAsksForTheBirthPlace()
+    {
+        QCOMPARE(Mediator::instance()->correctData(), 1);
+        Mediator::release();
+        QVERIFY(QMetaObject::invokeMethod(m_view->rootObject(), "correctData"));
+        QObject *box = item("mesInfoCorrectData");
+        QVERIFY(box->property("visible").toBool());
+        QCOMPARE(box->property("textInfo").toString(), QString("Provide your birth location"));
+        QMetaObject::invokeMethod(box, "hide");
+    }
+
+    void personPanelShowsThePerson()
+    {
+        auto *data = m_view->findChild<ControlPersonalData *>();
+        QCOMPARE(item("personName")->property("text").toString(), data->name());
+        QCOMPARE(item("personDate")->property("text").toString(), data->dateDisplay());
+        QVERIFY(!data->dateDisplay().isEmpty());
+    }
+
+    void personPanelOpensItsPages_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("window");
+        QTest::newRow("personal") << "buttonPersonal" << 7;
+        QTest::newRow("chart settings") << "buttonAstroSettings" << 8;
+        QTest::newRow("partners") << "buttonPartners" << 9;
+    }
+    void personPanelOpensItsPages()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, window);
+        QSignalSpy opened(m_view->rootObject(), SIGNAL(windowChanged(int)));
+        click(qPrintable(button));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().first().toInt(), window);
+        QCOMPARE(pageState(), QString());
+    }
+
+    // Each button shows its page and tells the Mediator once; a click on the current page's
+    // button tells nobody.
+    void pageButtonsSwitchPages_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("broadcast"); // the Mediator's dataUpdate type, -1 for none
+        QTest::newRow("forecast") << "buttonForecast" << "StateInfoPlanet" << 5 << int(UpdateInfo);
+        QTest::newRow("aspects") << "buttonAspects" << "StateAspect" << 1 << int(UpdateAspect);
+        QTest::newRow("ephemeris table") << "buttonEphemerisTable" << "StateEphemeris" << 2 << -1;
+        QTest::newRow("ephemeris graph") << "buttonEphemerisGraph" << "StateEphemerisChart" << 3 << -1;
+        QTest::newRow("map") << "buttonMap" << "StateMap" << 4 << int(UpdateMap);
+        QTest::newRow("report") << "buttonReport" << "StateInfoPlanet" << 5 << int(UpdateInfo);
+        QTest::newRow("chart") << "buttonChart" << "StatePrint" << 6 << int(UpdatePrint);
+    }
+    void pageButtonsSwitchPages()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, state);
+        QFETCH(int, window);
+        QFETCH(int, broadcast);
+        click("buttonWheel");
+        QCOMPARE(pageState(), QString());
+
+        Mediator *mediator = Mediator::instance();
+        QSignalSpy updates(mediator, &Mediator::dataUpdate);
+        QSignalSpy changed(m_view->rootObject(), SIGNAL(windowChanged(int)));
+        click(qPrintable(button));
+        QCOMPARE(pageState(), state);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toInt(), window);
+        QCOMPARE(updates.count(), broadcast < 0 ? 0 : 1);
+        if (broadcast >= 0)
+            QCOMPARE(int(updates.first().at(3).value<TypeUpdate>()), broadcast);
+
+        click(qPrintable(button));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(updates.count(), broadcast < 0 ? 0 : 1);
+        Mediator::release();
+    }
+
+    void forecastAndReportShareTheReadingsPage()
+    {
+        click("buttonReport");
+        QSignalSpy changed(m_view->rootObject(), SIGNAL(windowChanged(int)));
+        click("buttonForecast");
+        QCOMPARE(pageState(), QString("StateInfoPlanet"));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    // The map slides 2.5 page widths to the right, the wheel comes in from the left.
+    void pagesSlideToTheirPlaces()
+    {
+        QObject *wheel = item("pageWheel");
+        QObject *map = item("pageMap");
+        QObject *aspects = item("pageAspects");
+        click("buttonMap");
+        QTRY_COMPARE(map->property("x").toReal(), 0.0);
+        const qreal width = map->property("width").toReal();
+        QVERIFY(width > 0);
+        QTRY_COMPARE(wheel->property("x").toReal(), -2.5 * width);
+        QTRY_COMPARE(aspects->property("x").toReal(), -2.5 * width);
+
+        click("buttonWheel");
+        QTRY_COMPARE(wheel->property("x").toReal(), 0.0);
+        QTRY_COMPARE(map->property("x").toReal(), 2.5 * width);
+        QTRY_COMPARE(aspects->property("x").toReal(), 2.5 * width);
+    }
+
+    void windowGeometryReachesTheMediator()
+    {
+        m_view->setWindowState(Qt::WindowNoState);
+        m_view->setGeometry(QRect(30, 40, 1150, 620));
+        Mediator *mediator = Mediator::instance();
+        QTRY_COMPARE(mediator->windowGeometry(), m_view->geometry());
+        Mediator::release();
+    }
+
+    void fitToScreens_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("desktop");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("on the screen") << QRect(100, 50, 1200, 700) << available << desktop << QRect(100, 50, 1200, 700);
+        QTest::newRow("smaller than the minimum")
+            << QRect(100, 50, 300, 200) << available << desktop << QRect(100, 50, 995, 480);
+        QTest::newRow("left of the available area")
+            << QRect(-50, 50, 1200, 700) << available << desktop << QRect(0, 50, 1200, 700);
+        QTest::newRow("right of the available area")
+            << QRect(1922, 50, 1200, 700) << available << desktop << QRect(0, 50, 1200, 700);
+        QTest::newRow("above the available area")
+            << QRect(100, -30, 1200, 700) << available << desktop << QRect(100, 0, 1200, 700);
+        QTest::newRow("below the available area")
+            << QRect(100, 1042, 1200, 700) << available << desktop << QRect(100, 0, 1200, 700);
+        QTest::newRow("reaching past the right edge")
+            << QRect(1000, 50, 1200, 700) << available << desktop << QRect(1000, 50, 920, 700);
+        QTest::newRow("reaching past the bottom edge")
+            << QRect(100, 600, 1200, 700) << available << desktop << QRect(100, 600, 1200, 480);
+        // The desktop begins left of 0: its right edge is at 1919, not at its width.
+        QTest::newRow("desktop left of 0")
+            << QRect(1000, 50, 1200, 700) << wideAvailable << wideDesktop << QRect(1000, 50, 920, 700);
+        QTest::newRow("on the left screen")
+            << QRect(-1800, 50, 1200, 700) << wideAvailable << wideDesktop << QRect(-1800, 50, 1200, 700);
+    }
+    void fitToScreens()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(QRect, available);
+        QFETCH(QRect, desktop);
+        QFETCH(QRect, shown);
+        QCOMPARE(QuickView::fitToScreens(saved, minimum, available, desktop), shown);
+    }
+
+    // Last: the view goes.
+    void closingStoresGeometryAndState()
+    {
+        m_view->setWindowState(Qt::WindowNoState);
+        const QRect geometry(20, 30, 1120, 610);
+        m_view->setGeometry(geometry);
+        QTRY_COMPARE(m_view->geometry(), geometry);
+        m_view.reset();
+        QCOMPARE(AppSettings::useCount(), 0);
+        QCOMPARE(Mediator::useCount(), 0);
+        const auto settings = constructAppSettings();
+        QCOMPARE(AppSettings::geometry(*settings), geometry);
+        QCOMPARE(AppSettings::windowState(*settings), int(Qt::WindowNoState));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Without a display there is no OpenGL; the software scene graph draws the same items.
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_mainwindow.moc"

@@ -1,0 +1,150 @@
+#include "InstanceLock.h"
+#include "QuickView.h"
+#include "TestEnvironment.h"
+
+#include <QDirIterator>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Every warning, critical or fatal message, QML's included, fails the test that caused it.
+QStringList collected;
+QtMessageHandler previousHandler = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        collected << message;
+    previousHandler(type, context, message);
+}
+
+QStringList bundleFiles()
+{
+    QStringList files;
+    QDirIterator it(":/qml", QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(".qml") || path.endsWith(".js"))
+            files << path.mid(1);
+    }
+    files.sort();
+    return files;
+}
+
+// Every control style of the window, on the control it is made for.
+const char styleHarness[] = R"(
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+Column {
+    Button { style: btnStl; text: "Ok" }
+    Button { style: btnStl; text: "Off"; enabled: false }
+    Button { style: btnStlColor; text: "#ff0000" }
+    Button { style: btnStlAwesome; text: "\uf013" }
+    ComboBox { style: comboStl; model: ["one", "two"] }
+    ComboBox { style: comboStlCenter; model: ["\uf105"]; enabled: false }
+    CheckBox { style: checkBoxStl; text: "check"; checked: true }
+    SpinBox { style: spinBoxStl; maximumValue: 12 }
+    ProgressBar { style: progressBarStl; value: 0.5 }
+}
+)";
+
+} // namespace
+
+class TestQmlFiles : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QuickView> m_view;
+
+    // Creates a component of the bundle where the main window's ids are known, as the pages do.
+    void createInside(QQmlComponent &component)
+    {
+        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
+        QObject *object = component.beginCreate(qmlContext(m_view->rootObject()));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        if (auto *item = qobject_cast<QQuickItem *>(object))
+            item->setParentItem(m_view->rootObject());
+        component.completeCreate();
+        QTest::qWait(50);
+        delete object;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        previousHandler = qInstallMessageHandler(collect);
+        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+        m_view->resize(1100, 600);
+        QCOMPARE(m_view->status(), QQuickView::Ready);
+        QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
+    }
+
+    void cleanupTestCase()
+    {
+        m_view.reset();
+        QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
+        qInstallMessageHandler(previousHandler);
+    }
+
+    void init() { collected.clear(); }
+
+    void everyFileLoadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("url");
+        const QStringList files = bundleFiles();
+        QVERIFY(files.contains("/qml/main.qml"));
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(file)) << "qrc:" + file;
+    }
+    void everyFileLoadsWithoutWarnings()
+    {
+        QFETCH(QString, url);
+        QQmlComponent component(m_view->engine());
+        if (url.endsWith(".js")) {
+            component.setData(QString("import QtQuick 2.5\nimport \"%1\" as Script\nQtObject {}\n").arg(url).toUtf8(),
+                              QUrl("qrc:/qml/ScriptHarness.qml"));
+        } else {
+            component.loadUrl(QUrl(url));
+        }
+        createInside(component);
+        QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
+    }
+
+    void controlStylesApplyWithoutWarnings()
+    {
+        QQmlComponent component(m_view->engine());
+        component.setData(styleHarness, QUrl("qrc:/qml/StyleHarness.qml"));
+        createInside(component);
+        QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
+    }
+
+    void glyphFontLoadsFromTheBundle()
+    {
+        QQmlComponent component(m_view->engine());
+        component.setData("import QtQuick 2.5\nQtObject {\n"
+                          "    property bool ready: fontKelmarith.status === FontLoader.Ready\n"
+                          "    property string family: fontKelmarith.name\n}\n",
+                          QUrl("qrc:/qml/FontHarness.qml"));
+        std::unique_ptr<QObject> object(component.create(qmlContext(m_view->rootObject())));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QTRY_VERIFY(object->property("ready").toBool());
+        QCOMPARE(object->property("family").toString(), QString("KelmarithFont"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Without a display there is no OpenGL; the software scene graph draws the same items.
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestQmlFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_qmlfiles.moc"

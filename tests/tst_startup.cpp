@@ -1,0 +1,176 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString programPath() { return QCoreApplication::applicationDirPath() + "/kelmarith"; }
+
+// A home, temporary folder and runtime folder of one test's own: the copies of the program
+// started in it see only each other.
+class PrivateMachine
+{
+public:
+    PrivateMachine()
+    {
+        for (const char *folder : {"home", "tmp", "run"})
+            QDir(m_root.path()).mkpath(folder);
+        QFile::setPermissions(path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool isValid() const { return m_root.isValid(); }
+    QString path(const QString &folder) const { return m_root.path() + "/" + folder; }
+
+    QProcessEnvironment environment(const QString &platform, const QString &display = QString()) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", path("home"));
+        env.insert("TMPDIR", path("tmp"));
+        env.insert("XDG_RUNTIME_DIR", path("run"));
+        env.remove("XDG_CONFIG_HOME");
+        env.remove("XDG_DATA_HOME");
+        env.insert("QT_QPA_PLATFORM", platform);
+        env.remove("DISPLAY");
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        // Every message with its kind, so that a warning can be told from the start-up lines.
+        env.insert("QT_MESSAGE_PATTERN", "%{type}: %{message}");
+        env.insert("QT_LOGGING_RULES", "kelmarith.startup.debug=true");
+        return env;
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+// Waits until the program has drawn its window once.
+bool waitForFirstFrame(QProcess &program, QByteArray *output)
+{
+    program.setReadChannel(QProcess::StandardError);
+    if (!program.waitForStarted(10000))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        program.waitForReadyRead(100);
+        *output += program.readAllStandardError();
+        if (program.state() != QProcess::Running)
+            return false;
+        if (output->contains("first frame"))
+            return true;
+    }
+    return false;
+}
+
+QStringList warnings(const QByteArray &output)
+{
+    QStringList found;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith("warning:") || line.startsWith("critical:") || line.startsWith("fatal:"))
+            found << QString::fromLocal8Bit(line);
+    }
+    return found;
+}
+
+int windowsTitled(const QString &display, const QString &title)
+{
+    QProcess info;
+    info.start("xwininfo", {"-display", display, "-root", "-tree"});
+    if (!info.waitForFinished(10000))
+        return -1;
+    return QString::fromLocal8Bit(info.readAllStandardOutput()).count("\"" + title + "\"");
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        QVERIFY2(QFileInfo(programPath()).isExecutable(), qPrintable(programPath() + " is not built"));
+    }
+
+    // The refused copy ends at once, says nothing, and leaves the running copy's start-up
+    // marker alone: it is decided to end before the crash check would look at the marker.
+    void secondStartEndsQuietly()
+    {
+        PrivateMachine machine;
+        QVERIFY(machine.isValid());
+        // Offscreen there is no OpenGL: the software scene graph stands in.
+        QProcessEnvironment env = machine.environment("offscreen");
+        env.insert("QT_QUICK_BACKEND", "software");
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(programPath(), QStringList());
+        QByteArray firstOutput;
+        QVERIFY2(waitForFirstFrame(first, &firstOutput), firstOutput.constData());
+        const QString marker = machine.path("home") + "/Documents/checkCrash";
+        QFile markerFile(marker);
+        QVERIFY(markerFile.open(QIODevice::ReadOnly));
+        const QByteArray markerContent = markerFile.readAll();
+        markerFile.close();
+        QCOMPARE(markerContent, QByteArray::number(first.processId()));
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(programPath(), QStringList());
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAllStandardOutput(), QByteArray());
+        QCOMPARE(second.readAllStandardError(), QByteArray());
+
+        QCOMPARE(first.state(), QProcess::Running);
+        QVERIFY(markerFile.open(QIODevice::ReadOnly));
+        QCOMPARE(markerFile.readAll(), markerContent);
+    }
+
+    void windowAppearsOnAVirtualDisplay()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable("Xvfb").isEmpty(), "Xvfb (package xvfb) is missing");
+        QVERIFY2(!QStandardPaths::findExecutable("xwininfo").isEmpty(), "xwininfo (package x11-utils) is missing");
+        PrivateMachine machine;
+        QVERIFY(machine.isValid());
+
+        QProcess server;
+        server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+        QVERIFY(server.waitForReadyRead(20000));
+        const QString display = ":" + QString::fromLatin1(server.readAllStandardOutput()).trimmed();
+        const QProcessEnvironment env = machine.environment("xcb", display);
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(programPath(), QStringList());
+        QByteArray output;
+        QVERIFY2(waitForFirstFrame(first, &output), output.constData());
+        QCOMPARE(windowsTitled(display, "Quibex Kelmarith"), 1);
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(programPath(), QStringList());
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(windowsTitled(display, "Quibex Kelmarith"), 1);
+
+        // Everything the first copy has said up to now, its first seconds.
+        QTest::qWait(500);
+        output += first.readAllStandardError();
+        QVERIFY2(warnings(output).isEmpty(), qPrintable(warnings(output).join('\n')));
+        first.kill();
+        first.waitForFinished(10000);
+        server.kill();
+        server.waitForFinished(10000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Starts Kelmarith on a virtual X display and saves what the display shows as a PNG.
+#
+#   tools/screenshot.sh [--first-start] [out.png] [WIDTHxHEIGHT]
+#
+# The program runs in a throw-away home: with a sample person, or with --first-start as on a
+# fresh machine. The build folder is KELMARITH_BUILD_DIR (default build/); it needs the targets
+# kelmarith and grab_screen. SETTLE (seconds, default 1.5) is the wait after the first frame.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KELMARITH_BUILD_DIR:-$top/build}"
+source "$top/tools/virtual_display.sh"
+
+first_start=0
+if [[ "${1:-}" == "--first-start" ]]; then
+  first_start=1
+  shift
+fi
+out="$(realpath -m "${1:-$top/screenshot.png}")"
+size="${2:-1600x1000}"
+
+work="$(mktemp -d)"
+VIRTUAL_DISPLAY_PID=""
+KELMARITH_PID=""
+cleanup() {
+  stop_process "$KELMARITH_PID"
+  stop_process "$VIRTUAL_DISPLAY_PID"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_virtual_display "$size" "$work/xvfb.log"
+if ((first_start)); then
+  mkdir -p "$work/home"
+else
+  write_sample_home "$work/home" "$size"
+fi
+run_kelmarith "$work" "$build/bin/kelmarith"
+wait_first_frame "$work" >/dev/null
+sleep "${SETTLE:-1.5}"
+DISPLAY="$VIRTUAL_DISPLAY" XDG_RUNTIME_DIR="$work/run" "$build/bin/grab_screen" "$out"
+echo "$out"

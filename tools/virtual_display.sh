@@ -1,0 +1,87 @@
+# Shared by the scripts that run Kelmarith on a virtual X display (source it, bash only).
+
+# start_virtual_display WIDTHxHEIGHT LOGFILE: starts Xvfb on the first free display number and
+# sets VIRTUAL_DISPLAY (":N") and VIRTUAL_DISPLAY_PID.
+start_virtual_display() {
+  local size="$1" log="$2" n
+  VIRTUAL_DISPLAY=""
+  for n in $(seq 90 150); do
+    if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then
+      VIRTUAL_DISPLAY=":$n"
+      break
+    fi
+  done
+  [[ -n "$VIRTUAL_DISPLAY" ]] || { echo "no free X display number" >&2; return 1; }
+  Xvfb "$VIRTUAL_DISPLAY" -screen 0 "${size}x24" -nolisten tcp >"$log" 2>&1 &
+  VIRTUAL_DISPLAY_PID=$!
+  for _ in $(seq 100); do
+    [[ -e "/tmp/.X11-unix/X${VIRTUAL_DISPLAY#:}" ]] && return 0
+    sleep 0.05
+  done
+  echo "Xvfb did not come up on $VIRTUAL_DISPLAY" >&2
+  return 1
+}
+
+# write_sample_home HOME WIDTHxHEIGHT: a home whose settings have seen this version (no
+# quick-start question) with a window that filled the screen, and a person with a birth place.
+write_sample_home() {
+  local home="$1" size="$2"
+  local data="$home/.local/share/Kelmarith/Kelmarith"
+  mkdir -p "$home/.config/Kelmarith" "$data"
+  # Without a window manager a maximized start would keep the minimum size.
+  printf '[system]\ngeometry=@Rect(0 0 %s %s)\nprevMajorVersionProgram=2\n' "${size%x*}" "${size#*x}" \
+    >"$home/.config/Kelmarith/Kelmarith.conf"
+  cat >"$data/userData.ast" <<'INI'
+[personalData]
+size=1
+1\name=Ada Lovelace
+1\date=1815-12-10
+1\time=13:00:00
+1\latitudeData=51.50853
+1\latitudeSide=0
+1\longditudeData=0.12574
+1\longditudeSide=0
+1\country=United Kingdom
+1\region=England
+1\city=London
+1\timeZone=Europe/London
+
+[localData]
+usePersonalData=true
+INI
+}
+
+# run_kelmarith WORKDIR PROGRAM: starts the program in WORKDIR's home on VIRTUAL_DISPLAY with
+# its start-up timing logged to WORKDIR/stderr; sets KELMARITH_PID.
+run_kelmarith() {
+  local work="$1" program="$2"
+  mkdir -p "$work/tmp"
+  [[ -d "$work/run" ]] || mkdir -m 700 "$work/run"
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
+    DISPLAY="$VIRTUAL_DISPLAY" QT_LOGGING_RULES="kelmarith.startup.debug=true" \
+    "$program" >"$work/stdout" 2>"$work/stderr" &
+  KELMARITH_PID=$!
+}
+
+# wait_first_frame WORKDIR: waits up to 20 s for the first frame; prints its time (ms since the epoch).
+wait_first_frame() {
+  local work="$1" line
+  for _ in $(seq 400); do
+    line="$(grep -o 'first frame at [0-9]*' "$work/stderr" || true)"
+    if [[ -n "$line" ]]; then
+      echo "${line##* }"
+      return 0
+    fi
+    kill -0 "$KELMARITH_PID" 2>/dev/null || { echo "kelmarith ended early:" >&2; cat "$work/stderr" >&2; return 1; }
+    sleep 0.02
+  done
+  echo "no frame within 20 s" >&2
+  return 1
+}
+
+# stop_process PID: ends a process this script started (nothing for an empty PID).
+stop_process() {
+  [[ -n "${1:-}" ]] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
