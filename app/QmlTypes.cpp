@@ -5,6 +5,7 @@
 #include "ChooseCity.h"
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
+#include "PlanetsObject.h"
 #include "TimeZone.h"
 
 #include <QQmlEngine>
@@ -25,6 +26,7 @@ void registerQmlTypes()
     qmlRegisterType<AspectDescriptionCommon>("AspectDesc", 1, 0, "AspectDesc");
     qmlRegisterUncreatableType<GlobalEnums>("GlobalEnums", 1, 0, "GlobalEnums", QStringLiteral("GlobalEnums"));
     qRegisterMetaType<GlobalEnums::TypeGroubCustom>();
+    qmlRegisterType<PlanetsObject>("Planets", 1, 0, "Planets");
     qmlRegisterType<TimeZone>("TimeZone", 1, 0, "TimeZone");
     ChooseCity::registerQmlType();
     qmlRegisterSingletonType<ManageFormatDateTimeQml>("ManageFormatDateTime", 1, 0, "FormatDateTime",

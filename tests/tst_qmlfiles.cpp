@@ -54,6 +54,27 @@ Column {
 }
 )";
 
+// One object of every type the main view registers, each through its own import line.
+const char typeHarness[] = R"(
+import QtQuick 2.5
+import AstroCustom 1.0
+import AspectDesc 1.0
+import ChooseCity 1.0
+import GlobalEnums 1.0
+import ManageFormatDateTime 1.0
+import Planets 1.0
+import TimeZone 1.0
+QtObject {
+    property QtObject custom: AstroCustom {}
+    property QtObject aspects: AspectDesc {}
+    property QtObject cities: ChooseCity {}
+    property QtObject planets: Planets {}
+    property QtObject zone: TimeZone {}
+    property int mapGroup: GlobalEnums.Map
+    property string dateFormat: FormatDateTime.formatDate
+}
+)";
+
 } // namespace
 
 class TestQmlFiles : public QObject
@@ -122,6 +143,17 @@ private slots:
         QQmlComponent component(m_view->engine());
         component.setData(styleHarness, QUrl("qrc:/qml/StyleHarness.qml"));
         createInside(component);
+        QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
+    }
+
+    void registeredTypesAreCreatable()
+    {
+        QQmlComponent component(m_view->engine());
+        component.setData(typeHarness, QUrl("qrc:/qml/TypeHarness.qml"));
+        std::unique_ptr<QObject> object(component.create(qmlContext(m_view->rootObject())));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("mapGroup").toInt(), 2);
+        QVERIFY(!object->property("dateFormat").toString().isEmpty());
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
     }
 
