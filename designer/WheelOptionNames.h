@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+// Names of the chart wheel's choices, shared by the wheel page and the wheel's report item.
+// Style index 0 "Default", 1 "Simple".
+QStringList natalStyleNames();
+// Alignment index 0 "Align Zodiac", 1 "Align Asc".
+QStringList natalAlignNames();

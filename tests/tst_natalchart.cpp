@@ -1,0 +1,705 @@
+#include "AppSettings.h"
+#include "Calculation.h"
+#include "GlobalEnums.h"
+#include "Mediator.h"
+#include "NatalChart.h"
+#include "NatalChartClasical.h"
+#include "NatalChartFirst.h"
+#include "PainterLetter.h"
+#include "Planets.h"
+#include "SignSegment.h"
+#include "TestEnvironment.h"
+#include "ThreadCreate.h"
+#include "ZodiacSign.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtMath>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Wheel of 800 pixels: diameter 700, glyph size 20, aspect circle 175, bands 43.
+const int side = 800;
+const double centre = side / 2.0;
+const QColor background(QStringLiteral("#404040"));
+const QColor red(Qt::red);
+const QColor mcGreen(QStringLiteral("#04FF00"));
+
+enum Alignment { AlignZodiac = 0, AlignAsc = 1 };
+enum Style { Default = 0, Simple = 1 };
+
+QPointF onImage(double radius, double arcAngle, double scale = 1.0, double imageSide = side)
+{
+    const double a = qDegreesToRadians(arcAngle);
+    const double c = imageSide / 2;
+    return QPointF(c + radius * scale * qCos(a), c - radius * scale * qSin(a));
+}
+
+double arcAngleOf(const QPointF &point)
+{
+    const double a = qRadiansToDegrees(qAtan2(centre - point.y(), point.x() - centre));
+    return a < 0 ? a + 360 : a;
+}
+
+double angleDifference(double a, double b)
+{
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return qMin(d, 360 - d);
+}
+
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+}
+
+int pixelsNear(const QImage &image, const QPointF &point, int radius, const QColor &colour, int tolerance = 40)
+{
+    int count = 0;
+    for (int y = int(point.y()) - radius; y <= int(point.y()) + radius; ++y)
+        for (int x = int(point.x()) - radius; x <= int(point.x()) + radius; ++x)
+            if (image.rect().contains(x, y) && colourDistance(image.pixelColor(x, y), colour) < tolerance)
+                ++count;
+    return count;
+}
+
+bool hasColourNear(const QImage &image, const QPointF &point, const QColor &colour, int radius = 2)
+{
+    return pixelsNear(image, point, radius, colour) > 0;
+}
+
+QColor gradientAt(const QPointF &point, const QPointF &from, const QPointF &to, const QColor &c0, const QColor &c1)
+{
+    const QPointF axis = to - from;
+    const double t = qBound(0.0, QPointF::dotProduct(point - from, axis) / QPointF::dotProduct(axis, axis), 1.0);
+    return QColor::fromRgbF(c0.redF() + t * (c1.redF() - c0.redF()), c0.greenF() + t * (c1.greenF() - c0.greenF()),
+                            c0.blueF() + t * (c1.blueF() - c0.blueF()));
+}
+
+PersonalData record(const QDate &date, const QTime &time, float utc, double latitude, double longitude)
+{
+    PersonalData data;
+    data.date = date;
+    data.time = time;
+    data.utc = utc;
+    data.useUtc = true;
+    data.latitudeData = QString::number(qAbs(latitude));
+    data.setLatitudeSide(latitude < 0);
+    data.longitudeData = QString::number(qAbs(longitude));
+    data.setLongitudeSide(longitude > 0);
+    return data;
+}
+
+const PersonalData person = record({1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+const PersonalData transits = record({2024, 3, 10}, {9, 0}, 0.0f, 51.5, -0.13);
+const PersonalData partner = record({1975, 11, 2}, {6, 15}, -5.0f, 40.71, -74.01);
+
+AstroSettings chartSettings(bool retrograde)
+{
+    AstroSettings settings;
+    settings.majorAspects = true;
+    settings.retrograde = retrograde;
+    return settings;
+}
+
+// The chart of a record computed straight from the calculation facade, not through the view.
+NatalData expectedChart(const PersonalData &data, const AstroSettings &settings)
+{
+    Calculation calculation;
+    calculation.setAstroSettings(settings);
+    calculation.setPersonalData(data);
+    NatalData chart;
+    chart.ascendant = calculation.ascendant(false);
+    chart.mc = calculation.midheaven(false);
+    chart.planets = calculation.chartPoints(chart.ascendant, chart.mc, false, false);
+    return chart;
+}
+
+QList<PersonalData> ringRecords(int type)
+{
+    switch (type) {
+    case GlobalEnums::Current: return {transits};
+    case GlobalEnums::Personal: return {person};
+    case GlobalEnums::Partner: return {partner};
+    case GlobalEnums::PersonalTransit: return {person, transits};
+    case GlobalEnums::PartnerTransit: return {partner, transits};
+    default: return {person, partner};
+    }
+}
+
+NatalCnartConstructor *painterOf(const NatalChart &view)
+{
+    const auto painters = view.findChildren<NatalCnartConstructor *>(QString(), Qt::FindDirectChildrenOnly);
+    return painters.size() == 1 ? painters.first() : nullptr;
+}
+
+QList<PainterLetter *> visibleItems(const NatalChart &view, const std::function<bool(PainterLetter *)> &test)
+{
+    QList<PainterLetter *> found;
+    for (PainterLetter *item : painterOf(view)->findChildren<PainterLetter *>(QString(), Qt::FindDirectChildrenOnly))
+        if (item->isVisible() && test(item))
+            found << item;
+    return found;
+}
+
+// Items of one glyph, innermost ring first.
+QList<PainterLetter *> itemsByRing(const NatalChart &view, int id, const QString &glyph)
+{
+    auto items = visibleItems(view, [&](PainterLetter *item) { return item->id() == id && item->text() == glyph; });
+    std::sort(items.begin(), items.end(), [](PainterLetter *a, PainterLetter *b) {
+        return QLineF(a->centre(), {centre, centre}).length() < QLineF(b->centre(), {centre, centre}).length();
+    });
+    return items;
+}
+
+QImage paintView(NatalChart &view, int imageSide = side)
+{
+    QImage image(imageSide, imageSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    view.paint(&painter);
+    return image;
+}
+
+int calculationsStarted(const NatalChart &view)
+{
+    return view.findChildren<ThreadCreate *>().size();
+}
+
+// Zodiac band of a ring as drawn at 800 pixels: radii before scaling, rotation, ring scale.
+struct Band
+{
+    double inner;
+    double width;
+    double rotation;
+    double scale;
+};
+
+QList<Band> zodiacBands(int align, const QList<NatalData> &charts)
+{
+    if (charts.size() == 1)
+        return {align == AlignAsc ? Band{307, 43, charts[0].ascendant, 1} : Band{306.25, 43.75, charts[0].ascendant, 1}};
+    if (align == AlignAsc) {
+        const double scale = 1 / 1.509375;
+        return {{307, 43, charts[0].ascendant, scale}, {482, 43, charts[1].ascendant, scale}};
+    }
+    return {{437.5, 43.75, charts[0].ascendant, 1 / 1.33328}};
+}
+
+} // namespace
+
+class TestNatalChart : public QObject
+{
+    Q_OBJECT
+
+private:
+    Mediator *mediator = nullptr;
+
+    // Hands the view the three records as the Mediator does and waits for the chart type's result.
+    void computeView(NatalChart &view, int type)
+    {
+        QSignalSpy changed(&view, &NatalChart::dataChanged);
+        emit mediator->dataUpdate(person, transits, partner, UpdateAll);
+        QVERIFY(changed.wait(20000));
+        if (type != view.typeNatal()) {
+            changed.clear();
+            view.setTypeNatal(GlobalEnums::TypeNatal(type));
+            QVERIFY(changed.wait(20000));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        QVERIFY(QFontDatabase::addApplicationFont(TestEnvironment::sourceDir() + "/fonts/KelmarithFont.ttf") >= 0);
+        mediator = Mediator::instance();
+    }
+
+    void init()
+    {
+        TestEnvironment::clearSettings();
+        mediator->setAstroSettings(chartSettings(false));
+    }
+
+    void cleanupTestCase() { Mediator::release(); }
+
+    // The stored style and alignment come back at start; defaults are not written back.
+    void storedStyleAndAlignment_data()
+    {
+        QTest::addColumn<QVariant>("storedStyle");
+        QTest::addColumn<QVariant>("storedAlign");
+        QTest::addColumn<bool>("classical");
+        QTest::newRow("nothing stored") << QVariant() << QVariant() << false;
+        QTest::newRow("Simple, Align Asc") << QVariant(1) << QVariant(1) << true;
+        QTest::newRow("Default stored") << QVariant(0) << QVariant(1) << false;
+        QTest::newRow("unknown style keeps Default") << QVariant(7) << QVariant(0) << false;
+    }
+
+    void storedStyleAndAlignment()
+    {
+        QFETCH(QVariant, storedStyle);
+        QFETCH(QVariant, storedAlign);
+        QFETCH(bool, classical);
+        {
+            auto store = constructAppSettings();
+            if (storedStyle.isValid())
+                AppSettings::setNatalIndexStyle(*store, storedStyle.toInt());
+            if (storedAlign.isValid())
+                AppSettings::setNatalIndexAlignNatal(*store, storedAlign.toInt());
+        }
+        NatalChart view;
+        QCOMPARE(view.listStyle(), (QStringList{"Default", "Simple"}));
+        QCOMPARE(view.listAlignNatal(), (QStringList{"Align Zodiac", "Align Asc"}));
+        QCOMPARE(view.indexStyle(), storedStyle.toInt());
+        QCOMPARE(view.indexAlignNatal(), storedAlign.toInt());
+        QCOMPARE(view.typeNatal(), GlobalEnums::Current);
+        QCOMPARE(qobject_cast<NatalChartClasical *>(painterOf(view)) != nullptr, classical);
+        QCOMPARE(qobject_cast<NatalChartFirst *>(painterOf(view)) != nullptr, !classical);
+        QCOMPARE(calculationsStarted(view), 0);
+        auto store = constructAppSettings();
+        QCOMPARE(store->contains("NatalChart/indexStyle"), storedStyle.isValid());
+        QCOMPARE(store->contains("NatalChart/indexAlignNatal"), storedAlign.isValid());
+    }
+
+    // Which writes start a calculation, and which broadcasts the wheel listens to.
+    void calculationStarts()
+    {
+        NatalChart view;
+        NatalChart report(true, nullptr);
+        int started = 0;
+        const auto expectStarts = [&](int more) {
+            QCOMPARE(calculationsStarted(view), started + more);
+            started += more;
+        };
+        view.setTypeNatal(GlobalEnums::Personal);
+        expectStarts(1);
+        view.setTypeNatal(GlobalEnums::Personal);
+        expectStarts(0);
+        view.setAstroSettings(QVariant::fromValue(chartSettings(true)));
+        view.setIsCustom(true);
+        view.setCalculateDate(QDateTime({2001, 1, 1}, {0, 0}, Qt::UTC));
+        expectStarts(0);
+        for (const TypeUpdate type : {UpdateAspect, UpdateInfo, UpdateMap, UpdatePrint}) {
+            emit mediator->dataUpdate(person, transits, partner, type);
+            expectStarts(0);
+        }
+        for (const TypeUpdate type : {UpdateAll, UpdateRenewal}) {
+            emit mediator->dataUpdate(person, transits, partner, type);
+            expectStarts(1);
+        }
+        view.startCalculate();
+        expectStarts(1);
+        // A report's wheel computes only the report's data.
+        QCOMPARE(calculationsStarted(report), 0);
+    }
+
+    // The local moment written by the page and the page's own flags (a flag map from QML)
+    // are what the next calculation uses.
+    void dateAndCustomSettingsReachTheChart()
+    {
+        NatalChart view;
+        view.setSize({side, side});
+        computeView(view, GlobalEnums::Current);
+
+        const QDateTime date({2010, 7, 1}, {12, 0}, Qt::OffsetFromUTC, 3600);
+        AstroSettings onlyLights;
+        for (int flag = 3; flag < AstroSettings::flagCount; ++flag)
+            onlyLights.setFlag(flag, false);
+        onlyLights.sun = onlyLights.moon = true;
+        view.setCalculateDate(date);
+        view.setAstroSettings(onlyLights.toVariantMap());
+        view.setIsCustom(true);
+        QSignalSpy changed(&view, &NatalChart::dataChanged);
+        view.startCalculate();
+        QVERIFY(changed.wait(20000));
+        paintView(view);
+
+        PersonalData local = transits;
+        local.setDateTime(date);
+        const NatalData expected = expectedChart(local, onlyLights);
+        const auto bodies = visibleItems(view, [](PainterLetter *item) {
+            return item->text() == Planets::glyph(item->id()) && item->idStr().isEmpty();
+        });
+        QCOMPARE(bodies.size(), 2);
+        for (const Planet &p : expected.planets) {
+            const auto item = itemsByRing(view, p.id, Planets::glyph(p.id));
+            QCOMPARE(item.size(), 1);
+            QVERIFY(angleDifference(arcAngleOf(item.first()->centre()), p.longitude + 180 - expected.ascendant) < 0.05);
+        }
+    }
+
+    // The computed wheel for one and two rings, both styles and both alignments: the
+    // Ascendant axis at nine o'clock, Aries where the rotation puts it, the sign colours of
+    // "Default", every point glyph at its longitude in its own ring.
+    void paintsComputedWheel_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("align");
+        for (const int type : {int(GlobalEnums::Personal), int(GlobalEnums::PersonalTransit),
+                               int(GlobalEnums::PersonalPartner)}) {
+            for (const int style : {int(Default), int(Simple)}) {
+                for (const int align : {int(AlignZodiac), int(AlignAsc)}) {
+                    QTest::addRow("type %d, %s, %s", type, style == Default ? "Default" : "Simple",
+                                  align == AlignAsc ? "Align Asc" : "Align Zodiac")
+                        << type << style << align;
+                }
+            }
+        }
+    }
+
+    void paintsComputedWheel()
+    {
+        QFETCH(int, type);
+        QFETCH(int, style);
+        QFETCH(int, align);
+        mediator->setAstroSettings(chartSettings(true));
+        NatalChart view;
+        view.setSize({side, side});
+        view.setIndexStyle(style);
+        view.setIndexAlignNatal(align);
+        computeView(view, type);
+        const QImage image = paintView(view);
+
+        QList<NatalData> charts;
+        for (const PersonalData &data : ringRecords(type))
+            charts << expectedChart(data, chartSettings(true));
+        const QList<Band> bands = zodiacBands(align, charts);
+        const double scale = bands.first().scale;
+
+        // The first chart's Ascendant-Descendant axis lies horizontal, the Ascendant on the left.
+        QVERIFY(hasColourNear(image, onImage(250, 180, scale), red));
+        QVERIFY(hasColourNear(image, onImage(250, 0, scale), red));
+        QVERIFY(hasColourNear(image, onImage(250, 180 - charts[0].ascendant + charts[0].mc, scale), mcGreen));
+
+        const QList<SignSegment> signs = defaultSignSegments();
+        for (int ring = 0; ring < bands.size(); ++ring) {
+            const Band &band = bands.at(ring);
+            const double aries = 180 - band.rotation;
+            const auto ariesItems = itemsByRing(view, 0, zodiacSignAt(0).glyph);
+            QCOMPARE(ariesItems.size(), bands.size());
+            QVERIFY2(angleDifference(arcAngleOf(ariesItems.at(ring)->centre()), aries + 15) < 1.5,
+                     qPrintable(QString::number(arcAngleOf(ariesItems.at(ring)->centre()))));
+            const QPointF inAries = onImage(band.inner + 0.3 * band.width, aries + 8, band.scale);
+            const QPointF inPisces = onImage(band.inner + 0.3 * band.width, aries - 8, band.scale);
+            if (style == Default) {
+                const double middle = band.inner + band.width / 2;
+                const auto expectedColour = [&](const QPointF &at, int sign, double start) {
+                    return gradientAt(at, onImage(middle, start + 30, band.scale), onImage(middle, start, band.scale),
+                                      signs[sign].colorA, signs[sign].colorB);
+                };
+                QVERIFY(colourDistance(image.pixelColor(inAries.toPoint()), expectedColour(inAries, 0, aries)) < 12);
+                QVERIFY(colourDistance(image.pixelColor(inPisces.toPoint()), expectedColour(inPisces, 11, aries - 30))
+                        < 12);
+            } else {
+                QCOMPARE(image.pixelColor(inAries.toPoint()), background);
+                QCOMPARE(image.pixelColor(inPisces.toPoint()), background);
+            }
+        }
+
+        // Two rings shrink the items' places but not the items: allow for their offset.
+        const double tolerance = charts.size() == 1 ? 0.05 : 1.5;
+        for (int ring = 0; ring < charts.size(); ++ring) {
+            const double rotation = align == AlignAsc ? charts[ring].ascendant : charts[0].ascendant;
+            for (const Planet &p : charts[ring].planets) {
+                const auto items = itemsByRing(view, p.id, Planets::glyph(p.id));
+                QCOMPARE(items.size(), p.isBody ? charts.size() : 0);
+                if (!p.isBody)
+                    continue;
+                const double angle = arcAngleOf(items.at(ring)->centre());
+                QVERIFY2(angleDifference(angle, p.longitude + 180 - rotation) < tolerance,
+                         qPrintable(QString("ring %1, %2 at %3").arg(ring).arg(Planets::keyName(p.id)).arg(angle)));
+            }
+        }
+    }
+
+    // A new style changes the sign and house rings only: alignment, charts, aspects and
+    // retrograde marks are handed to the new painter.
+    void styleSwitchKeepsTheWheel()
+    {
+        mediator->setAstroSettings(chartSettings(true));
+        NatalChart view;
+        view.setSize({side, side});
+        view.setIndexAlignNatal(AlignAsc);
+        computeView(view, GlobalEnums::PersonalTransit);
+        const QImage before = paintView(view);
+        QList<QPointF> pointsBefore;
+        for (PainterLetter *item : visibleItems(view, [](PainterLetter *item) { return item->idStr().isEmpty(); }))
+            pointsBefore << item->centre();
+
+        QSignalSpy styleChanged(&view, &NatalChart::indexStyleChanged);
+        view.setIndexStyle(Simple);
+        QCOMPARE(styleChanged.count(), 1);
+        QVERIFY(qobject_cast<NatalChartClasical *>(painterOf(view)));
+        QCOMPARE(AppSettings::natalIndexStyle(*constructAppSettings()), int(Simple));
+        const QImage after = paintView(view);
+        QList<QPointF> pointsAfter;
+        for (PainterLetter *item : visibleItems(view, [](PainterLetter *item) { return item->idStr().isEmpty(); }))
+            pointsAfter << item->centre();
+        QCOMPARE(pointsAfter, pointsBefore);
+
+        // Two rings, "Align Asc", scale 1/1.509375: ring 0 houses [175, 218], zodiac [307, 350];
+        // ring 1 houses [350, 393], zodiac [482, 525]. Everything else must be identical.
+        const double scale = 1 / 1.509375;
+        const QList<QPair<double, double>> sameAreas{{0, 172}, {221, 304}, {396, 479}, {528, 600}};
+        int compared = 0;
+        int differentInRings = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const double r = QLineF(QPointF(x + 0.5, y + 0.5), QPointF(centre, centre)).length() / scale;
+                const bool same = before.pixel(x, y) == after.pixel(x, y);
+                bool inSameArea = false;
+                for (const auto &area : sameAreas)
+                    inSameArea = inSameArea || (r > area.first && r < area.second);
+                if (inSameArea) {
+                    ++compared;
+                    QVERIFY2(same, qPrintable(QString("pixel %1,%2 at radius %3").arg(x).arg(y).arg(r)));
+                } else if (!same) {
+                    ++differentInRings;
+                }
+            }
+        }
+        QVERIFY(compared > 200000);
+        QVERIFY(differentInRings > 10000);
+    }
+
+    // The "R" marks follow the settings the wheel uses: the global ones, or the "wheel" group
+    // while the page uses its own; a new style keeps them until the next result.
+    void retrogradeMarksFollowSettings_data()
+    {
+        QTest::addColumn<bool>("global");
+        QTest::addColumn<bool>("wheelGroup");
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("global on") << true << false << false << true;
+        QTest::newRow("global off") << false << true << false << false;
+        QTest::newRow("wheel group on") << false << true << true << true;
+        QTest::newRow("wheel group off") << true << false << true << false;
+    }
+
+    void retrogradeMarksFollowSettings()
+    {
+        QFETCH(bool, global);
+        QFETCH(bool, wheelGroup);
+        QFETCH(bool, custom);
+        QFETCH(bool, drawn);
+        mediator->setAstroSettings(chartSettings(global));
+        AppSettings::setAstroSettings(*constructAppSettings(), "wheel", chartSettings(wheelGroup));
+        NatalChart view;
+        view.setSize({side, side});
+        view.setIsCustom(custom);
+        view.setAstroSettings(QVariant::fromValue(chartSettings(wheelGroup)));
+        computeView(view, GlobalEnums::Personal);
+
+        const NatalData natal = expectedChart(person, chartSettings(true));
+        QList<Planet> retrograde;
+        for (const Planet &p : natal.planets)
+            if (p.retrograde == 1)
+                retrograde << p;
+        QVERIFY(!retrograde.isEmpty());
+        const Planets planets;
+        for (const int style : {int(Default), int(Simple)}) {
+            view.setIndexStyle(style);
+            const QImage image = paintView(view);
+            for (const Planet &p : retrograde) {
+                // The mark's box: corner at the glyph's radius (ring depth 131), side 36.
+                const QPointF corner = onImage((4 - p.level) * 131 / 5.0 + 175, p.longitude + 180 - natal.ascendant);
+                QCOMPARE(pixelsNear(image, corner + QPointF(18, 18), 8, planets.color(p.id)) > 3, drawn);
+            }
+        }
+    }
+
+    // Clicks: a glyph opens the tooltip of the Part's lines; presses on or outside the circle
+    // (7/16 of the side from the centre) report the outside, and go on to what lies below.
+    void clicks()
+    {
+        QQuickWindow window;
+        window.resize(side, side);
+        NatalChart view(window.contentItem());
+        view.setSize({side, side});
+        view.setIndexAlignNatal(AlignAsc);
+        computeView(view, GlobalEnums::Personal);
+        paintView(view);
+        QSignalSpy tooltip(&view, &NatalChart::openToolTip);
+
+        const NatalData natal = expectedChart(person, chartSettings(false));
+        PainterLetter *sun = itemsByRing(view, 0, Planets::glyph(0)).first();
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, sun->centre().toPoint());
+        QCOMPARE(tooltip.count(), 1);
+        const QStringList lines = tooltip.first().at(2).toString().split('\n');
+        QCOMPARE(lines.first(), Planets::glyph(0) + " Sun");
+        QCOMPARE(tooltip.first().at(1).toInt(), lines.size());
+        QCOMPARE(tooltip.first().at(0).toPointF(), sun->position());
+
+        tooltip.clear();
+        const int signOfSun = int(natal.planets.first().longitude / 30);
+        PainterLetter *sign = itemsByRing(view, signOfSun, zodiacSignAt(signOfSun).glyph).first();
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, sign->centre().toPoint());
+        QCOMPARE(tooltip.count(), 1);
+        QCOMPARE(tooltip.first().at(1).toInt(), 1);
+        const QString name = zodiacSignAt(signOfSun).name;
+        QCOMPARE(tooltip.first().at(2).toString(), zodiacSignAt(signOfSun).glyph + " " + name.left(1).toUpper()
+                     + name.mid(1));
+
+        QSignalSpy outside(&view, &NatalChart::clickedOutsideCircle);
+        const auto press = [&view](const QPoint &at) {
+            QMouseEvent event(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &event);
+            return event.isAccepted();
+        };
+        QVERIFY(!press({50, 400}));
+        QCOMPARE(outside.count(), 1);
+        QCOMPARE(outside.first(), (QList<QVariant>{50, 400}));
+        press({51, 400});
+        press({400, 400});
+        press({400, 749});
+        QCOMPARE(outside.count(), 1);
+        press({5, 5});
+        QCOMPARE(outside.count(), 2);
+    }
+
+    // Calculations that overlap: the newest request's result stands, whichever ends last.
+    void olderResultsAreDropped()
+    {
+        NatalChart view;
+        view.setSize({side, side});
+        QSignalSpy changed(&view, &NatalChart::dataChanged);
+        emit mediator->dataUpdate(person, transits, partner, UpdateAll); // the real request, older
+
+        NatalData newer;
+        Planet sun;
+        sun.longitude = 123;
+        newer.planets << sun;
+        newer.ascendant = 0;
+        QVERIFY(QMetaObject::invokeMethod(&view, "result", Q_ARG(QList<NatalData>, {newer}),
+                                          Q_ARG(QList<Aspect>, {}), Q_ARG(quint64, quint64(1) << 60)));
+        QCOMPARE(changed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(calculationsStarted(view), 0, 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.count(), 1);
+        paintView(view);
+        const auto sunItems = itemsByRing(view, 0, Planets::glyph(0));
+        QCOMPARE(sunItems.size(), 1);
+        QVERIFY(angleDifference(arcAngleOf(sunItems.first()->centre()), 123 + 180) < 0.05);
+    }
+
+    // A report's preview shows the sample with the chart type's number of rings; style and
+    // alignment hold for the report only.
+    void reportPreview_data()
+    {
+        QTest::addColumn<int>("chartType");
+        QTest::addColumn<bool>("twoRings");
+        QTest::newRow("Current") << int(GlobalEnums::Current) << false;
+        QTest::newRow("Partner") << int(GlobalEnums::Partner) << false;
+        QTest::newRow("PartnerTransit") << int(GlobalEnums::PartnerTransit) << true;
+        QTest::newRow("PersonalPartner") << int(GlobalEnums::PersonalPartner) << true;
+    }
+
+    void reportPreview()
+    {
+        QFETCH(int, chartType);
+        QFETCH(bool, twoRings);
+        NatalChart view(true, nullptr);
+        view.setPrintWidth(500);
+        view.setReportOptions(Default, AlignAsc, chartType);
+        const QImage page = paintView(view, 500);
+        // At 500 pixels two "Align Asc" rings put ring 0's zodiac band at radii 126-145, where
+        // the sample's Aries shows its colour 1 near its far edge; one ring draws nothing there.
+        const QPointF probe = onImage(140, 202, 1, 500);
+        const QColor aries = defaultSignSegments().first().colorA;
+        QCOMPARE(colourDistance(page.pixelColor(probe.toPoint()), aries) < 40, twoRings);
+        QCOMPARE(page.pixelColor(probe.toPoint()) == background, !twoRings);
+        QVERIFY(painterOf(view)->findChildren<PainterLetter *>().isEmpty());
+    }
+
+    void reportOptionsAreNotStored()
+    {
+        {
+            auto store = constructAppSettings();
+            AppSettings::setNatalIndexStyle(*store, Default);
+            AppSettings::setNatalIndexAlignNatal(*store, AlignZodiac);
+        }
+        NatalChart view(true, nullptr);
+        view.setPrintWidth(500);
+        view.setReportOptions(Simple, AlignAsc, GlobalEnums::Personal);
+        QVERIFY(qobject_cast<NatalChartClasical *>(painterOf(view)));
+        QCOMPARE(view.indexAlignNatal(), int(AlignAsc));
+        QCOMPARE(view.typeNatal(), GlobalEnums::Personal);
+        QCOMPARE(calculationsStarted(view), 0);
+        auto store = constructAppSettings();
+        QCOMPARE(AppSettings::natalIndexStyle(*store), int(Default));
+        QCOMPARE(AppSettings::natalIndexAlignNatal(*store), int(AlignZodiac));
+        // "Align Asc": the Ascendant axis runs out to the zodiac band's edge (218.75 at 500).
+        const QImage page = paintView(view, 500);
+        QVERIFY(hasColourNear(page, onImage(205, 180, 1, 500), red));
+    }
+
+    // A report shows the result of its data or nothing: never the sample in their place.
+    // Its "R" marks follow the report's own chart settings.
+    void reportShowsItsDataOrNothing()
+    {
+        mediator->setAstroSettings(chartSettings(false));
+        AppSettings::setAstroSettings(*constructAppSettings(), "wheel", chartSettings(false));
+        const QDateTime date({2001, 6, 21}, {20, 0}, Qt::OffsetFromUTC, 2 * 3600);
+        QImage pages[2];
+        for (const bool retrograde : {false, true}) {
+            NatalChart view(true, nullptr);
+            view.setPrintWidth(500);
+            view.setReportOptions(Default, AlignZodiac, GlobalEnums::Current);
+            QSignalSpy changed(&view, &NatalChart::dataChanged);
+            view.setReportData(partner, person, transits, chartSettings(retrograde), date);
+            // The calculation has not come back yet: the page stays blank.
+            const QImage early = paintView(view, 500);
+            QImage blank(500, 500, QImage::Format_ARGB32_Premultiplied);
+            blank.fill(background);
+            QCOMPARE(early, blank);
+            QVERIFY(changed.wait(20000));
+            pages[retrograde] = paintView(view, 500);
+        }
+        // The chart of the report's local data at the report's moment: its Midheaven axis.
+        PersonalData place = person;
+        place.setDateTime(date);
+        const NatalData chart = expectedChart(place, chartSettings(true));
+        QVERIFY(hasColourNear(pages[0], onImage(150, 180 - chart.ascendant + chart.mc, 1, 500), mcGreen));
+        // Only the marks beside retrograde points differ.
+        QList<QPointF> marks;
+        for (const Planet &p : chart.planets)
+            if (p.retrograde == 1)
+                marks << onImage((4 - p.level) * 82 / 5.0 + 109, p.longitude + 180 - chart.ascendant, 1, 500)
+                             + QPointF(11, 11);
+        QVERIFY(!marks.isEmpty());
+        int differing = 0;
+        for (int y = 0; y < 500; ++y) {
+            for (int x = 0; x < 500; ++x) {
+                if (pages[0].pixel(x, y) == pages[1].pixel(x, y))
+                    continue;
+                ++differing;
+                bool nearMark = false;
+                for (const QPointF &mark : marks)
+                    nearMark = nearMark || QLineF(mark, QPointF(x, y)).length() < 14;
+                QVERIFY2(nearMark, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(differing > 10);
+    }
+
+    // The report gives up waiting and deletes the wheel while the calculation runs.
+    void reportDeletedWhileCalculating()
+    {
+        auto view = std::make_unique<NatalChart>(true, nullptr);
+        view->setReportOptions(Default, AlignZodiac, GlobalEnums::PersonalTransit);
+        view->setReportData(person, transits, partner, chartSettings(true), transits.dateTime());
+        QCOMPARE(calculationsStarted(*view), 1);
+        view.reset();
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(TestNatalChart)
+#include "tst_natalchart.moc"

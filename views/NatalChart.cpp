@@ -1,0 +1,251 @@
+#include "NatalChart.h"
+
+#include "AppSettings.h"
+#include "CalculateNatalChart.h"
+#include "GlobalOptions.h"
+#include "Mediator.h"
+#include "NatalChartClasical.h"
+#include "NatalChartFirst.h"
+#include "ThreadCreate.h"
+#include "WheelOptionNames.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSettings>
+
+NatalChart::NatalChart(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+    , isPrint(false)
+{
+    setAcceptedMouseButtons(Qt::AllButtons);
+    setUp();
+}
+
+NatalChart::NatalChart(bool isPrint, QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+    , isPrint(isPrint)
+{
+    setAcceptedMouseButtons(isPrint ? Qt::NoButton : Qt::AllButtons);
+    setUp();
+}
+
+NatalChart::~NatalChart()
+{
+    // Running workers belong to their ThreadCreate children, which wait for them and drop
+    // their results; the painter goes before the Mediator is given back.
+    delete wheel;
+    wheel = nullptr;
+    Mediator::release();
+}
+
+void NatalChart::setUp()
+{
+    mediator = Mediator::instance();
+    store = constructAppSettings();
+
+    wheel = new NatalChartFirst(isPrint, this);
+    qRegisterMetaType<QList<NatalData>>("QList<NatalData>");
+    qRegisterMetaType<QList<Aspect>>("QList<Aspect>");
+    if (!isPrint)
+        connect(mediator, &Mediator::dataUpdate, this, &NatalChart::updateData);
+    connectPainter();
+    wheel->setChartWidth(width());
+    giveShowRetrograde(false);
+
+    styleNames = natalStyleNames();
+    alignNames = natalAlignNames();
+
+    setIndexStyle(AppSettings::natalIndexStyle(*store));
+    setIndexAlignNatal(AppSettings::natalIndexAlignNatal(*store));
+
+    setAntialiasing(true);
+    setPerformanceHint(QQuickPaintedItem::FastFBOResizing);
+}
+
+void NatalChart::setIndexStyle(int style)
+{
+    if (style == m_indexStyle)
+        return;
+    AppSettings::setNatalIndexStyle(*store, style);
+    applyStyle(style);
+}
+
+void NatalChart::applyStyle(int style)
+{
+    m_indexStyle = style;
+    replacePainter(style);
+    update();
+    emit indexStyleChanged();
+}
+
+void NatalChart::replacePainter(int style)
+{
+    if (style == 0 || style == 1) {
+        delete wheel;
+        if (style == 0)
+            wheel = new NatalChartFirst(isPrint, this);
+        else
+            wheel = new NatalChartClasical(isPrint, this);
+        connectPainter();
+        // A new painter starts on its sample model; without charts of the view's own it stays.
+        showsSample = charts.isEmpty();
+    }
+    wheel->setNatalData(charts);
+    wheel->setAspects(aspects);
+    wheel->setAlignNatal(m_indexAlignNatal);
+    wheel->setShowRetrograde(showRetrograde);
+}
+
+void NatalChart::connectPainter()
+{
+    connect(wheel, &NatalCnartConstructor::openToolTip, this, &NatalChart::openToolTip);
+    connect(wheel, &NatalCnartConstructor::closeToolTip, this, &NatalChart::closeToolTip);
+}
+
+void NatalChart::giveShowRetrograde(bool show)
+{
+    showRetrograde = show;
+    wheel->setShowRetrograde(show);
+}
+
+void NatalChart::setIndexAlignNatal(int align)
+{
+    if (align == m_indexAlignNatal)
+        return;
+    m_indexAlignNatal = align;
+    AppSettings::setNatalIndexAlignNatal(*store, align);
+    if (align == 0 || align == 1)
+        wheel->setAlignNatal(align);
+    wheel->setAspects(aspects);
+    update();
+    emit indexAlignNatalChanged();
+}
+
+void NatalChart::setTypeNatal(GlobalEnums::TypeNatal type)
+{
+    if (type == m_typeNatal)
+        return;
+    m_typeNatal = type;
+    startCalculate();
+}
+
+void NatalChart::setAstroSettings(const QVariant &settings)
+{
+    // From C++ the record itself; from QML the flag map of a chart-settings object.
+    customSettings = settings.userType() == qMetaTypeId<AstroSettings>() ? settings.value<AstroSettings>()
+                                                                         : AstroSettings::fromVariantMap(settings);
+}
+
+void NatalChart::setCalculateDate(const QDateTime &date)
+{
+    local.setDateTime(date);
+}
+
+void NatalChart::updateData(PersonalData pers, PersonalData localData, PersonalData partnerData, TypeUpdate type)
+{
+    if (type != UpdateAll && type != UpdateRenewal)
+        return;
+    personal = pers;
+    local = localData;
+    partner = partnerData;
+    startCalculate();
+}
+
+AstroSettings NatalChart::settingsInUse() const
+{
+    return m_isCustom ? customSettings : mediator->astroSettings(QString());
+}
+
+void NatalChart::startCalculate()
+{
+    auto *worker = new CalculateNatalChart;
+    auto *creator = new ThreadCreate(worker, this);
+    connect(worker, &CalculateNatalChart::result, this, &NatalChart::result);
+    worker->setAstroSettings(settingsInUse());
+    worker->setTypeNatal(m_typeNatal);
+    worker->setPersonalData(personal);
+    worker->setLocalData(local);
+    worker->setPartnerData(partner);
+    creator->start();
+}
+
+bool NatalChart::retrogradeFlagInUse() const
+{
+    // A report's wheel follows the report's own chart settings, not the screen wheel's.
+    if (isPrint)
+        return settingsInUse().retrograde;
+    const QString group = m_isCustom ? GlobalOptions::typeGroupCustom(GlobalEnums::Wheel) : QString();
+    return mediator->astroSettings(group).retrograde;
+}
+
+void NatalChart::result(QList<NatalData> lNatal, QList<Aspect> aspSynastry, quint64 request)
+{
+    if (!requests.accept(request))
+        return;
+    charts = lNatal;
+    aspects = aspSynastry;
+    wheel->setNatalData(lNatal);
+    wheel->setAspects(aspSynastry);
+    if (!lNatal.isEmpty())
+        showsSample = false;
+    giveShowRetrograde(retrogradeFlagInUse());
+    update();
+    emit dataChanged();
+    emit stopCalcThread();
+}
+
+void NatalChart::setPrintWidth(double width)
+{
+    printWidth = width;
+}
+
+void NatalChart::setReportOptions(int style, int align, int chartType)
+{
+    if (style != m_indexStyle)
+        applyStyle(style);
+    m_indexAlignNatal = align;
+    wheel->setAlignNatal(align);
+    m_typeNatal = chartType;
+    if (chartType >= GlobalEnums::Current && chartType <= GlobalEnums::Partner)
+        wheel->loadSampleSingle();
+    else
+        wheel->loadSampleDouble();
+    showsSample = true;
+}
+
+void NatalChart::setReportData(const PersonalData &personalData, const PersonalData &localData,
+                               const PersonalData &partnerData, const AstroSettings &settings, const QDateTime &date)
+{
+    personal = personalData;
+    local = localData;
+    partner = partnerData;
+    customSettings = settings;
+    m_isCustom = true;
+    local.setDateTime(date);
+    sampleForbidden = true;
+    startCalculate();
+}
+
+void NatalChart::paint(QPainter *painter)
+{
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    if (showsSample && sampleForbidden)
+        return;
+    const double size = printWidth > 0 ? printWidth : contentsBoundingRect().width();
+    wheel->setChartWidth(size);
+    // The painter is left turned and scaled; a report goes on drawing with it.
+    painter->save();
+    wheel->paint(painter);
+    painter->restore();
+}
+
+void NatalChart::mousePressEvent(QMouseEvent *event)
+{
+    const double radius = wheel->diameter() * 0.5;
+    const float dx = static_cast<float>(event->x() - width() / 2);
+    const float dy = static_cast<float>(event->y() - height() / 2);
+    if (dx * dx + dy * dy >= radius * radius)
+        emit clickedOutsideCircle(event->x(), event->y());
+    // Left unaccepted: what lies below the wheel gets the press too.
+    QQuickPaintedItem::mousePressEvent(event);
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Aspect.h"
+#include "AstroSettings.h"
+#include "GlobalEnums.h"
+#include "NatalData.h"
+#include "PersonalData.h"
+#include "RequestTracker.h"
+#include "TypeUpdate.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QQuickPaintedItem>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class Mediator;
+class NatalCnartConstructor;
+class QSettings;
+
+// The chart wheel of the wheel page and of printed reports: one chart or two charts as two
+// rings, by typeNatal. It computes them from its own copies of the person, local and partner
+// data on a worker thread whenever the data change (once a second while the clock runs) and
+// draws them through a wheel painter of the chosen style ("Default" or "Simple") and alignment.
+//
+// On screen it follows the Mediator and keeps its style and alignment in the settings store.
+// A report builds it with the print constructor, sets the size and options, hands it the
+// report's data and paints it once the result is in (dataChanged). GUI thread only; the
+// painting may run on the scene's render thread while the GUI thread waits.
+class NatalChart : public QQuickPaintedItem
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList listStyle READ listStyle CONSTANT)
+    Q_PROPERTY(int indexStyle READ indexStyle WRITE setIndexStyle NOTIFY indexStyleChanged)
+    Q_PROPERTY(QStringList listAlignNatal READ listAlignNatal CONSTANT)
+    Q_PROPERTY(int indexAlignNatal READ indexAlignNatal WRITE setIndexAlignNatal NOTIFY indexAlignNatalChanged)
+    Q_PROPERTY(GlobalEnums::TypeNatal typeNatal READ typeNatal WRITE setTypeNatal)
+    Q_PROPERTY(QVariant astroSettings READ astroSettings WRITE setAstroSettings)
+    Q_PROPERTY(bool isCustom READ isCustom WRITE setIsCustom)
+    Q_PROPERTY(QDateTime calculateDate READ calculateDate WRITE setCalculateDate)
+
+public:
+    // The wheel page's item.
+    explicit NatalChart(QQuickItem *parent = nullptr);
+    // isPrint true: a report's wheel, not connected to the Mediator, its glyphs painted as text.
+    NatalChart(bool isPrint, QQuickItem *parent);
+    ~NatalChart() override;
+
+    QStringList listStyle() const { return styleNames; }
+    int indexStyle() const { return m_indexStyle; }
+    // 0 "Default", 1 "Simple" (stored); any other value is stored and changes nothing.
+    void setIndexStyle(int style);
+
+    QStringList listAlignNatal() const { return alignNames; }
+    int indexAlignNatal() const { return m_indexAlignNatal; }
+    // 0 "Align Zodiac", 1 "Align Asc" (stored); any other value is stored and changes nothing.
+    void setIndexAlignNatal(int align);
+
+    GlobalEnums::TypeNatal typeNatal() const { return static_cast<GlobalEnums::TypeNatal>(m_typeNatal); }
+    // A new chart type is computed at once.
+    void setTypeNatal(GlobalEnums::TypeNatal type);
+
+    // The view's own chart settings, used while isCustom is set; nothing is recomputed.
+    QVariant astroSettings() const { return QVariant::fromValue(customSettings); }
+    void setAstroSettings(const QVariant &settings);
+    bool isCustom() const { return m_isCustom; }
+    void setIsCustom(bool custom) { m_isCustom = custom; }
+    // The local data's moment; nothing is recomputed.
+    QDateTime calculateDate() const { return local.dateTime(); }
+    void setCalculateDate(const QDateTime &date);
+
+    // Starts one calculation with the data, chart type and settings as they are now.
+    Q_INVOKABLE void startCalculate();
+
+    // Report side, in this order: size, options, then data (or painting at once for a preview).
+    // The wheel's side in pixels while greater than 0, instead of the item's width.
+    void setPrintWidth(double width);
+    // Style and alignment for this report only (nothing is stored); the chart type's number
+    // of sample rings is shown until data are given.
+    void setReportOptions(int style, int align, int chartType);
+    // From here on the wheel shows the result of these data or nothing, never the sample.
+    void setReportData(const PersonalData &personal, const PersonalData &localData, const PersonalData &partnerData,
+                       const AstroSettings &settings, const QDateTime &date);
+
+    void paint(QPainter *painter) override;
+
+public slots:
+    // Recomputes on a change of the data (0) and on the clock's tick (1) only.
+    void updateData(PersonalData pers, PersonalData localData, PersonalData partnerData, TypeUpdate type);
+
+signals:
+    void indexStyleChanged();
+    void indexAlignNatalChanged();
+    // A result is stored and a repaint requested; the report waits for it.
+    void dataChanged();
+    void stopCalcThread();
+    void openToolTip(QPointF pos, int collumn, QString info);
+    void closeToolTip();
+    // A press outside the wheel's circle, at the item's integer position.
+    void clickedOutsideCircle(int posX, int posY);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private slots:
+    void result(QList<NatalData> lNatal, QList<Aspect> aspSynastry, quint64 request);
+
+private:
+    void setUp();
+    void applyStyle(int style);
+    void replacePainter(int style);
+    void connectPainter();
+    void giveShowRetrograde(bool show);
+    AstroSettings settingsInUse() const;
+    bool retrogradeFlagInUse() const;
+
+    QList<NatalData> charts;
+    QList<Aspect> aspects;
+    Mediator *mediator = nullptr;
+    std::unique_ptr<QSettings> store;
+    NatalCnartConstructor *wheel = nullptr;
+    AstroSettings customSettings;
+    PersonalData personal;
+    PersonalData local;
+    PersonalData partner;
+    double printWidth = 0.0;
+    QStringList styleNames;
+    QStringList alignNames;
+    int m_indexStyle = 0;
+    int m_indexAlignNatal = 0;
+    int m_typeNatal = GlobalEnums::Current;
+    bool m_isCustom = false;
+    const bool isPrint;
+    // The painter's own retrograde-mark flag, handed on when the style replaces the painter.
+    bool showRetrograde = false;
+    // Requests run side by side; a result older than the one shown must not replace it.
+    RequestTracker requests;
+    // The painter holds only its built-in sample model.
+    bool showsSample = true;
+    // A report asked for real data: until they come the wheel stays empty, never invented.
+    bool sampleForbidden = false;
+};
