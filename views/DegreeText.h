@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Angles as the tables print them: whole degrees, the glyph font's degree mark (U+F526),
+// minutes and seconds, the seconds cut off rather than rounded. Drawn in the glyph font.
+namespace DegreeText {
+
+// "-0\uF52619'41\"" for -0.328: a negative angle keeps its minus sign even when its whole
+// degrees are 0, so a declination just south of the equator does not read as north.
+QString angle(double degrees);
+// The sign's glyph, a blank and the angle within the sign.
+QString inSign(int sign, double degreeInSign);
+
+}
