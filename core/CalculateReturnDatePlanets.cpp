@@ -1,0 +1,95 @@
+#include "CalculateReturnDatePlanets.h"
+
+#include "Calculation.h"
+#include "CivilFrame.h"
+
+CalculateReturnDatePlanets::CalculateReturnDatePlanets(QObject *parent)
+    : CalculateCommon(false, parent)
+{
+}
+
+void CalculateReturnDatePlanets::setRequest(int planetId, const QDateTime &target, const QDateTime &explicitDate)
+{
+    applyInput([this, planetId, target, explicitDate] {
+        this->planetId = planetId;
+        this->target = target;
+        this->explicitDate = explicitDate;
+    });
+}
+
+void CalculateReturnDatePlanets::calculate()
+{
+    calculation->setPersonalData(personal);
+    calculation->setUtc(local.utcOffset());
+    keepCacheOnlyFor(personal.dateTime(), CivilFrame::offsetSeconds(local.utcOffset()));
+
+    Returns returns;
+    if (explicitDate.isValid()) {
+        returns = around(explicitDate);
+        explicitDate = QDateTime();
+    } else {
+        returns = stepTo(target);
+    }
+    emit result(returns.previous, returns.current, returns.next, requestNumber());
+}
+
+CalculateReturnDatePlanets::Returns CalculateReturnDatePlanets::stepTo(const QDateTime &moment)
+{
+    int i = moment.isValid() ? cache.indexOf(moment) : -1;
+    if (i < 0) {
+        const QList<QDateTime> first = calculation->returnDates(QDateTime(), planetId);
+        // The birth moment and two returns, or nothing to show.
+        if (first.size() < 3) {
+            cache.clear();
+            return {};
+        }
+        setCache(first);
+        i = cache.size() - 2;
+    } else if (i == cache.size() - 1) {
+        // Searched for the birth longitude itself, from the second after the last return (the
+        // whole second nearest to that pass): measured from the last return instead, each step
+        // would carry that return's rounding over to the next, and the drift adds up.
+        const QDateTime next = calculation->nextReturn(cache.first(), cache.last().addSecs(1), planetId);
+        if (next.isValid() && next > cache.last() && next.date().year() < lastYear)
+            cache.append(next);
+    }
+
+    Returns returns;
+    returns.previous = i > 0 ? cache.at(i - 1) : QDateTime();
+    returns.current = cache.at(i);
+    returns.next = i + 1 < cache.size() ? cache.at(i + 1) : QDateTime();
+    return returns;
+}
+
+CalculateReturnDatePlanets::Returns CalculateReturnDatePlanets::around(const QDateTime &date)
+{
+    const QList<QDateTime> moments = calculation->returnDatesInRange(QDateTime(), date, planetId);
+    const int n = moments.size();
+    if (n < 2 || !moments.first().isValid()) {
+        cache.clear();
+        return {};
+    }
+    setCache(moments);
+    if (n == 2)
+        return {QDateTime(), cache.at(0), cache.at(1)};
+    return {cache.at(n - 3), cache.at(n - 2), cache.at(n - 1)};
+}
+
+void CalculateReturnDatePlanets::keepCacheOnlyFor(const QDateTime &birth, int offset)
+{
+    // The moments found for another planet, birth or offset are of no use: the birth fixes the
+    // longitude searched for, and the offset is the one the wheel reads the moments at.
+    if (cachePlanet == planetId && cacheBirth == birth && cacheOffset == offset)
+        return;
+    cache.clear();
+    cachePlanet = planetId;
+    cacheBirth = birth;
+    cacheOffset = offset;
+}
+
+void CalculateReturnDatePlanets::setCache(const QList<QDateTime> &moments)
+{
+    cache.clear();
+    for (const QDateTime &moment : moments)
+        cache.append(moment.toOffsetFromUtc(cacheOffset));
+}

@@ -1,0 +1,158 @@
+#include "ReturnDatePlanets.h"
+
+#include "AppSettings.h"
+#include "CalculateReturnDatePlanets.h"
+#include "FormatDateTime.h"
+#include "Mediator.h"
+#include "Planets.h"
+#include "ThreadCreate.h"
+
+#include <QLocale>
+#include <QVariantMap>
+#include <QtQml>
+
+namespace {
+
+QString longText(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return QString();
+    return QLocale().toString(moment, longDateFormat(-1) + QStringLiteral(" hh:mm"));
+}
+
+} // namespace
+
+ReturnDatePlanets::ReturnDatePlanets(QObject *parent)
+    : QObject(parent), mediator(Mediator::instance()), worker(new CalculateReturnDatePlanets)
+{
+    connect(mediator, &Mediator::dataUpdate, this, &ReturnDatePlanets::updateData);
+    thread = new ThreadCreate(worker, this);
+    connect(worker, &CalculateReturnDatePlanets::result, this, &ReturnDatePlanets::result);
+
+    const QList<int> planets = returnPlanets();
+    m_indexReturnPlanet = qBound(0, AppSettings::natalIndexReturnPlanets(*constructAppSettings()), planets.size() - 1);
+    planetId = planets.at(m_indexReturnPlanet);
+}
+
+ReturnDatePlanets::~ReturnDatePlanets()
+{
+    // Ends the worker's thread after a search in progress and waits for it, so that no thread of
+    // this object outlives it.
+    delete thread;
+    Mediator::release();
+}
+
+void ReturnDatePlanets::registerQmlType()
+{
+    qmlRegisterType<ReturnDatePlanets>("ReturnDatePlanets", 1, 0, "ReturnDatePlanets");
+}
+
+QList<int> ReturnDatePlanets::returnPlanets()
+{
+    QList<int> planets = Planets::listPlanets();
+    for (int id : {10, 12, 24, 25, 26})
+        planets.removeAll(id);
+    return planets;
+}
+
+QVariantList ReturnDatePlanets::modelReturnPlanets() const
+{
+    const Planets planets;
+    QVariantList model;
+    for (int id : returnPlanets()) {
+        QVariantMap entry;
+        entry.insert(QStringLiteral("letter"), Planets::glyph(id));
+        entry.insert(QStringLiteral("color"), planets.color(id).name());
+        model.append(entry);
+    }
+    return model;
+}
+
+QString ReturnDatePlanets::prevReturnDate() const
+{
+    return longText(prevReturn);
+}
+
+QString ReturnDatePlanets::currentReturnDate() const
+{
+    return longText(currentReturn);
+}
+
+QString ReturnDatePlanets::nextReturnDate() const
+{
+    return longText(nextReturn);
+}
+
+QString ReturnDatePlanets::calculateReturnDate() const
+{
+    if (!currentReturn.isValid())
+        return QString();
+    return currentReturn.toString(dateTimeFormat(DateTimeSec));
+}
+
+void ReturnDatePlanets::setIndexReturnPlanet(int index)
+{
+    const QList<int> planets = returnPlanets();
+    index = qBound(0, index, planets.size() - 1);
+    if (index == m_indexReturnPlanet)
+        return;
+    m_indexReturnPlanet = index;
+    planetId = planets.at(index);
+}
+
+void ReturnDatePlanets::setData(const PersonalData &personal, const PersonalData &local, const PersonalData &partner,
+                                const QDateTime &date)
+{
+    target = date;
+    handRecords(personal, local, partner);
+}
+
+void ReturnDatePlanets::setCalculateDate(const QDateTime &date)
+{
+    explicitDate = date;
+}
+
+void ReturnDatePlanets::moveToPrevDate()
+{
+    if (prevReturn.isValid())
+        target = prevReturn;
+}
+
+void ReturnDatePlanets::moveToNextDate()
+{
+    if (nextReturn.isValid())
+        target = nextReturn;
+}
+
+void ReturnDatePlanets::calculate()
+{
+    worker->setRequest(planetId, target, explicitDate);
+    explicitDate = QDateTime();
+    pendingRequest = thread->start();
+    emit startCalculate();
+}
+
+void ReturnDatePlanets::updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type)
+{
+    if (type == UpdateAll || type == UpdateRenewal)
+        handRecords(pers, local, partner);
+}
+
+void ReturnDatePlanets::result(QDateTime prevDate, QDateTime currentDate, QDateTime nextDate, quint64 request)
+{
+    if (request != pendingRequest)
+        return;
+    prevReturn = prevDate;
+    currentReturn = currentDate;
+    nextReturn = nextDate;
+    emit stopCalculate();
+    emit returnDatesChanged();
+}
+
+void ReturnDatePlanets::handRecords(const PersonalData &personal, const PersonalData &local,
+                                    const PersonalData &partner)
+{
+    worker->setPersonalData(personal);
+    worker->setLocalData(local);
+    worker->setPartnerData(partner);
+}
