@@ -142,7 +142,8 @@ public:
     QList<QDateTime> returnDatesInRange(const QDateTime &start, const QDateTime &end, int id) const;
 
     // The period with begin moved back and end moved forward to the first and last moment at which
-    // its aspect (id, kind and colour class) still holds between points id1 and id2, to within
+    // its aspect (id, kind and colour class) holds without a break between points id1 and id2
+    // (never across a stretch, longer than an hour, in which it broke off), to within
     // finestStep minutes (a step of 144000, 14400, 1440, 720, 60, 30, 15, 5 or 1; any other value
     // searches to the next finer of them). Mode 1: id1 is a point of `first` (at its own moment
     // unless firstAtStored), id2 a moving point of `second`, and the person is left as `second`;

@@ -4,8 +4,10 @@
 #include "CivilFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -43,23 +45,59 @@ int reachableFinestStep(int finestStep, int first)
     return step == std::end(stepLadder) ? 1 : *step;
 }
 
-// The last moment, stepping from `start` in `direction` (-1 back, +1 forward), at which `holds`
-// is true; `start` itself when the first step already fails. Steps that fail are taken back and
-// tried again ten or so times finer until a step of `finest` minutes fails.
-QDateTime edgeOf(const QDateTime &start, int direction, int first, int finest,
-                 const std::function<bool(const QDateTime &)> &holds)
+// How fast a point's longitude can change, in degrees a day, with room to spare (the Moon
+// reaches 15.4, Mercury 2.2, the mean node 0.053). Infinite for a point without a bound.
+double fastestMotion(int id)
+{
+    switch (id) {
+    case 0: return 1.1;
+    case 1: return 16.5;
+    case 2: return 2.5;
+    case 3: return 1.4;
+    case 4: return 0.9;
+    case 5: return 0.3;
+    case 6: return 0.15;
+    case 7: return 0.08;
+    case 8:
+    case 9: return 0.05;
+    case 10:
+    case 24: return 0.06;
+    case 12: return 0.12;
+    default: return std::numeric_limits<double>::infinity();
+    }
+}
+
+// The scan that finds periods looks once an hour; no step up to that long is doubted.
+constexpr int hourMinutes = 60;
+
+// The last moment, stepping from `start` in `direction` (-1 back, +1 forward), at which the aspect
+// holds without a break; `start` itself when the first step already fails. `margin` gives, at a
+// moment, how many degrees are left of the orb (negative when the aspect does not hold there).
+// Steps that fail are taken back and tried again ten or so times finer until a step of `finest`
+// minutes fails.
+//
+// An aspect that holds at both ends of a long step may still have broken off in between: a slow
+// point turning round near the edge of the orb leaves it for weeks and returns. So a step longer
+// than an hour counts only when the margins at its two ends, used up at the fastest the two
+// points can move apart (degrees a minute), cover the whole step; otherwise it counts as failed.
+QDateTime edgeOf(const QDateTime &start, int direction, int first, int finest, double fastestApart,
+                 const std::function<double(const QDateTime &)> &margin)
 {
     QDateTime edge = start;
     QDateTime t = start;
+    double marginAtT = std::max(0.0, margin(start));
     const QDateTime limit = start.addSecs(direction * longestPeriodSeconds);
     int step = first;
     for (;;) {
         const QDateTime probe = t.addSecs(direction * 60LL * step);
         if (direction < 0 ? probe < limit : probe > limit)
             break;
-        if (holds(probe)) {
+        const double marginAtProbe = margin(probe);
+        const bool unbroken = step <= hourMinutes || marginAtT + marginAtProbe >= fastestApart * step;
+        if (marginAtProbe >= 0.0 && unbroken) {
             t = probe;
             edge = probe;
+            marginAtT = marginAtProbe;
         } else if (step == finest) {
             break;
         } else {
@@ -85,7 +123,8 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
         person = second;
     }
 
-    const auto holds = [&](const QDateTime &t) {
+    const double orb = definitions.orb(period.id, period.id1, period.id2);
+    const auto margin = [&](const QDateTime &t) {
         storedDateTime = t;
         Planet one = natalPoint;
         if (transitToNatal && !natalFixed) {
@@ -98,11 +137,20 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
         const Planet two = planet(period.id2, secondAtStored);
         const QList<Aspect> candidates = transitToNatal ? crossAspects({one}, {two}, definitions)
                                                         : aspectsWithin({one}, {two}, definitions);
-        return std::any_of(candidates.cbegin(), candidates.cend(), [&period](const Aspect &candidate) {
+        const auto match = std::find_if(candidates.cbegin(), candidates.cend(), [&period](const Aspect &candidate) {
             return candidate.id == period.id && candidate.kind == period.kind
                 && candidate.colorClass == period.colorClass;
         });
+        if (match == candidates.cend())
+            return -1.0;
+        // The distance as the aspect search measured it, from the longitudes it compared.
+        double distance = std::fabs(match->lon1 - match->lon2);
+        if (distance > 180.0)
+            distance = 360.0 - distance;
+        return std::max(0.0, orb - std::fabs(distance - match->angle));
     };
+    const double fastestApart =
+        ((natalFixed ? 0.0 : fastestMotion(period.id1)) + fastestMotion(period.id2)) / (24.0 * 60.0);
 
     const int firstMinutes = firstStep(period, mode);
     const int finestMinutes = reachableFinestStep(finestStep, firstMinutes);
@@ -111,8 +159,10 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
     const int offset = CivilFrame::offsetSeconds(utc);
     AspectPeriod result = period;
     if (period.begin.isValid())
-        result.begin = edgeOf(CivilFrame::atOffset(period.begin, offset), -1, firstMinutes, finestMinutes, holds);
+        result.begin = edgeOf(CivilFrame::atOffset(period.begin, offset), -1, firstMinutes, finestMinutes,
+                              fastestApart, margin);
     if (period.end.isValid())
-        result.end = edgeOf(CivilFrame::atOffset(period.end, offset), 1, firstMinutes, finestMinutes, holds);
+        result.end = edgeOf(CivilFrame::atOffset(period.end, offset), 1, firstMinutes, finestMinutes, fastestApart,
+                            margin);
     return result;
 }

@@ -1,0 +1,112 @@
+#include "CalculateAspectPeriodTable.h"
+#include "ThreadCreate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTemporaryDir>
+
+namespace {
+
+PersonalData record(const QDate &date, const QTime &time, float utc, const char *latitude, const char *longitude)
+{
+    PersonalData data;
+    data.date = date;
+    data.time = time;
+    data.utc = utc;
+    data.useUtc = true;
+    data.latitudeData = QString::fromLatin1(latitude);
+    data.longitudeData = QString::fromLatin1(longitude);
+    data.setLongitudeSide(true);
+    return data;
+}
+
+const PersonalData person = record({1980, 5, 17}, {14, 30}, 2.0f, "52.52", "13.40");
+const PersonalData local = record({2024, 3, 10}, {9, 0}, 1.0f, "48.85", "2.35");
+
+// Sun to Pluto with the major aspects, and the minor ones too when asked.
+AstroSettings chartSettings(bool minor)
+{
+    AstroSettings settings;
+    settings.majorAspects = true;
+    settings.minorAspects = minor;
+    return settings;
+}
+
+// One request as the aspect period table makes it (range from a day at 00:00 to the day after
+// the last, at the page's default step of 15 minutes), timed until the result reaches the GUI
+// thread. The thread's teardown that follows is left out of the time.
+void requestPeriods(benchmark::State &state, int days, int step, int typeTable, bool minor)
+{
+    const QDateTime start(QDate(2024, 3, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600);
+    int periods = 0;
+    for (auto _ : state) {
+        auto *worker = new CalculateAspectPeriodTable;
+        QPointer<ThreadCreate> creator = new ThreadCreate(worker);
+        QEventLoop loop;
+        QObject::connect(worker, &CalculateAspectPeriodTable::result, &loop,
+                         [&](const QList<AspectPeriod> &list, const QMap<int, int> &, quint64) {
+                             periods = list.size();
+                             loop.quit();
+                         });
+        worker->setAstroSettings(chartSettings(minor));
+        worker->setPersonalData(person);
+        worker->setLocalData(local);
+        worker->setParameters(start, start.addDays(days), step, typeTable, 0);
+        creator->start();
+        loop.exec();
+
+        state.PauseTiming();
+        while (!creator.isNull())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.ResumeTiming();
+    }
+    state.counters["periods"] = periods;
+}
+
+} // namespace
+
+// The aspects page's defaults: natal chart against the moving points, 15 minutes.
+static void BM_toNatal31Days(benchmark::State &state)
+{
+    requestPeriods(state, 31, 15, 1, true);
+}
+BENCHMARK(BM_toNatal31Days)->Unit(benchmark::kMillisecond);
+
+static void BM_toNatal366Days(benchmark::State &state)
+{
+    requestPeriods(state, 366, 15, 1, true);
+}
+BENCHMARK(BM_toNatal366Days)->Unit(benchmark::kMillisecond);
+
+static void BM_amongMoving31Days(benchmark::State &state)
+{
+    requestPeriods(state, 31, 15, 0, true);
+}
+BENCHMARK(BM_amongMoving31Days)->Unit(benchmark::kMillisecond);
+
+static void BM_amongMoving366Days(benchmark::State &state)
+{
+    requestPeriods(state, 366, 15, 0, true);
+}
+BENCHMARK(BM_amongMoving366Days)->Unit(benchmark::kMillisecond);
+
+// The readings' month: major aspects to the natal chart, to the minute.
+static void BM_readingsMonth(benchmark::State &state)
+{
+    requestPeriods(state, 31, 1, 1, false);
+}
+BENCHMARK(BM_readingsMonth)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // The orb preset comes from a throw-away store (the default preset), never the user's own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,140 @@
+#include "CalculateAspectPeriodTable.h"
+
+#include "AspectDescriptionCommon.h"
+#include "AspectPeriodDuplicates.h"
+#include "AspectPeriodRows.h"
+#include "AspectPeriodScan.h"
+#include "Calculation.h"
+#include "CivilFrame.h"
+
+namespace {
+
+constexpr qint64 hour = 3600;
+constexpr float scanShare = 49.0f;
+constexpr float refinementShare = 50.0f;
+constexpr float beforeRows = 99.9f;
+constexpr float done = 100.0f;
+
+} // namespace
+
+CalculateAspectPeriodTable::CalculateAspectPeriodTable(QObject *parent)
+    : CalculateCommon(true, parent)
+{
+    static const bool registered = [] {
+        qRegisterMetaType<AspectPeriod>("AspectPeriod");
+        qRegisterMetaType<QList<AspectPeriod>>("QList<AspectPeriod>");
+        qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+void CalculateAspectPeriodTable::setParameters(const QDateTime &start, const QDateTime &end, int stepMinutes,
+                                               int table, int data)
+{
+    applyInput([=] {
+        dateStart = start;
+        dateEnd = end;
+        step = stepMinutes;
+        typeTable = table;
+        typeData = data;
+    });
+}
+
+void CalculateAspectPeriodTable::report(float percent)
+{
+    progress = percent;
+    emit currentProcces(percent);
+}
+
+void CalculateAspectPeriodTable::calculate()
+{
+    progress = 0.0f;
+    const PersonalData &natal = typeData == 0 ? personal : partner;
+    // Range and steps at the local offset: a change of summer time inside the range moves no hour.
+    const int offset = CivilFrame::offsetSeconds(local.utcOffset());
+    const QDateTime start = CivilFrame::atOffset(dateStart, offset);
+    const QDateTime end = CivilFrame::atOffset(dateEnd, offset);
+
+    // The angles never make a period, so they are not computed at all.
+    AstroSettings points = settings;
+    points.ascendant = false;
+    points.meridian = false;
+    calculation->setAstroSettings(points);
+    calculation->setUtc(local.utcOffset());
+    calculation->setDateTime(local.dateTime());
+    // One read of the orb preset serves every search of the run.
+    const AspectDescriptionCommon definitions;
+
+    QList<AspectPeriod> periods;
+    if (start.isValid() && end.isValid() && start <= end) {
+        QList<Planet> movingAtStart;
+        periods = AspectPeriodDuplicates::removeMirrored(scan(start, end, natal, definitions, movingAtStart),
+                                                         typeTable != 1);
+        refine(periods, natal, definitions);
+        if (start == end)
+            describeMovingPoints(periods, start, movingAtStart);
+    }
+    report(beforeRows);
+    const QMap<int, int> maxLinePosition = AspectPeriodRows::assign(periods);
+    report(done);
+    emit result(periods, maxLinePosition, requestNumber());
+}
+
+QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, const QDateTime &end,
+                                                     const PersonalData &natal,
+                                                     const AspectDescriptionCommon &definitions,
+                                                     QList<Planet> &movingAtStart)
+{
+    const bool transitToNatal = typeTable == 1;
+    QList<Planet> natalPoints;
+    if (transitToNatal) {
+        calculation->setPersonalData(natal);
+        natalPoints = calculation->chartPoints(0.0, 0.0, false, false);
+    }
+    calculation->setPersonalData(local);
+
+    const qint64 hours = 24 * start.daysTo(end);
+    AspectPeriodScan periods(!transitToNatal);
+    for (QDateTime t = start; t <= end; t = t.addSecs(hour)) {
+        calculation->setDateTime(t);
+        const QList<Planet> moving = calculation->chartPoints(0.0, 0.0, false, true);
+        periods.add(transitToNatal ? calculation->crossAspects(natalPoints, moving, definitions)
+                                   : calculation->aspectsWithin(moving, {}, definitions),
+                    t);
+        if (t == start)
+            movingAtStart = moving;
+        if (hours > 0)
+            report(progress + scanShare / hours);
+    }
+    return periods.periods();
+}
+
+void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const PersonalData &natal,
+                                        const AspectDescriptionCommon &definitions)
+{
+    const bool transitToNatal = typeTable == 1;
+    const int mode = transitToNatal ? 1 : 0;
+    calculation->setUtc(local.utcOffset());
+    for (AspectPeriod &period : periods) {
+        period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, mode, definitions);
+        report(progress + refinementShare / periods.size());
+    }
+}
+
+// For one moment: the house (local place and moment) and the motion of each period's moving
+// point id2.
+void CalculateAspectPeriodTable::describeMovingPoints(QList<AspectPeriod> &periods, const QDateTime &moment,
+                                                      const QList<Planet> &moving)
+{
+    calculation->setPersonalData(local);
+    calculation->setDateTime(moment);
+    const QList<double> cusps = calculation->houseCusps(true);
+    for (AspectPeriod &period : periods) {
+        period.transitHouse = Calculation::houseOf(period.lon2, cusps);
+        for (const Planet &point : moving) {
+            if (point.id == period.id2)
+                period.transitRetrograde = point.retrograde;
+        }
+    }
+}

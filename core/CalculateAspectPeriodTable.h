@@ -1,0 +1,59 @@
+#pragma once
+
+#include "AspectPeriod.h"
+#include "CalculateCommon.h"
+#include "Planet.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+
+class AspectDescriptionCommon;
+
+// Every aspect that holds during a range, with the moments it begins and ends: among the
+// moving points themselves (transit to transit) or from the moving points to the points of a
+// natal chart (transit to natal). Each period gets a row in the band of its first point, so
+// that overlapping periods of one point never share a row.
+//
+// The range is read at the local record's UTC offset and stepped at that fixed offset, hour by
+// hour; each period found is then widened to the first and last moment its aspect holds.
+class CalculateAspectPeriodTable : public CalculateCommon
+{
+    Q_OBJECT
+public:
+    explicit CalculateAspectPeriodTable(QObject *parent = nullptr);
+
+    // The range from dateStart to dateEnd (both included; the same moment asks for that one
+    // moment), the precision of begin and end in minutes (a step of 1, 5, 15, 30, 60, 720,
+    // 1440, 14400 or 144000; another value is taken as the next finer of them), the table type
+    // (1 transit to natal, any other transit to transit) and whose natal chart (0 the person's,
+    // any other the partner's).
+    void setParameters(const QDateTime &dateStart, const QDateTime &dateEnd, int step, int typeTable,
+                       int typeData);
+
+signals:
+    // Percent done; the last two of a run are 99.9 and 100.0, then the result follows.
+    void currentProcces(float percent);
+    // The periods in the order they were found, and the rows each point's band needs (only
+    // point ids that own a period). In a transit-to-natal table id1 is the natal point. For one
+    // moment every period also carries the house and the motion of its moving point id2.
+    void result(QList<AspectPeriod> periods, QMap<int, int> maxLinePosition, quint64 request);
+
+protected:
+    void calculate() override;
+
+private:
+    QList<AspectPeriod> scan(const QDateTime &start, const QDateTime &end, const PersonalData &natal,
+                             const AspectDescriptionCommon &definitions, QList<Planet> &movingAtStart);
+    void refine(QList<AspectPeriod> &periods, const PersonalData &natal, const AspectDescriptionCommon &definitions);
+    void describeMovingPoints(QList<AspectPeriod> &periods, const QDateTime &moment,
+                              const QList<Planet> &moving);
+    void report(float percent);
+
+    QDateTime dateStart;
+    QDateTime dateEnd;
+    int step = 1;
+    int typeTable = 1;
+    int typeData = 0;
+    float progress = 0.0f;
+};
