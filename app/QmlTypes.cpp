@@ -5,6 +5,7 @@
 #include "ChooseCity.h"
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
+#include "NatalChart.h"
 #include "PlanetsObject.h"
 #include "TimeZone.h"
 
@@ -22,6 +23,7 @@ QObject *createFormatDateTime(QQmlEngine *, QJSEngine *)
 // Kept in the order of the main window's type table; a view type takes its row when its code lands.
 void registerQmlTypes()
 {
+    qmlRegisterType<NatalChart>("NatalChart", 1, 0, "NatalChart");
     qmlRegisterType<AstroSettingsObjectCustom>("AstroCustom", 1, 0, "AstroCustom");
     qmlRegisterType<AspectDescriptionCommon>("AspectDesc", 1, 0, "AspectDesc");
     qmlRegisterUncreatableType<GlobalEnums>("GlobalEnums", 1, 0, "GlobalEnums", QStringLiteral("GlobalEnums"));

@@ -56,8 +56,12 @@ Item {
             height: parent.height - bottomRow.height
 
             // Each page item holds its page module, filling it unless noted.
-            // WidgetNatalChart
-            PageItem { id: pageWheel; objectName: "pageWheel"; x: pageX(0) }
+            PageItem {
+                id: pageWheel
+                objectName: "pageWheel"
+                x: pageX(0)
+                WidgetNatalChart { anchors.fill: parent }
+            }
             // WidgetAspectGrid
             PageItem { id: pageAspects; objectName: "pageAspects"; x: pageX(1) }
             // WidgetEphemerisTable, apWin.ppp * 10 narrower than the page

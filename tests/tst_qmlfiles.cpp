@@ -62,6 +62,7 @@ import AspectDesc 1.0
 import ChooseCity 1.0
 import GlobalEnums 1.0
 import ManageFormatDateTime 1.0
+import NatalChart 1.0
 import Planets 1.0
 import TimeZone 1.0
 QtObject {
@@ -70,6 +71,7 @@ QtObject {
     property QtObject cities: ChooseCity {}
     property QtObject planets: Planets {}
     property QtObject zone: TimeZone {}
+    property QtObject wheel: NatalChart { typeNatal: GlobalEnums.Personal; indexAlignNatal: 1 }
     property int mapGroup: GlobalEnums.Map
     property string dateFormat: FormatDateTime.formatDate
 }
@@ -153,6 +155,9 @@ private slots:
         std::unique_ptr<QObject> object(component.create(qmlContext(m_view->rootObject())));
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("mapGroup").toInt(), 2);
+        QObject *wheel = object->property("wheel").value<QObject *>();
+        QCOMPARE(wheel->property("typeNatal").toInt(), 1);
+        QCOMPARE(wheel->property("listStyle").toStringList().size(), 2);
         QVERIFY(!object->property("dateFormat").toString().isEmpty());
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
     }
