@@ -7,6 +7,7 @@
 #include "GlobalEnums.h"
 #include "NatalChart.h"
 #include "PlanetsObject.h"
+#include "TablePlanetInfoSimple.h"
 #include "TimeZone.h"
 
 #include <QQmlEngine>
@@ -33,4 +34,5 @@ void registerQmlTypes()
     ChooseCity::registerQmlType();
     qmlRegisterSingletonType<ManageFormatDateTimeQml>("ManageFormatDateTime", 1, 0, "FormatDateTime",
                                                       createFormatDateTime);
+    TablePlanetInfoSimple::registerQmlType();
 }

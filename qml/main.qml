@@ -266,13 +266,31 @@ Rectangle {
         objectName: "mainForm"
         anchors.fill: parent
         onPressedOnPages: apWin.changedActive()
-        onOpenPersonal: apWin.windowChanged(7)
+        onOpenPersonal: {
+            personalPage.show()
+            apWin.windowChanged(7)
+        }
         onOpenAstroSettings: apWin.windowChanged(8)
-        onOpenPartners: apWin.windowChanged(9)
+        onOpenPartners: {
+            partnersPage.show()
+            apWin.windowChanged(9)
+        }
     }
 
     // The data pages (personal, chart settings, partners) lie here, above the pages, each filling
     // the window and hidden until the person panel opens it.
+
+    WidgetPersonalInfo {
+        id: personalPage
+        objectName: "personalPage"
+        anchors.fill: parent
+    }
+
+    WidgetPartnersInfo {
+        id: partnersPage
+        objectName: "partnersPage"
+        anchors.fill: parent
+    }
 
     MessageBox {
         id: mesInfoInNow
@@ -291,6 +309,14 @@ Rectangle {
         property int type: 0
         textTitle: qsTr("Warning")
         textBtnOk: qsTr("Choose Location")
+        onOk: {
+            if (type === 1)
+                personalPage.showPersLocationSetting()
+            else if (type === 2)
+                personalPage.showLocalLocationSetting()
+            else
+                partnersPage.showPartnerLocationSetting()
+        }
 
         function showType(t) {
             type = t

@@ -64,6 +64,7 @@ import GlobalEnums 1.0
 import ManageFormatDateTime 1.0
 import NatalChart 1.0
 import Planets 1.0
+import TablePlanetInfo 1.0
 import TimeZone 1.0
 QtObject {
     property QtObject custom: AstroCustom {}
@@ -71,6 +72,7 @@ QtObject {
     property QtObject cities: ChooseCity {}
     property QtObject planets: Planets {}
     property QtObject zone: TimeZone {}
+    property QtObject planetTable: TablePlanetInfo { typePlanetPosition: GlobalEnums.PersonalTransit; color: "#ffffff" }
     property QtObject wheel: NatalChart { typeNatal: GlobalEnums.Personal; indexAlignNatal: 1 }
     property int mapGroup: GlobalEnums.Map
     property string dateFormat: FormatDateTime.formatDate
@@ -158,6 +160,7 @@ private slots:
         QObject *wheel = object->property("wheel").value<QObject *>();
         QCOMPARE(wheel->property("typeNatal").toInt(), 1);
         QCOMPARE(wheel->property("listStyle").toStringList().size(), 2);
+        QCOMPARE(object->property("planetTable").value<QObject *>()->property("typePlanetPosition").toInt(), 3);
         QVERIFY(!object->property("dateFormat").toString().isEmpty());
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
     }

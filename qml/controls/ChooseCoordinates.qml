@@ -1,0 +1,222 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import "../js/inputFilters.js" as Filters
+import "../modules"
+
+// A place: latitude and longitude with their sides, its time zone and offset, and the city
+// chooser that fills them all from a city.
+Item {
+    id: root
+
+    property alias latitudeData: latitudeInput.text
+    property alias longitudeData: longitudeInput.text
+    // 0 "N", 1 "S"
+    property alias latitudeSide: latitudeCombo.currentIndex
+    // 0 "W", 1 "E"
+    property alias longitudeSide: longitudeCombo.currentIndex
+    property alias utc: comboTimeZone.currentUtc
+    property string country
+    property string region
+    property string city
+    // The moment the offset is taken for, as texts in the user's date order.
+    property string date
+    property string time
+    property string timeZone
+    // The offset was set by hand: a change of the moment leaves it alone.
+    property bool useUtc: false
+
+    signal closeExtraWindow()
+    signal focusPositionChanged(real pos)
+    signal lostFocusTop()
+    signal lostFocusBottom()
+
+    function enabledTimeZone(on) {
+        comboTimeZone.enabled = on
+    }
+
+    // Without a zone there is nothing to take the offset from: it stays as it is.
+    function updateUtc() {
+        if (!useUtc && timeZone !== "")
+            utc = comboTimeZone.timeZoneToUtc(timeZone, date, time)
+    }
+
+    function updateUtcForLocal() {
+        if (!useUtc && timeZone !== "")
+            utc = comboTimeZone.timeZoneToUtcForCurrentDateTime(timeZone)
+    }
+
+    function showLocationSetting() {
+        latitudeInput.setFocus(true)
+        chooser.show()
+    }
+
+    function focusTop() {
+        latitudeInput.setFocus(true)
+    }
+
+    function focusBottom() {
+        longitudeInput.setFocus(true)
+    }
+
+    function initData(cityData) {
+        chooser.initData(cityData)
+    }
+
+    function setTextCity(cityText, regionText, countryText) {
+        city = cityText
+        region = regionText
+        country = countryText
+    }
+
+    function checkLatitude(text, cursor) {
+        return Filters.coordinate(text, cursor, 90)
+    }
+
+    function checkLongitude(text, cursor) {
+        return Filters.coordinate(text, cursor, 180)
+    }
+
+    function editCoordinate(text) {
+        return Filters.cutDecimals(text)
+    }
+
+    implicitHeight: apWin.ppp * 70
+
+    readonly property real rowHeight: (height - grid.rowSpacing * 2) / 3
+    readonly property real labelWidth: width / 5
+
+    Grid {
+        id: grid
+        anchors.fill: parent
+        columns: 3
+        rowSpacing: apWin.ppp * 5
+        columnSpacing: 0
+
+        Text {
+            width: root.labelWidth
+            height: root.rowHeight
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("Latitude")
+            color: apWin.colorText1
+            font.pixelSize: apWin.p
+        }
+        CoordinateInput {
+            id: latitudeInput
+            objectName: "latitudeInput"
+            width: root.width - root.labelWidth * 2 - apWin.ppp * 10
+            height: root.rowHeight
+            filter: root.checkLatitude
+            onEdited: root.setTextCity("", "", "")
+            onFocusEntered: root.focusPositionChanged(latitudeInput.y)
+            onTabPressed: longitudeInput.setFocus(true)
+            onBacktabPressed: root.lostFocusTop()
+        }
+        Item {
+            width: root.labelWidth + apWin.ppp * 10
+            height: root.rowHeight
+            ComboBox {
+                id: latitudeCombo
+                objectName: "latitudeSide"
+                anchors.right: parent.right
+                width: root.labelWidth
+                height: parent.height
+                style: comboStlCenter
+                model: [qsTr("N"), qsTr("S")]
+                onActivated: root.setTextCity("", "", "")
+            }
+        }
+
+        Text {
+            width: root.labelWidth
+            height: root.rowHeight
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("Longitude")
+            color: apWin.colorText1
+            font.pixelSize: apWin.p
+        }
+        CoordinateInput {
+            id: longitudeInput
+            objectName: "longitudeInput"
+            width: latitudeInput.width
+            height: root.rowHeight
+            filter: root.checkLongitude
+            onEdited: root.setTextCity("", "", "")
+            onFocusEntered: root.focusPositionChanged(longitudeInput.y)
+            onTabPressed: root.lostFocusBottom()
+            onBacktabPressed: latitudeInput.setFocus(true)
+        }
+        Item {
+            width: root.labelWidth + apWin.ppp * 10
+            height: root.rowHeight
+            ComboBox {
+                id: longitudeCombo
+                objectName: "longitudeSide"
+                anchors.right: parent.right
+                width: root.labelWidth
+                height: parent.height
+                style: comboStlCenter
+                model: [qsTr("W"), qsTr("E")]
+                onActivated: root.setTextCity("", "", "")
+            }
+        }
+    }
+
+    Item {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: root.rowHeight
+
+        Text {
+            id: timeZoneLabel
+            width: root.labelWidth
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("Timezone")
+            color: apWin.colorText1
+            font.pixelSize: apWin.p
+        }
+        ComboBoxTimeZone {
+            id: comboTimeZone
+            objectName: "comboTimeZone"
+            anchors.left: timeZoneLabel.right
+            height: parent.height
+            width: Math.min(height * 7, chooseButton.x - x - apWin.ppp * 5)
+            onValueChanged: root.useUtc = true
+        }
+        Button {
+            id: chooseButton
+            objectName: "chooseLocation"
+            anchors.right: parent.right
+            width: apWin.ppp * 130
+            height: parent.height
+            style: btnStl
+            text: qsTr("Choose Location")
+            onClicked: root.showLocationSetting()
+        }
+    }
+
+    WidgetChooseCity {
+        id: chooser
+        objectName: "cityChooser"
+        parent: apWin
+        anchors.fill: parent
+        z: 5
+        onVisibleChanged: {
+            if (!visible)
+                root.closeExtraWindow()
+        }
+        onCoordinate: {
+            var latitude = Number(lat)
+            var longitude = Number(lon)
+            root.latitudeData = String(Math.abs(latitude))
+            root.latitudeSide = latitude < 0 ? 1 : 0
+            root.longitudeData = String(Math.abs(longitude))
+            root.longitudeSide = longitude < 0 ? 0 : 1
+            root.timeZone = chooser.timeZone
+            root.setTextCity(chooser.city, chooser.region, chooser.country)
+            root.useUtc = false
+            root.utc = comboTimeZone.timeZoneToUtc(root.timeZone, root.date, root.time)
+        }
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import TimeZone 1.0
+
+// An offset from UTC as a whole-hour box and a fraction box. Setting currentUtc from outside only
+// moves the boxes; a pick by the user sets currentUtc and emits valueChanged().
+Item {
+    id: root
+
+    property var arrZone: []
+    property var arrZoneExtra: []
+    property double currentUtc: 0
+
+    signal valueChanged()
+
+    property bool completed: false
+
+    implicitWidth: apWin.p * 14
+    implicitHeight: apWin.p * 2
+
+    function setCurrentUtc(utc) {
+        var index = timeZone.timeZoneToIndex(utc)
+        comboHour.currentIndex = index[0]
+        comboFraction.currentIndex = index[1]
+    }
+
+    function timeZoneToUtc(tZone, date, time) {
+        return timeZone.timeZoneToUtc(tZone, date, time)
+    }
+
+    function timeZoneToUtcForCurrentDateTime(tZone) {
+        return timeZone.timeZoneToUtc(tZone)
+    }
+
+    // The hours beyond UTC +12 that some Pacific zones keep; the hour list stops at +12.
+    readonly property var hoursBeyondList: ["UTC +13", "UTC +14"]
+
+    function offsetOf(hour, fraction) {
+        if (hour < arrZone.length - hoursBeyondList.length)
+            return timeZone.indexToTimeZone(hour, fraction)
+        // An hour index is the whole hours + 12, as in the list.
+        return hour - 12 + Number(arrZoneExtra[fraction])
+    }
+
+    // part 0 is the hour box, 1 the fraction box
+    function picked(part, index) {
+        if (index === timeZone.timeZoneToIndex(currentUtc)[part])
+            return
+        var hour = part === 0 ? index : comboHour.currentIndex
+        var fraction = part === 1 ? index : comboFraction.currentIndex
+        currentUtc = offsetOf(hour, fraction)
+        valueChanged()
+    }
+
+    onCurrentUtcChanged: {
+        if (completed)
+            setCurrentUtc(currentUtc)
+    }
+
+    TimeZone { id: timeZone }
+
+    Row {
+        anchors.fill: parent
+        spacing: 5
+
+        ComboBox {
+            id: comboHour
+            objectName: "comboHour"
+            width: (root.width - 5) * 0.6
+            height: root.height
+            style: comboStl
+            model: root.arrZone
+            onActivated: root.picked(0, index)
+        }
+
+        ComboBox {
+            id: comboFraction
+            objectName: "comboFraction"
+            width: (root.width - 5) * 0.4
+            height: root.height
+            style: comboStl
+            model: root.arrZoneExtra
+            onActivated: root.picked(1, index)
+        }
+    }
+
+    Component.onCompleted: {
+        arrZone = timeZone.timeZoneList.concat(hoursBeyondList)
+        arrZoneExtra = timeZone.timeZoneExtraList
+        completed = true
+        setCurrentUtc(currentUtc)
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick 2.5
+import ManageFormatDateTime 1.0
+import "../js/inputFilters.js" as Filters
+
+// Masked input of a date, a time, or both, in the user's date order. Every change of the text is
+// filtered into that shape; the text becomes the value when editing ends.
+Rectangle {
+    id: root
+
+    readonly property QtObject typeDate: QtObject {
+        readonly property int date: 0
+        readonly property int time: 1
+        readonly property int dateTime: 2
+    }
+
+    property string value
+    property int type: typeDate.date
+    property bool readOnly: false
+
+    function setFocus(focused) {
+        input.focus = focused
+    }
+
+    function filtered(text, cursor) {
+        if (type === typeDate.time)
+            return { text: Filters.time(text), cursor: cursor }
+        if (type === typeDate.dateTime)
+            return Filters.dateTime(text, cursor, FormatDateTime.separatorDate)
+        return { text: Filters.date(text, FormatDateTime.separatorDate), cursor: cursor }
+    }
+
+    implicitWidth: apWin.ppp * 150
+    implicitHeight: apWin.ppp * 25
+    radius: apWin.ppp
+    color: "transparent"
+    border.width: 1
+    border.color: input.activeFocus && !readOnly ? "#1775F5" : apWin.colorBorder
+
+    onValueChanged: input.text = value
+
+    TextInput {
+        id: input
+        objectName: "input"
+        anchors.fill: parent
+        anchors.leftMargin: apWin.ppp * 5
+        anchors.rightMargin: apWin.ppp * 5
+        verticalAlignment: TextInput.AlignVCenter
+        clip: true
+        selectByMouse: true
+        readOnly: root.readOnly
+        color: enabled ? apWin.colorText : apWin.colorText1
+        selectionColor: apWin.colorBorder
+        font.pixelSize: apWin.p
+
+        property bool filtering: false
+
+        onTextChanged: {
+            if (filtering)
+                return
+            var result = root.filtered(text, cursorPosition)
+            if (result.text !== text) {
+                var cursor = result.text.length - (text.length - cursorPosition)
+                filtering = true
+                text = result.text
+                filtering = false
+                cursorPosition = Math.max(0, Math.min(root.type === root.typeDate.dateTime ? result.cursor : cursor,
+                                                      text.length))
+            }
+        }
+        onActiveFocusChanged: {
+            if (activeFocus)
+                selectAll()
+            else
+                root.value = text
+        }
+        Keys.onReturnPressed: focus = false
+        Keys.onEnterPressed: focus = false
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: {
+            contextMenu.editor = input
+            contextMenu.show()
+        }
+    }
+}

@@ -1,0 +1,144 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import "../controls"
+import "../delegates"
+
+// The three partners; at most one is switched on, and that one is charted with the user.
+// Shown anew from the stored data every time; Ok commits all three.
+Item {
+    id: root
+
+    visible: false
+
+    readonly property var forms: [partner1, partner2, partner3]
+
+    function show() {
+        visible = true
+        cMediator.setOpenDialog(1, 0)
+        var partners = cPersData.partnersData()
+        for (var i = 0; i < forms.length; ++i)
+            forms[i].setData(partners[i])
+    }
+
+    function hide() {
+        visible = false
+    }
+
+    function showPartnerLocationSetting() {
+        show()
+        var partners = cPersData.partnersData()
+        for (var i = 0; i < forms.length; ++i) {
+            if (partners[i].isEnabled) {
+                forms[i].showLocationSetting()
+                return
+            }
+        }
+    }
+
+    function accept() {
+        for (var i = 0; i < forms.length; ++i)
+            cPersData.setPartnersData(forms[i].getData(), i)
+        cPersData.updateData()
+        cMediator.setOpenDialog(1, 1)
+        apWin.correctData()
+        hide()
+    }
+
+    function cancel() {
+        hide()
+        cMediator.setOpenDialog(1, 2)
+    }
+
+    // Partner `index` was switched on: the others go off.
+    function onlyEnabled(index) {
+        for (var i = 0; i < forms.length; ++i) {
+            if (i !== index)
+                forms[i].setEnabled(false)
+        }
+    }
+
+    function showPosition(pos) {
+        if (pos < area.contentY || pos > area.contentY + area.height - apWin.p * 2)
+            area.contentY = Math.max(0, Math.min(pos, area.contentHeight - area.height))
+    }
+
+    ShellWidget {
+        id: shell
+        objectName: "partnersShell"
+        anchors.fill: parent
+        windowHeight: Math.min(apWin.ppp * 560, root.height - apWin.ppp * 20)
+
+        onClickedOk: root.accept()
+        onClickedCancel: root.cancel()
+
+        Text {
+            id: title
+            width: parent.width
+            text: qsTr("Partners Birth Information")
+            color: apWin.color1
+            font.pixelSize: apWin.h1
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        ScrollArea {
+            id: area
+            objectName: "partnersArea"
+            anchors.top: title.bottom
+            anchors.topMargin: apWin.ppp * 7
+            anchors.bottom: parent.bottom
+            width: parent.width
+            verticalScroll: true
+            contentWidth: width
+            contentHeight: apWin.ppp * 357 * 3
+
+            Column {
+                width: area.width
+                height: apWin.ppp * 357 * 3
+                spacing: apWin.ppp * 25
+
+                PersonalInfoDelegate {
+                    id: partner1
+                    objectName: "partner1"
+                    width: parent.width
+                    isName: true
+                    isTitle: true
+                    isPartner: true
+                    checkEnabled: true
+                    title: qsTr("Partner 1")
+                    onEnableSwitchedOn: root.onlyEnabled(0)
+                    onFocusPositionChanged: root.showPosition(y + pos)
+                    onLostFocusBottom: partner2.focusTop()
+                    onLostFocusTop: partner3.focusBottom()
+                }
+                PersonalInfoDelegate {
+                    id: partner2
+                    objectName: "partner2"
+                    width: parent.width
+                    isName: true
+                    isTitle: true
+                    isPartner: true
+                    checkEnabled: true
+                    title: qsTr("Partner 2")
+                    onEnableSwitchedOn: root.onlyEnabled(1)
+                    onFocusPositionChanged: root.showPosition(y + pos)
+                    onLostFocusBottom: partner3.focusTop()
+                    onLostFocusTop: partner1.focusBottom()
+                }
+                PersonalInfoDelegate {
+                    id: partner3
+                    objectName: "partner3"
+                    width: parent.width
+                    isName: true
+                    isTitle: true
+                    isPartner: true
+                    checkEnabled: true
+                    title: qsTr("Partner 3")
+                    onEnableSwitchedOn: root.onlyEnabled(2)
+                    onFocusPositionChanged: root.showPosition(y + pos)
+                    onLostFocusBottom: partner1.focusTop()
+                    onLostFocusTop: partner2.focusBottom()
+                }
+            }
+        }
+    }
+}

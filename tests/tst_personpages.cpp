@@ -1,0 +1,455 @@
+#include "ControlPersonalData.h"
+#include "InstanceLock.h"
+#include "Paths.h"
+#include "PersonalData.h"
+#include "QuickView.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+// The person pages driven as a user drives them: clicks and keystrokes into the main window.
+namespace {
+
+QStringList collected;
+QtMessageHandler previousHandler = nullptr;
+
+// Every warning fails the test that caused it: a QML error in a handler shows up only here.
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        collected << message;
+    previousHandler(type, context, message);
+}
+
+// A control harness inside the main window's context, where the pages live.
+const char inputsHarness[] = R"(
+import QtQuick 2.5
+import "controls"
+Column {
+    width: 600
+    DateTimeEdit { objectName: "date"; type: typeDate.date; width: 300; height: 30 }
+    DateTimeEdit { objectName: "time"; type: typeDate.time; width: 300; height: 30 }
+    ChooseCoordinates { objectName: "coordinates"; width: 600; height: 90 }
+    ComboBoxTimeZone { objectName: "zone"; width: 300; height: 30 }
+}
+)";
+
+} // namespace
+
+class TestPersonPages : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QuickView> m_view;
+
+    void openView()
+    {
+        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+        m_view->resize(1200, 800);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        closeMessages();
+    }
+
+    // The start-up questions and the request for the present place (none is entered here)
+    // would lie over the pages.
+    void closeMessages()
+    {
+        for (const char *box : {"mesInfoInNow", "mesInfoCorrectData", "mesNotice"})
+            QMetaObject::invokeMethod(item(box), "hide");
+    }
+
+    // Ok of a data page, then the location question it may raise is put away.
+    void accept(QQuickItem *page, const char *shell)
+    {
+        click(shellButton(item(shell, page), "shellOk"));
+        QTRY_VERIFY(!page->isVisible());
+        closeMessages();
+    }
+
+    QQuickItem *root() const { return m_view->rootObject(); }
+
+    QQuickItem *item(const char *name, QObject *within = nullptr) const
+    {
+        auto *found = (within ? within : root())->findChild<QQuickItem *>(name);
+        if (!found)
+            qWarning("no item %s", name);
+        return found;
+    }
+
+    ControlPersonalData *personalData() const
+    {
+        return qobject_cast<ControlPersonalData *>(
+            m_view->rootContext()->contextProperty("cPersData").value<QObject *>());
+    }
+
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QTRY_VERIFY(target->isVisible());
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    void doubleClick(QQuickItem *target)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseDClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_view.get(), c.toLatin1());
+    }
+
+    // The Ok or Cancel button of the dialog frame `shell` (not one of a dialog inside it).
+    QQuickItem *shellButton(QQuickItem *shell, const char *name) const
+    {
+        const auto buttons = shell->findChildren<QQuickItem *>(name);
+        for (QQuickItem *button : buttons) {
+            QQuickItem *frame = button->parentItem();
+            while (frame && frame->metaObject()->indexOfSignal("clickedOk()") < 0)
+                frame = frame->parentItem();
+            if (frame == shell)
+                return button;
+        }
+        qWarning("no %s in the frame", name);
+        return nullptr;
+    }
+
+    QVariant call(QObject *object, const char *function, const QVariant &argument = QVariant())
+    {
+        QVariant result;
+        if (argument.isValid())
+            QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, argument));
+        else
+            QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result));
+        return result;
+    }
+
+    // Types into the person form of the personal page and picks the city by its first letters.
+    void enterPerson(const QString &name, const QString &dateDigits, const QString &timeDigits, const QString &cityKey)
+    {
+        QQuickItem *page = item("personalPage");
+        QVERIFY(page);
+        QMetaObject::invokeMethod(page, "show");
+        QQuickItem *form = item("personForm", page);
+        QVERIFY(form);
+        QTest::qWait(400); // the page settles into its open state
+
+        click(item("nameInput", form));
+        QTest::keySequence(m_view.get(), QKeySequence::SelectAll);
+        type(name);
+        click(item("dateInput", form));
+        type(dateDigits);
+        click(item("timeInput", form));
+        type(timeDigits);
+
+        click(item("chooseLocation", form));
+        QQuickItem *chooser = item("cityChooser", form);
+        QTRY_VERIFY(chooser->isVisible());
+        QTest::keySequence(m_view.get(), QKeySequence::SelectAll);
+        type(cityKey);
+        QTRY_VERIFY(item("resultPanel", chooser)->isVisible());
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(!item("resultPanel", chooser)->isVisible());
+        click(shellButton(chooser, "shellOk"));
+        QTRY_VERIFY(!chooser->isVisible());
+
+        accept(page, "personalShell");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        // Offsets come from the place's zone, never from the computer's.
+        TestEnvironment::setComputerZone("America/St_Johns");
+        // A first start: no person, no recent data, no partner left on by an earlier run.
+        TestEnvironment::clearSettings();
+        QDir(dataLocation()).removeRecursively();
+        previousHandler = qInstallMessageHandler(collect);
+        openView();
+    }
+
+    void cleanupTestCase()
+    {
+        m_view.reset();
+        qInstallMessageHandler(previousHandler);
+    }
+
+    void init() { collected.clear(); }
+
+    void cleanup() { QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n'))); }
+
+    // What a keystroke sequence leaves in a masked input (date order D.M.Y).
+    void typedTextIsFiltered_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("latitude at 90 or more") << "latitudeInput" << "123" << "89.999999";
+        QTest::newRow("comma is a point") << "latitudeInput" << "45,5" << "45.5";
+        QTest::newRow("a second point is dropped") << "latitudeInput" << "4,5.3" << "4.53";
+        QTest::newRow("letters and blanks are dropped") << "latitudeInput" << "a1 2x" << "12";
+        QTest::newRow("longitude at 180 or more") << "longitudeInput" << "200" << "179.999999";
+        QTest::newRow("longitude below 180") << "longitudeInput" << "179.5" << "179.5";
+        QTest::newRow("eight date digits") << "date" << "31011990" << "31.01.1990";
+        QTest::newRow("comma and dash separate") << "date" << "1,2-1990" << "1.2.1990";
+        QTest::newRow("year of four digits") << "date" << "0102199012" << "01.02.1990";
+        QTest::newRow("hours and minutes") << "time" << "1430" << "14:30";
+        QTest::newRow("with seconds") << "time" << "143059" << "14:30:59";
+    }
+    void typedTextIsFiltered()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        QQmlComponent component(m_view->engine());
+        component.setData(inputsHarness, QUrl("qrc:/qml/InputsHarness.qml"));
+        std::unique_ptr<QObject> harness(component.create(qmlContext(root())));
+        QVERIFY2(harness, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(harness.get())->setParentItem(root());
+
+        QQuickItem *input = item("input", item(qPrintable(field), harness.get()));
+        click(input);
+        type(keys);
+        QCOMPARE(input->property("text").toString(), expected);
+    }
+
+    void coordinatesAreCommittedWithSixDecimals()
+    {
+        QQmlComponent component(m_view->engine());
+        component.setData(inputsHarness, QUrl("qrc:/qml/InputsHarness.qml"));
+        std::unique_ptr<QObject> harness(component.create(qmlContext(root())));
+        QVERIFY2(harness, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(harness.get())->setParentItem(root());
+        QQuickItem *coordinates = item("coordinates", harness.get());
+
+        click(item("input", item("latitudeInput", coordinates)));
+        type("12.12345678");
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QCOMPARE(coordinates->property("latitudeData").toString(), QString("12.123456"));
+    }
+
+    void timeZoneBoxShowsAndTakesOffsets()
+    {
+        QQmlComponent component(m_view->engine());
+        component.setData(inputsHarness, QUrl("qrc:/qml/InputsHarness.qml"));
+        std::unique_ptr<QObject> harness(component.create(qmlContext(root())));
+        QVERIFY2(harness, qPrintable(component.errorString()));
+        QQuickItem *zone = item("zone", harness.get());
+        QQuickItem *hours = item("comboHour", zone);
+        QQuickItem *fraction = item("comboFraction", zone);
+        QSignalSpy picked(zone, SIGNAL(valueChanged()));
+
+        zone->setProperty("currentUtc", 5.5);
+        QCOMPARE(hours->property("currentIndex").toInt(), 17); // "UTC +5"
+        QCOMPARE(fraction->property("currentIndex").toInt(), 2); // 0.5
+        zone->setProperty("currentUtc", -3.5);
+        QCOMPARE(hours->property("currentIndex").toInt(), 9); // "UTC -3"
+        QCOMPARE(fraction->property("currentIndex").toInt(), 2);
+        QCOMPARE(picked.count(), 0);
+
+        // The user picks 0.75 after -3: west of Greenwich the fraction goes west too.
+        fraction->setProperty("currentIndex", 3);
+        QMetaObject::invokeMethod(fraction, "activated", Q_ARG(int, 3));
+        QCOMPARE(zone->property("currentUtc").toDouble(), -3.75);
+        QCOMPARE(picked.count(), 1);
+        // Picking what is already shown changes nothing.
+        QMetaObject::invokeMethod(hours, "activated", Q_ARG(int, 9));
+        QCOMPARE(picked.count(), 1);
+
+        // Kiritimati keeps UTC +14, beyond the +12 of the hour list: shown as it is, and kept
+        // when only the fraction is picked.
+        zone->setProperty("currentUtc", 14.0);
+        QCOMPARE(hours->property("currentText").toString(), QString("UTC +14"));
+        fraction->setProperty("currentIndex", 1);
+        QMetaObject::invokeMethod(fraction, "activated", Q_ARG(int, 1));
+        QCOMPARE(zone->property("currentUtc").toDouble(), 14.25);
+    }
+
+    // A person entered through the pages is saved with the city's zone and the offset of the
+    // birth moment, summer time before 1970 included, and comes back after a restart.
+    void personEnteredComesBackAfterRestart_data()
+    {
+        QTest::addColumn<QString>("dateDigits");
+        QTest::addColumn<QString>("timeDigits");
+        QTest::addColumn<QString>("cityKey");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("latitudeSide");
+        QTest::addColumn<int>("longitudeSide");
+        QTest::newRow("London, British summer time 1960") << "15071960" << "1430" << "lond" << "London"
+                                                          << "Europe/London" << 1.0 << 0 << 0;
+        QTest::newRow("New York, summer time 1965") << "01071965" << "0815" << "New Y" << "New York City"
+                                                    << "America/New_York" << -4.0 << 0 << 0;
+        QTest::newRow("Santiago, south and west") << "20011990" << "2300" << "Santiago" << "Santiago"
+                                                  << "America/Santiago" << -3.0 << 1 << 0;
+        QTest::newRow("Kolkata, half hour") << "02101975" << "0600" << "Kolk" << "Kolkata"
+                                            << "Asia/Kolkata" << 5.5 << 0 << 1;
+    }
+    void personEnteredComesBackAfterRestart()
+    {
+        QFETCH(QString, dateDigits);
+        QFETCH(QString, timeDigits);
+        QFETCH(QString, cityKey);
+        QFETCH(QString, city);
+        QFETCH(QString, zone);
+        QFETCH(double, offset);
+        QFETCH(int, latitudeSide);
+        QFETCH(int, longitudeSide);
+        const QString name = QStringLiteral("Person in ") + city;
+
+        enterPerson(name, dateDigits, timeDigits, cityKey);
+        if (QTest::currentTestFailed())
+            return;
+
+        auto checkStored = [&]() {
+            const QVariantMap map = personalData()->persData();
+            QCOMPARE(map.value("name").toString(), name);
+            QCOMPARE(map.value("date").toString(),
+                     dateDigits.left(2) + "." + dateDigits.mid(2, 2) + "." + dateDigits.mid(4));
+            QCOMPARE(map.value("time").toString(), timeDigits.left(2) + ":" + timeDigits.mid(2) + ":00");
+            QCOMPARE(map.value("city").toString(), city);
+            QCOMPARE(map.value("timeZone").toString(), zone);
+            QCOMPARE(map.value("latitudeSide").toInt(), latitudeSide);
+            QCOMPARE(map.value("longitudeSide").toInt(), longitudeSide);
+            QCOMPARE(map.value("useUtc").toBool(), false);
+            QCOMPARE(PersonalData::fromVariant(map).utcOffset(), float(offset));
+        };
+        checkStored();
+        if (QTest::currentTestFailed())
+            return;
+
+        m_view.reset();
+        openView();
+        checkStored();
+        if (QTest::currentTestFailed())
+            return;
+
+        // The page shows it again as it was saved.
+        QQuickItem *page = item("personalPage");
+        QMetaObject::invokeMethod(page, "show");
+        const QVariantMap shown = call(item("personForm", page), "getData").toMap();
+        QCOMPARE(shown.value("name").toString(), name);
+        QCOMPARE(shown.value("timeZone").toString(), zone);
+        QCOMPARE(shown.value("utc").toDouble(), offset);
+        QCOMPARE(shown.value("city").toString(), city);
+        click(shellButton(item("personalShell", page), "shellCancel"));
+    }
+
+    // Changing the box by hand makes the offset a manual one: a later date keeps it, and it is
+    // shown again as saved.
+    void manualOffsetStaysManual()
+    {
+        enterPerson("Manual", "10061980", "1200", "Berlin");
+        QQuickItem *page = item("personalPage");
+        QMetaObject::invokeMethod(page, "show");
+        QQuickItem *form = item("personForm", page);
+        QQuickItem *fraction = item("comboFraction", form);
+        fraction->setProperty("currentIndex", 1);
+        QMetaObject::invokeMethod(fraction, "activated", Q_ARG(int, 1));
+        click(item("dateInput", form));
+        type("10121980");
+        accept(page, "personalShell");
+
+        QVariantMap map = personalData()->persData();
+        QCOMPARE(map.value("useUtc").toBool(), true);
+        QCOMPARE(map.value("utc").toDouble(), 2.25); // summer +2 with a quarter picked
+        QCOMPARE(map.value("date").toString(), QString("10.12.1980"));
+
+        QMetaObject::invokeMethod(page, "show");
+        map = call(form, "getData").toMap();
+        QCOMPARE(map.value("utc").toDouble(), 2.25);
+        QCOMPARE(map.value("useUtc").toBool(), true);
+        click(shellButton(item("personalShell", page), "shellCancel"));
+    }
+
+    void recentEntryLoadsBack()
+    {
+        enterPerson("First", "01011970", "1000", "Berl");
+        enterPerson("Second", "02021972", "1100", "Lond");
+        QQuickItem *page = item("personalPage");
+        QMetaObject::invokeMethod(page, "show");
+        click(item("recentButton", page));
+        QQuickItem *recent = item("recentPage", page);
+        QTRY_VERIFY(recent->isVisible());
+        QQuickItem *list = item("recentList", recent);
+        QTRY_VERIFY(list->property("count").toInt() >= 2);
+
+        // Newest first: the entry before "Second" is "First".
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 1), Q_ARG(int, 0));
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 1));
+        QVERIFY(row);
+        QCOMPARE(row->property("name").toString(), QString("First"));
+        doubleClick(row);
+        QTRY_VERIFY(!recent->isVisible());
+        const QVariantMap shown = call(item("personForm", page), "getData").toMap();
+        QCOMPARE(shown.value("name").toString(), QString("First"));
+        QCOMPARE(shown.value("city").toString(), QString("Berlin"));
+        click(shellButton(item("personalShell", page), "shellCancel"));
+    }
+
+    void onlyOnePartnerIsOn()
+    {
+        QQuickItem *page = item("partnersPage");
+        QMetaObject::invokeMethod(page, "show");
+        QQuickItem *first = item("partner1", page);
+        QQuickItem *second = item("partner2", page);
+        call(first, "setEnabled", true);
+        call(second, "setEnabled", false);
+        item("partnersArea", page)->setProperty("contentY", second->y());
+        click(item("enableSwitch", second));
+        QVERIFY(item("enableSwitch", second)->property("checked").toBool());
+        QVERIFY(!item("enableSwitch", first)->property("checked").toBool());
+        accept(page, "partnersShell");
+        QCOMPARE(personalData()->activePartner(), 1);
+    }
+
+    // Places west of 170 degrees west are drawn at the map's right edge, not left of the map.
+    void markerStaysOnTheMap_data()
+    {
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<double>("expectedX"); // share of the map's width
+        QTest::newRow("Greenwich") << 0.0 << 0.5 - 1.0 / 36;
+        QTest::newRow("Apia") << -171.75 << (188.25 + 170) / 360;
+        QTest::newRow("170 W") << -170.0 << 0.0;
+    }
+    void markerStaysOnTheMap()
+    {
+        QFETCH(double, longitude);
+        QFETCH(double, expectedX);
+        QQuickItem *page = item("personalPage");
+        QQuickItem *chooser = item("cityChooser", item("personForm", page));
+        QVariantMap city{{"city", "Somewhere"}, {"region", ""}, {"country", ""}, {"latitude", -13.8},
+                         {"longitude", longitude}, {"timeZone", "Pacific/Apia"}};
+        QMetaObject::invokeMethod(chooser, "initData", Q_ARG(QVariant, city));
+        QQuickItem *marker = item("cityMarker", chooser);
+        QQuickItem *map = marker->parentItem();
+        const double centre = marker->x() + marker->width() / 2;
+        QVERIFY(map->width() > 0);
+        QCOMPARE(qRound(centre), qRound(expectedX * map->width()));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestPersonPages test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_personpages.moc"
