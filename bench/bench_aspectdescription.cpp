@@ -1,8 +1,7 @@
 #include "AspectDescriptionCommon.h"
+#include "BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 // An aspect search needs the definitions and orbs of the active preset. Reading them from the
 // settings store is the per-construction cost; a worker pays it once per run and then only
@@ -29,10 +28,5 @@ BENCHMARK(BM_orbOfAPair);
 
 int main(int argc, char **argv)
 {
-    // The store read here is a throw-away one, never the user's own.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,5 @@
+#include "BenchmarkMain.h"
 #include "Calculation.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
@@ -79,8 +78,5 @@ BENCHMARK(rawLibraryCalls)->Name("NatalChart/RawLibraryCalls");
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv); // the data files are found beside the executable
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

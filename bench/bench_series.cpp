@@ -1,29 +1,14 @@
 #include "AspectDescriptionCommon.h"
+#include "BenchmarkMain.h"
 #include "Calculation.h"
-#include "PersonalData.h"
+#include "ChartInputs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
 namespace {
 
-PersonalData person(const QDate &date, const QTime &time, float offsetHours)
-{
-    PersonalData data;
-    data.date = date;
-    data.time = time;
-    data.latitudeData = QStringLiteral("48.856600");
-    data.longitudeData = QStringLiteral("2.352200");
-    data.setLongitudeSide(true);
-    data.timeZone.clear();
-    data.useUtc = true;
-    data.utc = offsetHours;
-    return data;
-}
-
-const PersonalData natal = person(QDate(1985, 3, 20), QTime(12, 23, 54), 1.0f);
-const PersonalData local = person(QDate(2024, 3, 1), QTime(0, 0), 1.0f);
+const PersonalData natal = ChartInputs::record("natal", {1985, 3, 20}, {12, 23, 54}, 1.0f, 48.8566, 2.3522);
+const PersonalData local = ChartInputs::record("local", {2024, 3, 1}, {0, 0}, 1.0f, 48.8566, 2.3522);
 
 AstroSettings majorAspects()
 {
@@ -132,10 +117,5 @@ BENCHMARK(BM_ephemerisTableYear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // The aspect definitions read a throw-away settings store, never the user's own.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "AspectDescriptionCommon.h"
 #include "CalculationMutexHolder.h"
+#include "EphemerisCalls.h"
 #include "NatalData.h"
 
 #include <QDebug>
@@ -40,15 +41,6 @@ double normalized(double longitude)
     if (value < 0.0)
         value += 360.0;
     return value >= 360.0 ? 0.0 : value; // a tiny negative value plus 360 rounds to 360
-}
-
-// Caller holds the calculation mutex.
-double julianDayLocked(const QDateTime &utc)
-{
-    const QDate date = utc.date();
-    const QTime time = utc.time();
-    const double hours = time.hour() + time.minute() / 60.0 + time.second() / 3600.0;
-    return swe_julday(date.year(), date.month(), date.day(), hours, SE_GREG_CAL);
 }
 
 void logLibraryError(const char *message)
@@ -120,7 +112,7 @@ double Calculation::julianDay(const QDateTime &t) const
 {
     const QDateTime moment = utcOf(t);
     QMutexLocker lock(mutex);
-    return julianDayLocked(moment);
+    return EphemerisCalls::julianDay(moment);
 }
 
 Planet Calculation::planet(int id, bool atStored) const
@@ -140,7 +132,7 @@ Planet Calculation::planetAt(int id, const QDateTime &moment) const
     int32 equatorialResult = 0;
     {
         QMutexLocker lock(mutex);
-        const double jd = julianDayLocked(moment);
+        const double jd = EphemerisCalls::julianDay(moment);
         const double jdTT = jd + swe_deltat(jd);
         eclipticResult = swe_calc(jdTT, body, SEFLG_SPEED, ecliptic, eclipticError);
         // With the same moment and speed flag the library answers this from the position it
@@ -191,7 +183,7 @@ void Calculation::houses(bool atStored, double cusps[13], double ascmc[10]) cons
 {
     const QDateTime moment = momentUtc(atStored);
     QMutexLocker lock(mutex);
-    swe_houses(julianDayLocked(moment), person.latitude(), person.longitude(), 'P', cusps, ascmc);
+    swe_houses(EphemerisCalls::julianDay(moment), person.latitude(), person.longitude(), 'P', cusps, ascmc);
 }
 
 double Calculation::ascendant(bool atStored) const
@@ -230,7 +222,7 @@ int Calculation::sunSign(const QDateTime &t) const
     int32 result = 0;
     {
         QMutexLocker lock(mutex);
-        const double jd = julianDayLocked(moment);
+        const double jd = EphemerisCalls::julianDay(moment);
         result = swe_calc(jd + swe_deltat(jd), SE_SUN, SEFLG_SPEED, position, error);
     }
     if (result < 0)

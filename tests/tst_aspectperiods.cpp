@@ -1,14 +1,13 @@
 #include "AspectDefaults.h"
 #include "AspectDescriptionCommon.h"
 #include "Calculation.h"
+#include "ChartInputs.h"
+#include "LibraryPositions.h"
 #include "PersonalData.h"
 #include "TestEnvironment.h"
 
 #include <QtTest>
 
-#include <swephexp.h>
-
-#include <cmath>
 #include <memory>
 
 // The search's begin and end against a plain minute-by-minute scan of the positions that the
@@ -24,35 +23,19 @@ QDateTime utcMoment(const char *text)
     return value;
 }
 
-double julianDayOf(const QDateTime &t)
-{
-    return 2440587.5 + t.toMSecsSinceEpoch() / 86400000.0;
-}
-
 Planet pointAt(int id, const QDateTime &t)
 {
-    double position[6] = {};
-    char error[AS_MAXCH] = {};
-    swe_calc_ut(julianDayOf(t), id == 24 ? SE_MEAN_NODE : id, SEFLG_SPEED, position, error);
     Planet point;
     point.id = id;
-    point.longitude = id == 24 ? std::fmod(position[0] + 180.0, 360.0) : position[0];
+    point.longitude = LibraryPositions::ecliptic(id, t).x();
     return point;
 }
 
+// A record in Paris at a hand-entered offset, of a moment given in UTC.
 PersonalData person(const QDateTime &utc, float offsetHours)
 {
-    PersonalData data;
     const QDateTime civil = utc.toOffsetFromUtc(static_cast<int>(offsetHours * 3600.0f));
-    data.date = civil.date();
-    data.time = civil.time();
-    data.latitudeData = QStringLiteral("48.856600");
-    data.longitudeData = QStringLiteral("2.352200");
-    data.setLongitudeSide(true);
-    data.timeZone.clear();
-    data.useUtc = true;
-    data.utc = offsetHours;
-    return data;
+    return ChartInputs::record("Paris", civil.date(), civil.time(), offsetHours, 48.8566, 2.3522);
 }
 
 AstroSettings bothAspectKinds()

@@ -1,5 +1,7 @@
 #include "AspectDescriptionCommon.h"
 #include "Calculation.h"
+#include "ChartInputs.h"
+#include "LibraryPositions.h"
 #include "PersonalData.h"
 #include "TestEnvironment.h"
 
@@ -72,36 +74,6 @@ double angleDifference(double a, double b)
 {
     const double d = std::fmod(std::fabs(a - b), 360.0);
     return std::min(d, 360.0 - d);
-}
-
-double julianDayOf(const QDateTime &ut)
-{
-    const QDateTime utc = ut.toUTC();
-    return utc.date().toJulianDay() - 0.5 + utc.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-PersonalData person(const QDateTime &local, double latitude, double longitude, const QString &zone, float offset)
-{
-    PersonalData data;
-    data.date = local.date();
-    data.time = local.time();
-    data.latitudeData = QString::number(std::fabs(latitude), 'f', 6);
-    data.setLatitudeSide(latitude < 0);
-    data.longitudeData = QString::number(std::fabs(longitude), 'f', 6);
-    data.setLongitudeSide(longitude > 0);
-    data.timeZone = zone;
-    data.autoDst = !zone.isEmpty();
-    data.useUtc = zone.isEmpty();
-    data.utc = offset;
-    return data;
-}
-
-AstroSettings everyPoint()
-{
-    AstroSettings settings;
-    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-        settings.setFlag(flag, true);
-    return settings;
 }
 
 QDateTime dateTime(const char *text, Qt::TimeSpec spec = Qt::LocalTime)
@@ -282,15 +254,15 @@ void TestCalculation::chartsAgreeWithReference()
     TestEnvironment::setComputerZone(computerZone);
 
     Calculation calculation;
-    calculation.setPersonalData(person(local, latitude, longitude, zone, offset));
-    calculation.setAstroSettings(everyPoint());
+    calculation.setPersonalData(ChartInputs::inZone(local, zone, offset, latitude, longitude));
+    calculation.setAstroSettings(ChartInputs::everyPoint());
     // The stored moment is handed over as civil time at its own offset of +3:30.
     const QDateTime storedUt = expectedUt.addDays(40);
     calculation.setUtc(3.5f);
     calculation.setDateTime(QDateTime(storedUt.addSecs(12600).date(), storedUt.addSecs(12600).time(), Qt::UTC));
 
-    QCOMPARE(calculation.julianDay(QDateTime()), julianDayOf(expectedUt));
-    QCOMPARE(calculation.julianDay(calculation.toUtc(QDateTime())), julianDayOf(storedUt));
+    QCOMPARE(calculation.julianDay(QDateTime()), LibraryPositions::julianDay(expectedUt));
+    QCOMPARE(calculation.julianDay(calculation.toUtc(QDateTime())), LibraryPositions::julianDay(storedUt));
 
     for (const bool atStored : {false, true}) {
         const QDateTime ut = atStored ? storedUt : expectedUt;
@@ -377,7 +349,7 @@ void TestCalculation::sunSignUsesRecordOffset()
     QFETCH(int, sign);
     TestEnvironment::setComputerZone(computerZone);
 
-    const PersonalData data = person(local, 0.0, 0.0, zone, offset);
+    const PersonalData data = ChartInputs::inZone(local, zone, offset, 0.0, 0.0);
     QCOMPARE(data.sunSign(), sign);
     Calculation calculation;
     calculation.setPersonalData(data);
@@ -401,7 +373,7 @@ void TestCalculation::julianDayReadsExplicitOffsets()
     const double previousDay2030 = 2451545.0 + 8.5 / 24.0;
 
     Calculation calculation;
-    calculation.setPersonalData(person(dateTime("2000-01-02 02:00:00"), 0.0, 0.0, QString(), 5.5f));
+    calculation.setPersonalData(ChartInputs::inZone(dateTime("2000-01-02 02:00:00"), QString(), 5.5f, 0.0, 0.0));
     QCOMPARE(calculation.julianDay(QDateTime()), previousDay2030);
 
     calculation.setUtc(5.5f);
@@ -419,7 +391,7 @@ void TestCalculation::julianDayReadsExplicitOffsets()
 void TestCalculation::chartPointsFollowFlags()
 {
     Calculation calculation;
-    calculation.setPersonalData(person(dateTime("1990-05-05 12:00:00"), 48.0, 11.0, QString(), 2.0f));
+    calculation.setPersonalData(ChartInputs::inZone(dateTime("1990-05-05 12:00:00"), QString(), 2.0f, 48.0, 11.0));
 
     AstroSettings anglesOnly;
     for (int flag = AstroSettings::flagCount - 1; flag >= 0; --flag)

@@ -1,8 +1,10 @@
 #include "CalculateEphemerisChart.h"
 #include "CalculateEphemerisTable.h"
 #include "CalculationMutexHolder.h"
+#include "ChartInputs.h"
 #include "EphemerisStep.h"
 #include "EventWait.h"
+#include "FinishOrder.h"
 #include "ProcessResources.h"
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
@@ -15,6 +17,9 @@
 #include <atomic>
 #include <cmath>
 
+using ChartInputs::everyPoint;
+using ChartInputs::noPoint;
+
 namespace {
 
 // The library and swetest compute the same thing; this allows for swetest's seven printed decimals.
@@ -22,35 +27,9 @@ constexpr double tolerance = 1e-6;
 
 const QList<int> everyId{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 12};
 
-AstroSettings everyPoint()
-{
-    AstroSettings settings;
-    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-        settings.setFlag(flag, true);
-    return settings;
-}
-
-AstroSettings noPoint()
-{
-    AstroSettings settings;
-    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-        settings.setFlag(flag, false);
-    return settings;
-}
-
 PersonalData localRecord()
 {
-    PersonalData data;
-    data.name = QStringLiteral("here");
-    data.date = QDate(2024, 6, 1);
-    data.time = QTime(9, 0);
-    data.useUtc = true;
-    data.utc = 4.0f;
-    data.timeZone.clear();
-    data.latitudeData = QStringLiteral("52.52");
-    data.longitudeData = QStringLiteral("13.40");
-    data.setLongitudeSide(true);
-    return data;
+    return ChartInputs::record("here", {2024, 6, 1}, {9, 0}, 4.0f, 52.52, 13.40);
 }
 
 double angleDifference(double a, double b)
@@ -82,12 +61,7 @@ TableRun runTable(const AstroSettings &settings, const QDateTime &start, int typ
                          outcome.dates = dates;
                          outcome.tagged = request;
                      });
-    // Seen on the worker's thread, in the order of emission.
-    std::atomic<bool> emitted{false};
-    QObject::connect(worker, &CalculateEphemerisTable::result, worker, [&emitted] { emitted = true; },
-                     Qt::DirectConnection);
-    QObject::connect(worker, &CalculateCommon::finished, worker,
-                     [&outcome, &emitted] { outcome.finishedAfterResult = emitted; }, Qt::DirectConnection);
+    const FinishOrder order(worker, &CalculateEphemerisTable::result);
     worker->setPersonalData(PersonalData());
     worker->setLocalData(localRecord());
     worker->setAstroSettings(settings);
@@ -95,6 +69,7 @@ TableRun runTable(const AstroSettings &settings, const QDateTime &start, int typ
     outcome.started = creator->start();
     if (!EventWait::until([&] { return outcome.received == 1 && creator.isNull(); }, 30000))
         qFatal("the table worker did not deliver its result and end");
+    outcome.finishedAfterResult = order.finishedAfterResult();
     return outcome;
 }
 
@@ -355,9 +330,7 @@ private slots:
     {
         const QDateTime month(QDate(2024, 3, 1), QTime(0, 0));
         runTable(AstroSettings(), month, 1, 31, 1.0f);
-        const int files = ProcessResources::openFileCount();
-        const int threads = ProcessResources::threadCount();
-        const int uses = CalculationMutexHolder::uses();
+        const ProcessResources::Snapshot before = ProcessResources::now();
         for (int i = 0; i < 500; ++i)
             runTable(AstroSettings(), month, 1, 31, 1.0f);
         for (int i = 0; i < 500; ++i) {
@@ -367,10 +340,10 @@ private slots:
             graph.waitFor(2);
             graph.end();
         }
-        QCOMPARE(ProcessResources::openFileCount(), files);
-        QCOMPARE(CalculationMutexHolder::uses(), uses);
+        QCOMPARE(ProcessResources::openFileCount(), before.openFiles);
+        QCOMPARE(CalculationMutexHolder::uses(), before.calculationMutexUses);
         // At most: a thread of an earlier run may still have been on its way out when counted.
-        QTRY_VERIFY(ProcessResources::threadCount() <= threads);
+        QTRY_VERIFY(ProcessResources::threadCount() <= before.threads);
     }
 };
 

@@ -1,38 +1,29 @@
+#include "AspectPairs.h"
 #include "CalculateAspectGrid.h"
 #include "CalculateMoonInfo.h"
 #include "CalculatePlanetInfo.h"
 #include "Calculation.h"
 #include "CalculationMutexHolder.h"
+#include "ChartInputs.h"
+#include "FacadeChart.h"
 #include "GlobalEnums.h"
+#include "ProcessResources.h"
+#include "RequestBatches.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QProcess>
 #include <QtTest>
 
 #include <functional>
 
+using namespace AspectPairs;
+using namespace ChartInputs;
+
 namespace {
 constexpr int sun = 0;
 constexpr int moon = 1;
-
-PersonalData record(const QString &name, const QDate &date, const QTime &time, float utc,
-                    double latitude, double longitude)
-{
-    PersonalData data;
-    data.name = name;
-    data.date = date;
-    data.time = time;
-    data.utc = utc;
-    data.useUtc = true;
-    data.latitudeData = QString::number(qAbs(latitude));
-    data.setLatitudeSide(latitude < 0);
-    data.longitudeData = QString::number(qAbs(longitude));
-    data.setLongitudeSide(longitude > 0);
-    return data;
-}
 
 const PersonalData personRecord = record("person", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
 // A half-hour offset far from the computer's zone: the local moment is read at its own offset.
@@ -42,24 +33,6 @@ const PersonalData partnerRecord = record("partner", {1975, 11, 2}, {6, 15}, -5.
 const PersonalData polarRecord = record("polar", {2001, 12, 21}, {3, 10}, 1.0f, 69.65, 18.96);
 // The Sun at 355.2 and the Moon at 114.3 degrees: a trine, 0.9 degrees from exact.
 const PersonalData trineRecord = record("trine", {2000, 3, 15}, {12, 0}, 0.0f, 48.0, 11.0);
-
-AstroSettings everyPoint()
-{
-    AstroSettings settings;
-    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-        settings.setFlag(flag, true);
-    return settings;
-}
-
-AstroSettings sunAndMoonOnly()
-{
-    AstroSettings settings;
-    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-        settings.setFlag(flag, false);
-    settings.majorAspects = settings.minorAspects = true;
-    settings.sun = settings.moon = true;
-    return settings;
-}
 
 // An aspect with the second point's longitude, so that a second chart computed at the wrong
 // moment shows.
@@ -73,19 +46,6 @@ QStringList describe(const QList<Aspect> &aspects)
     QStringList list;
     for (const Aspect &a : aspects)
         list << describe(a);
-    return list;
-}
-
-QString pair(int id1, int id2, int aspect)
-{
-    return QStringLiteral("%1-%2:%3").arg(id1).arg(id2).arg(aspect);
-}
-
-QStringList pairs(const QList<Aspect> &aspects)
-{
-    QStringList list;
-    for (const Aspect &a : aspects)
-        list << pair(a.id1, a.id2, a.id);
     return list;
 }
 
@@ -118,35 +78,6 @@ QStringList describe(const QList<HouseInfo> &rows)
     for (const HouseInfo &r : rows)
         list << QStringLiteral("%1:s%2 d%3").arg(r.house).arg(r.sign).arg(r.degree, 0, 'f', 6);
     return list;
-}
-
-int openFileCount()
-{
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
-}
-
-int threadCount()
-{
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-}
-
-// The chart of one record as the facade computes it on the test's thread, at the record's own
-// moment (the workers compute the local chart through the stored moment instead).
-struct Expected
-{
-    QList<Planet> points;
-    QList<double> cusps;
-};
-
-Expected expectedChart(const PersonalData &person, const AstroSettings &settings)
-{
-    Calculation calculation;
-    calculation.setAstroSettings(settings);
-    calculation.setPersonalData(person);
-    Expected chart;
-    chart.cusps = calculation.houseCusps(false);
-    chart.points = calculation.chartPoints(calculation.ascendant(false), calculation.midheaven(false), false, false);
-    return chart;
 }
 
 // What the views and reports are to the workers: starts a request, keeps what comes back.
@@ -261,11 +192,6 @@ private:
     }
 };
 
-bool allGone(const QList<QPointer<ThreadCreate>> &creators)
-{
-    return std::all_of(creators.cbegin(), creators.cend(), [](const auto &c) { return c.isNull(); });
-}
-
 // Moon longitude, Sun longitude and the Moon's lit fraction from swetest at a UTC moment.
 struct Reference
 {
@@ -295,8 +221,6 @@ Reference referenceFromSwetest(const QDateTime &utc)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(QList<PersonalData>)
-
 class TestGridWorkers : public QObject
 {
     Q_OBJECT
@@ -309,20 +233,7 @@ private slots:
         TestEnvironment::setComputerZone("America/St_Johns");
     }
 
-    void chartTypes_data()
-    {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QList<PersonalData>>("charts");
-        QTest::newRow("Current") << int(GlobalEnums::Current) << QList<PersonalData>{localRecord};
-        QTest::newRow("Personal") << int(GlobalEnums::Personal) << QList<PersonalData>{personRecord};
-        QTest::newRow("Partner") << int(GlobalEnums::Partner) << QList<PersonalData>{partnerRecord};
-        QTest::newRow("PersonalTransit") << int(GlobalEnums::PersonalTransit)
-                                         << QList<PersonalData>{personRecord, localRecord};
-        QTest::newRow("PartnerTransit") << int(GlobalEnums::PartnerTransit)
-                                        << QList<PersonalData>{partnerRecord, localRecord};
-        QTest::newRow("PersonalPartner") << int(GlobalEnums::PersonalPartner)
-                                         << QList<PersonalData>{personRecord, partnerRecord};
-    }
+    void chartTypes_data() { addChartTypeRows(personRecord, localRecord, partnerRecord); }
 
     // Each chart is its own record's, at its place and moment (the local one at the local
     // moment). One chart: the aspects among its points, each pair once. Two charts: the first
@@ -331,7 +242,7 @@ private slots:
     void aspectGridChartTypes()
     {
         QFETCH(int, type);
-        QFETCH(QList<PersonalData>, charts);
+        QFETCH(QList<PersonalData>, records);
         const AstroSettings settings = everyPoint();
         Requester requester;
         const QPointer<ThreadCreate> creator =
@@ -340,17 +251,17 @@ private slots:
         QCOMPARE(requester.delivered, requester.started);
         QTRY_VERIFY(creator.isNull());
 
-        const Expected first = expectedChart(charts.first(), settings);
-        QCOMPARE(describe(requester.points), describe(first.points));
+        const NatalData first = FacadeChart::of(records.first(), settings);
+        QCOMPARE(describe(requester.points), describe(first.planets));
         Calculation calculation;
         calculation.setAstroSettings(settings);
-        if (charts.size() == 1) {
-            const QList<Aspect> both = calculation.aspectsWithin(first.points, {});
+        if (records.size() == 1) {
+            const QList<Aspect> both = calculation.aspectsWithin(first.planets, {});
             QCOMPARE(describe(requester.aspects), describe(Calculation::removeMirroredAspects(both)));
             QCOMPARE(requester.aspects.size() * 2, both.size());
         } else {
-            const Expected second = expectedChart(charts.last(), settings);
-            const QList<Aspect> cross = calculation.crossAspects(first.points, second.points);
+            const NatalData second = FacadeChart::of(records.last(), settings);
+            const QList<Aspect> cross = calculation.crossAspects(first.planets, second.planets);
             QCOMPARE(describe(requester.aspects), describe(cross));
             QVERIFY(cross.size() > 10);
         }
@@ -393,7 +304,7 @@ private slots:
             worker->setPartnerData(partnerRecord);
         });
         QTRY_COMPARE(requester.received(), 1);
-        QCOMPARE(describe(requester.points), describe(expectedChart(personRecord, everyPoint()).points));
+        QCOMPARE(describe(requester.points), describe(FacadeChart::of(personRecord, everyPoint()).planets));
     }
 
     void aspectGridWithAspectsOff()
@@ -403,7 +314,7 @@ private slots:
         Requester requester;
         requester.aspectGrid(GlobalEnums::PersonalTransit, settings, personRecord, localRecord, partnerRecord);
         QTRY_COMPARE(requester.received(), 1);
-        QCOMPARE(describe(requester.points), describe(expectedChart(personRecord, settings).points));
+        QCOMPARE(describe(requester.points), describe(FacadeChart::of(personRecord, settings).planets));
         QVERIFY(requester.aspects.isEmpty());
     }
 
@@ -441,21 +352,21 @@ private slots:
     void planetInfoChartTypes()
     {
         QFETCH(int, type);
-        QFETCH(QList<PersonalData>, charts);
+        QFETCH(QList<PersonalData>, records);
         const AstroSettings settings = everyPoint();
-        const PersonalData &person = charts.first().name == polarRecord.name ? polarRecord : personRecord;
+        const PersonalData &person = records.first().name == polarRecord.name ? polarRecord : personRecord;
         Requester requester;
         const QPointer<ThreadCreate> creator =
             requester.planetInfo(type, settings, person, localRecord, partnerRecord);
         QTRY_COMPARE(requester.received(), 1);
         QCOMPARE(requester.delivered, requester.started);
-        QCOMPARE(requester.oneChartResults, charts.size() == 1 ? 1 : 0);
-        QCOMPARE(requester.twoChartResults, charts.size() == 2 ? 1 : 0);
+        QCOMPARE(requester.oneChartResults, records.size() == 1 ? 1 : 0);
+        QCOMPARE(requester.twoChartResults, records.size() == 2 ? 1 : 0);
         QTRY_VERIFY(creator.isNull());
 
-        for (int i = 0; i < charts.size(); ++i) {
-            const Expected chart = expectedChart(charts.at(i), settings);
-            QCOMPARE(describe(requester.planets[i]), describe(Calculation::planetInfos(chart.points, chart.cusps)));
+        for (int i = 0; i < records.size(); ++i) {
+            const NatalData chart = FacadeChart::of(records.at(i), settings);
+            QCOMPARE(describe(requester.planets[i]), describe(Calculation::planetInfos(chart.planets, chart.cusps)));
             QCOMPARE(describe(requester.houses[i]), describe(CalculatePlanetInfo::houseRows(chart.cusps)));
 
             QList<int> ids;
@@ -579,26 +490,21 @@ private slots:
             const QPointer<ThreadCreate> first = run(warmUp, 0);
             QTRY_VERIFY(first.isNull());
         }
-        const int files = openFileCount();
-        const int threads = threadCount();
-        const int uses = CalculationMutexHolder::uses();
+        const ProcessResources::Snapshot before = ProcessResources::now();
 
         Requester requester;
         constexpr int batches = 10;
         constexpr int batchSize = 50;
-        for (int batch = 0; batch < batches; ++batch) {
-            QList<QPointer<ThreadCreate>> creators;
-            for (int i = 0; i < batchSize; ++i)
-                creators << run(requester, batch * batchSize + i);
-            QTRY_VERIFY(allGone(creators));
-        }
+        QVERIFY(runRequestBatches(batches, batchSize, [&](int batch, int i) {
+            return run(requester, batch * batchSize + i);
+        }));
         QTRY_COMPARE(requester.received(), batches * batchSize);
         QList<quint64> delivered = requester.delivered;
         std::sort(delivered.begin(), delivered.end());
         QCOMPARE(delivered, requester.started);
-        QCOMPARE(openFileCount(), files);
-        QCOMPARE(CalculationMutexHolder::uses(), uses);
-        QTRY_COMPARE(threadCount(), threads);
+        QCOMPARE(ProcessResources::openFileCount(), before.openFiles);
+        QCOMPARE(CalculationMutexHolder::uses(), before.calculationMutexUses);
+        QTRY_COMPARE(ProcessResources::threadCount(), before.threads);
     }
 };
 

@@ -1,8 +1,11 @@
 #include "AspectDescriptionCommon.h"
+#include "AspectPairs.h"
 #include "CalculateInfo.h"
 #include "Calculation.h"
 #include "CalculationMutexHolder.h"
+#include "ChartInputs.h"
 #include "EventWait.h"
+#include "FacadeChart.h"
 #include "ProcessResources.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
@@ -12,24 +15,11 @@
 
 #include <algorithm>
 
-namespace {
+using AspectPairs::pair;
+using AspectPairs::pairs;
+using ChartInputs::record;
 
-PersonalData record(const QString &name, const QDate &date, const QTime &time, float utc, double latitude,
-                    double longitude)
-{
-    PersonalData data;
-    data.name = name;
-    data.date = date;
-    data.time = time;
-    data.utc = utc;
-    data.useUtc = true;
-    data.timeZone.clear();
-    data.latitudeData = QString::number(qAbs(latitude));
-    data.setLatitudeSide(latitude < 0);
-    data.longitudeData = QString::number(qAbs(longitude));
-    data.setLongitudeSide(longitude > 0);
-    return data;
-}
+namespace {
 
 PersonalData withCity(PersonalData data, const QString &city, const QString &region, const QString &country)
 {
@@ -104,34 +94,14 @@ QStringList listedAspects(const InfoUsers &info)
     QStringList list;
     for (const InfoUsersPlanet &planet : info.planets)
         for (const InfoUsersAspect &aspect : planet.aspects)
-            list << QStringLiteral("%1-%2:%3").arg(planet.pointId).arg(aspect.otherPointId).arg(aspect.id);
+            list << pair(planet.pointId, aspect.otherPointId, aspect.id);
     return list;
 }
 
-QStringList pairs(const QList<Aspect> &aspects)
+// The record's chart with every point of the full set, as the readings list them.
+NatalData chartOf(const PersonalData &person, const AstroSettings &settings)
 {
-    QStringList list;
-    for (const Aspect &aspect : aspects)
-        list << QStringLiteral("%1-%2:%3").arg(aspect.id1).arg(aspect.id2).arg(aspect.id);
-    return list;
-}
-
-// The record's chart as the facade computes it on this thread.
-struct Chart
-{
-    QList<Planet> points;
-    QList<double> cusps;
-};
-
-Chart chartOf(const PersonalData &person, const AstroSettings &settings)
-{
-    Calculation calculation;
-    calculation.setAstroSettings(settings);
-    calculation.setPersonalData(person);
-    Chart chart;
-    chart.cusps = calculation.houseCusps(false);
-    chart.points = calculation.chartPoints(calculation.ascendant(false), calculation.midheaven(false), true, false);
-    return chart;
+    return FacadeChart::of(person, settings, true);
 }
 
 } // namespace
@@ -166,10 +136,10 @@ private slots:
         QCOMPARE(info.localDateTime2, localRecord.dateTime());
         QVERIFY(info.periods.isEmpty());
 
-        const Chart chart = chartOf(personRecord, settings);
-        QCOMPARE(info.planets.size(), chart.points.size());
-        for (int i = 0; i < chart.points.size(); ++i) {
-            const Planet &point = chart.points.at(i);
+        const NatalData chart = chartOf(personRecord, settings);
+        QCOMPARE(info.planets.size(), chart.planets.size());
+        for (int i = 0; i < chart.planets.size(); ++i) {
+            const Planet &point = chart.planets.at(i);
             const InfoUsersPlanet &planet = info.planets.at(i);
             QCOMPARE(planet.pointId, point.id);
             QCOMPARE(planet.sign, int(point.longitude / 30.0));
@@ -197,9 +167,7 @@ private slots:
         QTest::addColumn<QList<int>>("ids");
         const QList<int> readingIds{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 24, 12};
         QTest::newRow("readings") << readingSettings() << readingIds;
-        AstroSettings sunOnly = readingSettings();
-        for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-            sunOnly.setFlag(flag, false);
+        AstroSettings sunOnly = ChartInputs::noPoint();
         sunOnly.sun = sunOnly.majorAspects = true;
         QTest::newRow("only the Sun") << sunOnly << readingIds;
         AstroSettings node = readingSettings();
@@ -227,7 +195,7 @@ private slots:
         }
         Calculation calculation;
         calculation.setAstroSettings(readingSettings());
-        QCOMPARE(listed, pairs(calculation.aspectsWithin(chartOf(trineRecord, readingSettings()).points, {})));
+        QCOMPARE(listed, pairs(calculation.aspectsWithin(chartOf(trineRecord, readingSettings()).planets, {})));
 
         const AspectDescriptionCommon definitions;
         for (const InfoUsersPlanet &planet : info.planets) {
@@ -266,8 +234,8 @@ private slots:
         QCOMPARE(info.partnerDateTime, partnerRecord.dateTime());
         Calculation calculation;
         calculation.setAstroSettings(readingSettings());
-        const QList<Aspect> expected = calculation.crossAspects(chartOf(personRecord, readingSettings()).points,
-                                                                chartOf(partnerRecord, readingSettings()).points);
+        const QList<Aspect> expected = calculation.crossAspects(chartOf(personRecord, readingSettings()).planets,
+                                                                chartOf(partnerRecord, readingSettings()).planets);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(pairs(info.synastryAspects), pairs(expected));
 
@@ -312,15 +280,13 @@ private slots:
     void repeatedRunsLeaveNothingBehind()
     {
         run(readingSettings(), personRecord, enabled(partnerRecord));
-        const int files = ProcessResources::openFileCount();
-        const int threads = ProcessResources::threadCount();
-        const int uses = CalculationMutexHolder::uses();
+        const ProcessResources::Snapshot before = ProcessResources::now();
         for (int i = 0; i < 500; ++i)
             run(readingSettings(), personRecord, enabled(partnerRecord));
-        QCOMPARE(ProcessResources::openFileCount(), files);
-        QCOMPARE(CalculationMutexHolder::uses(), uses);
+        QCOMPARE(ProcessResources::openFileCount(), before.openFiles);
+        QCOMPARE(CalculationMutexHolder::uses(), before.calculationMutexUses);
         // At most: a thread of an earlier run may still have been on its way out when counted.
-        QTRY_VERIFY(ProcessResources::threadCount() <= threads);
+        QTRY_VERIFY(ProcessResources::threadCount() <= before.threads);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "CalculateProjectionOnMap.h"
 #include "CalculationMutexHolder.h"
+#include "ChartInputs.h"
 #include "EventWait.h"
+#include "FinishOrder.h"
 #include "ProcessResources.h"
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
@@ -10,37 +12,14 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <atomic>
+using ChartInputs::everyPoint;
+using ChartInputs::inZone;
+using ChartInputs::noPoint;
 
 namespace {
 
-AstroSettings everyPoint()
-{
-    AstroSettings settings;
-    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-        settings.setFlag(flag, true);
-    return settings;
-}
-
-PersonalData place(const QDateTime &civil, const QString &zone, float offset, double latitude, double longitude)
-{
-    PersonalData data;
-    data.name = QStringLiteral("here");
-    data.date = civil.date();
-    data.time = civil.time();
-    data.timeZone = zone;
-    data.autoDst = !zone.isEmpty();
-    data.useUtc = zone.isEmpty();
-    data.utc = offset;
-    data.latitudeData = QString::number(qAbs(latitude), 'f', 6);
-    data.setLatitudeSide(latitude < 0);
-    data.longitudeData = QString::number(qAbs(longitude), 'f', 6);
-    data.setLongitudeSide(longitude > 0);
-    return data;
-}
-
 const PersonalData berlinSummer =
-    place(QDateTime(QDate(2024, 7, 1), QTime(12, 0)), "Europe/Berlin", 0.0f, 52.52, 13.405);
+    inZone(QDateTime(QDate(2024, 7, 1), QTime(12, 0)), "Europe/Berlin", 0.0f, 52.52, 13.405);
 
 struct MapRun
 {
@@ -62,18 +41,14 @@ MapRun runMap(const AstroSettings &settings, const PersonalData &local, const Pe
         outcome.points = points;
         outcome.tagged = request;
     });
-    // Seen on the worker's thread, in the order of emission.
-    std::atomic<bool> emitted{false};
-    QObject::connect(worker, &CalculateProjectionOnMap::result, worker, [&emitted] { emitted = true; },
-                     Qt::DirectConnection);
-    QObject::connect(worker, &CalculateCommon::finished, worker,
-                     [&outcome, &emitted] { outcome.finishedAfterResult = emitted; }, Qt::DirectConnection);
+    const FinishOrder order(worker, &CalculateProjectionOnMap::result);
     worker->setPersonalData(person);
     worker->setLocalData(local);
     worker->setAstroSettings(settings);
     outcome.started = creator->start();
     if (!EventWait::until([&] { return outcome.received == 1 && creator.isNull(); }))
         qFatal("the map worker did not deliver its result and end");
+    outcome.finishedAfterResult = order.finishedAfterResult();
     return outcome;
 }
 
@@ -96,13 +71,13 @@ private slots:
         QTest::addColumn<QDateTime>("ut");
         QTest::newRow("Berlin, summer time") << berlinSummer << QDateTime(QDate(2024, 7, 1), QTime(10, 0), Qt::UTC);
         QTest::newRow("Kolkata, +5:30 by hand")
-            << place(QDateTime(QDate(2023, 12, 31), QTime(23, 45)), "", 5.5f, 22.5726, 88.3639)
+            << inZone(QDateTime(QDate(2023, 12, 31), QTime(23, 45)), "", 5.5f, 22.5726, 88.3639)
             << QDateTime(QDate(2023, 12, 31), QTime(18, 15), Qt::UTC);
         QTest::newRow("Sydney, summer time")
-            << place(QDateTime(QDate(2025, 1, 15), QTime(6, 30)), "Australia/Sydney", 0.0f, -33.8688, 151.2093)
+            << inZone(QDateTime(QDate(2025, 1, 15), QTime(6, 30)), "Australia/Sydney", 0.0f, -33.8688, 151.2093)
             << QDateTime(QDate(2025, 1, 14), QTime(19, 30), Qt::UTC);
         QTest::newRow("Anchorage, winter")
-            << place(QDateTime(QDate(2020, 12, 21), QTime(18, 20)), "America/Anchorage", 0.0f, 61.2181, -149.9003)
+            << inZone(QDateTime(QDate(2020, 12, 21), QTime(18, 20)), "America/Anchorage", 0.0f, 61.2181, -149.9003)
             << QDateTime(QDate(2020, 12, 22), QTime(3, 20), Qt::UTC);
     }
     // x = longitude + 180 - Midheaven (360 added below 0), y = latitude + 7.155, both in single
@@ -133,16 +108,13 @@ private slots:
             QVERIFY2(qAbs(it->x() - x) < 1e-4 && qAbs(it->y() - y) < 1e-4, qPrintable(what));
         }
 
-        PersonalData otherPerson = place(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), "", -8.0f, -40.0, -70.0);
+        PersonalData otherPerson = inZone(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), "", -8.0f, -40.0, -70.0);
         QCOMPARE(runMap(everyPoint(), local, otherPerson).points, map.points);
     }
 
     void noPointEnabled()
     {
-        AstroSettings none;
-        for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-            none.setFlag(flag, false);
-        const MapRun map = runMap(none, berlinSummer);
+        const MapRun map = runMap(noPoint(), berlinSummer);
         QVERIFY(map.points.isEmpty());
         QVERIFY(map.finishedAfterResult);
     }
@@ -172,15 +144,13 @@ private slots:
     void repeatedRunsLeaveNothingBehind()
     {
         runMap(AstroSettings(), berlinSummer);
-        const int files = ProcessResources::openFileCount();
-        const int threads = ProcessResources::threadCount();
-        const int uses = CalculationMutexHolder::uses();
+        const ProcessResources::Snapshot before = ProcessResources::now();
         for (int i = 0; i < 500; ++i)
             runMap(AstroSettings(), berlinSummer);
-        QCOMPARE(ProcessResources::openFileCount(), files);
-        QCOMPARE(CalculationMutexHolder::uses(), uses);
+        QCOMPARE(ProcessResources::openFileCount(), before.openFiles);
+        QCOMPARE(CalculationMutexHolder::uses(), before.calculationMutexUses);
         // At most: a thread of an earlier run may still have been on its way out when counted.
-        QTRY_VERIFY(ProcessResources::threadCount() <= threads);
+        QTRY_VERIFY(ProcessResources::threadCount() <= before.threads);
     }
 };
 

@@ -22,23 +22,10 @@ namespace {
 // Sunday noon UTC: Berlin (the computer's zone in these tests) is at +1, Kolkata at +5:30.
 const QDateTime clockStart(QDate(2024, 3, 10), QTime(12, 0), Qt::UTC);
 
-PersonalData viaMap(const PersonalData &record)
-{
-    return PersonalData::fromVariant(record.toVariantMap());
-}
-
 // The present place in Kolkata, far from the computer's zone.
 PersonalData kolkata()
 {
-    PersonalData p;
-    p.name = "Here";
-    p.latitudeData = "22.57";
-    p.longitudeData = "88.36";
-    p.longitudeSide = 1;
-    p.city = "Kolkata";
-    p.timeZone = "Asia/Kolkata";
-    p.autoDst = true;
-    return p;
+    return presentPlace("Kolkata", "22.57", "88.36", "Asia/Kolkata");
 }
 
 QDateTime civil(const PersonalData &record)
@@ -61,11 +48,7 @@ struct Rig
     void enter(const PersonalData &local = kolkata(), const PersonalData &pers = person(),
                const QList<PersonalData> &partnerRecords = partners())
     {
-        control->setPersData(pers.toVariantMap());
-        for (int i = 0; i < partnerRecords.size(); ++i)
-            control->setPartnersData(partnerRecords.at(i).toVariantMap(), i);
-        control->setLocalData(local.toVariantMap());
-        control->updateData();
+        UserDataSamples::enter(*control, local, pers, partnerRecords);
     }
 
     QList<int> reasons() const
@@ -419,11 +402,7 @@ private slots:
         QSignalSpy lists(&mediator, &Mediator::printListLayout);
         QSignalSpy updates(&mediator, &Mediator::dataUpdate);
 
-        control->setPersData(person().toVariantMap());
-        for (int i = 0; i < 3; ++i)
-            control->setPartnersData(partners().at(i).toVariantMap(), i);
-        control->setLocalData(kolkata().toVariantMap());
-        control->updateData();
+        enter(*control, kolkata());
         QCOMPARE(updates.size(), 0);
 
         mediator.init(control.get(), &settings);

@@ -1,41 +1,30 @@
 #include "AspectDescription.h"
+#include "AspectPairs.h"
 #include "CalculateNatalChart.h"
 #include "Calculation.h"
 #include "CalculationMutexHolder.h"
+#include "ChartInputs.h"
+#include "FacadeChart.h"
 #include "GlobalEnums.h"
+#include "LibraryFiles.h"
+#include "ProcessResources.h"
+#include "RequestBatches.h"
 #include "RequestTracker.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QSemaphore>
 #include <QtTest>
 
-#include <swephexp.h>
-
 #include <atomic>
+
+using namespace AspectPairs;
+using namespace ChartInputs;
 
 namespace {
 constexpr int sun = 0;
 constexpr int moon = 1;
-
-PersonalData record(const QString &name, const QDate &date, const QTime &time, float utc,
-                    double latitude, double longitude)
-{
-    PersonalData data;
-    data.name = name;
-    data.date = date;
-    data.time = time;
-    data.utc = utc;
-    data.useUtc = true;
-    data.latitudeData = QString::number(qAbs(latitude));
-    data.setLatitudeSide(latitude < 0);
-    data.longitudeData = QString::number(qAbs(longitude));
-    data.setLongitudeSide(longitude > 0);
-    return data;
-}
 
 const PersonalData personRecord = record("person", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
 const PersonalData localRecord = record("local", {2024, 3, 10}, {9, 0}, 0.0f, 51.5, -0.13);
@@ -51,70 +40,12 @@ AstroSettings withAspects()
     return settings;
 }
 
-AstroSettings sunAndMoonOnly()
-{
-    AstroSettings settings;
-    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-        settings.setFlag(flag, false);
-    settings.majorAspects = settings.minorAspects = true;
-    settings.sun = settings.moon = true;
-    return settings;
-}
-
-QString pair(int id1, int id2, int aspect)
-{
-    return QStringLiteral("%1-%2:%3").arg(id1).arg(id2).arg(aspect);
-}
-
-QStringList pairs(const QList<Aspect> &aspects)
-{
-    QStringList list;
-    for (const Aspect &a : aspects)
-        list << pair(a.id1, a.id2, a.id);
-    return list;
-}
-
 QList<int> ids(const QList<Planet> &points)
 {
     QList<int> list;
     for (const Planet &p : points)
         list << p.id;
     return list;
-}
-
-// Whether the calling thread still holds any of the library's data files open (the library
-// keeps them per thread, in five slots); asked, like every library call, under the mutex.
-bool libraryFilesOpenOnThisThread()
-{
-    constexpr int fileSlots = 5;
-    QMutex *mutex = CalculationMutexHolder::acquire();
-    bool open = false;
-    {
-        QMutexLocker lock(mutex);
-        for (int slot = 0; slot < fileSlots; ++slot) {
-            double start = 0;
-            double end = 0;
-            int number = 0;
-            open = open || swe_get_current_file_data(slot, &start, &end, &number) != nullptr;
-        }
-    }
-    CalculationMutexHolder::release();
-    return open;
-}
-
-int openFileCount()
-{
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
-}
-
-int threadCount()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:"))
-            return line.mid(8).trimmed().toInt();
-    return -1;
 }
 
 // A requester as the chart wheel is: keeps the newest result, counts what reaches it.
@@ -142,7 +73,7 @@ public:
         // Runs on the worker's thread once its run is over: the streams the data files were
         // read through (memory streams, so no descriptor shows them) must be closed by then.
         connect(worker->thread(), &QThread::finished, worker->thread(), [this] {
-            if (libraryFilesOpenOnThisThread())
+            if (LibraryFiles::anyOpenOnThisThread())
                 ++threadsEndedWithFilesOpen;
             ++threadsEnded;
         }, Qt::DirectConnection);
@@ -173,20 +104,6 @@ private:
     RequestTracker m_tracker;
 };
 
-// The chart of one record as the facade computes it on this thread.
-NatalData expectedChart(const PersonalData &person, const AstroSettings &settings)
-{
-    Calculation calculation;
-    calculation.setAstroSettings(settings);
-    calculation.setPersonalData(person);
-    NatalData chart;
-    chart.ascendant = calculation.ascendant(false);
-    chart.mc = calculation.midheaven(false);
-    chart.cusps = calculation.houseCusps(false);
-    chart.planets = calculation.chartPoints(chart.ascendant, chart.mc, false, false);
-    return chart;
-}
-
 void compareChart(const NatalData &actual, const NatalData &expected)
 {
     QCOMPARE(actual.ascendant, expected.ascendant);
@@ -197,8 +114,6 @@ void compareChart(const NatalData &actual, const NatalData &expected)
         QCOMPARE(actual.planets.at(i).longitude, expected.planets.at(i).longitude);
 }
 } // namespace
-
-Q_DECLARE_METATYPE(QList<PersonalData>)
 
 class TestNatalChartWorker : public QObject
 {
@@ -211,20 +126,7 @@ private slots:
         TestEnvironment::setComputerZone("America/St_Johns");
     }
 
-    void chartTypes_data()
-    {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QList<PersonalData>>("records");
-        QTest::newRow("Current") << int(GlobalEnums::Current) << QList<PersonalData>{localRecord};
-        QTest::newRow("Personal") << int(GlobalEnums::Personal) << QList<PersonalData>{personRecord};
-        QTest::newRow("Partner") << int(GlobalEnums::Partner) << QList<PersonalData>{partnerRecord};
-        QTest::newRow("PersonalTransit") << int(GlobalEnums::PersonalTransit)
-                                         << QList<PersonalData>{personRecord, localRecord};
-        QTest::newRow("PartnerTransit") << int(GlobalEnums::PartnerTransit)
-                                        << QList<PersonalData>{partnerRecord, localRecord};
-        QTest::newRow("PersonalPartner") << int(GlobalEnums::PersonalPartner)
-                                         << QList<PersonalData>{personRecord, partnerRecord};
-    }
+    void chartTypes_data() { addChartTypeRows(personRecord, localRecord, partnerRecord); }
     // Each chart belongs to its own record, at that record's place and moment; the emitted
     // aspects are the wheel's: each pair once within a chart, every ordered pair between two.
     void chartTypes()
@@ -243,7 +145,7 @@ private slots:
         Calculation calculation;
         calculation.setAstroSettings(settings);
         for (int i = 0; i < records.size(); ++i) {
-            const NatalData expected = expectedChart(records.at(i), settings);
+            const NatalData expected = FacadeChart::of(records.at(i), settings);
             compareChart(wheel.charts.at(i), expected);
             QCOMPARE(pairs(wheel.charts.at(i).aspects), pairs(calculation.aspectsWithin(expected.planets, {})));
             QCOMPARE(wheel.charts.at(i).planets.last().id, int(PointId::Midheaven));
@@ -338,7 +240,7 @@ private slots:
         gate.release();
         QTRY_COMPARE(wheel.received, 2);
         QCOMPARE(wheel.keptRequest, newer);
-        compareChart(wheel.charts.first(), expectedChart(personRecord, withAspects()));
+        compareChart(wheel.charts.first(), FacadeChart::of(personRecord, withAspects()));
     }
 
     // Thousands of requests leave no open files, threads or uses of the calculation mutex.
@@ -350,24 +252,19 @@ private slots:
             warmUp.request(GlobalEnums::PersonalTransit, withAspects(), personRecord, localRecord, partnerRecord);
         QTRY_VERIFY(first.isNull());
 
-        const int files = openFileCount();
-        const int threads = threadCount();
-        const int uses = CalculationMutexHolder::uses();
+        const ProcessResources::Snapshot before = ProcessResources::now();
         Wheel wheel;
         constexpr int batches = 40;
         constexpr int batchSize = 50;
-        for (int batch = 0; batch < batches; ++batch) {
-            QList<QPointer<ThreadCreate>> creators;
-            for (int i = 0; i < batchSize; ++i)
-                creators << wheel.request((batch + i) % 6, withAspects(), personRecord, localRecord, partnerRecord);
-            QTRY_VERIFY(std::all_of(creators.cbegin(), creators.cend(), [](const auto &c) { return c.isNull(); }));
-        }
+        QVERIFY(runRequestBatches(batches, batchSize, [&](int batch, int i) {
+            return wheel.request((batch + i) % 6, withAspects(), personRecord, localRecord, partnerRecord);
+        }));
         QTRY_COMPARE(wheel.received, batches * batchSize);
         QCOMPARE(wheel.threadsEnded.load(), batches * batchSize);
         QCOMPARE(wheel.threadsEndedWithFilesOpen.load(), 0);
-        QCOMPARE(openFileCount(), files);
-        QCOMPARE(CalculationMutexHolder::uses(), uses);
-        QTRY_COMPARE(threadCount(), threads);
+        QCOMPARE(ProcessResources::openFileCount(), before.openFiles);
+        QCOMPARE(CalculationMutexHolder::uses(), before.calculationMutexUses);
+        QTRY_COMPARE(ProcessResources::threadCount(), before.threads);
     }
 };
 

@@ -1,4 +1,6 @@
 #include "Calculation.h"
+#include "ChartInputs.h"
+#include "LibraryPositions.h"
 #include "PersonalData.h"
 #include "TestEnvironment.h"
 
@@ -22,11 +24,6 @@ QDateTime utcMoment(const char *text)
     return value;
 }
 
-double julianDayOf(const QDateTime &moment)
-{
-    return 2440587.5 + moment.toMSecsSinceEpoch() / 86400000.0;
-}
-
 double longitudeAt(int body, double julianDayUt)
 {
     double position[6] = {};
@@ -37,7 +34,7 @@ double longitudeAt(int body, double julianDayUt)
 
 double longitudeAt(int body, const QDateTime &moment)
 {
-    return longitudeAt(body, julianDayOf(moment));
+    return longitudeAt(body, LibraryPositions::julianDay(moment));
 }
 
 // In (-180, 180].
@@ -56,7 +53,7 @@ double signedAngle(double a, double b)
 QDateTime bruteForcePass(int body, const QDateTime &birth)
 {
     const double natal = longitudeAt(body, birth);
-    double t = julianDayOf(birth);
+    double t = LibraryPositions::julianDay(birth);
     double before = 0.0;
     for (int i = 0; i < 4 * 366 * 260; ++i) {
         const double next = t + 0.25;
@@ -78,19 +75,11 @@ QDateTime bruteForcePass(int body, const QDateTime &birth)
     return {};
 }
 
+// Born in Berlin at a hand-entered offset.
 PersonalData person(const QDateTime &utcBirth, float offsetHours)
 {
-    PersonalData data;
     const QDateTime civil = utcBirth.toOffsetFromUtc(static_cast<int>(offsetHours * 3600.0f));
-    data.date = civil.date();
-    data.time = civil.time();
-    data.latitudeData = QStringLiteral("52.520000");
-    data.longitudeData = QStringLiteral("13.405000");
-    data.setLongitudeSide(true);
-    data.timeZone.clear();
-    data.useUtc = true;
-    data.utc = offsetHours;
-    return data;
+    return ChartInputs::record("Berlin", civil.date(), civil.time(), offsetHours, 52.52, 13.405);
 }
 
 } // namespace

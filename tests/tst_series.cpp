@@ -1,5 +1,7 @@
 #include "Calculation.h"
+#include "ChartInputs.h"
 #include "EphemerisStep.h"
+#include "LibraryPositions.h"
 #include "PersonalData.h"
 #include "TestEnvironment.h"
 
@@ -22,50 +24,19 @@ QDateTime moment(const char *text, Qt::TimeSpec spec, int offsetSeconds = 0)
     return value;
 }
 
-double julianDayOf(const QDateTime &t)
-{
-    return 2440587.5 + t.toMSecsSinceEpoch() / 86400000.0;
-}
-
-// Longitude and latitude of a chart point; the descending node opposite the ascending one.
-QPointF eclipticOf(int id, const QDateTime &t)
-{
-    double position[6] = {};
-    char error[AS_MAXCH] = {};
-    swe_calc_ut(julianDayOf(t), id == 24 ? SE_MEAN_NODE : id, SEFLG_SPEED, position, error);
-    const double longitude = id == 24 ? std::fmod(position[0] + 180.0, 360.0) : position[0];
-    return QPointF(longitude, position[1]);
-}
-
 int expectedIllumination(const QDateTime &t)
 {
     double attributes[20] = {};
     char error[AS_MAXCH] = {};
-    swe_pheno_ut(julianDayOf(t), SE_MOON, SEFLG_TRUEPOS, attributes, error);
+    swe_pheno_ut(LibraryPositions::julianDay(t), SE_MOON, SEFLG_TRUEPOS, attributes, error);
     const double percent = attributes[1] * 100.0;
     return static_cast<int>(std::floor(percent + 0.5));
 }
 
-AstroSettings everyPoint()
-{
-    AstroSettings settings;
-    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-        settings.setFlag(flag, true);
-    return settings;
-}
-
+// A record in Paris at a hand-entered offset.
 PersonalData person(const QDateTime &civil, float offsetHours)
 {
-    PersonalData data;
-    data.date = civil.date();
-    data.time = civil.time();
-    data.latitudeData = QStringLiteral("48.856600");
-    data.longitudeData = QStringLiteral("2.352200");
-    data.setLongitudeSide(true);
-    data.timeZone.clear();
-    data.useUtc = true;
-    data.utc = offsetHours;
-    return data;
+    return ChartInputs::record("Paris", civil.date(), civil.time(), offsetHours, 48.8566, 2.3522);
 }
 
 bool sameAngle(double a, double b)
@@ -132,7 +103,7 @@ void TestSeries::ephemerisTable()
     QCOMPARE(ephemerisStepSeconds(typeStep), stepSeconds);
 
     Calculation calculation;
-    const AstroSettings settings = everyPoint();
+    const AstroSettings settings = ChartInputs::everyPoint();
     calculation.setAstroSettings(settings);
     calculation.setUtc(1.0f);
     int emitted = 0;
@@ -165,7 +136,7 @@ void TestSeries::ephemerisTable()
         QCOMPARE(series.items.size(), rows);
         for (int row = 0; row < rows; ++row) {
             const EphemerisItem &item = series.items.at(row);
-            QVERIFY2(sameAngle(item.longitude, eclipticOf(series.id, dates.at(row)).x()),
+            QVERIFY2(sameAngle(item.longitude, LibraryPositions::ecliptic(series.id, dates.at(row)).x()),
                      qPrintable(QStringLiteral("point %1 row %2").arg(series.id).arg(row)));
             QCOMPARE(item.sign, static_cast<int>(item.longitude / 30.0));
             QCOMPARE(item.degree, item.longitude - 30.0 * item.sign);
@@ -214,7 +185,7 @@ void TestSeries::tableStepsAtFixedOffset()
         // Midnight at the offset is this many hours before midnight UTC.
         const QDateTime ut(start.date().addDays(row), QTime(0, 0), Qt::UTC);
         QVERIFY(sameAngle(list.first().items.at(row).longitude,
-                          eclipticOf(0, ut.addSecs(-static_cast<int>(offset * 3600.0f))).x()));
+                          LibraryPositions::ecliptic(0, ut.addSecs(-static_cast<int>(offset * 3600.0f))).x()));
     }
 }
 
@@ -239,7 +210,7 @@ void TestSeries::ephemerisPositions()
     QFETCH(QDateTime, ut);
 
     Calculation calculation;
-    AstroSettings settings = everyPoint();
+    AstroSettings settings = ChartInputs::everyPoint();
     settings.mercury = false;
     calculation.setAstroSettings(settings);
     calculation.setPersonalData(person(moment("1988-02-03 06:05:06", Qt::LocalTime), 2.0f));
@@ -248,7 +219,7 @@ void TestSeries::ephemerisPositions()
     const QMap<int, EphemerisItem> positions = calculation.ephemerisPositions(t);
     QCOMPARE(positions.keys(), QList<int>({0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 12, 24}));
     for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
-        QVERIFY2(sameAngle(it->longitude, eclipticOf(it.key(), ut).x()), qPrintable(QString::number(it.key())));
+        QVERIFY2(sameAngle(it->longitude, LibraryPositions::ecliptic(it.key(), ut).x()), qPrintable(QString::number(it.key())));
         double degree = 0.0;
         QCOMPARE(it->sign, Calculation::signAndDegree(it->longitude, degree));
         QCOMPARE(it->degree, degree);
@@ -380,7 +351,7 @@ void TestSeries::mapPoint()
 void TestSeries::mapPointsOfChart()
 {
     Calculation calculation;
-    AstroSettings settings = everyPoint();
+    AstroSettings settings = ChartInputs::everyPoint();
     settings.lilith = false;
     calculation.setAstroSettings(settings);
     calculation.setPersonalData(person(moment("1990-06-15 09:30:00", Qt::LocalTime), 2.0f));
@@ -393,7 +364,7 @@ void TestSeries::mapPointsOfChart()
         const QMap<int, QPointF> points = calculation.mapPoints(atStored);
         QCOMPARE(points.keys(), QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24}));
         for (auto it = points.cbegin(); it != points.cend(); ++it) {
-            const QPointF ecliptic = eclipticOf(it.key(), ut);
+            const QPointF ecliptic = LibraryPositions::ecliptic(it.key(), ut);
             const QPointF expected = Calculation::mapPoint(ecliptic.x(), ecliptic.y(), mc);
             QVERIFY2(std::fabs(it->x() - expected.x()) < 1e-4 && std::fabs(it->y() - expected.y()) < 1e-4,
                      qPrintable(QStringLiteral("point %1").arg(it.key())));

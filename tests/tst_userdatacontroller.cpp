@@ -21,42 +21,13 @@ QString userDataPath()
     return dataLocation() + "/userData.ast";
 }
 
-// What the controller holds after a record came through its map form from QML.
-PersonalData viaMap(const PersonalData &record)
-{
-    return PersonalData::fromVariant(record.toVariantMap());
-}
-
-QList<PersonalData> viaMap(const QList<PersonalData> &records)
-{
-    QList<PersonalData> result;
-    for (const PersonalData &r : records)
-        result << viaMap(r);
-    return result;
-}
-
+// Berlin at a hand-entered +1.
 PersonalData here()
 {
-    PersonalData p;
-    p.name = "Here";
-    p.latitudeData = "52.52";
-    p.longitudeData = "13.405";
-    p.longitudeSide = 1;
-    p.city = "Berlin";
-    p.timeZone = "Europe/Berlin";
+    PersonalData p = presentPlace("Berlin", "52.52", "13.405", "Europe/Berlin");
     p.autoDst = false;
     p.utc = 1.0f;
     return p;
-}
-
-// Enters the sample person, three partners and the local data as the data pages do, and commits.
-void enterSamples(ControlPersonalData &control)
-{
-    control.setPersData(person().toVariantMap());
-    for (int i = 0; i < 3; ++i)
-        control.setPartnersData(partners().at(i).toVariantMap(), i);
-    control.setLocalData(here().toVariantMap());
-    control.updateData();
 }
 
 // Every local field but the moment, which loading sets to now.
@@ -117,7 +88,7 @@ private slots:
         PersonalData local;
         {
             ControlPersonalData control;
-            enterSamples(control);
+            enter(control, here());
             person = control.personalData();
             partners = control.partners();
             local = control.localDataRecord();
@@ -265,7 +236,7 @@ private slots:
         const QString file = dir.filePath("hostile.ast");
         writeFile(file, content);
         ControlPersonalData control;
-        enterSamples(control);
+        enter(control, here());
         const QString before = fields(control.personalData()) + fields(control.partners());
         const QByteArray stored = readFile(userDataPath());
         QSignalSpy changed(&control, &ControlPersonalData::changedCurrentData);
@@ -297,7 +268,7 @@ private slots:
         QFETCH(QString, written);
         QTemporaryDir target;
         ControlPersonalData control;
-        enterSamples(control);
+        enter(control, here());
         QVERIFY(control.exportTo(target.filePath(name)));
         const QString path = target.filePath(written);
         QVERIFY(QFile::exists(path));
@@ -315,7 +286,7 @@ private slots:
         writeFile(path, "[General]\nforeign=1\n[localData]\nname=Old place\n"
                         "[partnersData]\n1\\name=A\n2\\name=B\n3\\name=C\n4\\name=D\nsize=4\n");
         ControlPersonalData control;
-        enterSamples(control);
+        enter(control, here());
         QVERIFY(control.exportTo(path));
         const QByteArray text = readFile(path);
         QVERIFY(!text.contains("foreign"));
@@ -338,7 +309,7 @@ private slots:
         QDir(dataLocation()).removeRecursively();
         {
             ControlPersonalData control;
-            enterSamples(control);
+            enter(control, here());
         }
         addHostileRows(readFile(userDataPath()));
     }
@@ -396,7 +367,7 @@ private slots:
     void failedSaveKeepsTheFileAndTells()
     {
         ControlPersonalData control;
-        enterSamples(control);
+        enter(control, here());
         const QByteArray before = readFile(userDataPath());
         QVERIFY(control.notice().isEmpty());
         PersonalData p = person();
@@ -417,7 +388,7 @@ private:
         QTemporaryDir scratch;
         QDir(dataLocation()).removeRecursively();
         ControlPersonalData control;
-        enterSamples(control);
+        enter(control, here());
         const QString path = scratch.filePath("person.ast");
         if (!control.exportTo(path))
             qFatal("cannot write the sample person file");

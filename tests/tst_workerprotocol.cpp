@@ -1,44 +1,23 @@
 #include "CalculateCommon.h"
 #include "Calculation.h"
 #include "CalculationMutexHolder.h"
+#include "LibraryFiles.h"
+#include "ProcessResources.h"
 #include "RequestTracker.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QSemaphore>
 #include <QtTest>
-
-#include <swephexp.h>
 
 #include <atomic>
 #include <thread>
 
 namespace {
-// The library's slot for the open Moon data file (its files are kept per thread, per slot).
-constexpr int moonFileSlot = 1;
-
-// Whether the calling thread holds the library's Moon data file open; asked, like every call
-// into the library, under the calculation mutex.
 bool moonFileOpenOnThisThread()
 {
-    QMutex *mutex = CalculationMutexHolder::acquire();
-    double start = 0;
-    double end = 0;
-    int number = 0;
-    bool open = false;
-    {
-        QMutexLocker lock(mutex);
-        open = swe_get_current_file_data(moonFileSlot, &start, &end, &number) != nullptr;
-    }
-    CalculationMutexHolder::release();
-    return open;
-}
-
-int openFileCount()
-{
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+    return LibraryFiles::openOnThisThread(LibraryFiles::moonSlot);
 }
 
 // Holds runs until the test lets them go, and tells the test when a run has reached it.
@@ -290,7 +269,7 @@ private slots:
     // The ephemeris library keeps its open files per thread; each run's thread closes its own.
     void threadsCloseTheirLibraryFiles()
     {
-        const int filesBefore = openFileCount();
+        const int filesBefore = ProcessResources::openFileCount();
         QStringList log;
         Requester requester(&log);
         const int openBefore = ProbeWorker::runsWithMoonFileOpen;
@@ -312,7 +291,7 @@ private slots:
         QCOMPARE(log.size(), 20);
         QCOMPARE(ProbeWorker::runsWithMoonFileOpen.load(), openBefore + 20);
         QCOMPARE(closedAtEnd.load(), 20);
-        QCOMPARE(openFileCount(), filesBefore);
+        QCOMPARE(ProcessResources::openFileCount(), filesBefore);
     }
 };
 

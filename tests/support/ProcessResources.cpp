@@ -1,5 +1,7 @@
 #include "ProcessResources.h"
 
+#include "CalculationMutexHolder.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -18,4 +20,9 @@ int ProcessResources::threadCount()
         if (line.startsWith("Threads:"))
             return line.mid(8).trimmed().toInt();
     return -1;
+}
+
+ProcessResources::Snapshot ProcessResources::now()
+{
+    return {openFileCount(), threadCount(), CalculationMutexHolder::uses()};
 }

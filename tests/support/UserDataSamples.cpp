@@ -1,5 +1,7 @@
 #include "UserDataSamples.h"
 
+#include "ControlPersonalData.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +72,43 @@ QList<PersonalData> UserDataSamples::partners()
     third.timeZone = "Asia/Kathmandu";
     third.isEnabled = false;
     return {first, second, third};
+}
+
+PersonalData UserDataSamples::presentPlace(const QString &city, const QString &latitude, const QString &longitude,
+                                           const QString &zone)
+{
+    PersonalData p;
+    p.name = "Here";
+    p.latitudeData = latitude;
+    p.longitudeData = longitude;
+    p.longitudeSide = 1;
+    p.city = city;
+    p.timeZone = zone;
+    p.autoDst = true;
+    return p;
+}
+
+PersonalData UserDataSamples::viaMap(const PersonalData &record)
+{
+    return PersonalData::fromVariant(record.toVariantMap());
+}
+
+QList<PersonalData> UserDataSamples::viaMap(const QList<PersonalData> &records)
+{
+    QList<PersonalData> result;
+    for (const PersonalData &r : records)
+        result << viaMap(r);
+    return result;
+}
+
+void UserDataSamples::enter(ControlPersonalData &control, const PersonalData &local, const PersonalData &pers,
+                            const QList<PersonalData> &partnerRecords)
+{
+    control.setPersData(pers.toVariantMap());
+    for (int i = 0; i < partnerRecords.size(); ++i)
+        control.setPartnersData(partnerRecords.at(i).toVariantMap(), i);
+    control.setLocalData(local.toVariantMap());
+    control.updateData();
 }
 
 QString UserDataSamples::fields(const PersonalData &r)

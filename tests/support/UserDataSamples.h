@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class ControlPersonalData;
+
 // Person records and files for the user-data tests.
 namespace UserDataSamples {
 // Born in a half-hour zone (Asia/Kolkata, automatic summer time), a name that needs quoting.
@@ -13,6 +15,14 @@ PersonalData person();
 // Three partners: one in a zone with summer time, one at a manual half-hour offset (enabled),
 // one at a manual quarter-hour offset south of the equator.
 QList<PersonalData> partners();
+// The present place "Here", north and east, its offset taken from zone with summer time.
+PersonalData presentPlace(const QString &city, const QString &latitude, const QString &longitude, const QString &zone);
+// What a record becomes on its way through the map form QML hands over.
+PersonalData viaMap(const PersonalData &record);
+QList<PersonalData> viaMap(const QList<PersonalData> &records);
+// Enters the records as the data pages do and commits them.
+void enter(ControlPersonalData &control, const PersonalData &local, const PersonalData &pers = person(),
+           const QList<PersonalData> &partnerRecords = partners());
 // Every one of the 18 stored fields as text, for comparisons that show what differs.
 QString fields(const PersonalData &record);
 QString fields(const QList<PersonalData> &records);
