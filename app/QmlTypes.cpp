@@ -7,6 +7,7 @@
 #include "GlobalEnums.h"
 #include "NatalChart.h"
 #include "PlanetsObject.h"
+#include "ReturnDatePlanets.h"
 #include "TablePlanetInfoSimple.h"
 #include "TimeZone.h"
 
@@ -30,6 +31,7 @@ void registerQmlTypes()
     qmlRegisterUncreatableType<GlobalEnums>("GlobalEnums", 1, 0, "GlobalEnums", QStringLiteral("GlobalEnums"));
     qRegisterMetaType<GlobalEnums::TypeGroubCustom>();
     qmlRegisterType<PlanetsObject>("Planets", 1, 0, "Planets");
+    ReturnDatePlanets::registerQmlType();
     qmlRegisterType<TimeZone>("TimeZone", 1, 0, "TimeZone");
     ChooseCity::registerQmlType();
     qmlRegisterSingletonType<ManageFormatDateTimeQml>("ManageFormatDateTime", 1, 0, "FormatDateTime",

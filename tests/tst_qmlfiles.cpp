@@ -64,6 +64,7 @@ import GlobalEnums 1.0
 import ManageFormatDateTime 1.0
 import NatalChart 1.0
 import Planets 1.0
+import ReturnDatePlanets 1.0
 import TablePlanetInfo 1.0
 import TimeZone 1.0
 QtObject {
@@ -71,6 +72,7 @@ QtObject {
     property QtObject aspects: AspectDesc {}
     property QtObject cities: ChooseCity {}
     property QtObject planets: Planets {}
+    property QtObject returns: ReturnDatePlanets {}
     property QtObject zone: TimeZone {}
     property QtObject planetTable: TablePlanetInfo { typePlanetPosition: GlobalEnums.PersonalTransit; color: "#ffffff" }
     property QtObject wheel: NatalChart { typeNatal: GlobalEnums.Personal; indexAlignNatal: 1 }
