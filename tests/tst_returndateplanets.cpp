@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "CalculationMutexHolder.h"
+#include "ChartInputs.h"
 #include "EventWait.h"
 #include "Mediator.h"
 #include "Planets.h"
@@ -12,7 +13,6 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 // The return navigator as the wheel page and the report dialog drive it, every return checked
 // against swetest at the exact second found.
@@ -51,19 +51,11 @@ double arcSecondsOff(int body, const QDateTime &moment, const QDateTime &birth)
     return signedAngle(swetestLongitude(body, moment), swetestLongitude(body, birth)) / arcSecond;
 }
 
+// Born at the UTC moment, at a hand-entered offset.
 PersonalData record(const QDateTime &utc, float offsetHours)
 {
-    PersonalData data;
     const QDateTime civil = utc.toOffsetFromUtc(static_cast<int>(offsetHours * 3600.0f));
-    data.date = civil.date();
-    data.time = civil.time();
-    data.latitudeData = QStringLiteral("52.520000");
-    data.longitudeData = QStringLiteral("13.405000");
-    data.setLongitudeSide(true);
-    data.timeZone.clear();
-    data.useUtc = true;
-    data.utc = offsetHours;
-    return data;
+    return ChartInputs::record(QStringLiteral("Someone"), civil.date(), civil.time(), offsetHours, 52.52, 13.405);
 }
 
 PersonalData here(float offsetHours, const char *utc = "2024-05-01 10:00:00")

@@ -1,3 +1,4 @@
+#include "ChartInputs.h"
 #include "FormatDateTime.h"
 #include "InstanceLock.h"
 #include "Mediator.h"
@@ -16,19 +17,11 @@
 // The return navigator of the wheel page, used with the mouse as the page shows it.
 namespace {
 
+// Born at the UTC moment, at a hand-entered offset.
 PersonalData record(const QDateTime &utc, float offsetHours)
 {
-    PersonalData data;
     const QDateTime civil = utc.toOffsetFromUtc(static_cast<int>(offsetHours * 3600.0f));
-    data.date = civil.date();
-    data.time = civil.time();
-    data.latitudeData = QStringLiteral("52.520000");
-    data.longitudeData = QStringLiteral("13.405000");
-    data.setLongitudeSide(true);
-    data.timeZone.clear();
-    data.useUtc = true;
-    data.utc = offsetHours;
-    return data;
+    return ChartInputs::record(QStringLiteral("Someone"), civil.date(), civil.time(), offsetHours, 52.52, 13.405);
 }
 
 const QDateTime birthUtc(QDate(1977, 8, 14), QTime(6, 30), Qt::UTC);
