@@ -270,7 +270,10 @@ Rectangle {
             personalPage.show()
             apWin.windowChanged(7)
         }
-        onOpenAstroSettings: apWin.windowChanged(8)
+        onOpenAstroSettings: {
+            astroSettingPage.show()
+            apWin.windowChanged(8)
+        }
         onOpenPartners: {
             partnersPage.show()
             apWin.windowChanged(9)
@@ -279,6 +282,12 @@ Rectangle {
 
     // The data pages (personal, chart settings, partners) lie here, above the pages, each filling
     // the window and hidden until the person panel opens it.
+
+    WidgetAstroSetting {
+        id: astroSettingPage
+        objectName: "astroSettingPage"
+        anchors.fill: parent
+    }
 
     WidgetPersonalInfo {
         id: personalPage

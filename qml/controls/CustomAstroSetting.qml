@@ -1,0 +1,127 @@
+import QtQuick 2.5
+
+// A page's own "Custom:" chart settings: a toggle that opens the compact switches below it.
+// The page stores every switch and the toggle as they change.
+Item {
+    id: root
+
+    property var common
+    property var moonSun
+    property var inner
+    property var outer
+    property var other
+    property bool custom: false
+
+    signal dataChanged(int id, bool checked)
+    signal active(bool active)
+
+    function applyToggle() {
+        root.custom = toggle.checked
+        root.state = toggle.checked ? "openAstro" : ""
+        root.active(toggle.checked)
+    }
+
+    function scrollBy(step) {
+        flick.contentY = Math.max(0, Math.min(flick.contentY + step, flick.contentHeight - flick.height))
+    }
+
+    onCustomChanged: {
+        if (toggle.checked !== custom) {
+            toggle.checked = custom
+            applyToggle()
+        }
+    }
+
+    Item {
+        id: head
+        width: parent.width
+        height: apWin.p * 2
+
+        Text {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Custom:")
+            color: apWin.colorText
+            font.pixelSize: apWin.p
+        }
+        MCheckBox {
+            id: toggle
+            objectName: "customToggle"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            height: parent.height
+            width: height * 2.5
+            checked: false
+            onClicked: root.applyToggle()
+        }
+    }
+
+    Item {
+        id: area
+        anchors.top: head.bottom
+        anchors.topMargin: apWin.ppp * 15
+        width: parent.width
+        height: 0
+
+        PointWay {
+            id: arrowUp
+            anchors.top: parent.top
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: apWin.ppp * 20
+            height: apWin.ppp * 20
+            opacity: 0
+            visible: flick.contentY > 0
+            type: typePoint.up
+            onPressButton: root.scrollBy(-apWin.ppp * 10)
+            onClikedButton: root.scrollBy(-apWin.ppp * 20)
+        }
+
+        Flickable {
+            id: flick
+            anchors.centerIn: parent
+            width: parent.width
+            height: contentHeight <= area.height ? area.height : Math.max(0, area.height - apWin.ppp * 30)
+            contentWidth: width
+            contentHeight: switches.height
+            clip: true
+            flickableDirection: Flickable.VerticalFlick
+
+            AstroSetting {
+                id: switches
+                width: flick.width
+                useLabel: true
+                common: root.common
+                moonSun: root.moonSun
+                inner: root.inner
+                outer: root.outer
+                other: root.other
+                onDataChanged: root.dataChanged(id, checked)
+            }
+        }
+
+        PointWay {
+            id: arrowDown
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: apWin.ppp * 20
+            height: apWin.ppp * 20
+            opacity: 0
+            visible: flick.contentY + flick.height < flick.contentHeight - 1
+            type: typePoint.down
+            onPressButton: root.scrollBy(apWin.ppp * 10)
+            onClikedButton: root.scrollBy(apWin.ppp * 20)
+        }
+    }
+
+    states: State {
+        name: "openAstro"
+        PropertyChanges { target: area; height: root.height - head.height - apWin.ppp * 25 }
+        PropertyChanges { target: arrowUp; opacity: 1 }
+        PropertyChanges { target: arrowDown; opacity: 1 }
+    }
+
+    transitions: Transition {
+        NumberAnimation { properties: "height"; duration: 200; easing.type: Easing.InOutQuad }
+        NumberAnimation { properties: "opacity"; duration: 300; easing.type: Easing.InExpo }
+    }
+}

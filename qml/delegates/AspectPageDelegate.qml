@@ -1,0 +1,82 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import QtQuick.Dialogs 1.2
+
+// One aspect of the aspects page: glyph, name and angle, its colour, and one orb per point.
+// Colour and orbs can be edited only while the preset keeps edits ("Custom").
+Rectangle {
+    id: root
+
+    property int idItem
+    property string name
+    property string angle: "0"
+    property string colorItem: "#fff"
+    property bool isEnable: false
+    // The orbs: a list of {planet, error}.
+    property var errList
+
+    signal errorChanged(int id, string planet, double value)
+    signal colorEdited(int id, string colorName)
+
+    height: apWin.ppp * 50
+    color: idItem % 2 === 0 ? apWin.colorDialog : apWin.color
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        x: apWin.ppp * 5
+        spacing: apWin.ppp * 5
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: apWin.p * 12
+            text: root.name + " (" + root.angle + ")"
+            font.family: fontKelmarith.name
+            font.pixelSize: apWin.p
+            color: apWin.colorText
+            wrapMode: Text.WordWrap
+        }
+
+        Button {
+            objectName: "aspectColorButton"
+            anchors.verticalCenter: parent.verticalCenter
+            width: apWin.p * 3
+            text: root.colorItem
+            style: btnStlColor
+            enabled: root.isEnable
+            onClicked: chooser.open()
+        }
+
+        Repeater {
+            model: root.errList
+
+            SpinBox {
+                objectName: "orbBox"
+                property bool ready: false
+                anchors.verticalCenter: parent.verticalCenter
+                width: apWin.p * 5
+                style: spinBoxStl
+                decimals: 1
+                stepSize: 0.1
+                minimumValue: 0
+                maximumValue: 99
+                value: model.error
+                enabled: root.isEnable
+                onValueChanged: {
+                    if (ready)
+                        root.errorChanged(root.idItem, String(model.planet), value)
+                }
+                Component.onCompleted: ready = true
+            }
+        }
+    }
+
+    ColorDialog {
+        id: chooser
+        title: qsTr("Please choose a color")
+        color: root.colorItem
+        onAccepted: {
+            root.colorItem = chooser.color.toString()
+            root.colorEdited(root.idItem, root.colorItem)
+        }
+    }
+}

@@ -1,0 +1,569 @@
+#include "AppSettings.h"
+#include "AspectDescriptionCommon.h"
+#include "AstroSettingsObjectCommon.h"
+#include "InstanceLock.h"
+#include "Mediator.h"
+#include "Planets.h"
+#include "QuickView.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+// The chart settings dialog, the colours page and the aspects page driven as a user drives them,
+// in the main window: what Ok keeps reaches the store and the Mediator's broadcast, what Cancel
+// drops reaches neither, and a new start shows what was kept.
+namespace {
+
+QStringList collected;
+QtMessageHandler previousHandler = nullptr;
+
+// Every warning fails the test that caused it: a QML error in a handler shows up only here.
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        collected << message;
+    previousHandler(type, context, message);
+}
+
+enum Flag { Sun = 3 };
+const QString natalChart = QStringLiteral("natalChart");
+
+AstroSettings storedFlags()
+{
+    return AppSettings::astroSettings(*constructAppSettings(), natalChart);
+}
+
+int updateAllCount(const QSignalSpy &spy)
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : spy) {
+        if (arguments.at(3).value<TypeUpdate>() == UpdateAll)
+            ++count;
+    }
+    return count;
+}
+
+// Every item below `item` in the scene. List and repeater rows are no object children of their
+// view, so findChildren does not see them.
+QList<QQuickItem *> descendants(QQuickItem *item)
+{
+    QList<QQuickItem *> all;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        all << child << descendants(child);
+    return all;
+}
+
+QList<QQuickItem *> named(QQuickItem *item, const QString &name)
+{
+    QList<QQuickItem *> found;
+    const auto all = descendants(item);
+    for (QQuickItem *candidate : all) {
+        if (candidate->objectName() == name)
+            found << candidate;
+    }
+    return found;
+}
+
+// A view page's use of its "Custom:" panel, as the wheel, aspects and map pages wire it.
+const char customPanelHarness[] = R"(
+import QtQuick 2.5
+import AstroCustom 1.0
+import GlobalEnums 1.0
+import "controls"
+Item {
+    property alias panel: panel
+    property bool lastActive: false
+    property int activeCount: 0
+    width: 400; height: 700
+    AstroCustom {
+        id: custom
+        Component.onCompleted: {
+            init(GlobalEnums.Map)
+            panel.common = custom.common
+            panel.moonSun = custom.moonSun
+            panel.inner = custom.innerPlanets
+            panel.outer = custom.outerPlanets
+            panel.other = custom.otherPlanets
+            panel.custom = custom.custom
+        }
+    }
+    CustomAstroSetting {
+        id: panel
+        objectName: "panel"
+        anchors.fill: parent
+        onDataChanged: custom.changedData(id, checked)
+        onActive: {
+            custom.custom = active
+            lastActive = active
+            ++activeCount
+        }
+    }
+}
+)";
+
+} // namespace
+
+class TestSettingsPages : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QuickView> m_view;
+
+    void openView()
+    {
+        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+        m_view->resize(1400, 1000);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        // The start-up questions would lie over the pages.
+        for (const char *box : {"mesInfoInNow", "mesInfoCorrectData", "mesNotice"})
+            QMetaObject::invokeMethod(item(box), "hide");
+    }
+
+    QQuickItem *root() const { return m_view->rootObject(); }
+
+    QQuickItem *item(const char *name, QObject *within = nullptr) const
+    {
+        const QList<QQuickItem *> found = named(within ? qobject_cast<QQuickItem *>(within) : root(), name);
+        if (found.isEmpty()) {
+            qWarning("no item %s", name);
+            return nullptr;
+        }
+        return found.first();
+    }
+
+    QObject *context(const char *name) const
+    {
+        return m_view->rootContext()->contextProperty(name).value<QObject *>();
+    }
+    AstroSettingsObjectCommon *chartSettings() const
+    {
+        return qobject_cast<AstroSettingsObjectCommon *>(context("cAstroSettings"));
+    }
+    Mediator *mediator() const { return qobject_cast<Mediator *>(context("cMediator")); }
+
+    // Scrolls every flickable around `target` so that it is in view, as the user would.
+    static void scrollIntoView(QQuickItem *target)
+    {
+        for (QQuickItem *area = target->parentItem(); area; area = area->parentItem()) {
+            if (!area->inherits("QQuickFlickable"))
+                continue;
+            const auto *content = area->property("contentItem").value<QQuickItem *>();
+            const double top = target->mapToItem(content, QPointF(0, 0)).y();
+            const double y = area->property("contentY").toDouble();
+            if (top >= y && top + target->height() <= y + area->height())
+                continue;
+            const double end = std::max(0.0, area->property("contentHeight").toDouble() - area->height());
+            area->setProperty("contentY", std::clamp(top - (area->height() - target->height()) / 2, 0.0, end));
+        }
+    }
+
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QTRY_VERIFY(target->isVisible());
+        scrollIntoView(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    // Picks an entry of a combo box with the arrow keys, as the keyboard does.
+    void choose(QQuickItem *combo, int index)
+    {
+        QVERIFY(combo);
+        combo->forceActiveFocus();
+        while (combo->property("currentIndex").toInt() < index)
+            QTest::keyClick(m_view.get(), Qt::Key_Down);
+        while (combo->property("currentIndex").toInt() > index)
+            QTest::keyClick(m_view.get(), Qt::Key_Up);
+        QCOMPARE(combo->property("currentIndex").toInt(), index);
+    }
+
+    // The Ok or Cancel button of the dialog frame inside `page` (not of a dialog inside that).
+    QQuickItem *shellButton(QQuickItem *page, const char *name) const
+    {
+        const auto buttons = named(page, name);
+        for (QQuickItem *button : buttons) {
+            QQuickItem *frame = button->parentItem();
+            while (frame && frame->metaObject()->indexOfSignal("clickedOk()") < 0)
+                frame = frame->parentItem();
+            if (frame && frame->parentItem() == page)
+                return button;
+        }
+        qWarning("no %s in the frame", name);
+        return nullptr;
+    }
+
+    // The switch of chart-settings flag `flag` among the dialog's switches.
+    QQuickItem *flagSwitch(int flag) const
+    {
+        const auto toggles = named(item("globalSwitches"), "toggle");
+        for (QQuickItem *toggle : toggles) {
+            if (toggle->parentItem()->property("idAstro").toInt() == flag)
+                return toggle;
+        }
+        qWarning("no switch for flag %d", flag);
+        return nullptr;
+    }
+
+    QQuickItem *dialog() const { return item("astroSettingPage"); }
+
+    void openDialog()
+    {
+        click(item("buttonAstroSettings"));
+        QTRY_VERIFY(dialog()->isVisible());
+        QTest::qWait(50);
+    }
+
+    // The rows of a page's list whose objects carry `role`, in list order (by their idItem).
+    QList<QQuickItem *> rowsOf(QQuickItem *page, const char *role) const
+    {
+        QMap<int, QQuickItem *> rows;
+        const auto items = descendants(page);
+        for (QQuickItem *candidate : items) {
+            if (candidate->metaObject()->indexOfProperty(role) >= 0 && candidate->isVisible())
+                rows.insert(candidate->property("idItem").toInt(), candidate);
+        }
+        return rows.values();
+    }
+
+    // Accepts the colour chooser of a row as if the user had picked `color` in it.
+    void pickColor(QQuickItem *row, const QColor &color)
+    {
+        QObject *chooser = nullptr;
+        const auto children = row->findChildren<QObject *>();
+        for (QObject *child : children) {
+            if (QByteArray(child->metaObject()->className()).contains("ColorDialog"))
+                chooser = child;
+        }
+        QVERIFY(chooser);
+        chooser->setProperty("color", color);
+        QVERIFY(QMetaObject::invokeMethod(chooser, "accepted"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        previousHandler = qInstallMessageHandler(collect);
+    }
+
+    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+
+    void init()
+    {
+        TestEnvironment::clearSettings();
+        collected.clear();
+        openView();
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
+    }
+
+    // Each change of the dialog, once accepted and once cancelled.
+    void chartSettingsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("accept");
+        for (const char *change : {"switch", "date order", "start wheel"}) {
+            QTest::newRow(qPrintable(QString(change) + ", Ok")) << change << true;
+            QTest::newRow(qPrintable(QString(change) + ", Cancel")) << change << false;
+        }
+    }
+    void chartSettingsRoundTrip()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, accept);
+        const AstroSettings flagsBefore = storedFlags();
+        const int dateOrderBefore = chartSettings()->indexFormatDate();
+        const QString exampleBefore = chartSettings()->exampleDate();
+        QSignalSpy broadcast(mediator(), &Mediator::dataUpdate);
+
+        openDialog();
+        if (change == "switch") {
+            QVERIFY(flagsBefore.flag(Sun));
+            click(flagSwitch(Sun));
+            QVERIFY(!flagSwitch(Sun)->property("checked").toBool());
+        } else if (change == "date order") {
+            // From a day-first order to a month-first one, or back.
+            choose(item("formatDateBox", dialog()), (dateOrderBefore + 2) % chartSettings()->listFormatDate().size());
+            // The example follows the choice at once.
+            QVERIFY(item("exampleDate", dialog())->property("text").toString() != exampleBefore);
+        } else {
+            choose(item("startWheelBox", dialog()), 1);
+        }
+        QVERIFY(broadcast.isEmpty());
+
+        click(shellButton(dialog(), accept ? "shellOk" : "shellCancel"));
+        QVERIFY(!dialog()->isVisible());
+
+        AstroSettings flagsAfter = flagsBefore;
+        if (accept && change == "switch")
+            flagsAfter.setFlag(Sun, false);
+        QCOMPARE(storedFlags(), flagsAfter);
+        QCOMPARE(mediator()->astroSettings(QString()), flagsAfter);
+        const int dateOrderAfter = accept && change == "date order"
+                                     ? (dateOrderBefore + 2) % chartSettings()->listFormatDate().size()
+                                     : dateOrderBefore;
+        QCOMPARE(AppSettings::indexFormatDate(*constructAppSettings()), dateOrderAfter);
+        QCOMPARE(chartSettings()->indexFormatDate(), dateOrderAfter);
+        QCOMPARE(AppSettings::startWheelPos(*constructAppSettings()), accept && change == "start wheel" ? 1 : 0);
+        // Ok redraws every view; Cancel none.
+        QTRY_COMPARE(updateAllCount(broadcast) > 0, accept);
+        QTest::qWait(50);
+        QCOMPARE(updateAllCount(broadcast) > 0, accept);
+
+        // The dialog opens again on what is in force, and so does a new start.
+        for (int start = 0; start < 2; ++start) {
+            openDialog();
+            QCOMPARE(flagSwitch(Sun)->property("checked").toBool(), flagsAfter.flag(Sun));
+            QCOMPARE(item("formatDateBox", dialog())->property("currentIndex").toInt(), dateOrderAfter);
+            QCOMPARE(item("startWheelBox", dialog())->property("currentIndex").toInt(),
+                     accept && change == "start wheel" ? 1 : 0);
+            click(shellButton(dialog(), "shellCancel"));
+            if (start == 0) {
+                m_view.reset();
+                openView();
+            }
+        }
+    }
+
+    // A new scale needs a new start: Ok on the dialog stores it and offers the restart.
+    void scaleChangeOffersRestart_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("later") << false;
+        QTest::newRow("restart now") << true;
+    }
+    void scaleChangeOffersRestart()
+    {
+        QFETCH(bool, restart);
+        const int scale = 4; // "200%"
+        QVERIFY(chartSettings()->indexScale() != scale);
+        // The restart itself ends this process; here it only has to be asked for.
+        disconnect(mediator(), &Mediator::signalRestart, m_view.get(), nullptr);
+        QSignalSpy restarts(mediator(), &Mediator::signalRestart);
+        QSignalSpy broadcast(mediator(), &Mediator::dataUpdate);
+
+        openDialog();
+        choose(item("scaleBox", dialog()), scale);
+        click(shellButton(dialog(), "shellOk"));
+        QQuickItem *message = item("mesRestart", dialog());
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->property("textInfo").toString(), QString("Settings \"Scale\" will be applied after restarting"));
+        QCOMPARE(AppSettings::indexScale(*constructAppSettings()), scale);
+
+        click(item(restart ? "messageAdditional" : "messageOk", message));
+        QVERIFY(!message->isVisible());
+        QVERIFY(!dialog()->isVisible());
+        QCOMPARE(restarts.count(), restart ? 1 : 0);
+        QCOMPARE(updateAllCount(broadcast) > 0, !restart);
+        QCOMPARE(AppSettings::indexScale(*constructAppSettings()), scale);
+    }
+
+    void colorsPageRoundTrip_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Ok") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void colorsPageRoundTrip()
+    {
+        QFETCH(bool, accept);
+        const QColor picked("#123456");
+        QSignalSpy broadcast(mediator(), &Mediator::dataUpdate);
+        openDialog();
+        click(item("colorsButton", dialog()));
+        QQuickItem *page = item("colorsPage", dialog());
+        QTRY_VERIFY(page->isVisible());
+
+        // The list lays its rows out at the next frame.
+        QTRY_COMPARE(rowsOf(page, "colorItem").size(), 13);
+        QVERIFY(!item("colorButton", rowsOf(page, "colorItem").first())->isEnabled());
+        choose(item("colorSetBox", page), 1);
+        // The set is stored as soon as it is chosen, whatever happens to the page.
+        QCOMPARE(AppSettings::planetColorSetIndex(*constructAppSettings()), 1);
+        QTRY_VERIFY(item("colorButton", rowsOf(page, "colorItem").first())->isEnabled());
+        const QList<QQuickItem *> rows = rowsOf(page, "colorItem");
+        QCOMPARE(rows.size(), 13);
+        QCOMPARE(rows.first()->property("colorItem").toString(), QString("#d8920d"));
+
+        pickColor(rows.first(), picked);
+        QCOMPARE(rows.first()->property("colorItem").toString(), picked.name());
+        click(shellButton(page, accept ? "shellOk" : "shellCancel"));
+        QVERIFY(!page->isVisible());
+        QCOMPARE(Planets().color(0), accept ? picked : QColor("#D8920D"));
+
+        // The views draw the new colours once the dialog's Ok has them redrawn.
+        click(shellButton(dialog(), "shellOk"));
+        QTRY_VERIFY(updateAllCount(broadcast) > 0);
+
+        m_view.reset();
+        openView();
+        openDialog();
+        click(item("colorsButton", dialog()));
+        page = item("colorsPage", dialog());
+        QCOMPARE(item("colorSetBox", page)->property("currentIndex").toInt(), 1);
+        QTRY_COMPARE(rowsOf(page, "colorItem").size(), 13);
+        QCOMPARE(rowsOf(page, "colorItem").first()->property("colorItem").toString(),
+                     accept ? picked.name() : QString("#d8920d"));
+        click(shellButton(page, "shellCancel"));
+    }
+
+    // Colour and orbs can be edited only where they are kept: under "Custom".
+    void aspectPageEditsOnlyCustom_data()
+    {
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("Custom") << 0 << true;
+        QTest::newRow("Natal") << 1 << false;
+        QTest::newRow("Harmonic") << 2 << false;
+        QTest::newRow("Transit") << 3 << false;
+    }
+    void aspectPageEditsOnlyCustom()
+    {
+        QFETCH(int, preset);
+        QFETCH(bool, editable);
+        openDialog();
+        click(item("aspectPageButton", dialog()));
+        QQuickItem *page = item("aspectPage", dialog());
+        QTRY_VERIFY(page->isVisible());
+        choose(item("presetBox", page), preset);
+        QCOMPARE(AppSettings::aspectPresetIndex(*constructAppSettings()), preset);
+
+        const QList<QQuickItem *> rows = rowsOf(page, "errList");
+        QCOMPARE(rows.size(), 12);
+        for (QQuickItem *row : rows) {
+            QCOMPARE(item("aspectColorButton", row)->isEnabled(), editable);
+            const auto spinBoxes = named(row, "orbBox");
+            QCOMPARE(spinBoxes.size(), 15);
+            for (QQuickItem *spinBox : spinBoxes)
+                QCOMPARE(spinBox->isEnabled(), editable);
+        }
+        click(shellButton(page, "shellCancel"));
+    }
+
+    void aspectPageRoundTrip_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Ok") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void aspectPageRoundTrip()
+    {
+        QFETCH(bool, accept);
+        const QColor picked("#abcdef");
+        QSignalSpy broadcast(mediator(), &Mediator::dataUpdate);
+        openDialog();
+        click(item("aspectPageButton", dialog()));
+        QQuickItem *page = item("aspectPage", dialog());
+        QTRY_VERIFY(page->isVisible());
+        QCOMPARE(item("presetBox", page)->property("currentIndex").toInt(), 0);
+
+        // The trine: its colour and the Moon's orb (second column).
+        QQuickItem *trine = rowsOf(page, "errList").at(2);
+        pickColor(trine, picked);
+        QQuickItem *moonOrb = named(trine, "orbBox").at(1);
+        QCOMPARE(moonOrb->property("value").toDouble(), 8.0);
+        moonOrb->setProperty("value", 3.5);
+        click(shellButton(page, accept ? "shellOk" : "shellCancel"));
+        QVERIFY(!page->isVisible());
+
+        const AspectDescriptionCommon fresh;
+        QCOMPARE(fresh.aspect(2).color, accept ? picked : QColor("#09B160"));
+        QCOMPARE(fresh.orbs().value(2).value(1), accept ? 3.5f : 8.0f);
+        QCOMPARE(fresh.orbs().value(2).value(0), 12.0f);
+
+        click(shellButton(dialog(), "shellOk"));
+        QTRY_VERIFY(updateAllCount(broadcast) > 0);
+
+        m_view.reset();
+        openView();
+        openDialog();
+        click(item("aspectPageButton", dialog()));
+        page = item("aspectPage", dialog());
+        trine = rowsOf(page, "errList").at(2);
+        QCOMPARE(trine->property("colorItem").toString(), accept ? picked.name() : QString("#09b160"));
+        QCOMPARE(named(trine, "orbBox").at(1)->property("value").toDouble(), accept ? 3.5 : 8.0);
+        click(shellButton(page, "shellCancel"));
+    }
+
+    // The map page's panel: only the points a map draws; switches and the toggle stored at once.
+    void customPanelStoresAtOnce()
+    {
+        QQmlComponent component(m_view->engine());
+        component.setData(customPanelHarness, QUrl("qrc:/qml/CustomPanelHarness.qml"));
+        std::unique_ptr<QObject> object(component.beginCreate(qmlContext(root())));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *harness = qobject_cast<QQuickItem *>(object.get());
+        harness->setParentItem(root());
+        harness->setZ(1000);
+        component.completeCreate();
+        auto *panel = harness->property("panel").value<QQuickItem *>();
+
+        // Closed until "Custom:" is switched on.
+        QCOMPARE(panel->state(), QString());
+        click(item("customToggle", panel));
+        QCOMPARE(panel->state(), QString("openAstro"));
+        QCOMPARE(harness->property("lastActive").toBool(), true);
+        QVERIFY(AppSettings::isCustom(*constructAppSettings(), "map"));
+
+        QTRY_COMPARE(named(panel, "toggle").size(), 13);
+        const auto toggles = named(panel, "toggle");
+        QList<int> flags;
+        for (QQuickItem *toggle : toggles)
+            flags << toggle->parentItem()->property("idAstro").toInt();
+        std::sort(flags.begin(), flags.end());
+        QCOMPARE(flags, QList<int>({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17}));
+
+        QTest::qWait(400); // the panel has opened
+        QQuickItem *moon = nullptr;
+        for (QQuickItem *toggle : toggles) {
+            if (toggle->parentItem()->property("idAstro").toInt() == 4)
+                moon = toggle;
+        }
+        click(moon);
+        QVERIFY(!AppSettings::astroSettings(*constructAppSettings(), "map").flag(4));
+        QVERIFY(storedFlags().flag(4));
+
+        // Set from outside, the toggle follows and the page hears of it as of a click.
+        panel->setProperty("custom", false);
+        QCOMPARE(panel->state(), QString());
+        QCOMPARE(harness->property("activeCount").toInt(), 2);
+        QVERIFY(!AppSettings::isCustom(*constructAppSettings(), "map"));
+    }
+
+    // A preset picked on the page stays, even when the page and the dialog are cancelled.
+    void presetStaysAfterCancel()
+    {
+        openDialog();
+        click(item("aspectPageButton", dialog()));
+        QQuickItem *page = item("aspectPage", dialog());
+        choose(item("presetBox", page), 2);
+        click(shellButton(page, "shellCancel"));
+        click(shellButton(dialog(), "shellCancel"));
+        QCOMPARE(AspectDescriptionCommon().indexType(), 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Without a display there is no OpenGL; the software scene graph draws the same items.
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestSettingsPages test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_settingspages.moc"
