@@ -3,6 +3,7 @@
 #include "AspectDescriptionCommon.h"
 #include "AstroSettingsObjectCustom.h"
 #include "ChooseCity.h"
+#include "ControlWidgetWheel.h"
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
 #include "NatalChart.h"
@@ -37,4 +38,5 @@ void registerQmlTypes()
     qmlRegisterSingletonType<ManageFormatDateTimeQml>("ManageFormatDateTime", 1, 0, "FormatDateTime",
                                                       createFormatDateTime);
     TablePlanetInfoSimple::registerQmlType();
+    ControlWidgetWheel::registerQmlType();
 }

@@ -13,3 +13,13 @@ QStringList natalAlignNames()
     return {QCoreApplication::translate("WheelOptionNames", "Align Zodiac"),
             QCoreApplication::translate("WheelOptionNames", "Align Asc")};
 }
+
+QStringList natalTypeNames()
+{
+    return {QCoreApplication::translate("WheelOptionNames", "Current"),
+            QCoreApplication::translate("WheelOptionNames", "Natal"),
+            QCoreApplication::translate("WheelOptionNames", "Partner"),
+            QCoreApplication::translate("WheelOptionNames", "Natal+Transit"),
+            QCoreApplication::translate("WheelOptionNames", "Partner+Transit"),
+            QCoreApplication::translate("WheelOptionNames", "Natal+Synastry")};
+}

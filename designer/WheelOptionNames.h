@@ -7,3 +7,6 @@
 QStringList natalStyleNames();
 // Alignment index 0 "Align Zodiac", 1 "Align Asc".
 QStringList natalAlignNames();
+// Chart kinds in GlobalEnums::TypeNatal order: "Current", "Natal", "Partner", "Natal+Transit",
+// "Partner+Transit", "Natal+Synastry".
+QStringList natalTypeNames();

@@ -1,0 +1,349 @@
+#include "ControlWidgetWheel.h"
+
+#include "AppSettings.h"
+#include "FormatDateTime.h"
+#include "Mediator.h"
+#include "ReturnDatePlanets.h"
+#include "TimeZone.h"
+#include "WheelOptionNames.h"
+
+#include <QLocale>
+#include <QtQml>
+
+namespace {
+
+constexpr int typedLength = 19;
+
+QString withOffset(const QString &moment, float hours)
+{
+    return moment + QStringLiteral(", ") + utcText(hours);
+}
+
+float offsetHours(const QDateTime &moment)
+{
+    return static_cast<float>(moment.offsetFromUtc()) / 3600.0f;
+}
+
+QString sharedDateTimeText(const QDateTime &moment)
+{
+    return QLocale().toString(moment, dateTimeFormat(DateTimeSec));
+}
+
+// The record's own moment and offset, as its data say.
+QString recordDateTimeText(const PersonalData &record)
+{
+    return withOffset(record.dateTime().toString(dateTimeFormat(DateTimeSec)), record.utcOffset());
+}
+
+} // namespace
+
+ControlWidgetWheel::ControlWidgetWheel(QObject *parent)
+    : QObject(parent),
+      mediator(Mediator::instance()),
+      settings(constructAppSettings()),
+      sharedSettings(AppSettings::instance()),
+      typeNames(natalTypeNames())
+{
+    m_isViewTableAspect = AppSettings::natalIsViewTableAspect(*settings);
+    m_isViewTableAngle = AppSettings::natalIsViewTableAngle(*settings);
+    m_isStartWheelPos = AppSettings::startWheelPos(*sharedSettings) == 0;
+    m_indexReturnPlanet = qBound(0, AppSettings::natalIndexReturnPlanets(*settings),
+                                 ReturnDatePlanets::returnPlanets().size() - 1);
+    m_indexTypeNatal = AppSettings::natalIndexTypeNatal(*settings);
+    // Connected first: starting the clock broadcasts the present moment at once.
+    connect(mediator, &Mediator::dataUpdate, this, &ControlWidgetWheel::updateData);
+    connect(mediator, &Mediator::renewalNatalStop, this, &ControlWidgetWheel::isNowStop);
+    applyTypeNatal();
+}
+
+ControlWidgetWheel::~ControlWidgetWheel()
+{
+    // The clock ticks for this page only: it must not outlive the page that runs it.
+    if (m_isNow)
+        mediator->stopRenewal();
+    AppSettings::release();
+    Mediator::release();
+}
+
+void ControlWidgetWheel::registerQmlType()
+{
+    qmlRegisterType<ControlWidgetWheel>("ControlWidgetWheel", 1, 0, "ControlWidgetWheel");
+}
+
+bool ControlWidgetWheel::hasSecondChart() const
+{
+    return m_typeNatal >= GlobalEnums::PersonalTransit;
+}
+
+bool ControlWidgetWheel::typeShowsPresent(int type)
+{
+    return type == GlobalEnums::Current || type == GlobalEnums::PersonalTransit
+           || type == GlobalEnums::PartnerTransit;
+}
+
+QString ControlWidgetWheel::dateTimeText() const
+{
+    if (m_typeNatal == GlobalEnums::Current)
+        return withOffset(sharedDateTimeText(m_dateTime), local.utcOffset());
+    return recordDateTimeText(first);
+}
+
+QString ControlWidgetWheel::city() const
+{
+    return first.placeText(false);
+}
+
+QString ControlWidgetWheel::latWheel() const
+{
+    return first.latitudeText();
+}
+
+QString ControlWidgetWheel::longWheel() const
+{
+    return first.longitudeText();
+}
+
+QString ControlWidgetWheel::localDateTime() const
+{
+    if (!hasSecondChart())
+        return QString();
+    if (m_isNow || m_isReturnPlanet)
+        return withOffset(sharedDateTimeText(m_dateTime), local.utcOffset());
+    return recordDateTimeText(second);
+}
+
+QString ControlWidgetWheel::localCity() const
+{
+    return hasSecondChart() ? second.placeText(false) : QString();
+}
+
+QString ControlWidgetWheel::localLatWheel() const
+{
+    return hasSecondChart() ? second.latitudeText() : QString();
+}
+
+QString ControlWidgetWheel::localLongWheel() const
+{
+    return hasSecondChart() ? second.longitudeText() : QString();
+}
+
+QString ControlWidgetWheel::currentDate() const
+{
+    return m_dateTime.toString(dateTimeFormat(DateTimeSec));
+}
+
+QDateTime ControlWidgetWheel::typedMoment(const QString &text) const
+{
+    // Date and time apart, so that no reading passes through the computer's own time zone.
+    const int blank = text.lastIndexOf(QLatin1Char(' '));
+    QDate date = QDate::fromString(text.left(blank), dateFormat());
+    QTime time = QTime::fromString(text.mid(blank + 1), dateTimeFormat(TimeSec));
+    if ((!date.isValid() || !time.isValid()) && text.size() == typedLength) {
+        date = parseDate(text.left(10));
+        time = parseTime(text.mid(11, 8));
+    }
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    // The civil time of the present place, at the offset its zone has then.
+    PersonalData place = local;
+    place.setDateTime(QDateTime(date, time, Qt::UTC));
+    return place.dateTime();
+}
+
+void ControlWidgetWheel::setCurrentDate(const QString &text)
+{
+    const QDateTime moment = typedMoment(text);
+    if (!moment.isValid()) {
+        // Handing on an unreadable moment would move the chart to the present without a word.
+        emit currentDateChanged();
+        return;
+    }
+    if (moment == m_dateTime) {
+        if (text != m_dateWheel) {
+            rebuildDateWheel();
+            emit currentDateChanged();
+        }
+        return;
+    }
+    m_dateTime = moment;
+    rebuildDateWheel();
+    mediator->setDateTime(m_dateTime);
+    emit currentDateChanged();
+}
+
+void ControlWidgetWheel::rebuildDateWheel()
+{
+    m_dateWheel = withOffset(QLocale().toString(m_dateTime, longDateFormat(-1)) + QLatin1Char(' ')
+                                 + m_dateTime.toString(dateTimeFormat(TimeSec)),
+                             offsetHours(m_dateTime));
+    emit dateWheelChanged();
+}
+
+void ControlWidgetWheel::setIsViewTableAspect(bool value)
+{
+    if (value == m_isViewTableAspect)
+        return;
+    m_isViewTableAspect = value;
+    AppSettings::setNatalIsViewTableAspect(*settings, value);
+    emit viewTableAspectChanged();
+}
+
+void ControlWidgetWheel::setIsViewTableAngle(bool value)
+{
+    if (value == m_isViewTableAngle)
+        return;
+    m_isViewTableAngle = value;
+    AppSettings::setNatalIsViewTableAngle(*settings, value);
+    emit viewTableAngleChanged();
+}
+
+void ControlWidgetWheel::setIsNow(bool value)
+{
+    if (value == m_isNow)
+        return;
+    m_isNow = value;
+    steerClock(value && typeShowsPresent(m_typeNatal));
+    emit nowChanged();
+}
+
+void ControlWidgetWheel::setIndexTypeNatal(int index)
+{
+    if (index == m_indexTypeNatal)
+        return;
+    m_indexTypeNatal = index;
+    applyTypeNatal();
+    AppSettings::setNatalIndexTypeNatal(*settings, m_indexTypeNatal);
+    emit indexTypeNatalChanged();
+}
+
+void ControlWidgetWheel::setIsReturnPlanet(bool value)
+{
+    if (value == m_isReturnPlanet)
+        return;
+    m_isReturnPlanet = value;
+    emit isReturnPlanetChanged();
+}
+
+void ControlWidgetWheel::setIndexReturnPlanet(int index)
+{
+    index = qBound(0, index, ReturnDatePlanets::returnPlanets().size() - 1);
+    if (index == m_indexReturnPlanet)
+        return;
+    m_indexReturnPlanet = index;
+    AppSettings::setNatalIndexReturnPlanets(*settings, index);
+    emit indexReturnPlanetChanged();
+}
+
+void ControlWidgetWheel::showDatePos()
+{
+    // Before the first broadcast there is no moment to show.
+    if (m_dateTime.isValid())
+        mediator->setCalculateDate(m_dateTime);
+}
+
+void ControlWidgetWheel::runCurrentDate()
+{
+    steerClock(m_isNow && typeShowsPresent(m_typeNatal));
+}
+
+void ControlWidgetWheel::isNowStop()
+{
+    if (!m_isNow)
+        return;
+    m_isNow = false;
+    emit nowChanged();
+}
+
+void ControlWidgetWheel::updateData(PersonalData pers, PersonalData localData, PersonalData partnerData,
+                                    TypeUpdate type)
+{
+    if (type != UpdateAll && type != UpdateRenewal)
+        return;
+    personal = pers;
+    local = localData;
+    partner = partnerData;
+    m_dateTime = local.dateTime();
+
+    // A clock left running for a chart type without the present would leave the switch on while
+    // nothing moves: for those types the clock is stopped and the switch follows.
+    const bool running = mediator->isRenewalActive();
+    const bool now = running && typeShowsPresent(m_typeNatal);
+    if (running && !now)
+        steerClock(false);
+    if (now != m_isNow) {
+        m_isNow = now;
+        steerClock(now);
+        emit nowChanged();
+    }
+    chooseRecords();
+    emit dataChanged();
+    emit currentDateChanged();
+}
+
+void ControlWidgetWheel::applyTypeNatal()
+{
+    const bool known = m_indexTypeNatal >= GlobalEnums::Current && m_indexTypeNatal <= GlobalEnums::PersonalPartner;
+    if (!known)
+        m_indexTypeNatal = GlobalEnums::Current;
+    m_typeNatal = static_cast<GlobalEnums::TypeNatal>(m_indexTypeNatal);
+
+    if (typeShowsPresent(m_typeNatal)) {
+        if (m_isStartWheelPos != m_isNow) {
+            m_isNow = m_isStartWheelPos;
+            steerClock(m_isNow);
+            emit nowChanged();
+        }
+        m_useNow = true;
+    } else {
+        if (m_isNow) {
+            m_isNow = false;
+            steerClock(false);
+            emit nowChanged();
+        }
+        m_useNow = false;
+    }
+    m_isCurrentDate = typeShowsPresent(m_typeNatal);
+
+    mediator->setTypeNatal(m_typeNatal);
+    chooseRecords();
+    emit dataChanged();
+    emit useNowChanged();
+}
+
+void ControlWidgetWheel::chooseRecords()
+{
+    switch (m_typeNatal) {
+    case GlobalEnums::Current:
+        first = local;
+        second = PersonalData();
+        break;
+    case GlobalEnums::Personal:
+        first = personal;
+        second = PersonalData();
+        break;
+    case GlobalEnums::Partner:
+        first = partner;
+        second = PersonalData();
+        break;
+    case GlobalEnums::PersonalTransit:
+        first = personal;
+        second = local;
+        break;
+    case GlobalEnums::PartnerTransit:
+        first = partner;
+        second = local;
+        break;
+    case GlobalEnums::PersonalPartner:
+        first = personal;
+        second = partner;
+        break;
+    }
+}
+
+void ControlWidgetWheel::steerClock(bool run)
+{
+    if (run)
+        mediator->startRenewal();
+    else
+        mediator->stopRenewal();
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "GlobalEnums.h"
+#include "PersonalData.h"
+#include "TypeUpdate.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AppSettings;
+class Mediator;
+class QSettings;
+
+// The wheel page's choices and texts (QML type "ControlWidgetWheel" 1.0): the chart type, the
+// live clock ("Now"), the planetary-return mode and planet, the two table switches, and the
+// texts of the information column for the chart and, in the two-chart types, the second chart.
+// It steers the Mediator's live clock and hands it the moment the user typed or chose. The
+// wheel, the planet table and the return navigator are items of the page that follow its signals.
+// The choices of the page are kept in the settings store. GUI thread only.
+class ControlWidgetWheel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dateWheel READ dateWheel NOTIFY dateWheelChanged)
+    // The texts of the information column change with every broadcast and every chart type.
+    Q_PROPERTY(QString dateTime READ dateTimeText NOTIFY dataChanged)
+    Q_PROPERTY(QString city READ city NOTIFY dataChanged)
+    Q_PROPERTY(QString latWheel READ latWheel NOTIFY dataChanged)
+    Q_PROPERTY(QString longWheel READ longWheel NOTIFY dataChanged)
+    Q_PROPERTY(QString localDateTime READ localDateTime NOTIFY dataChanged)
+    Q_PROPERTY(QString localCity READ localCity NOTIFY dataChanged)
+    Q_PROPERTY(QString localLatWheel READ localLatWheel NOTIFY dataChanged)
+    Q_PROPERTY(QString localLongWheel READ localLongWheel NOTIFY dataChanged)
+    Q_PROPERTY(QString currentDate READ currentDate WRITE setCurrentDate NOTIFY currentDateChanged)
+    // Handed to the aspect grid with every dataChanged; follows the chart type unless written.
+    Q_PROPERTY(bool isCurrentDate READ isCurrentDate WRITE setIsCurrentDate)
+    Q_PROPERTY(bool isViewTableAspect READ isViewTableAspect WRITE setIsViewTableAspect NOTIFY viewTableAspectChanged)
+    Q_PROPERTY(bool isViewTableAngle READ isViewTableAngle WRITE setIsViewTableAngle NOTIFY viewTableAngleChanged)
+    Q_PROPERTY(bool useNow READ useNow NOTIFY useNowChanged)
+    Q_PROPERTY(bool isNow READ isNow WRITE setIsNow NOTIFY nowChanged)
+    Q_PROPERTY(GlobalEnums::TypeNatal typeNatal READ typeNatal NOTIFY dataChanged)
+    Q_PROPERTY(int indexTypeNatal READ indexTypeNatal WRITE setIndexTypeNatal NOTIFY indexTypeNatalChanged)
+    Q_PROPERTY(QStringList listTypeNatal READ listTypeNatal CONSTANT)
+    Q_PROPERTY(bool isReturnPlanet READ isReturnPlanet WRITE setIsReturnPlanet NOTIFY isReturnPlanetChanged)
+    Q_PROPERTY(int indexReturnPlanet READ indexReturnPlanet WRITE setIndexReturnPlanet NOTIFY indexReturnPlanetChanged)
+    Q_PROPERTY(bool isStartWheelPos READ isStartWheelPos CONSTANT)
+
+public:
+    explicit ControlWidgetWheel(QObject *parent = nullptr);
+    ~ControlWidgetWheel() override;
+
+    static void registerQmlType();
+
+    // Long date, time and offset of the chart moment; rebuilt by writes of currentDate only.
+    QString dateWheel() const { return m_dateWheel; }
+    // Moment and offset of the chart (type 0: the broadcast moment, else the first record's).
+    QString dateTimeText() const;
+    QString city() const;
+    QString latWheel() const;
+    QString longWheel() const;
+    // Moment and offset of the second chart; the chart moment while the clock or the returns run.
+    // The second chart's texts are empty for the chart types with one chart.
+    QString localDateTime() const;
+    QString localCity() const;
+    QString localLatWheel() const;
+    QString localLongWheel() const;
+
+    // The chart moment in the date field's form.
+    QString currentDate() const;
+    // A typed moment, read as the civil time of the present place. One that cannot be read
+    // changes nothing and reaches no one; the field is told to show the chart moment again.
+    void setCurrentDate(const QString &text);
+
+    bool isCurrentDate() const { return m_isCurrentDate; }
+    void setIsCurrentDate(bool value) { m_isCurrentDate = value; }
+    bool isViewTableAspect() const { return m_isViewTableAspect; }
+    void setIsViewTableAspect(bool value);
+    bool isViewTableAngle() const { return m_isViewTableAngle; }
+    void setIsViewTableAngle(bool value);
+
+    bool useNow() const { return m_useNow; }
+    bool isNow() const { return m_isNow; }
+    // Starts the live clock for the chart types that show the present (0, 3, 4), else stops it.
+    void setIsNow(bool value);
+
+    GlobalEnums::TypeNatal typeNatal() const { return m_typeNatal; }
+    int indexTypeNatal() const { return m_indexTypeNatal; }
+    // Stored, saved and applied; a value outside the chart types gives the present moment (0).
+    void setIndexTypeNatal(int index);
+    QStringList listTypeNatal() const { return typeNames; }
+
+    bool isReturnPlanet() const { return m_isReturnPlanet; }
+    void setIsReturnPlanet(bool value);
+    int indexReturnPlanet() const { return m_indexReturnPlanet; }
+    // An index into the return navigator's planets; clamped to them, then saved.
+    void setIndexReturnPlanet(int index);
+    // The clock was wanted at start ("natalChart"/"startWheelPos" 0).
+    bool isStartWheelPos() const { return m_isStartWheelPos; }
+
+    // Every view computes for the chart moment; the clock stops.
+    Q_INVOKABLE void showDatePos();
+    // Runs the clock while the now mode is on for a chart type that shows the present.
+    Q_INVOKABLE void runCurrentDate();
+
+    static bool typeShowsPresent(int type);
+
+public slots:
+    // The personal panel was accepted: the Mediator has already stopped the clock.
+    void isNowStop();
+    void updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type);
+
+signals:
+    void dateWheelChanged();
+    void currentDateChanged();
+    void viewTableAspectChanged();
+    void viewTableAngleChanged();
+    void useNowChanged();
+    void nowChanged();
+    void indexTypeNatalChanged();
+    void isReturnPlanetChanged();
+    void indexReturnPlanetChanged();
+    void dataChanged();
+
+private:
+    bool hasSecondChart() const;
+    void applyTypeNatal();
+    void chooseRecords();
+    void steerClock(bool run);
+    void rebuildDateWheel();
+    // The civil date and time of a 19-character date field text at the present place's offset.
+    QDateTime typedMoment(const QString &text) const;
+
+    Mediator *mediator;
+    std::unique_ptr<QSettings> settings;
+    AppSettings *sharedSettings;
+    PersonalData personal;
+    PersonalData local;
+    PersonalData partner;
+    PersonalData first;
+    PersonalData second;
+    QStringList typeNames;
+    GlobalEnums::TypeNatal m_typeNatal = GlobalEnums::Current;
+    QDateTime m_dateTime;
+    bool m_useNow = false;
+    bool m_isNow = false;
+    QString m_dateWheel;
+    bool m_isViewTableAspect = true;
+    bool m_isViewTableAngle = false;
+    int m_indexTypeNatal = 0;
+    bool m_isReturnPlanet = false;
+    int m_indexReturnPlanet = 1;
+    bool m_isStartWheelPos = true;
+    bool m_isCurrentDate = true;
+};
