@@ -337,6 +337,20 @@ Rectangle {
     }
 
     MessageBox {
+        id: mesInfoChoosePartner
+        objectName: "mesInfoChoosePartner"
+        anchors.fill: parent
+        textTitle: qsTr("Warning")
+        textInfo: qsTr("You must choose a partner")
+        textBtnOk: qsTr("Choose")
+        textBtnCancel: qsTr("Cancel")
+        onOk: {
+            partnersPage.show()
+            apWin.windowChanged(9)
+        }
+    }
+
+    MessageBox {
         id: mesNotice
         objectName: "mesNotice"
         anchors.fill: parent

@@ -60,6 +60,7 @@ import QtQuick 2.5
 import AstroCustom 1.0
 import AspectDesc 1.0
 import ChooseCity 1.0
+import ControlWidgetWheel 1.0
 import GlobalEnums 1.0
 import ManageFormatDateTime 1.0
 import NatalChart 1.0
@@ -71,6 +72,7 @@ QtObject {
     property QtObject custom: AstroCustom {}
     property QtObject aspects: AspectDesc {}
     property QtObject cities: ChooseCity {}
+    property QtObject wheelPage: ControlWidgetWheel { indexTypeNatal: GlobalEnums.Personal }
     property QtObject planets: Planets {}
     property QtObject returns: ReturnDatePlanets {}
     property QtObject zone: TimeZone {}
@@ -162,6 +164,7 @@ private slots:
         QObject *wheel = object->property("wheel").value<QObject *>();
         QCOMPARE(wheel->property("typeNatal").toInt(), 1);
         QCOMPARE(wheel->property("listStyle").toStringList().size(), 2);
+        QCOMPARE(object->property("wheelPage").value<QObject *>()->property("listTypeNatal").toStringList().size(), 6);
         QCOMPARE(object->property("planetTable").value<QObject *>()->property("typePlanetPosition").toInt(), 3);
         QVERIFY(!object->property("dateFormat").toString().isEmpty());
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));

@@ -6,6 +6,8 @@
 # The program runs in a throw-away home: with a sample person, or with --first-start as on a
 # fresh machine. The build folder is KELMARITH_BUILD_DIR (default build/); it needs the targets
 # kelmarith and grab_screen. SETTLE (seconds, default 1.5) is the wait after the first frame.
+# EXTRA_SETTINGS (INI text) is added to the sample home's settings, e.g. a page's stored choices:
+#   EXTRA_SETTINGS=$'[NatalChart]\nindexTypeNatal=3' tools/screenshot.sh transit.png
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELMARITH_BUILD_DIR:-$top/build}"
@@ -34,6 +36,9 @@ if ((first_start)); then
   mkdir -p "$work/home"
 else
   write_sample_home "$work/home" "$size"
+  if [[ -n "${EXTRA_SETTINGS:-}" ]]; then
+    printf '%s\n' "$EXTRA_SETTINGS" >>"$work/home/.config/Kelmarith/Kelmarith.conf"
+  fi
 fi
 run_kelmarith "$work" "$build/bin/kelmarith"
 wait_first_frame "$work" >/dev/null

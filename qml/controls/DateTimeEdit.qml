@@ -16,6 +16,8 @@ Rectangle {
     property string value
     property int type: typeDate.date
     property bool readOnly: false
+    // The user is typing: the text is not the value yet.
+    readonly property bool editing: input.activeFocus
 
     function setFocus(focused) {
         input.focus = focused

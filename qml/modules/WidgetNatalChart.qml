@@ -1,15 +1,100 @@
 import QtQuick 2.5
+import QtQuick.Controls 1.4
 import QtGraphicalEffects 1.0
+import ControlWidgetWheel 1.0
 import NatalChart 1.0
+import TablePlanetInfo 1.0
+import "../controls"
 
-// The chart wheel page: the wheel as the largest square the page holds, centred, with a shadow
-// behind it.
+// The chart wheel page: the wheel as the largest square the middle of the page holds, with a
+// shadow behind it; on the left the chart type, the wheel's look, the live clock, the planetary
+// returns, the chart moment and the information on the chart (and on the second chart of the
+// two-chart types); on the right the planet table.
 Item {
     id: widgetNatalChart
 
+    // The chart types with a second chart: natal and partner with transits, natal with partner.
+    readonly property bool twoCharts: control.typeNatal >= 3
+    readonly property real sideMinimum: apWin.p * 18
+    readonly property real wheelSize: Math.max(0, Math.min(height, width - 2 * sideMinimum))
+    readonly property real sideWidth: (width - wheelSize) / 2 - apWin.ppp * 15
+
+    // Captions of the information blocks by chart type.
+    readonly property var firstCaptions: [qsTr("Current"), qsTr("Natal"), qsTr("Partner"),
+                                          qsTr("Natal"), qsTr("Partner"), qsTr("Natal")]
+    readonly property var secondCaptions: ["", "", "", qsTr("Transit"), qsTr("Transit"), qsTr("Partner")]
+
+    // The partner types need an enabled partner.
+    function checkPartner() {
+        var type = control.typeNatal
+        if ((type === 2 || type === 5) && cPersData.activePartner < 0)
+            mesInfoChoosePartner.show()
+    }
+
+    // The date field shows the chart moment, except while the user types into it.
+    function showCurrentDate() {
+        if (dateField.editing)
+            return
+        dateField.filling = true
+        dateField.value = control.currentDate
+        dateField.filling = false
+    }
+
+    // A table of a chart type it does not show yet computes anew; otherwise it follows the
+    // broadcasts by itself.
+    function giveTypeToTable() {
+        if (planetTable.typePlanetPosition === control.typeNatal)
+            return
+        planetTable.typePlanetPosition = control.typeNatal
+        planetTable.startCalculate()
+    }
+
+    // A new person or offset changes the returns; a step to a return already shown brings the
+    // same moment back and ends there.
+    function searchReturnsAgain() {
+        if (control.isReturnPlanet)
+            returnNavigation.show()
+    }
+
+    ControlWidgetWheel {
+        id: control
+        objectName: "wheelControl"
+
+        onDataChanged: {
+            widgetNatalChart.giveTypeToTable()
+            returnNavigation.updateScene()
+            // The search waits until every receiver of the broadcast, the navigator among them,
+            // holds the new data.
+            Qt.callLater(widgetNatalChart.searchReturnsAgain)
+        }
+        onCurrentDateChanged: widgetNatalChart.showCurrentDate()
+        onUseNowChanged: {
+            if (!control.useNow)
+                control.isReturnPlanet = false
+        }
+        // The live clock and the returns both set the chart moment: one switch clears the other.
+        onNowChanged: {
+            nowSwitch.checked = control.isNow
+            if (control.isNow)
+                control.isReturnPlanet = false
+        }
+        onIsReturnPlanetChanged: {
+            returnSwitch.checked = control.isReturnPlanet
+            if (control.isReturnPlanet) {
+                control.isNow = false
+                returnNavigation.show()
+            } else {
+                returnNavigation.hide()
+            }
+        }
+        onIndexTypeNatalChanged: widgetNatalChart.checkPartner()
+        onViewTableAngleChanged: tableSwitch.checked = control.isViewTableAngle
+    }
+
     Item {
+        id: wheelBox
         anchors.centerIn: parent
-        width: Math.min(parent.width, parent.height)
+        width: widgetNatalChart.wheelSize
         height: width
 
         DropShadow {
@@ -25,6 +110,226 @@ Item {
             objectName: "natalChart"
             anchors.fill: parent
             antialiasing: true
+            typeNatal: control.typeNatal
         }
+    }
+
+    Flickable {
+        id: infoArea
+        objectName: "infoArea"
+        anchors.left: parent.left
+        anchors.leftMargin: apWin.ppp * 5
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: widgetNatalChart.sideWidth
+        contentWidth: width
+        contentHeight: infoColumn.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: infoColumn
+            width: parent.width
+            spacing: apWin.ppp * 7
+
+            readonly property real rowHeight: apWin.p * 2
+            readonly property real labelWidth: width * 0.45
+
+            ComboBox {
+                id: typeCombo
+                objectName: "typeCombo"
+                width: parent.width
+                height: infoColumn.rowHeight
+                style: comboStl
+                model: control.listTypeNatal
+                currentIndex: control.indexTypeNatal
+                onActivated: control.indexTypeNatal = index
+            }
+
+            Row {
+                spacing: apWin.ppp * 5
+                ComboBox {
+                    objectName: "styleCombo"
+                    width: (infoColumn.width - parent.spacing) / 2
+                    height: infoColumn.rowHeight
+                    style: comboStl
+                    model: natalChart.listStyle
+                    currentIndex: natalChart.indexStyle
+                    onActivated: natalChart.indexStyle = index
+                }
+                ComboBox {
+                    objectName: "alignCombo"
+                    width: (infoColumn.width - parent.spacing) / 2
+                    height: infoColumn.rowHeight
+                    style: comboStl
+                    model: natalChart.listAlignNatal
+                    currentIndex: natalChart.indexAlignNatal
+                    onActivated: natalChart.indexAlignNatal = index
+                }
+            }
+
+            Item {
+                width: parent.width
+                height: infoColumn.rowHeight
+                visible: control.useNow
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Now:")
+                    color: apWin.colorText
+                    font.pixelSize: apWin.p
+                }
+                MCheckBox {
+                    id: nowSwitch
+                    objectName: "nowSwitch"
+                    anchors.right: parent.right
+                    height: parent.height
+                    width: height * 2.5
+                    checked: control.isNow
+                    onClicked: control.isNow = checked
+                }
+            }
+
+            Item {
+                width: parent.width
+                height: infoColumn.rowHeight
+                visible: control.useNow
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Planetary Returns:")
+                    color: apWin.colorText
+                    font.pixelSize: apWin.p
+                }
+                MCheckBox {
+                    id: returnSwitch
+                    objectName: "returnSwitch"
+                    anchors.right: parent.right
+                    height: parent.height
+                    width: height * 2.5
+                    checked: control.isReturnPlanet
+                    onClicked: control.isReturnPlanet = checked
+                }
+            }
+
+            ReturnPlanetsNavigation {
+                id: returnNavigation
+                objectName: "returnNavigation"
+                width: parent.width
+                height: visible ? apWin.p * 4.4 + apWin.ppp * 4 : 0
+                currentIndex: control.indexReturnPlanet
+                onCurrentIndexChanged: control.indexReturnPlanet = currentIndex
+                onReturnDateCalculated: {
+                    // A search that ends after the returns were switched off no longer sets the moment.
+                    if (!control.isReturnPlanet || date === "" || date === control.currentDate)
+                        return
+                    control.currentDate = date
+                    control.showDatePos()
+                }
+            }
+
+            Row {
+                spacing: apWin.ppp * 5
+                DateTimeEdit {
+                    id: dateField
+                    objectName: "dateField"
+
+                    property bool filling: false
+
+                    width: infoColumn.width - showButton.width - parent.spacing
+                    height: infoColumn.rowHeight
+                    type: typeDate.dateTime
+                    onValueChanged: {
+                        if (!filling)
+                            control.currentDate = value
+                    }
+                }
+                Button {
+                    id: showButton
+                    objectName: "showButton"
+                    width: apWin.p * 5
+                    height: infoColumn.rowHeight
+                    style: btnStl
+                    text: qsTr("Show")
+                    onClicked: {
+                        // A typed moment counts once editing ends.
+                        dateField.setFocus(false)
+                        control.showDatePos()
+                    }
+                }
+            }
+
+            ChartInfoBlock {
+                objectName: "firstInfo"
+                width: parent.width
+                caption: widgetNatalChart.firstCaptions[control.typeNatal]
+                dateTimeText: control.dateTime
+                placeText: control.city
+                latitudeText: control.latWheel
+                longitudeText: control.longWheel
+            }
+
+            ChartInfoBlock {
+                objectName: "secondInfo"
+                width: parent.width
+                visible: widgetNatalChart.twoCharts
+                caption: widgetNatalChart.secondCaptions[control.typeNatal]
+                dateTimeText: control.localDateTime
+                placeText: control.localCity
+                latitudeText: control.localLatWheel
+                longitudeText: control.localLongWheel
+            }
+
+            Item {
+                width: parent.width
+                height: infoColumn.rowHeight
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Planet table:")
+                    color: apWin.colorText
+                    font.pixelSize: apWin.p
+                }
+                MCheckBox {
+                    id: tableSwitch
+                    objectName: "tableSwitch"
+                    anchors.right: parent.right
+                    height: parent.height
+                    width: height * 2.5
+                    checked: control.isViewTableAngle
+                    onClicked: control.isViewTableAngle = checked
+                }
+            }
+        }
+    }
+
+    Item {
+        id: tableArea
+        anchors.right: parent.right
+        anchors.rightMargin: apWin.ppp * 5
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: widgetNatalChart.sideWidth
+
+        TablePlanetInfo {
+            id: planetTable
+            objectName: "planetTable"
+            anchors.fill: parent
+            visible: control.isViewTableAngle
+            color: apWin.colorText
+        }
+
+        // The aspect grid's place, under the planet table while both are shown.
+        Item {
+            id: aspectGridArea
+            objectName: "aspectGridArea"
+            y: planetTable.visible ? planetTable.contentHeight + apWin.ppp * 10 : 0
+            width: parent.width
+            height: parent.height - y
+            visible: control.isViewTableAspect
+        }
+    }
+
+    Component.onCompleted: {
+        widgetNatalChart.giveTypeToTable()
+        widgetNatalChart.showCurrentDate()
+        widgetNatalChart.checkPartner()
     }
 }

@@ -1,0 +1,286 @@
+#include "AppSettings.h"
+#include "ChartInputs.h"
+#include "ControlPersonalData.h"
+#include "ControlWidgetWheel.h"
+#include "GlobalOptions.h"
+#include "InstanceLock.h"
+#include "Mediator.h"
+#include "QuickView.h"
+#include "TestEnvironment.h"
+#include "UserDataSamples.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+// The wheel page in the main window, used as the user does: the chart-type box, the switches,
+// the date field with "Show", the information column, the planet table and the returns.
+namespace {
+
+PersonalData placed(PersonalData record, const QString &city, bool enabled = false)
+{
+    record.city = city;
+    record.region = "Region";
+    record.country = "Country";
+    record.isEnabled = enabled;
+    return record;
+}
+
+const PersonalData person = placed(ChartInputs::record("Pat", {1977, 8, 14}, {6, 30, 15}, -3.5f, 47.5615, -52.7126),
+                                   "St. John's");
+const PersonalData local = placed(ChartInputs::record("Here", {2024, 3, 10}, {17, 30}, 5.5f, 22.5726, 88.3639),
+                                  "Kolkata");
+const PersonalData partner =
+    placed(ChartInputs::record("Sam", {1980, 5, 17}, {14, 30}, 10.0f, -33.8688, 151.2093), "Sydney", true);
+
+} // namespace
+
+class TestWheelPage : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QuickView> m_view;
+
+    QObject *object(const char *name) const
+    {
+        QObject *found = m_view->rootObject()->findChild<QObject *>(name);
+        if (!found)
+            qFatal("no object %s", name);
+        return found;
+    }
+    QQuickItem *item(const char *name) const { return qobject_cast<QQuickItem *>(object(name)); }
+    ControlWidgetWheel *control() const { return qobject_cast<ControlWidgetWheel *>(object("wheelControl")); }
+    ControlPersonalData *data() const
+    {
+        return qobject_cast<ControlPersonalData *>(m_view->rootContext()->contextProperty("cPersData").value<QObject *>());
+    }
+    // A line of an information block: 0 the moment, 1 the place, 2 latitude, 3 longitude.
+    QString line(const char *block, int index) const
+    {
+        const QList<QQuickItem *> lines = item(block)->childItems();
+        for (QQuickItem *found : lines) {
+            if (found->objectName() == QStringLiteral("line%1").arg(index))
+                return found->isVisible() ? found->property("text").toString() : QString();
+        }
+        return QString();
+    }
+    bool switchOn(const char *name) const { return item(name)->property("checked").toBool(); }
+    void click(const char *name)
+    {
+        QQuickItem *target = item(name);
+        QVERIFY2(target->isVisible(), name);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    void chooseType(int type)
+    {
+        QVERIFY(QMetaObject::invokeMethod(object("typeCombo"), "activated", Q_ARG(int, type)));
+        QCOMPARE(control()->indexTypeNatal(), type);
+    }
+    // The date field committed as when the user leaves it.
+    void typeDate(const QString &text) { QVERIFY(object("dateField")->setProperty("value", text)); }
+    QString dateField() const { return object("dateField")->property("value").toString(); }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        TestEnvironment::setComputerZone("Europe/Berlin");
+        {
+            const std::unique_ptr<QSettings> settings = constructAppSettings();
+            AppSettings::setPrevMajorVersionProgram(*settings, GlobalOptions::majorVersion());
+            AppSettings::setNatalIndexTypeNatal(*settings, 1);
+            // The user's data as the data pages leave them; the window reads them at start.
+            ControlPersonalData entered;
+            UserDataSamples::enter(entered, local, person, {partner});
+        }
+        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+        m_view->resize(1400, 900);
+        QCOMPARE(m_view->status(), QQuickView::Ready);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(!item("mesInfoCorrectData")->isVisible());
+        control()->setProperty("currentDate", "10.03.2024 17:30:00");
+        control()->showDatePos();
+    }
+
+    void cleanupTestCase() { m_view.reset(); }
+
+    void informationColumnFollowsTheChartType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("firstMoment");
+        QTest::addColumn<QString>("firstPlace");
+        QTest::addColumn<QString>("secondMoment");
+        QTest::addColumn<QString>("secondPlace");
+        const QString natal = "14.08.1977 06:30:15, UTC -3.5";
+        const QString present = "10.03.2024 17:30:00, UTC +5.5";
+        const QString partnerBirth = "17.05.1980 14:30:00, UTC +10";
+        QTest::newRow("natal") << 1 << natal << "St. John's, Region, Country" << QString() << QString();
+        QTest::newRow("partner") << 2 << partnerBirth << "Sydney, Region, Country" << QString() << QString();
+        QTest::newRow("natal and partner") << 5 << natal << "St. John's, Region, Country" << partnerBirth
+                                           << "Sydney, Region, Country";
+        // The clock switch of the transit types is turned off below: the moment stays put.
+        QTest::newRow("current") << 0 << present << "Kolkata, Region, Country" << QString() << QString();
+        QTest::newRow("natal and transit") << 3 << natal << "St. John's, Region, Country" << present
+                                           << "Kolkata, Region, Country";
+        QTest::newRow("partner and transit") << 4 << partnerBirth << "Sydney, Region, Country" << present
+                                             << "Kolkata, Region, Country";
+    }
+    void informationColumnFollowsTheChartType()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, firstMoment);
+        QFETCH(QString, firstPlace);
+        QFETCH(QString, secondMoment);
+        QFETCH(QString, secondPlace);
+        chooseType(type);
+        const bool present = type == 0 || type == 3 || type == 4;
+        QCOMPARE(item("nowSwitch")->isVisible(), present);
+        QCOMPARE(item("returnSwitch")->isVisible(), present);
+        if (present) {
+            // The page opens on the present moment: the clock runs until the switch goes off.
+            QVERIFY(switchOn("nowSwitch"));
+            click("nowSwitch");
+            QVERIFY(!control()->isNow());
+            control()->setProperty("currentDate", "10.03.2024 17:30:00");
+            control()->showDatePos();
+        }
+        QCOMPARE(item("natalChart")->property("typeNatal").toInt(), type);
+        QCOMPARE(item("planetTable")->property("typePlanetPosition").toInt(), type);
+        QCOMPARE(dateField(), QString("10.03.2024 17:30:00"));
+
+        QCOMPARE(line("firstInfo", 0), firstMoment);
+        QCOMPARE(line("firstInfo", 1), firstPlace);
+        QVERIFY(!line("firstInfo", 2).isEmpty());
+        QCOMPARE(item("secondInfo")->isVisible(), type >= 3);
+        if (type >= 3) {
+            QCOMPARE(line("secondInfo", 0), secondMoment);
+            QCOMPARE(line("secondInfo", 1), secondPlace);
+        }
+        QVERIFY(!item("mesInfoChoosePartner")->isVisible());
+    }
+
+    void partnerTypesAskForAPartner()
+    {
+        chooseType(1);
+        data()->setPartnersData(placed(partner, "Sydney", false).toVariantMap(), 0);
+        data()->updateData();
+        chooseType(2);
+        QVERIFY(item("mesInfoChoosePartner")->isVisible());
+        QMetaObject::invokeMethod(object("mesInfoChoosePartner"), "hide");
+        data()->setPartnersData(partner.toVariantMap(), 0);
+        data()->updateData();
+    }
+
+    // A typed moment is shown by "Show"; one that cannot be read brings the chart moment back
+    // into the field and leaves the chart alone.
+    void typedMomentIsShownWithShow()
+    {
+        chooseType(0);
+        QVERIFY(control()->isNow());
+        typeDate("01.02.2003 04:05:06");
+        QVERIFY(control()->isNow());
+        click("showButton");
+        QVERIFY(!control()->isNow());
+        QVERIFY(!switchOn("nowSwitch"));
+        QCOMPARE(control()->currentDate(), QString("01.02.2003 04:05:06"));
+        QCOMPARE(line("firstInfo", 0), QString("01.02.2003 04:05:06, UTC +5.5"));
+
+        typeDate("01.02");
+        QCOMPARE(dateField(), QString("01.02.2003 04:05:06"));
+        click("showButton");
+        QCOMPARE(control()->currentDate(), QString("01.02.2003 04:05:06"));
+    }
+
+    // The clock and the returns both set the chart moment: one switch turns the other off. Each
+    // return the navigator finds becomes the chart moment.
+    void nowAndReturnsExcludeEachOther()
+    {
+        chooseType(3);
+        QVERIFY(control()->isNow());
+        QQuickItem *navigation = item("returnNavigation");
+        QVERIFY(!navigation->isVisible());
+
+        click("returnSwitch");
+        QVERIFY(control()->isReturnPlanet());
+        QVERIFY(!control()->isNow());
+        QVERIFY(!switchOn("nowSwitch"));
+        QVERIFY(navigation->isVisible());
+        // The first request gives the birth and the first two returns of the Moon (the stored
+        // planet): the chart moves to the first return.
+        QTRY_VERIFY_WITH_TIMEOUT(control()->currentDate().mid(6, 4) == "1977", 60000);
+        const QString firstReturn = control()->currentDate();
+        QCOMPARE(dateField(), firstReturn);
+        QCOMPARE(line("secondInfo", 0), firstReturn + ", UTC +5.5");
+
+        // The new chart moment is broadcast and the navigator checks its returns again: the
+        // arrows wait for that.
+        QTRY_VERIFY(!navigation->property("busy").toBool());
+        click("forwardArrow");
+        QTRY_VERIFY_WITH_TIMEOUT(control()->currentDate() != firstReturn, 60000);
+        QVERIFY(QDateTime::fromString(control()->currentDate(), "dd.MM.yyyy hh:mm:ss")
+                > QDateTime::fromString(firstReturn, "dd.MM.yyyy hh:mm:ss"));
+
+        click("nowSwitch");
+        QVERIFY(control()->isNow());
+        QVERIFY(!control()->isReturnPlanet());
+        QVERIFY(!switchOn("returnSwitch"));
+        QVERIFY(!navigation->isVisible());
+        QVERIFY(Mediator::instance()->isRenewalActive());
+        Mediator::release();
+
+        // A chart type without the present clears the return switch.
+        click("returnSwitch");
+        QVERIFY(navigation->isVisible());
+        chooseType(1);
+        QVERIFY(!control()->isReturnPlanet());
+        QVERIFY(!navigation->isVisible());
+    }
+
+    // A new birth moment while the returns are shown: they are searched again for it.
+    void newBirthSearchesTheReturnsAgain()
+    {
+        chooseType(3);
+        click("returnSwitch");
+        QTRY_VERIFY_WITH_TIMEOUT(control()->currentDate().mid(6, 4) == "1977", 60000);
+        const QString before = control()->currentDate();
+
+        PersonalData later = person;
+        later.date = QDate(1990, 1, 1);
+        data()->setPersData(later.toVariantMap());
+        data()->updateData();
+        QTRY_VERIFY_WITH_TIMEOUT(control()->currentDate().mid(6, 4) == "1990", 60000);
+        QVERIFY(control()->currentDate() != before);
+        QCOMPARE(dateField(), control()->currentDate());
+
+        data()->setPersData(person.toVariantMap());
+        data()->updateData();
+        click("nowSwitch");
+    }
+
+    void planetTableSwitch()
+    {
+        QVERIFY(!item("planetTable")->isVisible());
+        click("tableSwitch");
+        QVERIFY(item("planetTable")->isVisible());
+        QVERIFY(AppSettings::natalIsViewTableAngle(*constructAppSettings()));
+        QTRY_VERIFY(item("planetTable")->property("contentHeight").toInt() > 0);
+        click("tableSwitch");
+        QVERIFY(!item("planetTable")->isVisible());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Without a display there is no OpenGL; the software scene graph draws the same items.
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestWheelPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_wheelpage.moc"
