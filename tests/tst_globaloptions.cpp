@@ -59,6 +59,35 @@ private slots:
         QCOMPARE(AppSettings::prevMajorVersionProgram(*settings), 2);
     }
 
+    // The screen's measured scale is rounded down to a step, each step's lower bound included.
+    void uiScaleOfAChoice_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<float>("scaleSystem");
+        QTest::addColumn<float>("uiScale");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("Auto") << 0 << 1.538f << 1.0f << 10;
+        QTest::newRow("13 px, 100%") << 1 << 1.0f << 1.0f << 10;
+        QTest::newRow("20 px, 200%") << 4 << 20 / 13.0f << 2.0f / 1.5f << 13;
+        QTest::newRow("20 px, 100%") << 1 << 20 / 13.0f << 1.0f / 1.5f << 6;
+        QTest::newRow("1.25 is its own step") << 2 << 1.25f << 1.0f << 10;
+        QTest::newRow("just below 1.25") << 2 << 1.2499f << 1.25f << 12;
+        QTest::newRow("2.0 is its own step") << 4 << 2.0f << 1.0f << 10;
+        QTest::newRow("3.0 is its own step") << 6 << 3.0f << 1.0f << 10;
+        QTest::newRow("beyond 3.0") << 6 << 4.2f << 1.0f << 10;
+        QTest::newRow("index past the list") << 7 << 1.0f << 1.0f << 10;
+    }
+    void uiScaleOfAChoice()
+    {
+        QFETCH(int, index);
+        QFETCH(float, scaleSystem);
+        QFETCH(float, uiScale);
+        QFETCH(int, pointSize);
+        const float scale = GlobalOptions::uiScaleFor(index, scaleSystem);
+        QCOMPARE(scale, uiScale);
+        QCOMPARE(static_cast<int>(scale * static_cast<float>(GlobalOptions::defaultPointSize())), pointSize);
+    }
+
     // The offscreen screen (800 x 600) is too small for 995 x 480 layout units at any scale:
     // the choice falls back to "Auto" and is stored so the next start reads it.
     void aScaleThatDoesNotFitFallsBackToAuto()

@@ -250,6 +250,28 @@ private slots:
         }
     }
 
+    // Stored reports hold the record in this layout; the offset takes 8 bytes, as a double.
+    void streamLayoutOfStoredReports()
+    {
+        PersonalData record = person(QDate(1980, 2, 29), QTime(23, 59, 58), 5.75f);
+        record.name = "Bo";
+        record.timeZone = "Asia/Kathmandu";
+        record.useUtc = true;
+        record.latitudeSide = 1;
+        QByteArray written;
+        QByteArray expected;
+        {
+            QDataStream out(&written, QIODevice::WriteOnly);
+            out.setVersion(recordStreamVersion);
+            record.writeToStream(out);
+            QDataStream layout(&expected, QIODevice::WriteOnly);
+            layout.setVersion(recordStreamVersion);
+            layout << record.name << record.date << record.time << qint32(1) << qint32(0) << record.latitudeData
+                   << record.longitudeData << 5.75 << true << record.timeZone << false;
+        }
+        QCOMPARE(written.toHex(), expected.toHex());
+    }
+
     void truncatedStreamFailsCleanly()
     {
         QByteArray bytes;

@@ -69,6 +69,8 @@ private slots:
         QTest::newRow("Kiritimati beyond 13") << "Pacific/Kiritimati" << QDate(2020, 1, 15) << QTime(12, 0) << 14.0f;
         QTest::newRow("Apia summer +14") << "Pacific/Apia" << QDate(2015, 1, 15) << QTime(12, 0) << 14.0f;
         QTest::newRow("Apia winter +13") << "Pacific/Apia" << QDate(2015, 7, 15) << QTime(12, 0) << 13.0f;
+        // Qt's fixed-offset ids have no row in timezones.csv: the zone's own offset holds.
+        QTest::newRow("beyond 13 without a row") << "UTC+14:00" << QDate(2020, 1, 15) << QTime(12, 0) << 14.0f;
         QTest::newRow("Chatham summer") << "Pacific/Chatham" << QDate(2020, 1, 15) << QTime(12, 0) << 13.75f;
         QTest::newRow("Berlin skipped hour") << "Europe/Berlin" << QDate(2024, 3, 31) << QTime(2, 30) << 1.0f;
         QTest::newRow("Berlin doubled hour") << "Europe/Berlin" << QDate(2024, 10, 27) << QTime(2, 30) << 2.0f;

@@ -56,11 +56,7 @@ void GlobalOptions::initScale()
 
     currentUiScale = 1.0f;
     measuredScaleSystem = static_cast<float>(pixelSize()) / 13.0f;
-    const float step = quantisedStep(measuredScaleSystem);
-
-    const int index = AppSettings::indexScale(*settings);
-    if (index != 0)
-        currentUiScale = scaleFactor(scaleList().at(index)) / step;
+    currentUiScale = uiScaleFor(AppSettings::indexScale(*settings), measuredScaleSystem);
 
     if (screen) {
         const double unit = pixelSize() / layoutDivisor;
@@ -71,6 +67,14 @@ void GlobalOptions::initScale()
         }
     }
     AppSettings::release();
+}
+
+float GlobalOptions::uiScaleFor(int index, float scaleSystem)
+{
+    const QStringList choices = scaleList();
+    if (index <= 0 || index >= choices.size())
+        return 1.0f;
+    return scaleFactor(choices.at(index)) / quantisedStep(scaleSystem);
 }
 
 QFont GlobalOptions::baseFont()

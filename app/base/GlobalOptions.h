@@ -12,6 +12,9 @@ class GlobalOptions : public QObject
     Q_OBJECT
 public:
     static void initScale();
+    // The scale of a stored choice (index into scaleList()) on a screen of the measured scale:
+    // the choice's factor over the screen's step, so a choice equal to the step gives 1.0.
+    static float uiScaleFor(int index, float scaleSystem);
 
     static QFont baseFont();
     static QString fontName();
