@@ -3,10 +3,6 @@
 #include <QDebug>
 #include <QFile>
 
-namespace {
-constexpr int nameAttempts = 1000;
-}
-
 QString DamagedFile::setAside(const QString &path)
 {
     for (int attempt = 1; attempt <= nameAttempts; ++attempt) {

@@ -11,4 +11,6 @@ public:
     // new path; an empty text when the file could not be moved, and then nothing may be
     // written to path.
     static QString setAside(const QString &path);
+    // How many names setAside tries before it gives up.
+    static constexpr int nameAttempts = 1000;
 };

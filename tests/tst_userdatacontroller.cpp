@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "ControlPersonalData.h"
+#include "DamagedFile.h"
 #include "FileSizeLimit.h"
 #include "Paths.h"
 #include "TestEnvironment.h"
@@ -361,6 +362,34 @@ private slots:
         QCOMPARE(control.recentDatas().size(), 0);
         control.updateData();
         QCOMPARE(control.recentDatas().size(), 1);
+    }
+
+    // When every name for keeping a damaged file aside is taken, the damaged files stay where they
+    // are, untouched by every later save, and the user is told.
+    void damagedFilesThatCannotBeKeptAsideAreNeverOverwritten()
+    {
+        const QString recent = dataLocation() + "/recentData";
+        const QByteArray userContent("[personalData]\n1\\name=Kept\n1\\date=someday\nsize=1\n");
+        const QByteArray recentContent("[report]\n1\\personalData\\1\\date=someday\nsize=1\n");
+        writeFile(userDataPath(), userContent);
+        writeFile(recent, recentContent);
+        for (const QString &path : {userDataPath(), recent}) {
+            writeFile(path + ".damaged", "older damage");
+            for (int i = 2; i <= DamagedFile::nameAttempts; ++i)
+                writeFile(path + QString(".damaged-%1").arg(i), QByteArray());
+        }
+        {
+            ControlPersonalData control;
+            QCOMPARE(control.name(), QString("Kept"));
+            QVERIFY(control.notice().contains(QString("\"%1\" could not be read and could not be moved aside").arg(userDataPath())));
+            QVERIFY(control.notice().contains("recent data could not be read and will not be overwritten"));
+            enter(control, here());
+            QVERIFY(control.notice().contains("Saving your data failed"));
+        }
+        QCOMPARE(readFile(userDataPath()), userContent);
+        QCOMPARE(readFile(recent), recentContent);
+        QCOMPARE(readFile(userDataPath() + ".damaged"), QByteArray("older damage"));
+        QCOMPARE(readFile(recent + ".damaged"), QByteArray("older damage"));
     }
 
     // A save that breaks off part-way leaves the file as it was and tells the user.
