@@ -367,6 +367,11 @@ Rectangle {
         z: 10
     }
 
+    ToolTip {
+        id: toolTip
+        objectName: "toolTip"
+    }
+
     // Sees every press first and lets it go on.
     MouseArea {
         anchors.fill: parent

@@ -5,6 +5,8 @@
 #include "GlobalOptions.h"
 #include "InstanceLock.h"
 #include "Mediator.h"
+#include "PainterLetter.h"
+#include "Planets.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
 #include "UserDataSamples.h"
@@ -83,6 +85,13 @@ private:
     // The date field committed as when the user leaves it.
     void typeDate(const QString &text) { QVERIFY(object("dateField")->setProperty("value", text)); }
     QString dateField() const { return object("dateField")->property("value").toString(); }
+    PainterLetter *visibleGlyph(int id, const QString &glyph) const
+    {
+        for (PainterLetter *letter : item("natalChart")->findChildren<PainterLetter *>())
+            if (letter->isVisible() && letter->id() == id && letter->text() == glyph)
+                return letter;
+        return nullptr;
+    }
 
 private slots:
     void initTestCase()
@@ -272,6 +281,22 @@ private slots:
         QTRY_VERIFY(item("planetTable")->property("contentHeight").toInt() > 0);
         click("tableSwitch");
         QVERIFY(!item("planetTable")->isVisible());
+    }
+
+    // A pressed glyph names itself in the window's tooltip box beside it, for a moment.
+    void pressedGlyphShowsItsName()
+    {
+        chooseType(1);
+        PainterLetter *sun = nullptr;
+        QTRY_VERIFY((sun = visibleGlyph(0, Planets::glyph(0))) != nullptr);
+        const QPointF at = sun->parentItem()->mapToScene(sun->centre());
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        QQuickItem *tip = item("toolTip");
+        QVERIFY(tip->isVisible());
+        QVERIFY(tip->property("text").toString().startsWith(Planets::glyph(0) + " Sun"));
+        // Half its width right of the glyph, clear of the pressed finger.
+        QVERIFY(qAbs(tip->x() - tip->width() / 2 - at.x()) <= sun->width());
+        QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), 3000);
     }
 };
 

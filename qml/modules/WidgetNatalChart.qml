@@ -111,6 +111,17 @@ Item {
             anchors.fill: parent
             antialiasing: true
             typeNatal: control.typeNatal
+
+            // The pressed glyphs' lines, beside the press.
+            onOpenToolTip: {
+                var place = natalChart.mapToItem(apWin, pos.x, pos.y)
+                toolTip.collumn = collumn
+                toolTip.text = info
+                toolTip.x = place.x + toolTip.width / 2
+                toolTip.y = place.y
+                toolTip.show()
+            }
+            onCloseToolTip: toolTip.hide()
         }
     }
 
