@@ -29,6 +29,8 @@ void ChooseCity::startUsing()
 {
     m_database.loadStates();
     m_database.loadCountries();
+    // Reading the whole file costs more than a keystroke may; the page pays it once on opening.
+    m_database.loadCities();
 }
 
 void ChooseCity::endUsing()

@@ -9,8 +9,8 @@
 #include <QVariantList>
 
 // The city search behind the city chooser page (QML type ChooseCity 1.0): each change of the
-// search text replaces the results. The country and state tables are held between startUsing()
-// and endUsing(); a search without them still finds cities, with empty country and region.
+// search text replaces the results. The tables and the cities are held between startUsing() and
+// endUsing(); a search without them still finds cities, with empty country and region.
 class ChooseCity : public QObject
 {
     Q_OBJECT
@@ -28,9 +28,9 @@ public:
     QVariantList cityData() const;
     QList<CityData> results() const { return m_results; }
 
-    // Loads the state table, then the country table.
+    // Loads the state table, the country table and the cities.
     Q_INVOKABLE void startUsing();
-    // Empties both tables.
+    // Empties both tables and lets go of the cities.
     Q_INVOKABLE void endUsing();
     // Replaces the results by the cities whose names begin with key and emits cityDataChanged().
     Q_INVOKABLE void searchCity(const QString &key);

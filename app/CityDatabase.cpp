@@ -45,6 +45,11 @@ void CityDatabase::loadStates()
     m_states = readTable(m_statesPath, 1, 0);
 }
 
+void CityDatabase::loadCities()
+{
+    m_cities = CityFile::shared(m_citiesPath);
+}
+
 void CityDatabase::clear()
 {
     m_countries.clear();

@@ -11,8 +11,8 @@
 
 // The shipped city tables: "geonames.csv" (the cities, most populous first), "countries.csv"
 // (country code, name) and "us_states.txt" (state name, code), all UTF-8 text in one folder.
-// The country and state tables are held between loadCountries()/loadStates() and clear(); the
-// cities are read on the first search and held until clear(). GUI thread only.
+// The tables are held between their load call and clear(); a search without loadCities() reads
+// the cities itself. GUI thread only.
 class CityDatabase
 {
 public:
@@ -24,6 +24,8 @@ public:
     // Replace the table by the file's rows; a missing or unreadable file gives an empty table.
     void loadCountries();
     void loadStates();
+    // Reads the cities now, so that no search has to.
+    void loadCities();
     // Empties both tables and lets go of the cities.
     void clear();
 

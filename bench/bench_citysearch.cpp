@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-// The city chooser searches on every keystroke. The cities are read once; a keystroke walks the
-// rows in memory. Keys: a common first letter (30 hits near the top), a name prefix, and keys that
+// The city chooser searches on every keystroke. The cities are read when the chooser opens; a
+// keystroke walks the rows in memory. Keys: a common first letter (30 hits near the top), a name prefix, and keys that
 // match nothing or very little, which walk every row.
 namespace {
 const char *const keys[] = {"s", "Ber", "Springf", "zzq", "Qaqortoq-not-a-city"};
@@ -28,25 +28,26 @@ static void BM_searchKeystroke(benchmark::State &state)
     CityDatabase database(resourceDir());
     database.loadStates();
     database.loadCountries();
+    database.loadCities();
     const QString key = QString::fromLatin1(keys[state.range(0)]);
-    database.search(key);
     for (auto _ : state)
         benchmark::DoNotOptimize(database.search(key));
     state.SetLabel(keys[state.range(0)]);
 }
 BENCHMARK(BM_searchKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
-// The first keystroke after the chooser opens pays for reading the file.
-static void BM_firstKeystroke(benchmark::State &state)
+// Opening the chooser reads the three files.
+static void BM_openChooser(benchmark::State &state)
 {
     for (auto _ : state) {
         CityDatabase database(resourceDir());
         database.loadStates();
         database.loadCountries();
-        benchmark::DoNotOptimize(database.search(QStringLiteral("B")));
+        database.loadCities();
+        benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_firstKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_openChooser)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

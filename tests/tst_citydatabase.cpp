@@ -163,6 +163,23 @@ private slots:
         QCOMPARE(described(database.search("spring")).value(0), QStringLiteral("Springfield||"));
     }
 
+    // The chooser reads the cities when it opens, so no keystroke waits for the file; closed, it
+    // lets go of them.
+    void citiesAreReadWhenTheChooserOpens()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"geonames.csv", "countries.csv", "us_states.txt"})
+            QVERIFY(QFile::copy(fixtureFolder() + name, dir.path() + "/" + name));
+        ChooseCity chooser(dir.path() + QLatin1Char('/'));
+        chooser.startUsing();
+        QVERIFY(QFile::remove(dir.path() + "/geonames.csv"));
+        chooser.searchCity("berl");
+        QCOMPARE(described(chooser.results()), QStringList({"Berlin||Germany"}));
+        chooser.endUsing();
+        chooser.searchCity("berl");
+        QVERIFY(chooser.results().isEmpty());
+    }
+
     void atMostThirtyInFileOrder()
     {
         QTemporaryDir dir;
