@@ -8,6 +8,9 @@
 # kelmarith and grab_screen. SETTLE (seconds, default 1.5) is the wait after the first frame.
 # EXTRA_SETTINGS (INI text) is added to the sample home's settings, e.g. a page's stored choices:
 #   EXTRA_SETTINGS=$'[NatalChart]\nindexTypeNatal=3' tools/screenshot.sh transit.png
+# CLICKS (blank-separated X,Y points of the display) are clicked in turn after the wait, to reach
+# a page that only opens from a button, e.g. the chart settings behind the person panel's gear:
+#   CLICKS="1480,900" tools/screenshot.sh settings.png
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELMARITH_BUILD_DIR:-$top/build}"
@@ -43,5 +46,9 @@ fi
 run_kelmarith "$work" "$build/bin/kelmarith"
 wait_first_frame "$work" >/dev/null
 sleep "${SETTLE:-1.5}"
+if [[ -n "${CLICKS:-}" ]]; then
+  # shellcheck disable=SC2086 # one argument per point
+  DISPLAY="$VIRTUAL_DISPLAY" python3 "$top/tools/click_screen.py" $CLICKS
+fi
 DISPLAY="$VIRTUAL_DISPLAY" XDG_RUNTIME_DIR="$work/run" "$build/bin/grab_screen" "$out"
 echo "$out"
