@@ -10,7 +10,7 @@
 #   EXTRA_SETTINGS=$'[NatalChart]\nindexTypeNatal=3' tools/screenshot.sh transit.png
 # CLICKS (blank-separated X,Y points of the display) are clicked in turn after the wait, to reach
 # a page that only opens from a button, e.g. the chart settings behind the person panel's gear:
-#   CLICKS="1480,900" tools/screenshot.sh settings.png
+#   CLICKS="1554,909" tools/screenshot.sh settings.png      (1600x1000, scale 100%)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELMARITH_BUILD_DIR:-$top/build}"
