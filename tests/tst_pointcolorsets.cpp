@@ -128,6 +128,18 @@ private slots:
         const Planets fresh;
         QCOMPARE(fresh.color(1), QColor("#1775F5"));
         QCOMPARE(fresh.color(2), QColor("#abcdef"));
+
+        // A stored set that lacks points, as an older or hand-edited file may hold: the page and
+        // the views show the missing points in their own colours.
+        AppSettings::setPlanetColors(*constructAppSettings(), {{0, QColor("#123456")}}, 1);
+        const Planets partial;
+        QCOMPARE(partial.color(0), QColor("#123456"));
+        QCOMPARE(partial.color(1), QColor("#1775F5"));
+        QCOMPARE(partial.color(12), Planets::defaultColor().value(12));
+        const QVariantList rows = PlanetsObject().modelData();
+        QCOMPARE(rowOf(rows, 0).value("color").toString(), QString("#123456"));
+        QCOMPARE(rowOf(rows, 1).value("color").toString(), QString("#1775f5"));
+        QCOMPARE(rows.size(), 13);
     }
 };
 
