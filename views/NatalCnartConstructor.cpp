@@ -282,8 +282,10 @@ void NatalCnartConstructor::drawHouseSegment(QPainter *painter, const SignSegmen
         painter->setPen(QPen(QColor(QStringLiteral("#fff")), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         const QPointF c = arcPoint(inner + width * 0.5, start + span * 0.5);
         painter->setFont(labelFont(m_glyphSize));
+        // Centred on a small box; on a large wheel the number is wider than the box and must
+        // not be cut off by it.
         painter->drawText(QRect(static_cast<int>(c.x() - 10), static_cast<int>(c.y() - 10), 20, 20),
-                          Qt::AlignCenter, QString::number(segment.index + 1));
+                          Qt::AlignCenter | Qt::TextDontClip, QString::number(segment.index + 1));
     });
 }
 
