@@ -1,4 +1,5 @@
 #include "CalculateAspectPeriodTable.h"
+#include "ChartInputs.h"
 #include "ThreadCreate.h"
 
 #include <benchmark/benchmark.h>
@@ -10,21 +11,8 @@
 
 namespace {
 
-PersonalData record(const QDate &date, const QTime &time, float utc, const char *latitude, const char *longitude)
-{
-    PersonalData data;
-    data.date = date;
-    data.time = time;
-    data.utc = utc;
-    data.useUtc = true;
-    data.latitudeData = QString::fromLatin1(latitude);
-    data.longitudeData = QString::fromLatin1(longitude);
-    data.setLongitudeSide(true);
-    return data;
-}
-
-const PersonalData person = record({1980, 5, 17}, {14, 30}, 2.0f, "52.52", "13.40");
-const PersonalData local = record({2024, 3, 10}, {9, 0}, 1.0f, "48.85", "2.35");
+const PersonalData person = ChartInputs::record(QString(), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+const PersonalData local = ChartInputs::record(QString(), {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
 
 // Sun to Pluto with the major aspects, and the minor ones too when asked.
 AstroSettings chartSettings(bool minor)

@@ -1,3 +1,5 @@
+#include "BenchmarkMain.h"
+#include "ChartInputs.h"
 #include "GlobalEnums.h"
 #include "Mediator.h"
 #include "NatalChart.h"
@@ -6,16 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPainter>
-#include <QTemporaryDir>
 
 // The whole wheel page after the user changed the birth time: the broadcast reaches the wheel,
 // the planet table and the return navigator, each computes on its own worker, and the wheel and
@@ -24,21 +20,8 @@ namespace {
 
 Mediator *mediator = nullptr;
 
-PersonalData record(const QDate &date, const QTime &time, float utc, const char *latitude, const char *longitude)
-{
-    PersonalData data;
-    data.date = date;
-    data.time = time;
-    data.utc = utc;
-    data.useUtc = true;
-    data.latitudeData = QString::fromLatin1(latitude);
-    data.longitudeData = QString::fromLatin1(longitude);
-    data.setLongitudeSide(true);
-    return data;
-}
-
-const PersonalData partner = record({1975, 11, 2}, {6, 15}, 1.0f, "48.85", "2.35");
-const PersonalData local = record({2024, 3, 10}, {9, 0}, 1.0f, "48.85", "2.35");
+const PersonalData partner = ChartInputs::record(QString(), {1975, 11, 2}, {6, 15}, 1.0f, 48.85, 2.35);
+const PersonalData local = ChartInputs::record(QString(), {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
 
 // Waits for the three results the page shows: the wheel's chart, the table's rows (a two-chart
 // table announces nothing: its rows are looked at) and the returns.
@@ -86,7 +69,7 @@ static void BM_birthTimeChangeToUpdatedPage(benchmark::State &state)
     table.setTypePlanetPosition(GlobalEnums::PersonalTransit);
     ReturnDatePlanets returns;
     PageResults results(wheel, table, returns);
-    PersonalData person = record({1980, 5, 17}, {14, 30}, 2.0f, "52.52", "13.40");
+    PersonalData person = ChartInputs::record(QString(), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
 
     QImage wheelImage(800, 800, QImage::Format_ARGB32_Premultiplied);
     QImage tableImage(360, 800, QImage::Format_ARGB32_Premultiplied);
@@ -105,18 +88,6 @@ BENCHMARK(BM_birthTimeChangeToUpdatedPage)->Unit(benchmark::kMillisecond)->UseRe
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    QGuiApplication app(argc, argv);
-    const QDir source = QFileInfo(QStringLiteral(__FILE__)).dir();
-    QFontDatabase::addApplicationFont(source.filePath(QStringLiteral("../fonts/KelmarithFont.ttf")));
-
-    mediator = Mediator::instance();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Mediator::release();
-    return 0;
+    return runPaintingBenchmarks(
+        argc, argv, [] { mediator = Mediator::instance(); }, [] { Mediator::release(); });
 }

@@ -1,38 +1,21 @@
+#include "BenchmarkMain.h"
 #include "CalculateNatalChart.h"
+#include "ChartInputs.h"
 #include "GlobalEnums.h"
 #include "NatalChartFirst.h"
 #include "ThreadCreate.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
-#include <QTemporaryDir>
 
 namespace {
 
 QList<NatalData> charts;
 QList<Aspect> aspects;
-
-PersonalData record(const QDate &date, const QTime &time, float utc, const char *latitude, const char *longitude)
-{
-    PersonalData data;
-    data.date = date;
-    data.time = time;
-    data.utc = utc;
-    data.useUtc = true;
-    data.latitudeData = QString::fromLatin1(latitude);
-    data.longitudeData = QString::fromLatin1(longitude);
-    data.setLongitudeSide(true);
-    return data;
-}
 
 // Natal chart with transits, every point and aspect on: the busiest wheel the program draws.
 void computeTransitWheel()
@@ -51,8 +34,8 @@ void computeTransitWheel()
                      });
     worker->setAstroSettings(settings);
     worker->setTypeNatal(GlobalEnums::PersonalTransit);
-    worker->setPersonalData(record({1980, 5, 17}, {14, 30}, 2.0f, "52.52", "13.40"));
-    worker->setLocalData(record({2024, 3, 10}, {9, 0}, 1.0f, "48.85", "2.35"));
+    worker->setPersonalData(ChartInputs::record(QString(), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40));
+    worker->setLocalData(ChartInputs::record(QString(), {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35));
     creator->start();
     loop.exec();
     while (!creator.isNull())
@@ -95,16 +78,5 @@ BENCHMARK(BM_twoRingPaintForReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    QGuiApplication app(argc, argv);
-    const QDir source = QFileInfo(QStringLiteral(__FILE__)).dir();
-    QFontDatabase::addApplicationFont(source.filePath(QStringLiteral("../fonts/KelmarithFont.ttf")));
-    computeTransitWheel();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runPaintingBenchmarks(argc, argv, computeTransitWheel);
 }

@@ -1,38 +1,21 @@
+#include "BenchmarkMain.h"
+#include "ChartInputs.h"
 #include "GlobalEnums.h"
 #include "Mediator.h"
 #include "NatalChart.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPainter>
-#include <QTemporaryDir>
 
 namespace {
 
 Mediator *mediator = nullptr;
 
-PersonalData record(const QDate &date, const QTime &time, float utc, const char *latitude, const char *longitude)
-{
-    PersonalData data;
-    data.date = date;
-    data.time = time;
-    data.utc = utc;
-    data.useUtc = true;
-    data.latitudeData = QString::fromLatin1(latitude);
-    data.longitudeData = QString::fromLatin1(longitude);
-    data.setLongitudeSide(true);
-    return data;
-}
-
-const PersonalData person = record({1980, 5, 17}, {14, 30}, 2.0f, "52.52", "13.40");
-const PersonalData partner = record({1975, 11, 2}, {6, 15}, 1.0f, "48.85", "2.35");
+const PersonalData person = ChartInputs::record(QString(), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+const PersonalData partner = ChartInputs::record(QString(), {1975, 11, 2}, {6, 15}, 1.0f, 48.85, 2.35);
 
 // One broadcast of the Mediator, as the clock sends it every second, and the wait for the result.
 void broadcastAndWait(NatalChart &view, const PersonalData &local, TypeUpdate type)
@@ -53,7 +36,7 @@ void paintAt800(NatalChart &view, QImage &image)
 // The wheel page's view at 800 pixels, every point and aspect on, showing the chart type.
 void prepare(NatalChart &view, int type, PersonalData &local)
 {
-    local = record({2024, 3, 10}, {9, 0}, 1.0f, "48.85", "2.35");
+    local = ChartInputs::record(QString(), {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
     view.setSize({800, 800});
     view.setIndexAlignNatal(1);
     broadcastAndWait(view, local, UpdateAll);
@@ -106,23 +89,12 @@ BENCHMARK(BM_viewRepaint)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    QGuiApplication app(argc, argv);
-    const QDir source = QFileInfo(QStringLiteral(__FILE__)).dir();
-    QFontDatabase::addApplicationFont(source.filePath(QStringLiteral("../fonts/KelmarithFont.ttf")));
-
-    mediator = Mediator::instance();
-    AstroSettings everything;
-    for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
-        everything.setFlag(flag, true);
-    mediator->setAstroSettings(everything);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Mediator::release();
-    return 0;
+    const auto prepare = [] {
+        mediator = Mediator::instance();
+        AstroSettings everything;
+        for (int flag = 0; flag < AstroSettings::flagCount; ++flag)
+            everything.setFlag(flag, true);
+        mediator->setAstroSettings(everything);
+    };
+    return runPaintingBenchmarks(argc, argv, prepare, [] { Mediator::release(); });
 }
