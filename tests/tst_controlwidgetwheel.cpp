@@ -14,32 +14,22 @@
 
 #include <memory>
 
+using ChartInputs::enabled;
+using ChartInputs::inCity;
+using ChartInputs::record;
+
 // The wheel page's controller against the process-wide Mediator: the texts of the information
 // column, the live clock and the typed chart moment. The computer's zone is far from every
 // record, so a text that passed through it would show.
 namespace {
 
-PersonalData placed(PersonalData record, const QString &city, const QString &region, const QString &country)
-{
-    record.city = city;
-    record.region = region;
-    record.country = country;
-    return record;
-}
-
 // Three records at three hand-entered offsets, one of them south and west.
-const PersonalData person = placed(ChartInputs::record("Pat", {1977, 8, 14}, {6, 30, 15}, -3.5f, 47.5615, -52.7126),
-                                   "St. John's", "Newfoundland and Labrador", "Canada");
-const PersonalData local = placed(ChartInputs::record("Here", {2024, 3, 10}, {17, 30}, 5.5f, 22.5726, 88.3639),
-                                  "Kolkata", "West Bengal", "India");
-PersonalData enabled(PersonalData record)
-{
-    record.isEnabled = true;
-    return record;
-}
-const PersonalData partner =
-    enabled(placed(ChartInputs::record("Sam", {1980, 5, 17}, {14, 30}, 10.0f, -33.8688, 151.2093), "Sydney",
-                   "New South Wales", "Australia"));
+const PersonalData person = inCity(record("Pat", {1977, 8, 14}, {6, 30, 15}, -3.5f, 47.5615, -52.7126), "St. John's",
+                                   "Newfoundland and Labrador", "Canada");
+const PersonalData local =
+    inCity(record("Here", {2024, 3, 10}, {17, 30}, 5.5f, 22.5726, 88.3639), "Kolkata", "West Bengal", "India");
+const PersonalData partner = enabled(
+    inCity(record("Sam", {1980, 5, 17}, {14, 30}, 10.0f, -33.8688, 151.2093), "Sydney", "New South Wales", "Australia"));
 
 struct Texts
 {

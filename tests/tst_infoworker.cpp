@@ -17,26 +17,14 @@
 
 using AspectPairs::pair;
 using AspectPairs::pairs;
+using ChartInputs::enabled;
+using ChartInputs::inCity;
 using ChartInputs::record;
 
 namespace {
 
-PersonalData withCity(PersonalData data, const QString &city, const QString &region, const QString &country)
-{
-    data.city = city;
-    data.region = region;
-    data.country = country;
-    return data;
-}
-
-PersonalData enabled(PersonalData data)
-{
-    data.isEnabled = true;
-    return data;
-}
-
-const PersonalData personRecord = withCity(record("Ada", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4), "Berlin",
-                                           "Berlin", "Germany");
+const PersonalData personRecord =
+    inCity(record("Ada", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4), "Berlin", "Berlin", "Germany");
 const PersonalData partnerRecord = record("Ben", {1975, 11, 2}, {6, 15}, -5.0f, 40.71, -74.0);
 const PersonalData localRecord = record("here", {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
 // The Sun at 355.2 and the Moon at 114.3 degrees: a trine, 0.9 degrees from exact.
@@ -158,7 +146,7 @@ private slots:
         blank.useUtc = true;
         blank.utc = 0.0f;
         QCOMPARE(CalculateInfo::placeText(blank), QStringLiteral("(0.0 North, 0.0 West)"));
-        QCOMPARE(CalculateInfo::placeText(withCity(blank, "Lima", "", "Peru")), QStringLiteral("Lima, Peru (0.0 North, 0.0 West)"));
+        QCOMPARE(CalculateInfo::placeText(inCity(blank, "Lima", "", "Peru")), QStringLiteral("Lima, Peru (0.0 North, 0.0 West)"));
     }
 
     void pointsFollowSettings_data()

@@ -22,13 +22,9 @@
 // the date field with "Show", the information column, the planet table and the returns.
 namespace {
 
-PersonalData placed(PersonalData record, const QString &city, bool enabled = false)
+PersonalData placed(const PersonalData &record, const QString &city)
 {
-    record.city = city;
-    record.region = "Region";
-    record.country = "Country";
-    record.isEnabled = enabled;
-    return record;
+    return ChartInputs::inCity(record, city, "Region", "Country");
 }
 
 const PersonalData person = placed(ChartInputs::record("Pat", {1977, 8, 14}, {6, 30, 15}, -3.5f, 47.5615, -52.7126),
@@ -36,7 +32,8 @@ const PersonalData person = placed(ChartInputs::record("Pat", {1977, 8, 14}, {6,
 const PersonalData local = placed(ChartInputs::record("Here", {2024, 3, 10}, {17, 30}, 5.5f, 22.5726, 88.3639),
                                   "Kolkata");
 const PersonalData partner =
-    placed(ChartInputs::record("Sam", {1980, 5, 17}, {14, 30}, 10.0f, -33.8688, 151.2093), "Sydney", true);
+    ChartInputs::enabled(placed(ChartInputs::record("Sam", {1980, 5, 17}, {14, 30}, 10.0f, -33.8688, 151.2093),
+                                "Sydney"));
 
 } // namespace
 
@@ -177,7 +174,9 @@ private slots:
     void partnerTypesAskForAPartner()
     {
         chooseType(1);
-        data()->setPartnersData(placed(partner, "Sydney", false).toVariantMap(), 0);
+        PersonalData switchedOff = partner;
+        switchedOff.isEnabled = false;
+        data()->setPartnersData(switchedOff.toVariantMap(), 0);
         data()->updateData();
         chooseType(2);
         QVERIFY(item("mesInfoChoosePartner")->isVisible());

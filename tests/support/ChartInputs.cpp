@@ -33,6 +33,21 @@ PersonalData ChartInputs::record(const QString &name, const QDate &date, const Q
     return data;
 }
 
+PersonalData ChartInputs::inCity(PersonalData record, const QString &city, const QString &region,
+                                 const QString &country)
+{
+    record.city = city;
+    record.region = region;
+    record.country = country;
+    return record;
+}
+
+PersonalData ChartInputs::enabled(PersonalData record)
+{
+    record.isEnabled = true;
+    return record;
+}
+
 PersonalData ChartInputs::inZone(const QDateTime &civil, const QString &zone, float offset, double latitude,
                                  double longitude)
 {

@@ -20,6 +20,11 @@ PersonalData record(const QString &name, const QDate &date, const QTime &time, f
 // A record whose offset comes from zone, summer time included; with zone empty, the hand-entered offset.
 PersonalData inZone(const QDateTime &civil, const QString &zone, float offset, double latitude, double longitude);
 
+// The record with the city, region and country its place texts show.
+PersonalData inCity(PersonalData record, const QString &city, const QString &region, const QString &country);
+// The record switched on, as a partner the charts take.
+PersonalData enabled(PersonalData record);
+
 AstroSettings everyPoint();
 AstroSettings noPoint();
 // The Sun and the Moon with major and minor aspects.
