@@ -282,6 +282,30 @@ private slots:
         QVERIFY(!item("planetTable")->isVisible());
     }
 
+    // The page's own chart settings: with "Custom:" on, a point switched off there leaves the
+    // wheel and the table; with it off, the global settings count again. Both are kept.
+    void customSettingsDriveWheelAndTable()
+    {
+        chooseType(1);
+        QTRY_VERIFY(visibleGlyph(0, Planets::glyph(0)));
+        QObject *panel = object("customPanel");
+        click("customToggle");
+        QVERIFY(panel->property("custom").toBool());
+        QVERIFY(item("natalChart")->property("isCustom").toBool());
+        QVERIFY(item("planetTable")->property("isCustom").toBool());
+
+        const int sunFlag = 3;
+        QVERIFY(QMetaObject::invokeMethod(panel, "dataChanged", Q_ARG(int, sunFlag), Q_ARG(bool, false)));
+        QTRY_VERIFY(!visibleGlyph(0, Planets::glyph(0)));
+        QVERIFY(!AppSettings::astroSettings(*constructAppSettings(), "wheel").sun);
+        QVERIFY(AppSettings::isCustom(*constructAppSettings(), "wheel"));
+
+        click("customToggle");
+        QVERIFY(!item("natalChart")->property("isCustom").toBool());
+        QTRY_VERIFY(visibleGlyph(0, Planets::glyph(0)));
+        QVERIFY(!AppSettings::isCustom(*constructAppSettings(), "wheel"));
+    }
+
     // A pressed glyph names itself in the window's tooltip box beside it, for a moment.
     void pressedGlyphShowsItsName()
     {

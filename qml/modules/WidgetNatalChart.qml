@@ -1,7 +1,9 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
 import QtGraphicalEffects 1.0
+import AstroCustom 1.0
 import ControlWidgetWheel 1.0
+import GlobalEnums 1.0
 import NatalChart 1.0
 import TablePlanetInfo 1.0
 import "../controls"
@@ -47,6 +49,17 @@ Item {
             return
         planetTable.typePlanetPosition = control.typeNatal
         planetTable.startCalculate()
+    }
+
+    // The wheel and the planet table compute with the page's own chart settings while its
+    // "Custom:" switch is on, with the global ones otherwise.
+    function applyCustomSettings(custom) {
+        var views = [natalChart, planetTable]
+        for (var i = 0; i < views.length; ++i) {
+            views[i].isCustom = custom
+            views[i].astroSettings = wheelCustom.astroSettings
+            views[i].startCalculate()
+        }
     }
 
     // A new person or offset changes the returns; a step to a return already shown brings the
@@ -125,13 +138,31 @@ Item {
         }
     }
 
+    AstroCustom {
+        id: wheelCustom
+        onDataUpdate: {
+            if (wheelCustom.custom)
+                widgetNatalChart.applyCustomSettings(true)
+        }
+        Component.onCompleted: {
+            init(GlobalEnums.Wheel)
+            customPanel.common = wheelCustom.common
+            customPanel.moonSun = wheelCustom.moonSun
+            customPanel.inner = wheelCustom.innerPlanets
+            customPanel.outer = wheelCustom.outerPlanets
+            customPanel.other = wheelCustom.otherPlanets
+            customPanel.custom = wheelCustom.custom
+        }
+    }
+
     Flickable {
         id: infoArea
         objectName: "infoArea"
         anchors.left: parent.left
         anchors.leftMargin: apWin.ppp * 5
         anchors.top: parent.top
-        anchors.bottom: parent.bottom
+        anchors.bottom: customPanel.top
+        anchors.bottomMargin: apWin.ppp * 7
         width: widgetNatalChart.sideWidth
         contentWidth: width
         contentHeight: infoColumn.height
@@ -308,6 +339,22 @@ Item {
                     onClicked: control.isViewTableAngle = checked
                 }
             }
+        }
+    }
+
+    // Closed, only its switch row; open, the lower half of the column for the point switches.
+    CustomAstroSetting {
+        id: customPanel
+        objectName: "customPanel"
+        anchors.left: infoArea.left
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: apWin.ppp * 5
+        width: widgetNatalChart.sideWidth
+        height: custom ? widgetNatalChart.height / 2 : apWin.p * 2
+        onDataChanged: wheelCustom.changedData(id, checked)
+        onActive: {
+            wheelCustom.custom = active
+            widgetNatalChart.applyCustomSettings(active)
         }
     }
 
