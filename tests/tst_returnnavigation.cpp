@@ -1,9 +1,11 @@
 #include "ChartInputs.h"
+#include "ControlPersonalData.h"
 #include "FormatDateTime.h"
 #include "InstanceLock.h"
 #include "Mediator.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
+#include "UserDataSamples.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -25,6 +27,15 @@ PersonalData record(const QDateTime &utc, float offsetHours)
 }
 
 const QDateTime birthUtc(QDate(1977, 8, 14), QTime(6, 30), Qt::UTC);
+PersonalData born()
+{
+    return record(birthUtc, 5.5f);
+}
+// The place the wheel is shown for, at the present moment.
+PersonalData here()
+{
+    return record(QDateTime::currentDateTimeUtc(), 1.0f);
+}
 
 // By object name among the visual children, where the cells a Repeater makes are found too.
 QQuickItem *findItem(QQuickItem *parent, const QString &name)
@@ -83,6 +94,11 @@ private slots:
         TestEnvironment::requireIsolatedHome();
         TestEnvironment::clearSettings();
         TestEnvironment::setComputerZone("Asia/Kolkata");
+        {
+            // The window's own broadcasts, the wheel page's clock among them, carry the same person.
+            ControlPersonalData entered;
+            UserDataSamples::enter(entered, here(), born(), {});
+        }
         m_view = std::make_unique<QuickView>(InstanceLock::secondName);
         m_view->resize(1100, 600);
         QCOMPARE(m_view->status(), QQuickView::Ready);
@@ -102,8 +118,7 @@ private slots:
         // The page hands its stored planet on, the Mediator the person.
         navigation->setProperty("currentIndex", 0);
         QVERIFY(QMetaObject::invokeMethod(navigation, "updateScene"));
-        emit Mediator::instance()->dataUpdate(record(birthUtc, 5.5f), record(QDateTime::currentDateTimeUtc(), 1.0f),
-                                              PersonalData(), UpdateAll);
+        emit Mediator::instance()->dataUpdate(born(), here(), PersonalData(), UpdateAll);
         Mediator::release();
     }
 
