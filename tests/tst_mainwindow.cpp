@@ -25,6 +25,19 @@ const QSize minimum(995, 480);
 const QRect wideDesktop(-1920, 0, 3840, 1080);
 const QRect wideAvailable(-1920, 0, 3840, 1040);
 
+// The kinds of the broadcasts a spy saw, less the live clock's ticks, which the wheel page runs
+// while it is shown.
+QList<int> pageBroadcasts(const QSignalSpy &spy)
+{
+    QList<int> kinds;
+    for (const QList<QVariant> &arguments : spy) {
+        const TypeUpdate kind = arguments.at(3).value<TypeUpdate>();
+        if (kind != UpdateRenewal)
+            kinds << int(kind);
+    }
+    return kinds;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -160,13 +173,12 @@ private slots:
         QCOMPARE(pageState(), state);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.first().first().toInt(), window);
-        QCOMPARE(updates.count(), broadcast < 0 ? 0 : 1);
-        if (broadcast >= 0)
-            QCOMPARE(int(updates.first().at(3).value<TypeUpdate>()), broadcast);
+        const QList<int> once = broadcast < 0 ? QList<int>() : QList<int>{broadcast};
+        QCOMPARE(pageBroadcasts(updates), once);
 
         click(qPrintable(button));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(updates.count(), broadcast < 0 ? 0 : 1);
+        QCOMPARE(pageBroadcasts(updates), once);
         Mediator::release();
     }
 

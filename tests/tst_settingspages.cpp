@@ -304,7 +304,7 @@ private slots:
         } else {
             choose(item("startWheelBox", dialog()), 1);
         }
-        QVERIFY(broadcast.isEmpty());
+        QCOMPARE(updateAllCount(broadcast), 0);
 
         click(shellButton(dialog(), accept ? "shellOk" : "shellCancel"));
         QVERIFY(!dialog()->isVisible());
