@@ -455,6 +455,38 @@ private slots:
         click(shellButton(page, "shellCancel"));
     }
 
+    // The wheel over an orb scrolls the table; only a box being edited steps with it.
+    void wheelOverOrbsScrollsTheTable()
+    {
+        m_view->resize(1000, 500);
+        openDialog();
+        click(item("aspectPageButton", dialog()));
+        QQuickItem *page = item("aspectPage", dialog());
+        QTRY_VERIFY(page->isVisible());
+        QCOMPARE(item("presetBox", page)->property("currentIndex").toInt(), 0);
+        QQuickItem *area = item("aspectArea", page);
+        QVERIFY(area->property("contentHeight").toDouble() > area->height());
+
+        QQuickItem *orb = named(rowsOf(page, "errList").first(), "orbBox").first();
+        const double orbBefore = orb->property("value").toDouble();
+        const auto turnWheelOver = [this](QQuickItem *target, int notches) {
+            const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            QWheelEvent wheel(at, m_view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, notches * 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(m_view.get(), &wheel);
+        };
+        turnWheelOver(orb, -1);
+        QCOMPARE(orb->property("value").toDouble(), orbBefore);
+        QVERIFY(area->property("contentY").toDouble() > 0);
+
+        area->setProperty("contentY", 0);
+        click(orb);
+        QTRY_VERIFY(orb->hasActiveFocus());
+        turnWheelOver(orb, 1);
+        QCOMPARE(orb->property("value").toDouble(), orbBefore + 0.1);
+        click(shellButton(page, "shellCancel"));
+    }
+
     void aspectPageRoundTrip_data()
     {
         QTest::addColumn<bool>("accept");

@@ -14,9 +14,22 @@ Rectangle {
     property bool isEnable: false
     // The orbs: a list of {planet, error}.
     property var errList
+    // The scroll area the rows lie in: the wheel over an orb scrolls it.
+    property Item scrollArea: null
 
     signal errorChanged(int id, string planet, double value)
     signal colorEdited(int id, string colorName)
+
+    // One notch of the wheel moves the rows by two text lines, within the content.
+    function scrollBy(angleDelta) {
+        if (!scrollArea)
+            return
+        var step = apWin.p * 2 / 120
+        var maxX = Math.max(0, scrollArea.contentWidth - scrollArea.width)
+        var maxY = Math.max(0, scrollArea.contentHeight - scrollArea.height)
+        scrollArea.contentX = Math.max(0, Math.min(maxX, scrollArea.contentX - angleDelta.x * step))
+        scrollArea.contentY = Math.max(0, Math.min(maxY, scrollArea.contentY - angleDelta.y * step))
+    }
 
     height: apWin.ppp * 50
     color: idItem % 2 === 0 ? apWin.colorDialog : apWin.color
@@ -66,6 +79,15 @@ Rectangle {
                         root.errorChanged(root.idItem, String(model.planet), value)
                 }
                 Component.onCompleted: ready = true
+
+                // A box steps with the wheel only while the user edits it; otherwise scrolling
+                // through the table would change orbs on the way.
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.NoButton
+                    enabled: !parent.activeFocus
+                    onWheel: root.scrollBy(wheel.angleDelta)
+                }
             }
         }
     }

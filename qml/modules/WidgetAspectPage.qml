@@ -169,6 +169,7 @@ Item {
                         colorItem: model.color
                         errList: model.errList
                         isEnable: root.isEnable
+                        scrollArea: area
                         onErrorChanged: root.modelErrorChanged(id, planet, value)
                         onColorEdited: root.modelColorChanged(id, colorName)
                     }
