@@ -1,10 +1,12 @@
 #include "AspectDefaults.h"
 #include "CalculateNatalChart.h"
+#include "ChartInputs.h"
 #include "GlobalEnums.h"
 #include "GlobalOptions.h"
-#include "NearestItems.h"
+#include "ImageProbes.h"
 #include "NatalChartClasical.h"
 #include "NatalChartFirst.h"
+#include "NearestItems.h"
 #include "PainterLetter.h"
 #include "Planets.h"
 #include "TestEnvironment.h"
@@ -23,6 +25,12 @@
 
 #include <functional>
 #include <memory>
+
+using ImageProbes::angleDifference;
+using ImageProbes::colourDistance;
+using ImageProbes::gradientAt;
+using ImageProbes::hasColourNear;
+using ImageProbes::pixelsNear;
 
 namespace {
 
@@ -50,42 +58,6 @@ double arcAngleOf(const QPointF &point)
 {
     const double a = qRadiansToDegrees(qAtan2(centre - point.y(), point.x() - centre));
     return a < 0 ? a + 360 : a;
-}
-
-double angleDifference(double a, double b)
-{
-    const double d = std::fmod(std::fabs(a - b), 360.0);
-    return qMin(d, 360 - d);
-}
-
-int colourDistance(const QColor &a, const QColor &b)
-{
-    return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
-}
-
-// Pixels within `radius` of `point` closer than `tolerance` to `colour`.
-int pixelsNear(const QImage &image, const QPointF &point, int radius, const QColor &colour, int tolerance = 40)
-{
-    int count = 0;
-    for (int y = int(point.y()) - radius; y <= int(point.y()) + radius; ++y)
-        for (int x = int(point.x()) - radius; x <= int(point.x()) + radius; ++x)
-            if (image.rect().contains(x, y) && colourDistance(image.pixelColor(x, y), colour) < tolerance)
-                ++count;
-    return count;
-}
-
-bool hasColourNear(const QImage &image, const QPointF &point, const QColor &colour, int radius = 2)
-{
-    return pixelsNear(image, point, radius, colour) > 0;
-}
-
-// The colour of a two-stop linear gradient at a point (all in one coordinate system).
-QColor gradientAt(const QPointF &point, const QPointF &from, const QPointF &to, const QColor &c0, const QColor &c1)
-{
-    const QPointF axis = to - from;
-    const double t = qBound(0.0, QPointF::dotProduct(point - from, axis) / QPointF::dotProduct(axis, axis), 1.0);
-    return QColor::fromRgbF(c0.redF() + t * (c1.redF() - c0.redF()), c0.greenF() + t * (c1.greenF() - c0.greenF()),
-                            c0.blueF() + t * (c1.blueF() - c0.blueF()));
 }
 
 std::unique_ptr<NatalCnartConstructor> makeWheel(int style, bool directDraw)
@@ -179,22 +151,8 @@ int visibleCount(const QList<PainterLetter *> &items)
     return int(std::count_if(items.begin(), items.end(), [](PainterLetter *item) { return item->isVisible(); }));
 }
 
-PersonalData record(const QDate &date, const QTime &time, float utc, double latitude, double longitude)
-{
-    PersonalData data;
-    data.date = date;
-    data.time = time;
-    data.utc = utc;
-    data.useUtc = true;
-    data.latitudeData = QString::number(qAbs(latitude));
-    data.setLatitudeSide(latitude < 0);
-    data.longitudeData = QString::number(qAbs(longitude));
-    data.setLongitudeSide(longitude > 0);
-    return data;
-}
-
-const PersonalData person = record({1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
-const PersonalData transits = record({2024, 3, 10}, {9, 0}, 0.0f, 51.5, -0.13);
+const PersonalData person = ChartInputs::record(QString(), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+const PersonalData transits = ChartInputs::record(QString(), {2024, 3, 10}, {9, 0}, 0.0f, 51.5, -0.13);
 
 } // namespace
 
