@@ -10,16 +10,8 @@ source "$top/tools/virtual_display.sh"
 runs="${1:-7}"
 size=1600x1000
 
-work="$(mktemp -d)"
-VIRTUAL_DISPLAY_PID=""
-KELMARITH_PID=""
-cleanup() {
-  stop_process "$KELMARITH_PID"
-  stop_process "$VIRTUAL_DISPLAY_PID"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_virtual_display "$size" "$work/xvfb.log"
+start_session "$size"
+work="$KELMARITH_WORK"
 
 times=()
 for run in $(seq "$runs"); do

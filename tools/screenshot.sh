@@ -24,17 +24,8 @@ fi
 out="$(realpath -m "${1:-$top/screenshot.png}")"
 size="${2:-1600x1000}"
 
-work="$(mktemp -d)"
-VIRTUAL_DISPLAY_PID=""
-KELMARITH_PID=""
-cleanup() {
-  stop_process "$KELMARITH_PID"
-  stop_process "$VIRTUAL_DISPLAY_PID"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_virtual_display "$size" "$work/xvfb.log"
+start_session "$size"
+work="$KELMARITH_WORK"
 if ((first_start)); then
   mkdir -p "$work/home"
 else

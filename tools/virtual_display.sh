@@ -85,3 +85,19 @@ stop_process() {
   kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
+
+# start_session WIDTHxHEIGHT: a throw-away work folder (KELMARITH_WORK) and a virtual display;
+# when the script ends, the program if it was started, the display and the folder are gone.
+start_session() {
+  KELMARITH_WORK="$(mktemp -d)"
+  VIRTUAL_DISPLAY_PID=""
+  KELMARITH_PID=""
+  trap end_session EXIT
+  start_virtual_display "$1" "$KELMARITH_WORK/xvfb.log"
+}
+
+end_session() {
+  stop_process "$KELMARITH_PID"
+  stop_process "$VIRTUAL_DISPLAY_PID"
+  rm -rf "$KELMARITH_WORK"
+}
