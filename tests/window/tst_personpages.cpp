@@ -1,8 +1,7 @@
 #include "ControlPersonalData.h"
-#include "InstanceLock.h"
 #include "Paths.h"
 #include "PersonalData.h"
-#include "QuickView.h"
+#include "MainWindowFixture.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -49,24 +48,17 @@ class TestPersonPages : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<QuickView> m_view;
+    MainWindowFixture m_window;
 
     void openView()
     {
-        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
-        m_view->resize(1200, 800);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(m_window.open(QSize(1200, 800)));
         closeMessages();
     }
 
     // The start-up questions and the request for the present place (none is entered here)
     // would lie over the pages.
-    void closeMessages()
-    {
-        for (const char *box : {"mesInfoInNow", "mesInfoCorrectData", "mesNotice"})
-            QMetaObject::invokeMethod(item(box), "hide");
-    }
+    void closeMessages() { m_window.hideStartMessages(); }
 
     // Ok of a data page, then the location question it may raise is put away.
     void accept(QQuickItem *page, const char *shell)
@@ -76,7 +68,7 @@ private:
         closeMessages();
     }
 
-    QQuickItem *root() const { return m_view->rootObject(); }
+    QQuickItem *root() const { return m_window.root(); }
 
     QQuickItem *item(const char *name, QObject *within = nullptr) const
     {
@@ -89,27 +81,21 @@ private:
     ControlPersonalData *personalData() const
     {
         return qobject_cast<ControlPersonalData *>(
-            m_view->rootContext()->contextProperty("cPersData").value<QObject *>());
+            m_window.context("cPersData"));
     }
 
-    void click(QQuickItem *target)
-    {
-        QVERIFY(target);
-        QTRY_VERIFY(target->isVisible());
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
+    void click(QQuickItem *target) { QVERIFY(m_window.click(target)); }
 
     void doubleClick(QQuickItem *target)
     {
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseDClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::mouseDClick(m_window.view(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
     void type(const QString &text)
     {
         for (const QChar c : text)
-            QTest::keyClick(m_view.get(), c.toLatin1());
+            QTest::keyClick(m_window.view(), c.toLatin1());
     }
 
     // The Ok or Cancel button of the dialog frame `shell` (not one of a dialog inside it).
@@ -148,7 +134,7 @@ private:
         QTest::qWait(400); // the page settles into its open state
 
         click(item("nameInput", form));
-        QTest::keySequence(m_view.get(), QKeySequence::SelectAll);
+        QTest::keySequence(m_window.view(), QKeySequence::SelectAll);
         type(name);
         click(item("dateInput", form));
         type(dateDigits);
@@ -158,10 +144,10 @@ private:
         click(item("chooseLocation", form));
         QQuickItem *chooser = item("cityChooser", form);
         QTRY_VERIFY(chooser->isVisible());
-        QTest::keySequence(m_view.get(), QKeySequence::SelectAll);
+        QTest::keySequence(m_window.view(), QKeySequence::SelectAll);
         type(cityKey);
         QTRY_VERIFY(item("resultPanel", chooser)->isVisible());
-        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTest::keyClick(m_window.view(), Qt::Key_Return);
         QTRY_VERIFY(!item("resultPanel", chooser)->isVisible());
         click(shellButton(chooser, "shellOk"));
         QTRY_VERIFY(!chooser->isVisible());
@@ -184,7 +170,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_view.reset();
+        m_window.close();
         qInstallMessageHandler(previousHandler);
     }
 
@@ -215,7 +201,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, keys);
         QFETCH(QString, expected);
-        QQmlComponent component(m_view->engine());
+        QQmlComponent component(m_window.view()->engine());
         component.setData(inputsHarness, QUrl("qrc:/qml/InputsHarness.qml"));
         std::unique_ptr<QObject> harness(component.create(qmlContext(root())));
         QVERIFY2(harness, qPrintable(component.errorString()));
@@ -229,7 +215,7 @@ private slots:
 
     void coordinatesAreCommittedWithSixDecimals()
     {
-        QQmlComponent component(m_view->engine());
+        QQmlComponent component(m_window.view()->engine());
         component.setData(inputsHarness, QUrl("qrc:/qml/InputsHarness.qml"));
         std::unique_ptr<QObject> harness(component.create(qmlContext(root())));
         QVERIFY2(harness, qPrintable(component.errorString()));
@@ -238,13 +224,13 @@ private slots:
 
         click(item("input", item("latitudeInput", coordinates)));
         type("12.12345678");
-        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTest::keyClick(m_window.view(), Qt::Key_Return);
         QCOMPARE(coordinates->property("latitudeData").toString(), QString("12.123456"));
     }
 
     void timeZoneBoxShowsAndTakesOffsets()
     {
-        QQmlComponent component(m_view->engine());
+        QQmlComponent component(m_window.view()->engine());
         component.setData(inputsHarness, QUrl("qrc:/qml/InputsHarness.qml"));
         std::unique_ptr<QObject> harness(component.create(qmlContext(root())));
         QVERIFY2(harness, qPrintable(component.errorString()));
@@ -333,7 +319,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        m_view.reset();
+        m_window.close();
         openView();
         checkStored();
         if (QTest::currentTestFailed())

@@ -1,10 +1,9 @@
 #include "AppSettings.h"
 #include "AspectDescriptionCommon.h"
 #include "AstroSettingsObjectCommon.h"
-#include "InstanceLock.h"
 #include "Mediator.h"
 #include "Planets.h"
-#include "QuickView.h"
+#include "MainWindowFixture.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -116,20 +115,16 @@ class TestSettingsPages : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<QuickView> m_view;
+    MainWindowFixture m_window;
 
+    // The start-up questions would lie over the pages.
     void openView()
     {
-        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
-        m_view->resize(1400, 1000);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        // The start-up questions would lie over the pages.
-        for (const char *box : {"mesInfoInNow", "mesInfoCorrectData", "mesNotice"})
-            QMetaObject::invokeMethod(item(box), "hide");
+        QVERIFY(m_window.open(QSize(1400, 1000)));
+        m_window.hideStartMessages();
     }
 
-    QQuickItem *root() const { return m_view->rootObject(); }
+    QQuickItem *root() const { return m_window.root(); }
 
     QQuickItem *item(const char *name, QObject *within = nullptr) const
     {
@@ -141,10 +136,7 @@ private:
         return found.first();
     }
 
-    QObject *context(const char *name) const
-    {
-        return m_view->rootContext()->contextProperty(name).value<QObject *>();
-    }
+    QObject *context(const char *name) const { return m_window.context(name); }
     AstroSettingsObjectCommon *chartSettings() const
     {
         return qobject_cast<AstroSettingsObjectCommon *>(context("cAstroSettings"));
@@ -172,8 +164,7 @@ private:
         QVERIFY(target);
         QTRY_VERIFY(target->isVisible());
         scrollIntoView(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QVERIFY(m_window.click(target));
     }
 
     // Picks an entry of a combo box with the arrow keys, as the keyboard does.
@@ -182,9 +173,9 @@ private:
         QVERIFY(combo);
         combo->forceActiveFocus();
         while (combo->property("currentIndex").toInt() < index)
-            QTest::keyClick(m_view.get(), Qt::Key_Down);
+            QTest::keyClick(m_window.view(), Qt::Key_Down);
         while (combo->property("currentIndex").toInt() > index)
-            QTest::keyClick(m_view.get(), Qt::Key_Up);
+            QTest::keyClick(m_window.view(), Qt::Key_Up);
         QCOMPARE(combo->property("currentIndex").toInt(), index);
     }
 
@@ -268,7 +259,7 @@ private slots:
 
     void cleanup()
     {
-        m_view.reset();
+        m_window.close();
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
     }
 
@@ -334,7 +325,7 @@ private slots:
                      accept && change == "start wheel" ? 1 : 0);
             click(shellButton(dialog(), "shellCancel"));
             if (start == 0) {
-                m_view.reset();
+                m_window.close();
                 openView();
             }
         }
@@ -353,7 +344,7 @@ private slots:
         const int scale = 4; // "200%"
         QVERIFY(chartSettings()->indexScale() != scale);
         // The restart itself ends this process; here it only has to be asked for.
-        disconnect(mediator(), &Mediator::signalRestart, m_view.get(), nullptr);
+        disconnect(mediator(), &Mediator::signalRestart, m_window.view(), nullptr);
         QSignalSpy restarts(mediator(), &Mediator::signalRestart);
         QSignalSpy broadcast(mediator(), &Mediator::dataUpdate);
 
@@ -410,7 +401,7 @@ private slots:
         click(shellButton(dialog(), "shellOk"));
         QTRY_VERIFY(updateAllCount(broadcast) > 0);
 
-        m_view.reset();
+        m_window.close();
         openView();
         openDialog();
         click(item("colorsButton", dialog()));
@@ -458,7 +449,7 @@ private slots:
     // The wheel over an orb scrolls the table; only a box being edited steps with it.
     void wheelOverOrbsScrollsTheTable()
     {
-        m_view->resize(1000, 500);
+        m_window.view()->resize(1000, 500);
         openDialog();
         click(item("aspectPageButton", dialog()));
         QQuickItem *page = item("aspectPage", dialog());
@@ -471,9 +462,9 @@ private slots:
         const double orbBefore = orb->property("value").toDouble();
         const auto turnWheelOver = [this](QQuickItem *target, int notches) {
             const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-            QWheelEvent wheel(at, m_view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, notches * 120),
+            QWheelEvent wheel(at, m_window.view()->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, notches * 120),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(m_view.get(), &wheel);
+            QCoreApplication::sendEvent(m_window.view(), &wheel);
         };
         turnWheelOver(orb, -1);
         QCOMPARE(orb->property("value").toDouble(), orbBefore);
@@ -521,7 +512,7 @@ private slots:
         click(shellButton(dialog(), "shellOk"));
         QTRY_VERIFY(updateAllCount(broadcast) > 0);
 
-        m_view.reset();
+        m_window.close();
         openView();
         openDialog();
         click(item("aspectPageButton", dialog()));
@@ -535,7 +526,7 @@ private slots:
     // The map page's panel: only the points a map draws; switches and the toggle stored at once.
     void customPanelStoresAtOnce()
     {
-        QQmlComponent component(m_view->engine());
+        QQmlComponent component(m_window.view()->engine());
         component.setData(customPanelHarness, QUrl("qrc:/qml/CustomPanelHarness.qml"));
         std::unique_ptr<QObject> object(component.beginCreate(qmlContext(root())));
         QVERIFY2(object, qPrintable(component.errorString()));

@@ -3,11 +3,10 @@
 #include "ControlPersonalData.h"
 #include "ControlWidgetWheel.h"
 #include "GlobalOptions.h"
-#include "InstanceLock.h"
 #include "Mediator.h"
 #include "PainterLetter.h"
 #include "Planets.h"
-#include "QuickView.h"
+#include "MainWindowFixture.h"
 #include "TestEnvironment.h"
 #include "UserDataSamples.h"
 
@@ -41,11 +40,11 @@ class TestWheelPage : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<QuickView> m_view;
+    MainWindowFixture m_window;
 
     QObject *object(const char *name) const
     {
-        QObject *found = m_view->rootObject()->findChild<QObject *>(name);
+        QObject *found = m_window.root()->findChild<QObject *>(name);
         if (!found)
             qFatal("no object %s", name);
         return found;
@@ -54,7 +53,7 @@ private:
     ControlWidgetWheel *control() const { return qobject_cast<ControlWidgetWheel *>(object("wheelControl")); }
     ControlPersonalData *data() const
     {
-        return qobject_cast<ControlPersonalData *>(m_view->rootContext()->contextProperty("cPersData").value<QObject *>());
+        return qobject_cast<ControlPersonalData *>(m_window.context("cPersData"));
     }
     // A line of an information block: 0 the moment, 1 the place, 2 latitude, 3 longitude.
     QString line(const char *block, int index) const
@@ -71,8 +70,7 @@ private:
     {
         QQuickItem *target = item(name);
         QVERIFY2(target->isVisible(), name);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QVERIFY(m_window.click(target));
     }
     void chooseType(int type)
     {
@@ -104,17 +102,14 @@ private slots:
             ControlPersonalData entered;
             UserDataSamples::enter(entered, local, person, {partner});
         }
-        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
-        m_view->resize(1400, 900);
-        QCOMPARE(m_view->status(), QQuickView::Ready);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(m_window.open(QSize(1400, 900)));
+        QCOMPARE(m_window.view()->status(), QQuickView::Ready);
         QVERIFY(!item("mesInfoCorrectData")->isVisible());
         control()->setProperty("currentDate", "10.03.2024 17:30:00");
         control()->showDatePos();
     }
 
-    void cleanupTestCase() { m_view.reset(); }
+    void cleanupTestCase() { m_window.close(); }
 
     void informationColumnFollowsTheChartType_data()
     {
@@ -313,7 +308,7 @@ private slots:
         PainterLetter *sun = nullptr;
         QTRY_VERIFY((sun = visibleGlyph(0, Planets::glyph(0))) != nullptr);
         const QPointF at = sun->parentItem()->mapToScene(sun->centre());
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        QTest::mouseClick(m_window.view(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
         QQuickItem *tip = item("toolTip");
         QVERIFY(tip->isVisible());
         QVERIFY(tip->property("text").toString().startsWith(Planets::glyph(0) + " Sun"));
