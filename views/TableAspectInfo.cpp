@@ -1,0 +1,124 @@
+#include "TableAspectInfo.h"
+
+#include "AspectDescriptionCommon.h"
+#include "CalculateAspectGrid.h"
+#include "FormatDateTime.h"
+#include "GlobalEnums.h"
+#include "GlobalOptions.h"
+#include "Planets.h"
+#include "ReportTableFrame.h"
+#include "ThreadCreate.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int cellsAcross = 20;
+constexpr int sampleRows = 25;
+} // namespace
+
+TableAspectInfo::TableAspectInfo(QObject *parent)
+    : QObject(parent),
+      margin(float(5 * GlobalOptions::ppp()))
+{
+    qRegisterMetaType<QList<Planet>>("QList<Planet>");
+    qRegisterMetaType<QList<Aspect>>("QList<Aspect>");
+    fillSampleData();
+}
+
+void TableAspectInfo::fillSampleData()
+{
+    for (int id : Planets::listPlanets()) {
+        Planet point;
+        point.id = id;
+        planets.append(point);
+    }
+    Aspect sample;
+    sample.id = AspectOpposite;
+    sample.glyph = QString(QChar(0xF518));
+    sample.id1 = 1;
+    sample.id2 = 2;
+    for (int row = 0; row < sampleRows; ++row)
+        aspectRows.append(sample);
+}
+
+void TableAspectInfo::setPrintSize(int width, int height)
+{
+    availableWidth = float(width);
+    availableHeight = float(height);
+    updateLayout();
+}
+
+void TableAspectInfo::setReportData(const PersonalData &personalData, const PersonalData &partnerData,
+                                    const AstroSettings &chartSettings)
+{
+    personal = personalData;
+    partner = partnerData;
+    settings = chartSettings;
+    planets.clear();
+    aspectRows.clear();
+    updateLayout();
+    startCalculate();
+}
+
+void TableAspectInfo::startCalculate()
+{
+    auto *worker = new CalculateAspectGrid;
+    connect(worker, &CalculateAspectGrid::result, this, &TableAspectInfo::result);
+    auto *runner = new ThreadCreate(worker);
+    worker->setTypeNatal(GlobalEnums::Personal);
+    worker->setPersonalData(personal);
+    worker->setPartnerData(partner);
+    worker->setAstroSettings(settings);
+    newestRequest = runner->start();
+}
+
+void TableAspectInfo::result(QList<Planet> points, QList<Aspect> found, quint64 request)
+{
+    if (request != newestRequest)
+        return;
+    planets = points;
+    aspectRows = found;
+    updateLayout();
+    emit calcFinish();
+}
+
+QList<Aspect> TableAspectInfo::aspects() const { return aspectRows; }
+
+void TableAspectInfo::updateLayout()
+{
+    const ReportTableFrame::Layout placed =
+        ReportTableFrame::layout(availableWidth, availableHeight, aspectRows.size(), cellsAcross, margin);
+    cell = placed.cell;
+    frame = placed.frame;
+}
+
+QRectF TableAspectInfo::frameRect() const { return frame; }
+
+float TableAspectInfo::cellHeight() const { return cell; }
+
+void TableAspectInfo::paint(QPainter *painter)
+{
+    ReportTableFrame::draw(painter, frameRect(), margin);
+    drawRows(painter);
+}
+
+QString TableAspectInfo::rowText(const Aspect &aspect) const
+{
+    return QStringLiteral("%1%2, %3%4: %5%6")
+        .arg(Planets::glyph(aspect.id1), capitalize(Planets::keyName(aspect.id1)), Planets::glyph(aspect.id2),
+             capitalize(Planets::keyName(aspect.id2)), aspect.glyph, capitalize(definitions.aspect(aspect.id).key));
+}
+
+void TableAspectInfo::drawRows(QPainter *painter)
+{
+    const int pixelSize = int(cell * 0.7f);
+    if (aspectRows.isEmpty() || pixelSize < 1)
+        return;
+    QFont font(QStringLiteral("KelmarithFont"));
+    font.setPixelSize(pixelSize);
+    painter->setFont(font);
+    for (int k = 0; k < aspectRows.size(); ++k) {
+        const QRectF row(frame.x() + 3 * margin, frame.y() + margin + k * cell, frame.width() - 2 * margin, cell);
+        painter->drawText(row, Qt::AlignVCenter | Qt::AlignLeft, rowText(aspectRows.at(k)));
+    }
+}
