@@ -26,7 +26,6 @@ const QStringList databaseFiles = {"KelmarithReadings.aen", "KelmarithTransits.a
 
 // Groups whose texts are still being written: skipped, with the count of what is missing.
 const QSet<QString> stillBeingWritten = {
-    "transit aspects",
     "synastry aspects", "synastry intros", "compatibility"};
 
 QString sectionKey(const QString &header)
