@@ -26,7 +26,7 @@ const QStringList databaseFiles = {"KelmarithReadings.aen", "KelmarithTransits.a
 
 // Groups whose texts are still being written: skipped, with the count of what is missing.
 const QSet<QString> stillBeingWritten = {
-    "synastry aspects", "synastry intros", "compatibility"};
+    "synastry aspects"};
 
 QString sectionKey(const QString &header)
 {
