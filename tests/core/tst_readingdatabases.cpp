@@ -4,15 +4,13 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
 // The shipped reading databases, read the way the readings read them: unscrambled with the
 // data-file cipher, decoded as UTF-8 behind their byte-order mark, split into sections whose
-// keys lose their blanks and case. The texts arrive group by group; a group still being written
-// is skipped with the count of its missing sections, every other group must be whole.
+// keys lose their blanks and case. Every group the readings ask for must be whole.
 namespace {
 
 const QStringList planets = {"sun", "moon", "mercury", "venus", "mars",
@@ -23,10 +21,6 @@ const QStringList signs = {"aries", "taurus", "gemini", "cancer", "leo", "virgo"
 const QStringList majorAspects = {"conjunct", "sextile", "square", "trine", "opposite"};
 const QStringList databaseFiles = {"KelmarithReadings.aen", "KelmarithTransits.aen",
                                    "AspectsHarmAdv.aen", "Synastry.aen"};
-
-// Groups whose texts are still being written: skipped, with the count of what is missing.
-const QSet<QString> stillBeingWritten = {
-    "synastry aspects"};
 
 QString sectionKey(const QString &header)
 {
@@ -261,12 +255,6 @@ private slots:
                 missing.append(key);
             else if (needsPeriod)
                 QVERIFY2(text.contains(QLatin1String("{period}")), qPrintable(key + " has no {period}"));
-        }
-        const QString group = QString::fromLatin1(QTest::currentDataTag());
-        if (stillBeingWritten.contains(group)) {
-            QVERIFY2(!missing.isEmpty(), "complete now: take it off the list of groups still being written");
-            QSKIP(qPrintable(QStringLiteral("still being written: %1 of %2 sections missing")
-                                 .arg(missing.size()).arg(wanted.size())));
         }
         QCOMPARE(missing, QStringList());
     }
