@@ -14,8 +14,6 @@ namespace {
 
 constexpr qint64 tropicalYearSeconds = 31556925;
 constexpr qint64 daySeconds = 86400;
-// A step refined below this many seconds is finished by trying each of its seconds.
-constexpr qint64 oneByOneBelow = 10;
 
 // How the coarse scan for one body runs.
 struct ReturnScan
@@ -29,17 +27,17 @@ struct ReturnScan
     QDateTime jump;
 };
 
+// The body at one whole second: how far it stands from the natal longitude, and which way it moves.
+struct Sample
+{
+    QDateTime at;
+    double distance = 0.0; // degrees from natal, in (-180, 180]
+    double speed = 0.0;    // degrees a day along the ecliptic
+};
+
 QDateTime wholeSeconds(const QDateTime &t)
 {
     return t.addMSecs(-t.time().msec());
-}
-
-// Caller holds the calculation mutex.
-double longitudeAt(int body, const QDateTime &moment)
-{
-    double position[6] = {};
-    EphemerisCalls::eclipticPosition(EphemerisCalls::julianDay(moment), body, position);
-    return position[0];
 }
 
 // Angle from natal to longitude, in (-180, 180].
@@ -53,16 +51,87 @@ double signedDistance(double longitude, double natal)
     return d;
 }
 
-// Whether the body passed its natal longitude between two positions, forwards or backwards,
-// also when 0 degrees lies between them. A jump of 100 degrees or more is the body passing the
-// point opposite, where the signed distance turns from +180 to -180.
-bool passes(double previous, double current, double natal)
+// Caller holds the calculation mutex.
+double longitudeAt(int body, const QDateTime &moment)
 {
-    const double before = signedDistance(previous, natal);
-    const double now = signedDistance(current, natal);
-    if (std::fabs(now - before) >= 100.0)
+    double position[6] = {};
+    EphemerisCalls::eclipticPosition(EphemerisCalls::julianDay(moment), body, position);
+    return position[0];
+}
+
+// Caller holds the calculation mutex.
+Sample sampleAt(int body, double natal, const QDateTime &moment)
+{
+    double position[6] = {};
+    EphemerisCalls::eclipticPosition(EphemerisCalls::julianDay(moment), body, position);
+    return {moment, signedDistance(position[0], natal), position[3]};
+}
+
+// Whether the body passed its natal longitude from a to b, forwards or backwards, 0 degrees
+// between them or not. A change of sign across ±180 is the body passing the opposite point.
+// A sample standing exactly on natal counts as the pass of the step it ends, not of the one it
+// starts, so each pass is found once.
+bool passes(const Sample &a, const Sample &b)
+{
+    if (std::fabs(b.distance - a.distance) >= 180.0)
         return false;
-    return (before < 0.0 && now >= 0.0) || (before > 0.0 && now <= 0.0);
+    return (a.distance < 0.0 && b.distance >= 0.0) || (a.distance > 0.0 && b.distance <= 0.0);
+}
+
+QDateTime midpoint(const Sample &a, const Sample &b)
+{
+    return a.at.addSecs(a.at.secsTo(b.at) / 2);
+}
+
+// Caller holds the calculation mutex. The whole second, within a second, at which the body turns
+// between a and b, whose speeds have opposite signs.
+Sample station(int body, double natal, Sample a, Sample b)
+{
+    while (a.at.secsTo(b.at) > 1) {
+        const Sample m = sampleAt(body, natal, midpoint(a, b));
+        ((m.speed < 0.0) == (a.speed < 0.0) ? a : b) = m;
+    }
+    // The body's furthest reach before it turns.
+    const bool wasMovingForward = a.speed > 0.0;
+    return (wasMovingForward ? b.distance > a.distance : b.distance < a.distance) ? b : a;
+}
+
+// Caller holds the calculation mutex. The first pass of natal between a and b as a bracket
+// [first, second] inside which the body moves one way only; false when it does not pass.
+// A body that turns inside the step may pass twice and end on the side it started from: the
+// step is split at its station.
+bool firstPass(int body, double natal, const Sample &a, const Sample &b, Sample *first, Sample *second)
+{
+    if ((a.speed < 0.0) != (b.speed < 0.0)) {
+        const Sample turn = station(body, natal, a, b);
+        if (passes(a, turn)) {
+            *first = a;
+            *second = turn;
+            return true;
+        }
+        if (passes(turn, b)) {
+            *first = turn;
+            *second = b;
+            return true;
+        }
+        return false;
+    }
+    if (!passes(a, b))
+        return false;
+    *first = a;
+    *second = b;
+    return true;
+}
+
+// Caller holds the calculation mutex. The whole second closest to natal inside a bracket that
+// the body passes natal in, moving one way; the earlier second on a tie.
+QDateTime closestSecond(int body, double natal, Sample a, Sample b)
+{
+    while (a.at.secsTo(b.at) > 1) {
+        const Sample m = sampleAt(body, natal, midpoint(a, b));
+        (passes(a, m) ? b : a) = m;
+    }
+    return std::fabs(b.distance) < std::fabs(a.distance) ? b.at : a.at;
 }
 
 // Caller holds the calculation mutex. The tropical period in years, 0 when the library fails.
@@ -85,8 +154,7 @@ ReturnScan scanFor(int body, const QDateTime &anchor)
     ReturnScan scan;
     if (body == SE_SUN) {
         // Successive solar returns lie up to about 18 minutes either side of a mean tropical
-        // year apart, so the scan starts a day early. The Sun never moves backwards: a day's
-        // step cannot step over two passes.
+        // year apart, so the scan starts a day early.
         scan.step = daySeconds;
         scan.start = wholeSeconds(Calculation::addPeriod(anchor, 1.0)).addSecs(-daySeconds);
         scan.limitSeconds = 2 * tropicalYearSeconds;
@@ -115,75 +183,30 @@ ReturnScan scanFor(int body, const QDateTime &anchor)
     return scan;
 }
 
-// Caller holds the calculation mutex. The first whole second at or after `after` at which the body
-// stands closest to natal while passing it; null when the scan gives up.
+// Caller holds the calculation mutex. The whole second closest to natal of the first pass after
+// `after` (a pass at `after` itself does not count); null when the scan gives up.
+// Every step of the coarse scan is checked for a change of side and for a station, so two passes
+// around a turn of the body inside one step are both found.
 QDateTime findReturn(int body, double natal, const QDateTime &anchor, const QDateTime &after)
 {
     const ReturnScan scan = scanFor(body, anchor);
     if (scan.step <= 0)
         return {};
 
-    QDateTime at = scan.start;
-    double longitude = natal;
-    if (at < after) {
-        at = after;
-        longitude = longitudeAt(body, at);
-    } else if (body == SE_SUN || body == SE_MOON) {
-        longitude = longitudeAt(body, at);
-    } // the slower bodies start at the anchor itself, which stands at natal
-
-    // Coarse scan: the pass lies between `before` and `at`.
-    const QDateTime limit = at.addSecs(scan.limitSeconds);
+    Sample previous = sampleAt(body, natal, scan.start < after ? after : scan.start);
+    const QDateTime limit = previous.at.addSecs(scan.limitSeconds);
     int stepsBeforeJump = scan.stepsBeforeJump;
-    qint64 step = scan.step;
-    QDateTime before;
-    double longitudeBefore = 0.0;
-    for (;;) {
-        if (at > limit)
-            return {};
-        before = at;
-        longitudeBefore = longitude;
-        at = at.addSecs(step);
-        longitude = longitudeAt(body, at);
-        if (passes(longitudeBefore, longitude, natal))
-            break;
-        if (stepsBeforeJump > 0 && --stepsBeforeJump == 0 && scan.jump > at) {
-            at = scan.jump;
-            longitude = longitudeAt(body, at);
-        }
+    while (previous.at <= limit) {
+        const Sample next = sampleAt(body, natal, previous.at.addSecs(scan.step));
+        Sample first;
+        Sample second;
+        if (firstPass(body, natal, previous, next, &first, &second))
+            return closestSecond(body, natal, first, second);
+        previous = next;
+        if (stepsBeforeJump > 0 && --stepsBeforeJump == 0 && scan.jump > previous.at)
+            previous = sampleAt(body, natal, scan.jump);
     }
-
-    // Each refinement scans the last step again in tenths (rounded down, so one more may be needed).
-    while (step >= oneByOneBelow) {
-        const qint64 coarse = step;
-        step /= 10;
-        const qint64 subSteps = (coarse + step - 1) / step;
-        at = before;
-        longitude = longitudeBefore;
-        bool found = false;
-        for (qint64 i = 0; i < subSteps && !found; ++i) {
-            before = at;
-            longitudeBefore = longitude;
-            at = at.addSecs(step);
-            longitude = longitudeAt(body, at);
-            found = passes(longitudeBefore, longitude, natal);
-        }
-        if (!found)
-            return {};
-    }
-
-    // The closest whole second of the last step.
-    QDateTime closest = before;
-    double closestDistance = std::fabs(signedDistance(longitudeBefore, natal));
-    for (qint64 second = 1; second <= step; ++second) {
-        const QDateTime t = before.addSecs(second);
-        const double distance = std::fabs(signedDistance(second == step ? longitude : longitudeAt(body, t), natal));
-        if (distance < closestDistance) {
-            closest = t;
-            closestDistance = distance;
-        }
-    }
-    return closest;
+    return {};
 }
 
 } // namespace
@@ -242,7 +265,8 @@ QList<QDateTime> Calculation::returnsFrom(const QDateTime &start, const QDateTim
         QDateTime found;
         {
             QMutexLocker lock(mutex);
-            found = findReturn(id, natal, previous, previous);
+            // The second after the last return: its whole second may lie just before the pass.
+            found = findReturn(id, natal, previous, previous == startUtc ? previous : previous.addSecs(1));
         }
         if (!found.isValid())
             break;

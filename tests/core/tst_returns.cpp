@@ -95,6 +95,9 @@ private slots:
     void returnIsFirstPassOfNatalLongitude();
     void consecutiveReturnsHaveNoGapNorRepeat_data();
     void consecutiveReturnsHaveNoGapNorRepeat();
+    void everyPassOverAHundredAndTwentyYears_data();
+    void everyPassOverAHundredAndTwentyYears();
+    void bothPassesAroundAStationAreFound();
     void returnDatesReadBirthAtItsOwnOffset();
     void searchFromLaterMomentGivesFourthSolarReturn();
     void onlyBodiesHaveReturns();
@@ -208,6 +211,74 @@ void TestReturns::consecutiveReturnsHaveNoGapNorRepeat()
                  qPrintable(QStringLiteral("return %1 comes %2 days after the one before").arg(i).arg(days)));
         QCOMPARE(moment > end, i > returnsUpToEnd);
     }
+}
+
+void TestReturns::everyPassOverAHundredAndTwentyYears_data()
+{
+    QTest::addColumn<int>("body");
+    QTest::addColumn<double>("scanDays");
+    // The plain scan's step: short enough that no body turns and passes twice inside it.
+    QTest::newRow("Moon") << 1 << 0.5;
+    QTest::newRow("Mercury") << 2 << 0.5;
+    QTest::newRow("Venus") << 3 << 1.0;
+    QTest::newRow("Mars") << 4 << 1.0;
+    QTest::newRow("Jupiter") << 5 << 2.0;
+    QTest::newRow("Saturn") << 6 << 2.0;
+    QTest::newRow("Uranus") << 7 << 4.0;
+    QTest::newRow("Neptune") << 8 << 4.0;
+    QTest::newRow("Pluto") << 9 << 4.0;
+}
+
+// Every pass of the natal longitude, retrograde ones included, against a plain scan that looks at
+// the side of the natal longitude only.
+void TestReturns::everyPassOverAHundredAndTwentyYears()
+{
+    QFETCH(int, body);
+    QFETCH(double, scanDays);
+    const QDateTime birth = utcMoment("1994-03-30 19:00:00");
+    const QDateTime end = birth.addYears(120);
+
+    Calculation calculation;
+    calculation.setUtc(0.0f);
+    const QList<QDateTime> found = calculation.returnDatesInRange(birth, end, body);
+
+    const double natal = longitudeAt(body, birth);
+    QList<double> passes; // Julian day at the end of the scan step that passed
+    const double last = LibraryPositions::julianDay(found.last()) + 1.0;
+    double t = LibraryPositions::julianDay(birth);
+    double before = 0.0;
+    while (t < last) {
+        const double next = t + scanDays;
+        const double now = signedAngle(longitudeAt(body, next), natal);
+        if (std::fabs(now - before) < 180.0 && ((before < 0.0 && now >= 0.0) || (before > 0.0 && now <= 0.0)))
+            passes << next;
+        t = next;
+        before = now;
+    }
+
+    QCOMPARE(found.size() - 1, passes.size());
+    for (int i = 1; i < found.size(); ++i) {
+        const double jd = LibraryPositions::julianDay(found.at(i));
+        QVERIFY2(jd > passes.at(i - 1) - scanDays - 1.0 / 86400 && jd <= passes.at(i - 1) + 1.0 / 86400,
+                 qPrintable(QStringLiteral("return %1 at %2 is not the scan's pass")
+                                .arg(i).arg(found.at(i).toString(Qt::ISODate))));
+        QVERIFY(std::fabs(signedAngle(longitudeAt(body, found.at(i)), natal)) <= arcSecond);
+    }
+}
+
+void TestReturns::bothPassesAroundAStationAreFound()
+{
+    // Natal Saturn at 337.195 degrees: in June 2023 Saturn passes it, turns at 337.23 degrees on
+    // the 17th and passes it again backwards, all inside one step of the coarse scan.
+    const QDateTime birth = utcMoment("1994-03-30 19:00:00");
+    Calculation calculation;
+    calculation.setUtc(0.0f);
+    const QList<QDateTime> found = calculation.returnDatesInRange(birth, utcMoment("2023-01-01 00:00:00"), 6);
+    QCOMPARE(found.size(), 1 + 2 + 2);
+    QCOMPARE(found.at(1).date(), QDate(1994, 9, 26));
+    QCOMPARE(found.at(2).date(), QDate(1994, 12, 21));
+    QCOMPARE(found.at(3).date(), QDate(2023, 6, 13));
+    QCOMPARE(found.at(4).date(), QDate(2023, 6, 22));
 }
 
 void TestReturns::returnDatesReadBirthAtItsOwnOffset()
