@@ -241,6 +241,20 @@ void ControlWidgetWheel::showDatePos()
         mediator->setCalculateDate(m_dateTime);
 }
 
+void ControlWidgetWheel::showReturn(ReturnDatePlanets *returns)
+{
+    // A search that ends after the returns were switched off no longer sets the moment.
+    if (!returns || !m_isReturnPlanet)
+        return;
+    const QDateTime moment = returns->currentReturnDateTime();
+    if (!moment.isValid() || moment == m_dateTime)
+        return;
+    m_dateTime = moment;
+    rebuildDateWheel();
+    emit currentDateChanged();
+    mediator->setCalculateDate(m_dateTime);
+}
+
 void ControlWidgetWheel::runCurrentDate()
 {
     steerClock(m_isNow && typeShowsPresent(m_typeNatal));

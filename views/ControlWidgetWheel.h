@@ -14,6 +14,7 @@
 class AppSettings;
 class Mediator;
 class QSettings;
+class ReturnDatePlanets;
 
 // The wheel page's choices and texts (QML type "ControlWidgetWheel" 1.0): the chart type, the
 // live clock ("Now"), the planetary-return mode and planet, the two table switches, and the
@@ -102,6 +103,9 @@ public:
 
     // Every view computes for the chart moment; the clock stops.
     Q_INVOKABLE void showDatePos();
+    // Shows the chart at the navigator's current return, the moment itself (no text read back
+    // at another offset); nothing happens without one or when the chart already shows it.
+    Q_INVOKABLE void showReturn(ReturnDatePlanets *returns);
     // Runs the clock while the now mode is on for a chart type that shows the present.
     Q_INVOKABLE void runCurrentDate();
 

@@ -83,13 +83,6 @@ QString ReturnDatePlanets::nextReturnDate() const
     return longText(nextReturn);
 }
 
-QString ReturnDatePlanets::calculateReturnDate() const
-{
-    if (!currentReturn.isValid())
-        return QString();
-    return currentReturn.toString(dateTimeFormat(DateTimeSec));
-}
-
 void ReturnDatePlanets::setIndexReturnPlanet(int index)
 {
     const QList<int> planets = returnPlanets();

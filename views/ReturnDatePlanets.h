@@ -26,7 +26,6 @@ class ReturnDatePlanets : public QObject
     Q_PROPERTY(QString prevReturnDate READ prevReturnDate NOTIFY returnDatesChanged)
     Q_PROPERTY(QString currentReturnDate READ currentReturnDate NOTIFY returnDatesChanged)
     Q_PROPERTY(QString nextReturnDate READ nextReturnDate NOTIFY returnDatesChanged)
-    Q_PROPERTY(QString calculateReturnDate READ calculateReturnDate NOTIFY returnDatesChanged)
     Q_PROPERTY(int indexReturnPlanet READ indexReturnPlanet WRITE setIndexReturnPlanet)
 
 public:
@@ -45,9 +44,8 @@ public:
     QString prevReturnDate() const;
     QString currentReturnDate() const;
     QString nextReturnDate() const;
-    // The current return in the form the wheel page's date field reads.
-    QString calculateReturnDate() const;
-    // The moments of the last result; invalid where there is none.
+    // The moments of the last result, at the present place's offset of their own date; invalid
+    // where there is none.
     QDateTime prevReturnDateTime() const { return prevReturn; }
     QDateTime currentReturnDateTime() const { return currentReturn; }
     QDateTime nextReturnDateTime() const { return nextReturn; }

@@ -20,8 +20,9 @@ void CalculateReturnDatePlanets::setRequest(int planetId, const QDateTime &targe
 void CalculateReturnDatePlanets::calculate()
 {
     calculation->setPersonalData(personal);
-    calculation->setUtc(local.utcOffset());
-    keepCacheOnlyFor(personal.dateTime(), CivilFrame::offsetSeconds(local.utcOffset()));
+    // The search hands out UTC; each moment takes the present place's offset of its own date below.
+    calculation->setUtc(0.0f);
+    keepCacheOnlyFor(personal.dateTime());
 
     Returns returns;
     if (explicitDate.isValid()) {
@@ -30,7 +31,8 @@ void CalculateReturnDatePlanets::calculate()
     } else {
         returns = stepTo(target);
     }
-    emit result(returns.previous, returns.current, returns.next, requestNumber());
+    emit result(atPresentPlace(returns.previous), atPresentPlace(returns.current), atPresentPlace(returns.next),
+                requestNumber());
 }
 
 CalculateReturnDatePlanets::Returns CalculateReturnDatePlanets::stepTo(const QDateTime &moment)
@@ -75,21 +77,38 @@ CalculateReturnDatePlanets::Returns CalculateReturnDatePlanets::around(const QDa
     return {cache.at(n - 3), cache.at(n - 2), cache.at(n - 1)};
 }
 
-void CalculateReturnDatePlanets::keepCacheOnlyFor(const QDateTime &birth, int offset)
+void CalculateReturnDatePlanets::keepCacheOnlyFor(const QDateTime &birth)
 {
-    // The moments found for another planet, birth or offset are of no use: the birth fixes the
-    // longitude searched for, and the offset is the one the wheel reads the moments at.
-    if (cachePlanet == planetId && cacheBirth == birth && cacheOffset == offset)
+    // The birth moment fixes the longitude searched for; the present place and the date shown
+    // change only how the moments read, so they keep the returns found.
+    if (cachePlanet == planetId && cacheBirth == birth)
         return;
     cache.clear();
     cachePlanet = planetId;
     cacheBirth = birth;
-    cacheOffset = offset;
 }
 
 void CalculateReturnDatePlanets::setCache(const QList<QDateTime> &moments)
 {
     cache.clear();
     for (const QDateTime &moment : moments)
-        cache.append(moment.toOffsetFromUtc(cacheOffset));
+        cache.append(moment.toUTC());
+}
+
+QDateTime CalculateReturnDatePlanets::atPresentPlace(const QDateTime &moment) const
+{
+    if (!moment.isValid())
+        return moment;
+    // The zone gives the offset of a civil time: starting from the offset of the date shown,
+    // the civil time of the moment settles on the offset in force then (summer time or not).
+    PersonalData place = local;
+    int offset = CivilFrame::offsetSeconds(local.utcOffset());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        place.setDateTime(moment.toOffsetFromUtc(offset));
+        const int settled = CivilFrame::offsetSeconds(place.utcOffset());
+        if (settled == offset)
+            break;
+        offset = settled;
+    }
+    return moment.toOffsetFromUtc(offset);
 }

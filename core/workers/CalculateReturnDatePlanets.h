@@ -8,8 +8,10 @@
 // The planetary-return navigator's worker: the previous, current and next return of one body
 // (ids 0-9) to its birth longitude. It stays on its thread between requests and keeps the returns
 // found so far, so stepping through them searches at most one new return per step; its owner
-// ends it with ThreadCreate::quitThread. Moments come out at the local data's UTC offset, the
-// birth moment included, so each reads as civil time where the chart is shown.
+// ends it with ThreadCreate::quitThread. The returns found are kept for one body and birth moment
+// whatever the present place. Moments come out at the present place's offset of their own date
+// (summer time or not), the birth moment included, so each reads as civil time where the chart is
+// shown.
 class CalculateReturnDatePlanets : public CalculateCommon
 {
     Q_OBJECT
@@ -42,10 +44,12 @@ private:
 
     Returns stepTo(const QDateTime &moment);
     Returns around(const QDateTime &date);
-    // Empties the cache unless it holds returns of this planet for this birth moment at this offset.
-    void keepCacheOnlyFor(const QDateTime &birth, int offset);
-    // The moments, at the cache's offset, become the cache.
+    // Empties the cache unless it holds returns of this planet for this birth moment.
+    void keepCacheOnlyFor(const QDateTime &birth);
+    // The moments, in UTC, become the cache.
     void setCache(const QList<QDateTime> &moments);
+    // The moment at the offset the present place has at that moment; invalid stays invalid.
+    QDateTime atPresentPlace(const QDateTime &moment) const;
 
     int planetId = 0;
     QDateTime target;
@@ -55,5 +59,4 @@ private:
     QList<QDateTime> cache;
     int cachePlanet = -1;
     QDateTime cacheBirth;
-    int cacheOffset = 0;
 };

@@ -4,7 +4,7 @@ import "../modules"
 
 // The planetary returns of the wheel page: a row of planet glyphs, and under it the previous,
 // current and next return of the chosen planet with arrows to step through them. Every new
-// current return is published through returnDateCalculated, in the form the page's date field reads.
+// current return is announced by returnCalculated; the moment itself is read from `returns`.
 Item {
     id: root
 
@@ -13,10 +13,10 @@ Item {
     property bool busy: false
 
     visible: false
-    // The current return as the page's date field reads it.
-    readonly property string calculateReturnDate: returns.calculateReturnDate
+    // The navigator whose current return the page shows.
+    readonly property alias returns: returns
 
-    signal returnDateCalculated(string date)
+    signal returnCalculated()
 
     function show() {
         visible = true
@@ -58,7 +58,7 @@ Item {
             prevText.text = returns.prevReturnDate
             currentText.text = returns.currentReturnDate
             nextText.text = returns.nextReturnDate
-            root.returnDateCalculated(returns.calculateReturnDate)
+            root.returnCalculated()
         }
     }
 

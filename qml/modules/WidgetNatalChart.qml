@@ -259,13 +259,7 @@ Item {
                 height: visible ? apWin.p * 4.4 + apWin.ppp * 4 : 0
                 currentIndex: control.indexReturnPlanet
                 onCurrentIndexChanged: control.indexReturnPlanet = currentIndex
-                onReturnDateCalculated: {
-                    // A search that ends after the returns were switched off no longer sets the moment.
-                    if (!control.isReturnPlanet || date === "" || date === control.currentDate)
-                        return
-                    control.currentDate = date
-                    control.showDatePos()
-                }
+                onReturnCalculated: control.showReturn(returnNavigation.returns)
             }
 
             Row {

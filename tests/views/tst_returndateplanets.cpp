@@ -2,6 +2,7 @@
 #include "CalculationMutexHolder.h"
 #include "ChartInputs.h"
 #include "EventWait.h"
+#include "FormatDateTime.h"
 #include "Mediator.h"
 #include "Planets.h"
 #include "ProcessResources.h"
@@ -9,6 +10,7 @@
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
 
+#include <QLocale>
 #include <QtTest>
 
 #include <cmath>
@@ -106,6 +108,7 @@ private slots:
     void steppingGivesEveryReturnOnNatalLongitude();
     void newDataEmptyTheCache_data();
     void newDataEmptyTheCache();
+    void summerTimeReturnsReadAtTheirOwnOffset();
     void missingReturnsGiveThreeInvalidMoments();
     void noReturnFromYear3000();
     void returnsAroundDateForReport();
@@ -207,7 +210,8 @@ void TestReturnDatePlanets::newDataEmptyTheCache_data()
 
     const PersonalData other = record(utcMoment("1981-02-03 04:05:06"), 5.5f);
     QTest::newRow("another person") << other << here(1.0f) << int(UpdateAll) << true;
-    QTest::newRow("another offset") << leo << here(3.0f) << int(UpdateAll) << true;
+    // The present place changes how the returns read, not which they are.
+    QTest::newRow("another offset") << leo << here(3.0f) << int(UpdateAll) << false;
     QTest::newRow("clock tick") << leo << here(1.0f, "2024-05-01 10:00:01") << int(UpdateRenewal) << false;
     QTest::newRow("another page") << other << here(3.0f) << int(UpdateAspect) << false;
 }
@@ -232,11 +236,43 @@ void TestReturnDatePlanets::newDataEmptyTheCache()
     const Shown after = request(returns);
     if (!startsAgain) {
         compareShown(after, before.previous, before.current, before.next);
+        const float offset = type == UpdateAll ? local.utcOffset() : 1.0f;
+        QCOMPARE(after.current.offsetFromUtc(), static_cast<int>(offset * 3600.0f));
         return;
     }
     QCOMPARE(after.previous, person.dateTime());
     QCOMPARE(after.current.offsetFromUtc(), static_cast<int>(local.utcOffset() * 3600.0f));
     QVERIFY(std::fabs(arcSecondsOff(0, after.current, person.utcDateTime())) <= 1.0);
+}
+
+void TestReturnDatePlanets::summerTimeReturnsReadAtTheirOwnOffset()
+{
+    // Shown in Berlin in January; the solar returns of a Leo fall in August, in summer time.
+    const auto berlin = [](const QDateTime &civil) {
+        return ChartInputs::inZone(civil, QStringLiteral("Europe/Berlin"), 0.0f, 52.52, 13.405);
+    };
+    const PersonalData winter = berlin(QDateTime(QDate(2024, 1, 15), QTime(12, 0), Qt::UTC));
+    ReturnDatePlanets returns;
+    returns.setIndexReturnPlanet(0);
+    returns.setData(leo, winter, PersonalData(), QDateTime());
+    request(returns);
+    request(returns, &ReturnDatePlanets::moveToNextDate);
+    const Shown shown = request(returns, &ReturnDatePlanets::moveToNextDate);
+    QCOMPARE(shown.current.date().year(), 1980);
+    QCOMPARE(shown.current.date().month(), 8);
+    QCOMPARE(shown.current.offsetFromUtc(), 7200);
+    // West Germany kept no summer time in 1979.
+    QCOMPARE(shown.previous.offsetFromUtc(), 3600);
+    QCOMPARE(returns.currentReturnDate(), QLocale().toString(shown.current, longDateFormat(-1) + QStringLiteral(" hh:mm")));
+    // Read back as the wheel reads it, civil time at the place, the Sun stands on its birth degree.
+    PersonalData atReturn = berlin(QDateTime(shown.current.date(), shown.current.time(), Qt::UTC));
+    QVERIFY(std::fabs(arcSecondsOff(0, atReturn.dateTime(), leoBirth)) <= 1.0);
+
+    // The wheel moves to the return: the broadcast's summer date keeps the navigator where it is.
+    emit Mediator::instance()->dataUpdate(leo, atReturn, PersonalData(), UpdateAll);
+    Mediator::release();
+    compareShown(request(returns), shown.previous, shown.current, shown.next);
+    QCOMPARE(request(returns, &ReturnDatePlanets::moveToNextDate).previous, shown.current);
 }
 
 void TestReturnDatePlanets::missingReturnsGiveThreeInvalidMoments()
@@ -251,7 +287,6 @@ void TestReturnDatePlanets::missingReturnsGiveThreeInvalidMoments()
     QVERIFY(returns.prevReturnDate().isEmpty());
     QVERIFY(returns.currentReturnDate().isEmpty());
     QVERIFY(returns.nextReturnDate().isEmpty());
-    QVERIFY(returns.calculateReturnDate().isEmpty());
     compareShown(request(returns, &ReturnDatePlanets::moveToNextDate), QDateTime(), QDateTime(), QDateTime());
 }
 
@@ -286,7 +321,6 @@ void TestReturnDatePlanets::returnsAroundDateForReport()
     QVERIFY(around.current.daysTo(around.next) > 364);
     QVERIFY(date.daysTo(around.current) < 366);
     QVERIFY(std::fabs(arcSecondsOff(0, around.current, leoBirth)) <= 1.0);
-    QCOMPARE(returns.calculateReturnDate(), around.current.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
 
     // The date was for that request only.
     QCOMPARE(request(returns).previous, leoBirth);

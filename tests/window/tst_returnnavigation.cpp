@@ -4,6 +4,7 @@
 #include "InstanceLock.h"
 #include "Mediator.h"
 #include "QuickView.h"
+#include "ReturnDatePlanets.h"
 #include "TestEnvironment.h"
 #include "UserDataSamples.h"
 
@@ -75,8 +76,15 @@ private:
     QString text(const char *name) const { return item(name)->property("text").toString(); }
     bool enabled(const char *name) const { return item(name)->isEnabled(); }
 
-    // A click on the item, then the wait for the date it makes the navigator publish.
-    QString clickAndWait(const QString &name)
+    // The current return the navigator announced last.
+    QDateTime published() const
+    {
+        auto *returns = qobject_cast<ReturnDatePlanets *>(m_navigation->property("returns").value<QObject *>());
+        return returns ? returns->currentReturnDateTime() : QDateTime();
+    }
+
+    // A click on the item, then the wait for the return it makes the navigator announce.
+    QDateTime clickAndWait(const QString &name)
     {
         m_published->clear();
         QQuickItem *target = item(name);
@@ -84,8 +92,8 @@ private:
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         // The click may already have brought it: a step within the found returns searches nothing.
         if (m_published->isEmpty() && !m_published->wait(60000))
-            return QString();
-        return m_published->last().at(0).toString();
+            return QDateTime();
+        return published();
     }
 
 private slots:
@@ -113,7 +121,7 @@ private slots:
         navigation->setParentItem(m_view->rootObject());
         navigation->setZ(1000);
         navigation->setSize(QSizeF(600, 120));
-        m_published = std::make_unique<QSignalSpy>(navigation, SIGNAL(returnDateCalculated(QString)));
+        m_published = std::make_unique<QSignalSpy>(navigation, SIGNAL(returnCalculated()));
 
         // The page hands its stored planet on, the Mediator the person.
         navigation->setProperty("currentIndex", 0);
@@ -140,23 +148,21 @@ private slots:
         QVERIFY(!text("nextText").isEmpty());
         QVERIFY(enabled("backArrow"));
         QVERIFY(enabled("forwardArrow"));
-        const QDateTime published =
-            QDateTime::fromString(m_published->last().at(0).toString(), dateTimeFormat(DateTimeSec));
-        QCOMPARE(longText(published), text("currentText"));
-        QCOMPARE(published.date().year(), 1978);
+        QCOMPARE(longText(published()), text("currentText"));
+        QCOMPARE(published().date().year(), 1978);
     }
 
     void arrowsStepAndStopAtTheBirth()
     {
         const QString first = text("currentText");
         const QString second = text("nextText");
-        QVERIFY(!clickAndWait("forwardArrow").isEmpty());
+        QVERIFY(clickAndWait("forwardArrow").isValid());
         QCOMPARE(text("prevText"), first);
         QCOMPARE(text("currentText"), second);
 
-        QVERIFY(!clickAndWait("backArrow").isEmpty());
+        QVERIFY(clickAndWait("backArrow").isValid());
         QCOMPARE(text("currentText"), first);
-        QVERIFY(!clickAndWait("backArrow").isEmpty());
+        QVERIFY(clickAndWait("backArrow").isValid());
         QCOMPARE(text("currentText"), longText(birthUtc.toOffsetFromUtc(3600)));
         QVERIFY(text("prevText").isEmpty());
         QVERIFY(!enabled("backArrow"));
@@ -165,10 +171,9 @@ private slots:
 
     void planetCellChoosesThePlanet()
     {
-        const QString published = clickAndWait("planet1");
+        const QDateTime moment = clickAndWait("planet1");
         QCOMPARE(m_navigation->property("currentIndex").toInt(), 1);
         // The Moon comes back within a month of the birth.
-        const QDateTime moment = QDateTime::fromString(published, dateTimeFormat(DateTimeSec));
         QCOMPARE(moment.date().year(), 1977);
         QCOMPARE(moment.date().month(), 9);
         QCOMPARE(item("planet1")->property("border").value<QObject *>()->property("width").toDouble(),
