@@ -99,8 +99,11 @@ TimeZone::TimeZone(QObject *parent)
 QStringList TimeZone::timeZoneList() const
 {
     QStringList list;
-    for (int hours = -12; hours <= 12; ++hours)
-        list << (hours < 0 ? QStringLiteral("UTC %1") : QStringLiteral("UTC +%1")).arg(hours);
+    for (int hours = -12; hours <= -1; ++hours)
+        list << QStringLiteral("UTC %1").arg(hours);
+    list << QStringLiteral("UTC -0");
+    for (int hours = 0; hours <= 12; ++hours)
+        list << QStringLiteral("UTC +%1").arg(hours);
     return list;
 }
 
@@ -116,16 +119,20 @@ QList<int> TimeZone::timeZoneToIndex(float timeZone) const
 {
     double whole = 0.0;
     const double fraction = std::modf(static_cast<double>(timeZone), &whole);
-    const int hourIndex = static_cast<int>(whole + 12);
+    // West of Greenwich the whole hours -12 .. -0 take the indexes 0 .. 12, so an offset between
+    // -1 and 0 keeps its sign; east, +0 .. +12 follow from 13.
+    const int hourIndex = static_cast<int>(whole) + (timeZone < 0.0f ? westZeroIndex : westZeroIndex + 1);
     const int fractionIndex = std::max(0, static_cast<int>(fractions.indexOf(static_cast<float>(std::fabs(fraction)))));
     return {hourIndex, fractionIndex};
 }
 
 float TimeZone::indexToTimeZone(int index, int indexExtra) const
 {
-    const float hours = static_cast<float>(std::clamp(index, 0, 24) - 12);
+    index = std::clamp(index, 0, 2 * westZeroIndex + 1);
     const float fraction = fractions.at(std::clamp(indexExtra, 0, static_cast<int>(fractions.size()) - 1));
-    return hours < 0 ? hours - fraction : hours + fraction;
+    if (index <= westZeroIndex)
+        return static_cast<float>(index - westZeroIndex) - fraction;
+    return static_cast<float>(index - westZeroIndex - 1) + fraction;
 }
 
 float TimeZone::timeZoneToUtc(QString timeZone, QString dateStr, QString timeStr) const

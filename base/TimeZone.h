@@ -18,14 +18,17 @@ QString utcText(float offset);
 // The computer's present offset in whole hours, remainder dropped.
 int localUtcHours();
 
-// The two-part offset editor: whole hours -12..12 and a fraction 0, 0.25, 0.5, 0.75
-// (QML type "TimeZone" 1.0).
+// The two-part offset editor: whole hours UTC -12 .. UTC -0, UTC +0 .. UTC +12 and a fraction
+// 0, 0.25, 0.5, 0.75 added away from zero, so that -0.5 is "UTC -0" and 0.5 (QML type "TimeZone" 1.0).
 class TimeZone : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QStringList timeZoneList READ timeZoneList CONSTANT)
     Q_PROPERTY(QStringList timeZoneExtraList READ timeZoneExtraList CONSTANT)
 public:
+    // The index of "UTC -0" in timeZoneList; "UTC +0" follows it.
+    static constexpr int westZeroIndex = 12;
+
     explicit TimeZone(QObject *parent = nullptr);
 
     QStringList timeZoneList() const;

@@ -38,8 +38,8 @@ Item {
     function offsetOf(hour, fraction) {
         if (hour < arrZone.length - hoursBeyondList.length)
             return timeZone.indexToTimeZone(hour, fraction)
-        // An hour index is the whole hours + 12, as in the list.
-        return hour - 12 + Number(arrZoneExtra[fraction])
+        // East of "UTC -0" an hour index is the whole hours + 13, as in the list.
+        return hour - 13 + Number(arrZoneExtra[fraction])
     }
 
     // part 0 is the hour box, 1 the fraction box

@@ -18,14 +18,19 @@ private slots:
         QTest::addColumn<int>("hourIndex");
         QTest::addColumn<int>("fractionIndex");
         QTest::addColumn<float>("readBack");
-        QTest::newRow("5.5") << 5.5f << 17 << 2 << 5.5f;
+        QTest::newRow("5.5") << 5.5f << 18 << 2 << 5.5f;
         QTest::newRow("-3.5") << -3.5f << 9 << 2 << -3.5f;
-        QTest::newRow("5.75") << 5.75f << 17 << 3 << 5.75f;
-        QTest::newRow("-0.5 loses its sign") << -0.5f << 12 << 2 << 0.5f;
-        QTest::newRow("5.3 not in the list") << 5.3f << 17 << 0 << 5.0f;
-        QTest::newRow("0") << 0.0f << 12 << 0 << 0.0f;
+        QTest::newRow("5.75") << 5.75f << 18 << 3 << 5.75f;
+        QTest::newRow("-0.5 keeps its sign") << -0.5f << 12 << 2 << -0.5f;
+        QTest::newRow("-0.25 keeps its sign") << -0.25f << 12 << 1 << -0.25f;
+        QTest::newRow("0.5") << 0.5f << 13 << 2 << 0.5f;
+        QTest::newRow("-1") << -1.0f << 11 << 0 << -1.0f;
+        QTest::newRow("-1.75") << -1.75f << 11 << 3 << -1.75f;
+        QTest::newRow("5.3 not in the list") << 5.3f << 18 << 0 << 5.0f;
+        QTest::newRow("0") << 0.0f << 13 << 0 << 0.0f;
         QTest::newRow("-12") << -12.0f << 0 << 0 << -12.0f;
-        QTest::newRow("14 beyond the list") << 14.0f << 26 << 0 << 12.0f;
+        QTest::newRow("12.75") << 12.75f << 25 << 3 << 12.75f;
+        QTest::newRow("14 beyond the list") << 14.0f << 27 << 0 << 12.0f;
     }
     void offsetPairs()
     {
@@ -43,10 +48,11 @@ private slots:
     {
         TimeZone zone;
         const QStringList hours = zone.timeZoneList();
-        QCOMPARE(hours.size(), 25);
+        QCOMPARE(hours.size(), 26);
         QCOMPARE(hours.first(), QString("UTC -12"));
         QCOMPARE(hours.at(11), QString("UTC -1"));
-        QCOMPARE(hours.at(12), QString("UTC +0"));
+        QCOMPARE(hours.at(12), QString("UTC -0"));
+        QCOMPARE(hours.at(13), QString("UTC +0"));
         QCOMPARE(hours.last(), QString("UTC +12"));
         QCOMPARE(zone.timeZoneExtraList(), (QStringList{"0", "0.25", "0.5", "0.75"}));
         QCOMPARE(zone.indexToTimeZone(-5, 9), -12.75f);
