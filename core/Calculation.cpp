@@ -122,6 +122,13 @@ Planet Calculation::planet(int id, bool atStored) const
 
 Planet Calculation::planetAt(int id, const QDateTime &moment) const
 {
+    Planet point;
+    computePoint(id, moment, &point);
+    return point;
+}
+
+bool Calculation::computePoint(int id, const QDateTime &moment, Planet *computed) const
+{
     const bool descendingNode = id == PointId::DescendingNode;
     const int body = descendingNode ? SE_MEAN_NODE : id;
     double ecliptic[6] = {};
@@ -144,13 +151,13 @@ Planet Calculation::planetAt(int id, const QDateTime &moment) const
     if (equatorialResult < 0)
         logLibraryError(equatorialError);
 
-    Planet point;
+    Planet &point = *computed;
     point.id = id;
     point.longitude = normalized(descendingNode ? ecliptic[0] + 180.0 : ecliptic[0]);
     point.declination = descendingNode ? -equatorial[1] : equatorial[1];
     const bool moving = id >= PointId::Mercury && id <= PointId::Pluto;
     point.retrograde = moving && ecliptic[3] < 0.0 ? 1 : 0;
-    return point;
+    return eclipticResult >= 0;
 }
 
 QList<Planet> Calculation::chartPoints(double asc, double mc, bool all, bool atStored) const
@@ -161,7 +168,9 @@ QList<Planet> Calculation::chartPoints(double asc, double mc, bool all, bool atS
     for (int id : ids) {
         if (id == PointId::AscendingNode && !settings.ascendingNode)
             continue;
-        Planet point = planetAt(id, moment);
+        Planet point;
+        if (!computePoint(id, moment, &point))
+            continue;
         point.level = stackingLevel(points, point.longitude);
         points.append(point);
     }

@@ -51,6 +51,8 @@ public:
     Planet planet(int id, bool atStored) const;
     // The enabled points (every one with all; the ascending node only when its flag is on), each
     // with its stacking level, then the Ascendant (id 25) and Midheaven (id 26) when enabled.
+    // A point the library cannot compute (its message is logged) is missing from the list, so
+    // that no view draws it, finds aspects to it or lists it.
     QList<Planet> chartPoints(double asc, double mc, bool all, bool atStored) const;
     // Placidus; inside the polar circles the library falls back to Porphyry.
     double ascendant(bool atStored) const;
@@ -168,6 +170,8 @@ private:
     QDateTime momentUtc(bool atStored) const;
     QDateTime utcOf(const QDateTime &t) const;
     Planet planetAt(int id, const QDateTime &utc) const;
+    // False when the library could not compute the point; it logged why.
+    bool computePoint(int id, const QDateTime &utc, Planet *point) const;
     void houses(bool atStored, double cusps[13], double ascmc[10]) const;
 
     QMutex *mutex;

@@ -141,6 +141,7 @@ private slots:
     void julianDayReadsExplicitOffsets_data();
     void julianDayReadsExplicitOffsets();
     void chartPointsFollowFlags();
+    void pointTheLibraryCannotComputeIsMissing();
     void stackingLevels_data();
     void stackingLevels();
     void houseOf_data();
@@ -386,6 +387,36 @@ void TestCalculation::julianDayReadsExplicitOffsets()
     QCOMPARE(calculation.toUtc(QDateTime()), dateTime("2000-01-01 20:30:00", Qt::UTC));
     calculation.setUtc(-5.5f);
     QCOMPARE(calculation.toUtc(QDateTime()), dateTime("2000-01-02 07:30:00", Qt::UTC));
+}
+
+namespace {
+QStringList loggedMessages;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    loggedMessages << message;
+}
+} // namespace
+
+// In the year 4000 the library has neither data files nor its fallback theory for the bodies:
+// they are left out (no 0 Aries in their place) and the library's message is logged; the node
+// and the apogee, which it computes without files, stay.
+void TestCalculation::pointTheLibraryCannotComputeIsMissing()
+{
+    Calculation calculation;
+    calculation.setPersonalData(ChartInputs::inZone(dateTime("4000-01-01 12:00:00"), QString(), 0.0f, 48.0, 11.0));
+    calculation.setAstroSettings(ChartInputs::everyPoint());
+    loggedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    const QList<Planet> points = calculation.chartPoints(100.0, 10.0, true, false);
+    qInstallMessageHandler(previous);
+
+    QList<int> ids;
+    for (const Planet &point : points)
+        ids.append(point.id);
+    QCOMPARE(ids, (QList<int>{10, 24, 12, 25, 26}));
+    QVERIFY(!loggedMessages.isEmpty());
+    QVERIFY2(loggedMessages.first().startsWith("Error: ") && loggedMessages.first().size() > 10,
+             qPrintable(loggedMessages.first()));
 }
 
 void TestCalculation::chartPointsFollowFlags()
