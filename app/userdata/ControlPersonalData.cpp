@@ -182,6 +182,14 @@ void ControlPersonalData::setPartnersData(QVariant v, int id)
         partnerList[id] = PersonalData::fromVariant(v);
 }
 
+void ControlPersonalData::setPartnerList(QVariantList list)
+{
+    QList<PersonalData> partners;
+    for (const QVariant &partner : list)
+        partners.append(PersonalData::fromVariant(partner));
+    partnerList = withMinimumPartners(partners);
+}
+
 void ControlPersonalData::updateData()
 {
     saveData();
@@ -243,15 +251,18 @@ QVariantList ControlPersonalData::recentDatas() const
     return recent->recentList();
 }
 
-void ControlPersonalData::useRecentData(int id)
+QVariantMap ControlPersonalData::recentEntry(int id) const
 {
     if (id < 0 || id >= recent->count())
-        return;
+        return {};
+    // An entry without a person keeps the person being edited.
     const QList<PersonalData> persons = recent->persons(id);
-    if (!persons.isEmpty())
-        personal = persons.first();
-    local = recent->local(id);
-    partnerList = withMinimumPartners(recent->partners(id));
+    QVariantList partners;
+    for (const PersonalData &partner : withMinimumPartners(recent->partners(id)))
+        partners.append(partner.toVariantMap());
+    return {{QStringLiteral("persData"), (persons.isEmpty() ? personal : persons.first()).toVariantMap()},
+            {QStringLiteral("localData"), recent->local(id).toVariantMap()},
+            {QStringLiteral("partnersData"), partners}};
 }
 
 void ControlPersonalData::clearRecentDatas()

@@ -71,14 +71,18 @@ public:
     Q_INVOKABLE QVariantList partnersData() const;
     // Ids outside the partner list are ignored.
     Q_INVOKABLE void setPartnersData(QVariant v, int id);
+    // Replaces the whole partner list (kept at three or more partners).
+    Q_INVOKABLE void setPartnerList(QVariantList list);
     // Commits an edit: saves, then announces the change.
     Q_INVOKABLE void updateData();
     Q_INVOKABLE void importData();
     // False when the chosen file could not be written; true when written or cancelled.
     Q_INVOKABLE bool exportData();
     Q_INVOKABLE QVariantList recentDatas() const;
-    // Takes over recent entry id for editing; nothing is saved or announced.
-    Q_INVOKABLE void useRecentData(int id);
+    // Recent entry id for a data page to show: "persData" (the person), "localData" and
+    // "partnersData" (a list), in the forms of persData(), localData() and partnersData(). Nothing
+    // of it is taken over until the page commits it; empty for an id outside the list.
+    Q_INVOKABLE QVariantMap recentEntry(int id) const;
     Q_INVOKABLE void clearRecentDatas();
     Q_INVOKABLE void clearNotice();
 

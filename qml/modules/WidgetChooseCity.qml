@@ -4,8 +4,9 @@ import ChooseCity 1.0
 import "../controls"
 import "../delegates"
 
-// Picks a city by the first letters of its name and shows it on the world map. Ok hands the
-// place on with coordinate(); the time zone and the place names are read from the properties.
+// Picks a city by the first letters of its name and shows it on the world map. Ok hands a city
+// picked since the page opened on with coordinate() (the time zone and the place names are read
+// from the properties); without a pick Ok changes nothing.
 ShellWidget {
     id: root
 
@@ -15,6 +16,7 @@ ShellWidget {
     property double lat: 0
     property double lon: 0
     property string timeZone
+    property bool picked: false
 
     signal coordinate(string lat, string lon)
 
@@ -23,6 +25,7 @@ ShellWidget {
 
     function show() {
         visible = true
+        picked = false
         resultPanel.visible = false
         chooseCity.startUsing()
         chooseCity.searchCity(searchField.text)
@@ -66,10 +69,12 @@ ShellWidget {
             return
         showCity(cityModel.get(index))
         resultPanel.visible = false
+        picked = true
     }
 
     onClickedOk: {
-        coordinate(String(lat), String(lon))
+        if (picked)
+            coordinate(String(lat), String(lon))
         hide()
     }
     onClickedCancel: hide()

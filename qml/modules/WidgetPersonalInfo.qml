@@ -4,16 +4,21 @@ import "../controls"
 import "../delegates"
 
 // The user's birth data and present place. Shown anew from the stored data every time; Ok
-// commits both, Cancel leaves everything as it was.
+// commits both, Cancel leaves everything as it was. A recent entry picked here fills the page
+// and, with its partners, is taken over only by Ok.
 Item {
     id: root
 
     visible: false
 
+    // The partner list of the recent entry picked since the page opened; null when none was.
+    property var pickedPartners: null
+
     function show() {
         visible = true
         area.contentY = 0
         cMediator.setOpenDialog(0, 0)
+        pickedPartners = null
         loadFields()
         shell.state = "openPers"
         arrowUp.startBlink()
@@ -46,6 +51,8 @@ Item {
         cPersData.setPersData(personForm.getData())
         cPersData.usePersonalData = localBlock.usePersonalData
         cPersData.setLocalData(localBlock.getData())
+        if (pickedPartners !== null)
+            cPersData.setPartnerList(pickedPartners)
         cPersData.updateData()
         apWin.correctData()
         hide()
@@ -226,10 +233,12 @@ Item {
         objectName: "recentPage"
         anchors.fill: parent
         onDataChoice: {
-            if (index >= 0) {
-                cPersData.useRecentData(index)
-                root.loadFields()
-            }
+            if (index < 0)
+                return
+            var entry = cPersData.recentEntry(index)
+            personForm.setData(entry.persData)
+            localBlock.setData(entry.localData)
+            root.pickedPartners = entry.partnersData
         }
     }
 

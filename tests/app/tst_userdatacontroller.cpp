@@ -133,14 +133,14 @@ private slots:
         QCOMPARE(recent.first().toMap()["name"].toString(), QString("P11"));
         QCOMPARE(recent.last().toMap()["name"].toString(), QString("P2"));
 
-        // Taking an entry back changes nothing until it is committed.
+        // Reading an entry back changes nothing: the page commits it, or not.
         QSignalSpy changed(&control, &ControlPersonalData::changedCurrentData);
-        control.useRecentData(9);
-        QCOMPARE(control.name(), QString("P2"));
-        QCOMPARE(control.partners().size(), 3);
-        control.useRecentData(10);
-        control.useRecentData(-1);
-        QCOMPARE(control.name(), QString("P2"));
+        const QVariantMap entry = control.recentEntry(9);
+        QCOMPARE(entry.value("persData").toMap().value("name").toString(), QString("P2"));
+        QCOMPARE(entry.value("partnersData").toList().size(), 3);
+        QCOMPARE(control.name(), QString("P11"));
+        QVERIFY(control.recentEntry(10).isEmpty());
+        QVERIFY(control.recentEntry(-1).isEmpty());
         QCOMPARE(changed.count(), 0);
         control.clearRecentDatas();
         QCOMPARE(control.recentDatas().size(), 0);

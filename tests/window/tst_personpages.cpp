@@ -240,10 +240,10 @@ private slots:
         QSignalSpy picked(zone, SIGNAL(valueChanged()));
 
         zone->setProperty("currentUtc", 5.5);
-        QCOMPARE(hours->property("currentIndex").toInt(), 17); // "UTC +5"
+        QCOMPARE(hours->property("currentText").toString(), QString("UTC +5"));
         QCOMPARE(fraction->property("currentIndex").toInt(), 2); // 0.5
         zone->setProperty("currentUtc", -3.5);
-        QCOMPARE(hours->property("currentIndex").toInt(), 9); // "UTC -3"
+        QCOMPARE(hours->property("currentText").toString(), QString("UTC -3"));
         QCOMPARE(fraction->property("currentIndex").toInt(), 2);
         QCOMPARE(picked.count(), 0);
 
@@ -263,6 +263,21 @@ private slots:
         fraction->setProperty("currentIndex", 1);
         QMetaObject::invokeMethod(fraction, "activated", Q_ARG(int, 1));
         QCOMPARE(zone->property("currentUtc").toDouble(), 14.25);
+
+        // Under one hour west of Greenwich the sign stays: shown as "UTC -0", and a fraction
+        // picked there goes west.
+        zone->setProperty("currentUtc", -0.5);
+        QCOMPARE(hours->property("currentText").toString(), QString("UTC -0"));
+        QCOMPARE(fraction->property("currentText").toString(), QString("0.5"));
+        fraction->setProperty("currentIndex", 1);
+        QMetaObject::invokeMethod(fraction, "activated", Q_ARG(int, 1));
+        QCOMPARE(zone->property("currentUtc").toDouble(), -0.25);
+        // Picked from "UTC +0", the same fraction goes east.
+        const int eastZero = hours->property("currentIndex").toInt() + 1;
+        hours->setProperty("currentIndex", eastZero);
+        QMetaObject::invokeMethod(hours, "activated", Q_ARG(int, eastZero));
+        QCOMPARE(hours->property("currentText").toString(), QString("UTC +0"));
+        QCOMPARE(zone->property("currentUtc").toDouble(), 0.25);
     }
 
     // A person entered through the pages is saved with the city's zone and the offset of the
@@ -363,6 +378,45 @@ private slots:
         click(shellButton(item("personalShell", page), "shellCancel"));
     }
 
+    // Ok in the city chooser without a city picked keeps the place, zone and offset as they were.
+    void cityChooserOkWithoutPickChangesNothing_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<double>("offset");
+        QTest::newRow("hand-set offset, no zone") << "" << 3.25;
+        QTest::newRow("hand-set offset beside a zone") << "Europe/Berlin" << -0.5;
+    }
+    void cityChooserOkWithoutPickChangesNothing()
+    {
+        QFETCH(QString, zone);
+        QFETCH(double, offset);
+        PersonalData person = PersonalData::fromVariant(personalData()->persData());
+        person.name = QStringLiteral("Hand-set");
+        person.latitudeData = QStringLiteral("10.5");
+        person.timeZone = zone;
+        person.utc = float(offset);
+        person.useUtc = true;
+        personalData()->setPersData(person.toVariantMap());
+        personalData()->updateData();
+
+        QQuickItem *page = item("personalPage");
+        QMetaObject::invokeMethod(page, "show");
+        QQuickItem *form = item("personForm", page);
+        QTest::qWait(400);
+        click(item("chooseLocation", form));
+        QQuickItem *chooser = item("cityChooser", form);
+        QTRY_VERIFY(chooser->isVisible());
+        click(shellButton(chooser, "shellOk"));
+        QTRY_VERIFY(!chooser->isVisible());
+
+        const QVariantMap shown = call(form, "getData").toMap();
+        QCOMPARE(shown.value("useUtc").toBool(), true);
+        QCOMPARE(shown.value("utc").toDouble(), offset);
+        QCOMPARE(shown.value("timeZone").toString(), zone);
+        QCOMPARE(shown.value("latitudeData").toString(), QString("10.5"));
+        click(shellButton(item("personalShell", page), "shellCancel"));
+    }
+
     void recentEntryLoadsBack()
     {
         enterPerson("First", "01011970", "1000", "Berl");
@@ -387,6 +441,65 @@ private slots:
         QCOMPARE(shown.value("name").toString(), QString("First"));
         QCOMPARE(shown.value("city").toString(), QString("Berlin"));
         click(shellButton(item("personalShell", page), "shellCancel"));
+    }
+
+    // A recent entry picked and then cancelled leaves everything as it was, the partners too,
+    // also for the next Ok anywhere; picked and accepted, it is taken over with its partners.
+    void recentPickCountsOnlyWithOk()
+    {
+        const QVariantList partners = personalData()->partnersData();
+        for (int i = 0; i < partners.size(); ++i) {
+            PersonalData off = PersonalData::fromVariant(partners.at(i));
+            off.isEnabled = false;
+            personalData()->setPartnersData(off.toVariantMap(), i);
+        }
+        enterPerson("Earlier", "03031973", "0900", "Berl");
+        PersonalData partner = PersonalData::fromVariant(personalData()->partnersData().at(0));
+        partner.name = QStringLiteral("Kept partner");
+        partner.isEnabled = true;
+        personalData()->setPartnersData(partner.toVariantMap(), 0);
+        enterPerson("Present", "04041974", "1000", "Lond");
+        QCOMPARE(personalData()->activePartner(), 0);
+
+        auto pickEarlier = [&](QQuickItem *page) {
+            QMetaObject::invokeMethod(page, "show");
+            click(item("recentButton", page));
+            QQuickItem *recent = item("recentPage", page);
+            QTRY_VERIFY(recent->isVisible());
+            QQuickItem *list = item("recentList", recent);
+            QTRY_VERIFY(list->property("count").toInt() >= 2);
+            for (int i = 0; i < list->property("count").toInt(); ++i) {
+                QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+                QQuickItem *row = nullptr;
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+                if (row && row->property("name").toString() == "Earlier") {
+                    doubleClick(row);
+                    break;
+                }
+            }
+            QTRY_VERIFY(!recent->isVisible());
+            QCOMPARE(call(item("personForm", page), "getData").toMap().value("name").toString(), QString("Earlier"));
+        };
+
+        QQuickItem *page = item("personalPage");
+        pickEarlier(page);
+        if (QTest::currentTestFailed())
+            return;
+        click(shellButton(item("personalShell", page), "shellCancel"));
+        QCOMPARE(personalData()->name(), QString("Present"));
+        QCOMPARE(personalData()->activePartner(), 0);
+        // Ok on another page saves what was there before the pick.
+        QMetaObject::invokeMethod(item("partnersPage"), "show");
+        accept(item("partnersPage"), "partnersShell");
+        QCOMPARE(personalData()->name(), QString("Present"));
+        QCOMPARE(personalData()->activePartnerData().name, QString("Kept partner"));
+
+        pickEarlier(page);
+        if (QTest::currentTestFailed())
+            return;
+        accept(page, "personalShell");
+        QCOMPARE(personalData()->name(), QString("Earlier"));
+        QCOMPARE(personalData()->activePartner(), -1);
     }
 
     void onlyOnePartnerIsOn()
