@@ -1,7 +1,10 @@
 #include "InstanceLock.h"
 
+#include "Paths.h"
+
 #include <QDir>
 #include <QLockFile>
+#include <QStandardPaths>
 
 const QString InstanceLock::firstName = QStringLiteral("Global\\KELMARITH_start_once_v1");
 const QString InstanceLock::secondName = QStringLiteral("Global\\KELMARITH_start_once_v2");
@@ -33,7 +36,14 @@ QString InstanceLock::lockFilePath(const QString &name)
     QString base = name;
     if (base.startsWith(namespacePrefix))
         base.remove(0, namespacePrefix.size());
-    return QDir::temp().filePath(base + QStringLiteral(".lock"));
+    // The user's own folder: in the shared temporary folder one user's copy, or the lock it left
+    // when it crashed (another user's file cannot be removed there), would shut every other
+    // user out.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = dataLocation();
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(base + QStringLiteral(".lock"));
 }
 
 QString InstanceLock::restartName(const QStringList &arguments)

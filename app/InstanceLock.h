@@ -7,8 +7,9 @@
 
 class QLockFile;
 
-// One running copy of the program. The copy holds one of two system-wide names, each a lock
-// file in the temporary folder; a lock left by a process that has ended is taken over.
+// One running copy of the program per user. The copy holds one of two names, each a lock file
+// in the user's runtime folder (beside the data when there is none); a lock left by a process
+// that has ended is taken over.
 // A normal start holds the second name. A restart takes whichever name the ending copy does
 // not hold, so the two never collide, and a later normal start is refused by either.
 class InstanceLock
@@ -21,7 +22,7 @@ public:
 
     // The name held by the copy that a copy holding `held` starts on restart.
     static QString otherName(const QString &held);
-    // The lock file standing for a name: "<temp>/KELMARITH_start_once_v1.lock".
+    // The lock file standing for a name: "<runtime folder>/KELMARITH_start_once_v1.lock".
     static QString lockFilePath(const QString &name);
     // The name after "-restart" when the arguments after the program name are exactly that
     // switch and one of the two names; empty for any other command line (a normal start).

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <iostream>
@@ -93,12 +94,24 @@ private slots:
         QCOMPARE(InstanceLock::restartName(arguments), name);
     }
 
-    void lockFilesLieInTheTemporaryFolder()
+    void lockFilesLieInTheUsersRuntimeFolder()
     {
-        QCOMPARE(InstanceLock::lockFilePath(InstanceLock::firstName),
-                 QDir::temp().filePath("KELMARITH_start_once_v1.lock"));
-        QCOMPARE(InstanceLock::lockFilePath(InstanceLock::secondName),
-                 QDir::temp().filePath("KELMARITH_start_once_v2.lock"));
+        const QDir runtime(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+        QVERIFY(runtime.path() != QDir::temp().path());
+        QCOMPARE(InstanceLock::lockFilePath(InstanceLock::firstName), runtime.filePath("KELMARITH_start_once_v1.lock"));
+        QCOMPARE(InstanceLock::lockFilePath(InstanceLock::secondName), runtime.filePath("KELMARITH_start_once_v2.lock"));
+    }
+
+    // Another user's copy, or the lock it left in the shared temporary folder, refuses nobody.
+    void locksInTheSharedTemporaryFolderDoNotCount()
+    {
+        QLockFile othersFirst(QDir::temp().filePath("KELMARITH_start_once_v1.lock"));
+        QLockFile othersSecond(QDir::temp().filePath("KELMARITH_start_once_v2.lock"));
+        QVERIFY(othersFirst.tryLock(0));
+        QVERIFY(othersSecond.tryLock(0));
+        const std::unique_ptr<InstanceLock> lock = InstanceLock::take({"kelmarith"});
+        QVERIFY(lock);
+        QCOMPARE(lock->name(), InstanceLock::secondName);
     }
 
     void normalStartHoldsTheSecondName()
