@@ -5,6 +5,8 @@
 #include "InstanceLock.h"
 #include "Paths.h"
 #include "QuickView.h"
+#include "SessionEndSignals.h"
+#include "ThreadCreate.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -60,10 +62,16 @@ int main(int argc, char *argv[])
         QuickView view(instance->name());
         if (startupLog().isDebugEnabled())
             logFirstFrame(&view);
+        // The end of the desktop session closes the window as its close button does, so the
+        // saves at the end of the session are made.
+        SessionEndSignals sessionEnd;
+        QObject::connect(&sessionEnd, &SessionEndSignals::endRequested, &view, &QWindow::close);
         view.showWithSavedGeometry();
         installCrashReporter();
         exitCode = app.exec();
         CrashReporter::uninstall();
     }
+    // Workers still computing read the decoded ephemeris data, which go when main returns.
+    ThreadCreate::stopAll();
     return exitCode;
 }

@@ -63,8 +63,12 @@ QuickView::~QuickView()
 {
     AppSettings::setGeometry(*m_settings, geometry());
     AppSettings::setWindowState(*m_settings, static_cast<int>(windowState()));
-    AppSettings::destroyInstance();
+    // The views of the scene hold uses of the Mediator, which reads the settings store: the
+    // scene goes first, then the view's own use (the last, which deletes the Mediator), and only
+    // then the store.
+    setSource(QUrl());
     Mediator::release();
+    AppSettings::destroyInstance();
 }
 
 void QuickView::showWithSavedGeometry()

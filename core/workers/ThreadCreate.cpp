@@ -5,10 +5,19 @@
 
 #include <QThread>
 
+#include <QSet>
+
 #include <atomic>
 
 namespace {
 std::atomic<quint64> lastRequest{0};
+
+// Every ThreadCreate alive; created and deleted on the GUI thread only.
+QSet<ThreadCreate *> &living()
+{
+    static QSet<ThreadCreate *> all;
+    return all;
+}
 
 // The worker's thread: an event loop, and at its end the release of the files the ephemeris
 // library opened for this thread, while it still can: once the thread is gone, nobody can.
@@ -32,6 +41,7 @@ ThreadCreate::ThreadCreate(CalculateCommon *worker, QObject *parent)
     // thread gets round to it.
     connect(m_worker, &CalculateCommon::finished, m_thread, &QThread::quit, Qt::DirectConnection);
     connect(m_thread, &QThread::finished, this, &ThreadCreate::deleteLater);
+    living().insert(this);
     m_thread->start(QThread::InheritPriority);
 }
 
@@ -39,6 +49,7 @@ ThreadCreate::~ThreadCreate()
 {
     // Deleted by a parent while the worker may still run: the thread ends after the current
     // calculation returns; its end must not schedule a second deletion of this object.
+    living().remove(this);
     disconnect(m_thread, nullptr, this, nullptr);
     m_thread->exit(0);
     m_thread->wait();
@@ -56,4 +67,17 @@ quint64 ThreadCreate::start()
 void ThreadCreate::quitThread()
 {
     m_thread->quit();
+}
+
+void ThreadCreate::stopAll()
+{
+    const QSet<ThreadCreate *> all = living();
+    for (ThreadCreate *creator : all)
+        creator->m_thread->exit(0);
+    for (ThreadCreate *creator : all) {
+        if (creator->parent())
+            creator->m_thread->wait(); // deleted with its parent later, which then waits no more
+        else
+            delete creator;
+    }
 }

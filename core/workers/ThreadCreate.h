@@ -10,6 +10,8 @@ class QThread;
 // worker when quitThread is called) the ThreadCreate deletes itself, the thread and the worker.
 // Given a parent, it is deleted with the parent instead: its destructor then waits for a
 // running calculation to return, and the result of that run reaches nobody.
+// At quit, stopAll() ends and joins every worker thread still there, so that none outlives the
+// data the program frees on its way out. GUI thread only.
 class ThreadCreate : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,11 @@ public:
     // Ends the thread after the calculation in progress; starts not yet begun are dropped.
     // This is how a kept-alive worker is ended.
     void quitThread();
+
+    // Ends every worker thread of the process after its calculation in progress, waits for each,
+    // and deletes the ones without a parent (their own deletion needs an event loop that no
+    // longer runs). Called once the event loop has returned; starts not yet begun are dropped.
+    static void stopAll();
 
 signals:
     void startThread(quint64 request);

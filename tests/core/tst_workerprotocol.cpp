@@ -266,6 +266,30 @@ private slots:
         QVERIFY(log.isEmpty());
     }
 
+    // At quit every worker thread is ended and joined, a run in progress awaited, before the
+    // program frees what the runs read; nothing of them is left.
+    void stopAllJoinsEveryWorker()
+    {
+        QStringList log;
+        Requester requester(&log);
+        Gate gate;
+        const Request running = request(&requester, &gate);
+        const Request idle = request(&requester, nullptr, nullptr, false);
+        running.creator->start();
+        QVERIFY(gate.waitReached());
+        const int completedBefore = ProbeWorker::completedRuns;
+        std::thread opener([&gate] {
+            QThread::msleep(50);
+            gate.open.release();
+        });
+        ThreadCreate::stopAll();
+        QCOMPARE(ProbeWorker::completedRuns.load(), completedBefore + 1);
+        // Gone at once: no event loop runs any more to delete them later.
+        QVERIFY(allGone(running));
+        QVERIFY(allGone(idle));
+        opener.join();
+    }
+
     // The ephemeris library keeps its open files per thread; each run's thread closes its own.
     void threadsCloseTheirLibraryFiles()
     {

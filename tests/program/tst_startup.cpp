@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#include <csignal>
 
 namespace {
 
@@ -132,6 +135,38 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         QVERIFY(markerFile.open(QIODevice::ReadOnly));
         QCOMPARE(markerFile.readAll(), markerContent);
+    }
+
+    // The end of the desktop session, Ctrl+C and a closed terminal end the program as its close
+    // button does: a normal exit, with the window's place saved.
+    void endSignalsCloseTheWindow_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void endSignalsCloseTheWindow()
+    {
+        QFETCH(int, signalNumber);
+        PrivateMachine machine;
+        QVERIFY(machine.isValid());
+        QProcessEnvironment env = machine.environment("offscreen");
+        env.insert("QT_QUICK_BACKEND", "software");
+
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(programPath(), QStringList());
+        QByteArray output;
+        QVERIFY2(waitForFirstFrame(program, &output), output.constData());
+        QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        const QSettings settings(machine.path("home") + "/.config/Kelmarith/Kelmarith.conf", QSettings::IniFormat);
+        QVERIFY(settings.contains("system/geometry"));
+        QVERIFY(settings.contains("system/state"));
     }
 
     void windowAppearsOnAVirtualDisplay()

@@ -262,7 +262,13 @@ private slots:
         const QRect geometry(20, 30, 1120, 610);
         m_view->setGeometry(geometry);
         QTRY_COMPARE(m_view->geometry(), geometry);
+        // The Mediator reads the settings store to its end: the store goes after it.
+        int storeUsesWhenMediatorWent = -1;
+        Mediator *mediator = Mediator::instance();
+        Mediator::release();
+        connect(mediator, &QObject::destroyed, this, [&] { storeUsesWhenMediatorWent = AppSettings::useCount(); });
         m_view.reset();
+        QVERIFY(storeUsesWhenMediatorWent > 0);
         QCOMPARE(AppSettings::useCount(), 0);
         QCOMPARE(Mediator::useCount(), 0);
         const auto settings = constructAppSettings();
