@@ -154,6 +154,8 @@ int AppSettings::indexPrintView(QSettings &s) { return readValue(s, "settings", 
 void AppSettings::setIndexPrintView(QSettings &s, int v) { writeValue(s, "settings", "indexPrintView", v); }
 QDate AppSettings::lastUpdate(QSettings &s) { return readValue(s, "settings", "lastUpdate", QDate(2000, 1, 1)).toDate(); }
 void AppSettings::setLastUpdate(QSettings &s, const QDate &v) { writeValue(s, "settings", "lastUpdate", v); }
+QString AppSettings::updateAddress(QSettings &s) { return readValue(s, "settings", "updateAddress", QString()).toString(); }
+void AppSettings::setUpdateAddress(QSettings &s, const QString &v) { writeValue(s, "settings", "updateAddress", v); }
 QString AppSettings::lastVersionWhereCopyDefaultChart(QSettings &s) { return readValue(s, "settings", "lastVersionWhereCopyDefaultChart", QString()).toString(); }
 void AppSettings::setLastVersionWhereCopyDefaultChart(QSettings &s, const QString &v) { writeValue(s, "settings", "lastVersionWhereCopyDefaultChart", v); }
 

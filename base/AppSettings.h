@@ -46,6 +46,9 @@ public:
     static void setIndexPrintView(QSettings &settings, int value);
     static QDate lastUpdate(QSettings &settings);
     static void setLastUpdate(QSettings &settings, const QDate &value);
+    // Base address of the update server ("http://host:port"); empty: no update check.
+    static QString updateAddress(QSettings &settings);
+    static void setUpdateAddress(QSettings &settings, const QString &value);
     static QString lastVersionWhereCopyDefaultChart(QSettings &settings);
     static void setLastVersionWhereCopyDefaultChart(QSettings &settings, const QString &value);
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int versionNumber = 20614;
+constexpr int builtInVersion = 20614;
 constexpr int basePointSize = 10;
 constexpr double layoutDivisor = 13.0;
 constexpr int minimumLayoutWidth = 995;
@@ -100,7 +100,8 @@ QStringList GlobalOptions::scaleList()
             QStringLiteral("200%"), QStringLiteral("250%"), QStringLiteral("300%")};
 }
 
-QString GlobalOptions::versionProgram() { return versionText(versionNumber); }
+QString GlobalOptions::versionProgram() { return versionText(builtInVersion); }
+int GlobalOptions::versionNumber() { return builtInVersion; }
 
 QString GlobalOptions::versionText(int version)
 {
@@ -114,7 +115,7 @@ QString GlobalOptions::versionText(int version)
         .arg(digits.right(2).toInt());
 }
 
-int GlobalOptions::majorVersion() { return versionNumber / 10000; }
+int GlobalOptions::majorVersion() { return builtInVersion / 10000; }
 
 bool GlobalOptions::isStartNewProgram()
 {

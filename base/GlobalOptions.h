@@ -29,6 +29,8 @@ public:
     static QStringList scaleList();
 
     static QString versionProgram();
+    // The built-in version as one number: major digits, two minor digits, two patch digits.
+    static int versionNumber();
     static QString versionText(int version);
     static int majorVersion();
     static bool isStartNewProgram();

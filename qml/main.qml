@@ -4,6 +4,7 @@ import QtQuick.Controls.Styles 1.4
 import QtQuick.Window 2.0
 import "controls"
 import "modules"
+import Register 1.0
 
 // The main window. Every other QML file takes its palette, size units, fonts, control styles
 // and context menu from here, through the id apWin.
@@ -48,6 +49,7 @@ Rectangle {
     function showNotice() {
         if (cPersData.notice === "")
             return
+        mesNotice.textTitle = qsTr("Warning")
         mesNotice.textInfo = cPersData.notice
         cPersData.clearNotice()
         mesNotice.show()
@@ -360,6 +362,41 @@ Rectangle {
     Connections {
         target: cPersData
         function onNoticeChanged() { apWin.showNotice() }
+    }
+
+    Register {
+        id: updateCheck
+        onMessageUpdate: {
+            downloadMessage.textInfo = msg
+            downloadMessage.show()
+        }
+        onUpdateSize: progressBar.totalValue = size
+        onLoadedBytes: {
+            progressBar.value = bytes
+            if (!progressBar.visible)
+                progressBar.show()
+        }
+        onMessage: {
+            mesNotice.textTitle = title
+            mesNotice.textInfo = msg
+            mesNotice.show()
+        }
+        onDownloadFinished: progressBar.hide()
+    }
+
+    DownloadMessageBox {
+        id: downloadMessage
+        objectName: "downloadMessage"
+        anchors.fill: parent
+        onClicked: updateCheck.updateProgram(exec)
+    }
+
+    WidgetProgressBar {
+        id: progressBar
+        objectName: "downloadProgress"
+        anchors.fill: parent
+        textInfo: qsTr("Downloading...")
+        onCancel: updateCheck.downloadCancel()
     }
 
     ContextMenu {

@@ -4,10 +4,12 @@
 #include "AstroSettingsObjectCustom.h"
 #include "ChooseCity.h"
 #include "ControlWidgetWheel.h"
+#include "EditorCity.h"
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
 #include "NatalChart.h"
 #include "PlanetsObject.h"
+#include "RegisterQML.h"
 #include "ReturnDatePlanets.h"
 #include "TablePlanetInfoSimple.h"
 #include "TimeZone.h"
@@ -35,6 +37,8 @@ void registerQmlTypes()
     ReturnDatePlanets::registerQmlType();
     qmlRegisterType<TimeZone>("TimeZone", 1, 0, "TimeZone");
     ChooseCity::registerQmlType();
+    EditorCity::registerQmlType();
+    RegisterQML::registerQmlType();
     qmlRegisterSingletonType<ManageFormatDateTimeQml>("ManageFormatDateTime", 1, 0, "FormatDateTime",
                                                       createFormatDateTime);
     TablePlanetInfoSimple::registerQmlType();

@@ -213,10 +213,21 @@ Item {
             root.latitudeSide = latitude < 0 ? 1 : 0
             root.longitudeData = String(Math.abs(longitude))
             root.longitudeSide = longitude < 0 ? 0 : 1
-            root.timeZone = chooser.timeZone
             root.setTextCity(chooser.city, chooser.region, chooser.country)
-            root.useUtc = false
-            root.utc = comboTimeZone.timeZoneToUtc(root.timeZone, root.date, root.time)
+            // An own city kept by an older version may hold an offset instead of a zone id: it
+            // is the place's offset, set as by hand; one beyond 14 hours is no offset.
+            var offset = Number(chooser.timeZone)
+            if (chooser.timeZone.trim() !== "" && isFinite(offset)) {
+                root.timeZone = ""
+                if (Math.abs(offset) <= 14) {
+                    root.useUtc = true
+                    root.utc = offset
+                }
+            } else {
+                root.timeZone = chooser.timeZone
+                root.useUtc = false
+                root.utc = comboTimeZone.timeZoneToUtc(root.timeZone, root.date, root.time)
+            }
         }
     }
 }

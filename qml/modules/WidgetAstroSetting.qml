@@ -240,6 +240,17 @@ Item {
                     font.pixelSize: apWin.p
                     horizontalAlignment: Text.AlignHCenter
                 }
+
+                Text {
+                    objectName: "updatesFromPackages"
+                    width: parent.width
+                    visible: !updateCheck.checksForUpdates
+                    text: qsTr("Updates come from the package manager.")
+                    color: apWin.colorText1
+                    font.pixelSize: apWin.p
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                }
             }
         }
     }

@@ -237,6 +237,26 @@ ShellWidget {
                 font.pixelSize: apWin.p
             }
         }
+
+        Button {
+            objectName: "ownCitiesButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Own list of cities")
+            style: btnStl
+            onClicked: ownCities.show()
+        }
+    }
+
+    WidgetListCity {
+        id: ownCities
+        objectName: "ownCityPage"
+        parent: apWin
+        anchors.fill: parent
+        z: 6
+        onCityChoice: {
+            root.showCity(cityData)
+            resultPanel.visible = false
+        }
     }
 
     Rectangle {

@@ -1,0 +1,87 @@
+#include "EditorCity.h"
+
+#include "OwnCities.h"
+#include "Paths.h"
+#include "TimeZone.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QQmlEngine>
+#include <QTextStream>
+
+namespace {
+// Zone ids of the shipped zone table, in its order.
+QStringList knownZoneIds()
+{
+    QStringList ids;
+    QFile table(resourceDir() + QStringLiteral("timezones.csv"));
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return ids;
+    QTextStream lines(&table);
+    while (!lines.atEnd()) {
+        const QString id = lines.readLine().section(QLatin1Char(','), 0, 0).trimmed();
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    return ids;
+}
+} // namespace
+
+EditorCity::EditorCity(QObject *parent)
+    : QObject(parent),
+      cities(OwnCities::shared())
+{
+}
+
+EditorCity::~EditorCity() = default;
+
+QVariantList EditorCity::listCity() const
+{
+    QVariantList list;
+    for (const CityData &city : cities->cities())
+        list.append(city.toMap());
+    return list;
+}
+
+QVariantList EditorCity::zoneList() const
+{
+    static const QStringList ids = knownZoneIds();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QVariantList zones;
+    for (const QString &id : ids) {
+        const float offset = timeZoneOffset(id, now.date(), now.time());
+        zones.append(QVariantMap{{QStringLiteral("id"), id},
+                                 {QStringLiteral("text"), QStringLiteral("%1  (%2)").arg(id, utcText(offset))}});
+    }
+    return zones;
+}
+
+QString EditorCity::damagedFileKeptAs() const { return cities->damagedFileKeptAs(); }
+
+bool EditorCity::addCity(const QVariant &city)
+{
+    const CityData added(city);
+    if (!OwnCities::validCoordinates(added.latitude(), added.longitude()))
+        return false;
+    return cities->add(added);
+}
+
+void EditorCity::deleteCity(const QVariant &city) { cities->remove(CityData(city)); }
+
+bool EditorCity::editCity(const QVariant &oldCity, const QVariant &newCity)
+{
+    const CityData edited(newCity);
+    if (!OwnCities::validCoordinates(edited.latitude(), edited.longitude()))
+        return false;
+    cities->edit(CityData(oldCity), edited);
+    return true;
+}
+
+bool EditorCity::save() { return cities->save(); }
+
+bool EditorCity::validCoordinates(const QString &latitude, const QString &longitude) const
+{
+    return OwnCities::validCoordinates(latitude, longitude);
+}
+
+void EditorCity::registerQmlType() { qmlRegisterType<EditorCity>("EditorCity", 1, 0, "EditorCity"); }

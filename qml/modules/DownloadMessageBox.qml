@@ -1,0 +1,82 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import "../controls"
+
+// The message that a newer version exists, with the four choices of what to do about it.
+ShellWidget {
+    id: root
+
+    property string textInfo
+    property string textTitle
+
+    // -1 close, 0 manual download, 1 update now, 2 what is new
+    signal clicked(int exec)
+
+    function show() {
+        visible = true
+    }
+
+    visible: false
+    useOk: false
+    useCancel: false
+    windowWidth: apWin.ppp * 700
+    windowHeight: apWin.ppp * 260
+
+    Text {
+        id: title
+        anchors.top: parent.top
+        width: parent.width
+        visible: root.textTitle !== ""
+        text: root.textTitle
+        color: apWin.color1
+        font.pixelSize: apWin.h1
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+    }
+
+    Text {
+        objectName: "downloadMessageText"
+        anchors.top: title.visible ? title.bottom : parent.top
+        anchors.bottom: buttons.top
+        width: parent.width
+        text: root.textInfo
+        textFormat: Text.RichText
+        color: apWin.color1
+        font.pixelSize: apWin.h1
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+    }
+
+    Row {
+        id: buttons
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: apWin.ppp * 10
+
+        Button {
+            objectName: "downloadClose"
+            text: qsTr("Close")
+            style: btnStl
+            onClicked: { root.visible = false; root.clicked(-1) }
+        }
+        Button {
+            objectName: "downloadWhatsNew"
+            text: qsTr("What's New?")
+            style: btnStl
+            onClicked: root.clicked(2)
+        }
+        Button {
+            objectName: "downloadManual"
+            text: qsTr("Manual Download")
+            style: btnStl
+            onClicked: { root.visible = false; root.clicked(0) }
+        }
+        Button {
+            objectName: "downloadNow"
+            text: qsTr("Update Now")
+            style: btnStl
+            onClicked: { root.visible = false; root.clicked(1) }
+        }
+    }
+}

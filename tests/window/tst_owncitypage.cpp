@@ -1,0 +1,135 @@
+#include "MainWindowFixture.h"
+#include "OwnCities.h"
+#include "Paths.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+
+// The own-city page as a user meets it: from a place's city chooser, a city added through the
+// form, refused while its latitude is out of range, then chosen and handed to the place.
+namespace {
+
+const char placeHarness[] = R"(
+import QtQuick 2.5
+import "controls"
+ChooseCoordinates { objectName: "coordinates"; width: 600; height: 90; date: "01.07.1920"; time: "12:00" }
+)";
+
+} // namespace
+
+class TestOwnCityPage : public QObject
+{
+    Q_OBJECT
+private:
+    MainWindowFixture m_window;
+
+    QQuickItem *item(const char *name, QObject *within) const
+    {
+        auto *found = within->findChild<QQuickItem *>(name);
+        if (!found)
+            qWarning("no item %s", name);
+        return found;
+    }
+    // The Ok of the dialog that shows now within `within`.
+    QQuickItem *visibleOk(QObject *within) const
+    {
+        for (QQuickItem *button : within->findChildren<QQuickItem *>("shellOk"))
+            if (button->isVisible())
+                return button;
+        return nullptr;
+    }
+    void setText(QQuickItem *field, const QString &text) { QVERIFY(field->setProperty("text", text)); }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        QDir(dataLocation()).removeRecursively();
+        QVERIFY(m_window.open(QSize(1280, 800)));
+        m_window.hideStartMessages();
+    }
+    void cleanupTestCase() { m_window.close(); }
+
+    void addedCityIsChosenWithItsZone()
+    {
+        QQmlComponent component(m_window.view()->engine());
+        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
+        std::unique_ptr<QObject> place(component.create(qmlContext(m_window.root())));
+        QVERIFY2(place, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
+
+        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
+        QQuickItem *chooser = item("cityChooser", place.get());
+        QTRY_VERIFY(chooser->isVisible());
+        QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
+        QQuickItem *ownPage = item("ownCityPage", chooser);
+        QTRY_VERIFY(ownPage->isVisible());
+        QVERIFY(m_window.click(item("addOwnCity", ownPage)));
+        QQuickItem *form = item("editCityForm", ownPage);
+        QTRY_VERIFY(form->isVisible());
+        QCOMPARE(item("editCityTitle", form)->property("text").toString(), QString("Add new"));
+
+        setText(item("cityNameField", form), "Greenwich Village");
+        setText(item("countryField", form), "United States");
+        setText(item("latitudeField", form), "95");
+        setText(item("longitudeField", form), "74.0");
+        QQuickItem *zones = item("zoneCombo", form);
+        const QVariantList choices = zones->property("choices").toList();
+        int newYork = -1;
+        for (int i = 0; i < choices.size(); ++i)
+            if (choices.at(i).toMap().value("id") == "America/New_York")
+                newYork = i;
+        QVERIFY(newYork > 0);
+        QVERIFY(zones->setProperty("currentIndex", newYork));
+
+        // Out of range: the field says so, the form stays, nothing is listed.
+        QVERIFY(m_window.click(visibleOk(form)));
+        QVERIFY(form->isVisible());
+        QVERIFY(!item("latitudeField", form)->property("errorText").toString().isEmpty());
+        QCOMPARE(item("ownCityList", ownPage)->property("count").toInt(), 0);
+
+        setText(item("latitudeField", form), "40.73");
+        QVERIFY(m_window.click(visibleOk(form)));
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(item("ownCityList", ownPage)->property("count").toInt(), 1);
+
+        // Return chooses the current row: the list is saved and the city fills the chooser.
+        ownPage->forceActiveFocus();
+        QTest::keyClick(m_window.view(), Qt::Key_Return);
+        QTRY_VERIFY(!ownPage->isVisible());
+        QCOMPARE(chooser->property("city").toString(), QString("Greenwich Village"));
+        QVERIFY(m_window.click(visibleOk(chooser)));
+        QTRY_VERIFY(!chooser->isVisible());
+
+        QCOMPARE(place->property("timeZone").toString(), QString("America/New_York"));
+        QCOMPARE(place->property("latitudeData").toString(), QString("40.73"));
+        QCOMPARE(place->property("longitudeData").toString(), QString("74"));
+        QCOMPARE(place->property("longitudeSide").toInt(), 0);
+        // Summer time of New York in July 1920.
+        QCOMPARE(place->property("utc").toDouble(), -4.0);
+
+        bool sound = false;
+        const QList<CityData> stored = OwnCities::read(dataLocation() + "/owncity.cast", &sound);
+        QVERIFY(sound);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().longitude(), QString("-74"));
+        QCOMPARE(stored.first().timeZone(), QString("America/New_York"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestOwnCityPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_owncitypage.moc"
