@@ -17,6 +17,8 @@ ShellWidget {
 
     visible: false
     focus: visible
+    // The own-city list below already dims the window.
+    isBackground: false
     windowWidth: apWin.ppp * 500
     windowHeight: apWin.ppp * 420
 
@@ -122,7 +124,7 @@ ShellWidget {
         Rectangle { width: parent.width; height: 1; color: apWin.colorBorder }
 
         Grid {
-            columns: 3
+            columns: 2
             columnSpacing: apWin.ppp * 10
             rowSpacing: apWin.ppp * 14
             verticalItemAlignment: Grid.AlignVCenter
@@ -134,7 +136,6 @@ ShellWidget {
                 width: apWin.ppp * 340
                 nextField: regionField
             }
-            Item { width: 1; height: 1 }
 
             Text { text: qsTr("Region"); color: apWin.colorText; font.pixelSize: apWin.p }
             FormTextField {
@@ -143,7 +144,6 @@ ShellWidget {
                 width: apWin.ppp * 340
                 nextField: countryField
             }
-            Item { width: 1; height: 1 }
 
             Text { text: qsTr("Country"); color: apWin.colorText; font.pixelSize: apWin.p }
             FormTextField {
@@ -152,38 +152,43 @@ ShellWidget {
                 width: apWin.ppp * 340
                 nextField: latitudeField
             }
-            Item { width: 1; height: 1 }
 
             Text { text: qsTr("Latitude"); color: apWin.colorText; font.pixelSize: apWin.p }
-            FormTextField {
-                id: latitudeField
-                objectName: "latitudeField"
-                width: apWin.ppp * 260
-                nextField: longitudeField
-            }
-            ComboBox {
-                id: latitudeSide
-                objectName: "latitudeSide"
-                width: apWin.ppp * 70
-                height: apWin.p * 2
-                style: comboStl
-                model: ["N", "S"]
+            Row {
+                spacing: apWin.ppp * 10
+                FormTextField {
+                    id: latitudeField
+                    objectName: "latitudeField"
+                    width: apWin.ppp * 260
+                    nextField: longitudeField
+                }
+                ComboBox {
+                    id: latitudeSide
+                    objectName: "latitudeSide"
+                    width: apWin.ppp * 70
+                    height: apWin.p * 2
+                    style: comboStl
+                    model: ["N", "S"]
+                }
             }
 
             Text { text: qsTr("Longitude"); color: apWin.colorText; font.pixelSize: apWin.p }
-            FormTextField {
-                id: longitudeField
-                objectName: "longitudeField"
-                width: apWin.ppp * 260
-                nextField: cityField
-            }
-            ComboBox {
-                id: longitudeSide
-                objectName: "longitudeSide"
-                width: apWin.ppp * 70
-                height: apWin.p * 2
-                style: comboStl
-                model: ["W", "E"]
+            Row {
+                spacing: apWin.ppp * 10
+                FormTextField {
+                    id: longitudeField
+                    objectName: "longitudeField"
+                    width: apWin.ppp * 260
+                    nextField: cityField
+                }
+                ComboBox {
+                    id: longitudeSide
+                    objectName: "longitudeSide"
+                    width: apWin.ppp * 70
+                    height: apWin.p * 2
+                    style: comboStl
+                    model: ["W", "E"]
+                }
             }
 
             Text { text: qsTr("Timezone"); color: apWin.colorText; font.pixelSize: apWin.p }
@@ -196,7 +201,6 @@ ShellWidget {
                 style: comboStl
                 model: choices.map(function(zone) { return zone.text })
             }
-            Item { width: 1; height: 1 }
         }
     }
 }

@@ -13,6 +13,8 @@ ShellWidget {
 
     visible: false
     focus: visible
+    // The city chooser below already dims the window.
+    isBackground: false
 
     function show() {
         reload()
