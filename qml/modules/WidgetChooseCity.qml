@@ -256,6 +256,7 @@ ShellWidget {
         onCityChoice: {
             root.showCity(cityData)
             resultPanel.visible = false
+            root.picked = true
         }
     }
 
