@@ -2,7 +2,9 @@
 
 #include "Paths.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -11,6 +13,7 @@ const QString InstanceLock::secondName = QStringLiteral("Global\\KELMARITH_start
 
 namespace {
 const QString restartSwitch = QStringLiteral("-restart");
+constexpr qint64 unreadableLockSeconds = 10;
 const QString namespacePrefix = QStringLiteral("Global\\");
 }
 
@@ -58,9 +61,20 @@ QString InstanceLock::restartName(const QStringList &arguments)
 std::unique_ptr<InstanceLock> InstanceLock::tryTake(const QString &name)
 {
     std::unique_ptr<InstanceLock> lock(new InstanceLock(name));
-    if (!lock->m_file->tryLock(0))
-        return nullptr;
-    return lock;
+    if (lock->m_file->tryLock(0))
+        return lock;
+    // A lock file that names no owner (left empty or damaged by a crash while it was written)
+    // would refuse every start for ever; one that old is no copy still writing it.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    const QFileInfo file(lockFilePath(name));
+    const bool namesOwner = lock->m_file->getLockInfo(&pid, &host, &application) && pid > 0;
+    if (!namesOwner && file.exists()
+        && file.lastModified().secsTo(QDateTime::currentDateTime()) > unreadableLockSeconds
+        && lock->m_file->removeStaleLockFile() && lock->m_file->tryLock(0))
+        return lock;
+    return nullptr;
 }
 
 std::unique_ptr<InstanceLock> InstanceLock::take(const QStringList &arguments)

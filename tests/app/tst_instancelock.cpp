@@ -170,6 +170,35 @@ private slots:
         QCOMPARE(lock->name(), InstanceLock::secondName);
     }
 
+    // A lock file a crash left empty or damaged names no owner: once it is older than a copy
+    // writing it would be, it is taken over.
+    void unreadableLockIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("empty, old") << QByteArray() << 60 << true;
+        QTest::newRow("damaged, old") << QByteArray("\x01\x02garbage") << 60 << true;
+        QTest::newRow("empty, being written") << QByteArray() << 0 << false;
+    }
+    void unreadableLockIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, taken);
+        for (const QString &name : {InstanceLock::firstName, InstanceLock::secondName}) {
+            QFile file(InstanceLock::lockFilePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+            file.close();
+        }
+        const std::unique_ptr<InstanceLock> lock = InstanceLock::take({"kelmarith"});
+        QCOMPARE(bool(lock), taken);
+    }
+
     // A copy that has been running for hours still holds its name.
     void oldLockOfARunningCopyHolds()
     {
