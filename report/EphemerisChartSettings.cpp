@@ -1,5 +1,6 @@
 #include "EphemerisChartSettings.h"
 
+#include "StreamDateTime.h"
 #include "TimeZone.h"
 
 #include <QDataStream>
@@ -17,7 +18,9 @@ bool EphemerisChartSettings::readFromStream(QDataStream &stream)
     qint32 storedTypeStep = 0;
     qint32 storedCount = 0;
     bool retired = false; // a switch the graph no longer has
-    stream >> storedAngleStart >> storedAngleEnd >> storedDateTime >> storedTypeStep >> storedCount >> retired;
+    stream >> storedAngleStart >> storedAngleEnd;
+    readStreamDateTime(stream, storedDateTime);
+    stream >> storedTypeStep >> storedCount >> retired;
     if (stream.status() != QDataStream::Ok)
         return false;
     angleStart = storedAngleStart;

@@ -1,5 +1,6 @@
 #include "ReportChartData.h"
 
+#include "StreamDateTime.h"
 #include "StreamVersion.h"
 
 #include <QDataStream>
@@ -55,6 +56,13 @@ QDateTime ReportChartData::dateTime() const
     return custom ? m_customDateTime : m_appDateTime;
 }
 
+QDateTime ReportChartData::returnMoment(int entryNumber) const
+{
+    if (entryNumber > 0 && entryNumber <= returnDates.size())
+        return returnDates.at(entryNumber - 1).dateTime;
+    return dateTime();
+}
+
 void ReportChartData::setAppPersonalData(const PersonalData &data)
 {
     m_appPersonal = data;
@@ -102,13 +110,17 @@ bool ReportChartData::read(QDataStream &stream, int version)
     stream >> storedPersonalIndex >> storedPartnerIndex >> storedCustom;
     QDateTime ownDateTime = m_customDateTime;
     if (full)
-        stream >> ownDateTime;
-    PersonalData personal = m_customPersonal;
+        readStreamDateTime(stream, ownDateTime);
+    // A stored person carries no place names, list indexes or zone flag: those stay at their
+    // defaults rather than keep what the application person had.
+    PersonalData personal;
     personal.readFromStream(stream, version);
     PersonalData local = m_customLocal;
-    if (full)
+    if (full) {
+        local = PersonalData();
         local.readFromStream(stream, version);
-    PersonalData partner = m_customPartner;
+    }
+    PersonalData partner;
     partner.readFromStream(stream, version);
     AstroSettings settings;
     settings.readFromStream(stream);
@@ -117,6 +129,12 @@ bool ReportChartData::read(QDataStream &stream, int version)
         return false;
     if (stream.status() != QDataStream::Ok)
         return false;
+    for (const PersonalData *stored : {&personal, &local, &partner}) {
+        if (!qIsFinite(stored->utc)) {
+            stream.setStatus(QDataStream::ReadCorruptData);
+            return false;
+        }
+    }
 
     custom = storedCustom;
     if (storedCustom && storedPersonalIndex != -1)

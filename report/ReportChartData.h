@@ -47,6 +47,10 @@ public:
     AstroSettings astroSettings() const;
     QDateTime dateTime() const;
     bool isCustom() const { return custom; }
+    // The moment a chart item shows for its "Planetary Returns" choice: entry number n (1 the
+    // first) of the return dates, or the report's date-time for 0 and for a number the list
+    // does not reach (an entry removed after the item chose it).
+    QDateTime returnMoment(int entryNumber) const;
 
     // -1 never chosen, 0 the application person, 1 the report's own person and local data.
     int personalIndex() const { return m_personalIndex; }
@@ -86,7 +90,8 @@ public:
     void write(QDataStream &stream) const;
     // Reads what write() stores, as the layout of the given version has it. The indexes are
     // taken only when the stream says the report uses its own data and names an index; parts
-    // the version lacks keep their values. A stream that breaks off or is damaged changes
+    // the version lacks keep their values, and the persons' fields no layout stores (place
+    // names, list indexes, zone flag) are at their defaults. A stream that breaks off or is damaged changes
     // nothing, returns false and keeps its error status.
     bool read(QDataStream &stream, int version);
 

@@ -2,6 +2,7 @@
 
 #include "FormatDateTime.h"
 #include "Planets.h"
+#include "StreamDateTime.h"
 
 #include <QDataStream>
 
@@ -46,8 +47,8 @@ bool readReturnDates(QList<ReturnDateEntry> &list, QDataStream &stream)
     for (qint32 i = 0; i < count; ++i) {
         qint32 planet = 0;
         ReturnDateEntry entry;
-        stream >> planet >> entry.dateTime;
-        if (stream.status() != QDataStream::Ok)
+        stream >> planet;
+        if (!readStreamDateTime(stream, entry.dateTime))
             return false;
         entry.planet = planet;
         entries << entry;

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 QString moment(const QDateTime &dateTime)
 {
@@ -168,9 +170,11 @@ QByteArray layoutBytes(const ReportChartData &report, int version)
     return bytes;
 }
 
-// What a person read from a layout of that version holds: the stored fields over the old ones.
-PersonalData carried(PersonalData before, const PersonalData &stored, int version)
+// What a person read from a layout of that version holds: the stored fields over a default
+// record, so nothing of the person it replaces (city, zone flag) survives.
+PersonalData carried(const PersonalData &stored, int version)
 {
+    PersonalData before;
     before.name = stored.name;
     before.date = stored.date;
     before.time = stored.time;
@@ -195,11 +199,11 @@ ReportChartData readInto(ReportChartData before, const ReportChartData &stored, 
         before.setPersonalIndex(stored.personalIndex());
     if (stored.custom && stored.partnerIndex() != -1)
         before.setPartnerIndex(stored.partnerIndex());
-    before.setCustomPersonalData(carried(before.customPersonalData(), stored.customPersonalData(), version));
-    before.setCustomPartnerData(carried(before.customPartnerData(), stored.customPartnerData(), version));
+    before.setCustomPersonalData(carried(stored.customPersonalData(), version));
+    before.setCustomPartnerData(carried(stored.customPartnerData(), version));
     before.setCustomAstroSettings(stored.customAstroSettings());
     if (version >= ReportChartData::firstVersionWithOwnMoment) {
-        before.setCustomLocalData(carried(before.customLocalData(), stored.customLocalData(), version));
+        before.setCustomLocalData(carried(stored.customLocalData(), version));
         before.setCustomDateTime(stored.customDateTime());
         before.returnDates = stored.returnDates;
     }
@@ -454,6 +458,49 @@ private slots:
             QCOMPARE(int(in.status()), status);
         }
         QCOMPARE(fields(record), fields(heldRecord()));
+    }
+
+    void damagedValuesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        // A date-time in a zone this computer does not know: Qt would crash writing it back.
+        QByteArray zoned;
+        QDataStream out(&zoned, QIODevice::WriteOnly);
+        out.setVersion(recordStreamVersion);
+        out << QDate(2001, 2, 3) << QTime(4, 5) << qint8(Qt::TimeZone) << QStringLiteral("Mars/Olympus_Mons");
+        const QByteArray good = layoutBytes(storedReport(true, 1, 2), 264);
+        // After the two indexes and the flag; an offset date-time takes 17 bytes.
+        QTest::newRow("own date-time in an unknown zone") << QByteArray(good).replace(9, 17, zoned);
+        QTest::newRow("return date in an unknown zone") << QByteArray(good).replace(good.size() - 17, 17, zoned);
+        ReportChartData report = storedReport(true, 1, 2);
+        PersonalData partner = report.customPartnerData();
+        partner.utc = std::numeric_limits<float>::quiet_NaN();
+        report.setCustomPartnerData(partner);
+        QTest::newRow("partner's offset not a number") << layoutBytes(report, 264);
+    }
+    void damagedValuesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        ReportChartData record = heldRecord();
+        QDataStream in(bytes);
+        in.setVersion(recordStreamVersion);
+        QVERIFY(!record.read(in, 264));
+        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+        QCOMPARE(fields(record), fields(heldRecord()));
+    }
+
+    void returnMomentOfAChartItem()
+    {
+        ReportChartData record = heldRecord();
+        record.returnDates = storedReport(true, 1, 2).returnDates;
+        // 0 asks for no return; a number past the list (an entry removed since) gives the
+        // report's moment, never a null one.
+        for (int number : {0, 3, 100, -1})
+            QCOMPARE(moment(record.returnMoment(number)), moment(record.appDateTime()));
+        QCOMPARE(moment(record.returnMoment(1)), moment(record.returnDates.at(0).dateTime));
+        QCOMPARE(moment(record.returnMoment(2)), moment(record.returnDates.at(1).dateTime));
+        record.custom = true;
+        QCOMPARE(moment(record.returnMoment(3)), moment(record.customDateTime()));
     }
 
     void returnDateList()
