@@ -1,0 +1,592 @@
+#include "CREPageItem.h"
+#include "ChartInputs.h"
+#include "ReportChartData.h"
+#include "ReportItemType.h"
+#include "ReportPage.h"
+#include "ReportPaintOptions.h"
+#include "ReportSamples.h"
+#include "SwetestReference.h"
+#include "TestEnvironment.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QTextOption>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+const QColor paper(255, 255, 255);
+const QColor handleGrey(180, 180, 180);
+
+ReportPaintOptions designer()
+{
+    ReportPaintOptions options;
+    return options;
+}
+
+ReportPaintOptions printing()
+{
+    ReportPaintOptions options;
+    options.printing = true;
+    return options;
+}
+
+QImage blank(int w, int h, const QColor &colour = paper)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The rectangle of pixels that differ from the background; null when there are none.
+QRect ink(const QImage &image, const QColor &background = paper)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// How far a pixel is from the paper towards a colour: 0 paper, 1 the colour itself; -1 when it
+// is no blend of the two (another hue).
+double shadeOf(const QColor &pixel, const QColor &colour)
+{
+    const int channels[3][2] = {{pixel.red(), colour.red()}, {pixel.green(), colour.green()}, {pixel.blue(), colour.blue()}};
+    double share = -1;
+    for (const auto &c : channels) {
+        if (c[1] == 255)
+            continue;
+        const double s = (255.0 - c[0]) / (255.0 - c[1]);
+        if (share >= 0 && std::fabs(s - share) > 0.05)
+            return -1;
+        share = qMax(share, s);
+    }
+    return share;
+}
+
+// Darkness summed down a column: about the width in pixels of a black horizontal line crossed.
+double darknessDown(const QImage &image, int x, int top, int bottom)
+{
+    double sum = 0;
+    for (int y = top; y < bottom; ++y)
+        sum += (255 - image.pixelColor(x, y).lightness()) / 255.0;
+    return sum;
+}
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The page's frames painted at one pixel per unit.
+QImage render(ReportPage &page, const ReportPaintOptions &options, const ReportResources &resources, int w = 400,
+              int h = 300)
+{
+    QImage image = blank(w, h);
+    QPainter painter(&image);
+    page.paint(&painter, &options, &resources, false);
+    return image;
+}
+
+// Text drawn straight onto an image, as a reference for what an item must show.
+QImage referenceText(int w, int h, const QRectF &rect, const QString &text, const QFont &font, int flags,
+                     const QPointF &at = QPointF())
+{
+    QImage image = blank(w, h);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(at);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawText(rect, flags, text);
+    return image;
+}
+} // namespace
+
+class TestReportPainting : public QObject
+{
+    Q_OBJECT
+
+    ReportResources resources;
+    ReportChartData data;
+
+    // A page of 400 x 300 with one element; the content item is returned.
+    CREPageItem *element(ReportPage &page, int type, double x, double y, double w, double h)
+    {
+        page.setPageSize(QSizeF(400, 300));
+        CREPageItem *content = ReportSamples::addFrame(&page, type, x, y, w, h);
+        content->font = QFont(QStringLiteral("Arial"));
+        content->font.setPixelSize(16);
+        return content;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        TestEnvironment::setComputerZone("Europe/Berlin");
+        QVERIFY(QFontDatabase::addApplicationFont(TestEnvironment::sourceDir() + "/fonts/KelmarithFont.ttf") >= 0);
+        resources = ReportSamples::resources();
+    }
+
+    void pageBackgroundAndGrid()
+    {
+        ReportPage page(&resources);
+        page.setPageSize(QSizeF(400, 300));
+        ReportPaintOptions options = designer();
+        // A new page draws nothing without the paper: no background, no grid.
+        const QColor under(10, 20, 30);
+        QImage image = blank(400, 300, under);
+        QPainter painter(&image);
+        page.paint(&painter, &options, &resources, false);
+        painter.end();
+        QVERIFY(ink(image, under).isNull());
+
+        // A picture mode without a picture fills with the colour.
+        page.backgroundColor = QColor(0, 0, 255);
+        page.backgroundMode = 2;
+        QCOMPARE(render(page, options, resources).pixelColor(200, 150), QColor(0, 0, 255));
+        // Stretched over the page.
+        page.backgroundImage = QImage(2, 2, QImage::Format_ARGB32);
+        page.backgroundImage.fill(Qt::green);
+        page.backgroundImage.setPixelColor(1, 1, Qt::red);
+        QImage stretched = render(page, options, resources);
+        QCOMPARE(stretched.pixelColor(50, 50), QColor(Qt::green));
+        QCOMPARE(stretched.pixelColor(350, 250), QColor(Qt::red));
+        // At its natural size at the origin.
+        page.backgroundMode = 1;
+        QImage natural = render(page, options, resources);
+        QCOMPARE(natural.pixelColor(1, 1), QColor(Qt::red));
+        QCOMPARE(natural.pixelColor(50, 50), paper);
+
+        // Grid lines at every step; a step of exactly 1 draws none.
+        page.backgroundMode = ReportPage::noBackground;
+        options.gridStepX = options.gridStepY = 20;
+        QImage grid = render(page, options, resources);
+        QCOMPARE(grid.pixelColor(100, 7), QColor(222, 222, 222));
+        QCOMPARE(grid.pixelColor(7, 40), QColor(222, 222, 222));
+        QCOMPARE(grid.pixelColor(7, 7), paper);
+        options.gridStepX = options.gridStepY = 1;
+        QVERIFY(ink(render(page, options, resources)).isNull());
+    }
+
+    void thumbnails()
+    {
+        ReportPage portrait(&resources);
+        portrait.renderThumbnail(false);
+        QCOMPARE(portrait.thumbnail->size(), QSize(181, 256));
+        QImage *kept = portrait.thumbnail;
+        portrait.renderThumbnail(true);
+        QCOMPARE(portrait.thumbnail, kept); // the same picture object, for page references
+        portrait.setPageSize(QSizeF(1188, 840));
+        portrait.renderThumbnail(false);
+        QCOMPARE(portrait.thumbnail, kept);
+        QCOMPARE(kept->size(), QSize(256, 181));
+    }
+
+    void frameOutlines()
+    {
+        ReportPage page(&data, &resources, true);
+        CREPageItem *content = element(page, ItemCaption, 50, 50, 100, 40);
+        content->text.clear();
+        // Designing with boundaries: a grey outline.
+        ReportPaintOptions options = designer();
+        options.thumbnail = true; // no field icon
+        // The one-unit line on the outline is antialiased over the two pixel rows it straddles.
+        QImage image = render(page, options, resources);
+        QCOMPARE(ink(image), QRect(49, 49, 102, 42));
+        QVERIFY(shadeOf(image.pixelColor(100, 50), handleGrey) > 0.4);
+        QVERIFY(std::fabs(shadeOf(image.pixelColor(100, 49), handleGrey) + shadeOf(image.pixelColor(100, 50), handleGrey) - 1) < 0.1);
+        // Printed: none.
+        QVERIFY(ink(render(page, printing(), resources)).isNull());
+        // Boundaries off in the designer: none.
+        options.showBoundaries = false;
+        QVERIFY(ink(render(page, options, resources)).isNull());
+        // A solid frame line shows in every mode, in the frame colour.
+        content->frameLine = 1;
+        content->frameColor = QColor(200, 0, 0);
+        QVERIFY(shadeOf(render(page, printing(), resources).pixelColor(100, 90), QColor(200, 0, 0)) > 0.4);
+        QVERIFY(shadeOf(render(page, options, resources).pixelColor(50, 70), QColor(200, 0, 0)) > 0.4);
+    }
+
+    void contentIsClippedExceptShapes()
+    {
+        ReportPage page(&data, &resources, true);
+        CREPageItem *picture = element(page, ItemImage, 50, 50, 100, 40);
+        picture->image = QImage(4, 4, QImage::Format_ARGB32);
+        picture->image.fill(Qt::blue);
+        picture->size = QSizeF(200, 100); // larger than its frame
+        QCOMPARE(ink(render(page, printing(), resources)), QRect(50, 50, 100, 40));
+
+        // A shape's border spills over the outline.
+        ReportPage shapes(&data, &resources, true);
+        CREPageItem *shape = element(shapes, ItemShape, 50, 50, 100, 40);
+        shape->frame->content->setPath(shape->frame->path());
+        shape->color = QColor(0, 200, 0);
+        shape->penWidth = 10;
+        shape->penColor = QColor(0, 0, 200);
+        const QImage image = render(shapes, printing(), resources);
+        QCOMPARE(image.pixelColor(100, 70), QColor(0, 200, 0));
+        QCOMPARE(image.pixelColor(100, 46), QColor(0, 0, 200));
+        QCOMPARE(ink(image), QRect(45, 45, 110, 50));
+    }
+
+    void shapeBorderWidths_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("0.5 draws one pixel") << 0.5 << 1;
+        QTest::newRow("0 draws none") << 0.0 << 0;
+        QTest::newRow("2.7 draws two") << 2.7 << 2;
+    }
+    void shapeBorderWidths()
+    {
+        QFETCH(double, width);
+        QFETCH(int, pixels);
+        ReportPage page(&data, &resources, true);
+        CREPageItem *shape = element(page, ItemShape, 50, 50, 100, 40);
+        shape->setPath(shape->frame->path());
+        shape->color = Qt::white;
+        shape->penWidth = width;
+        shape->penColor = Qt::black;
+        const QImage image = render(page, printing(), resources);
+        // The ink across the top edge in the middle of the shape, antialiased or not.
+        QCOMPARE(qRound(darknessDown(image, 100, 40, 60)), pixels);
+    }
+
+    void captions()
+    {
+        ReportPage page(&data, &resources, true);
+        CREPageItem *caption = element(page, ItemCaption, 100, 100, 200, 40);
+        caption->text = QStringLiteral("FULL NAME");
+        ReportPaintOptions options = designer();
+        options.showBoundaries = false;
+        const QImage designing = render(page, options, resources);
+        // The field icon at the item's origin, the text 18 units in.
+        QCOMPARE(designing.pixelColor(100, 100), resources.images[ReportResources::DataFieldIcon].pixelColor(0, 0));
+        QVERIFY2(ink(designing.copy(114, 100, 4, 40)).isNull(), "nothing between the icon and the text");
+        const QImage printed = render(page, printing(), resources);
+        const QRect text = ink(printed);
+        QVERIFY2(text.left() >= 101 && text.left() <= 103, qPrintable(rectText(text)));
+        QCOMPARE(ink(designing.copy(118, 100, 182, 40)).left() + 118 - 17, text.left());
+    }
+
+    void dataFields_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name") << "#full_name" << "Ada Example";
+        QTest::newRow("birth date") << "#birthdate" << "Mar 7 1985";
+        QTest::newRow("place") << "#city_name" << "Lyon, Auvergne-Rhone-Alpes, France";
+        QTest::newRow("coordinates") << "#city_coordinate" << "45.76 North 4.84 East";
+        QTest::newRow("partner's name") << "#partner_full_name" << "Bo Partner";
+        QTest::newRow("partner's birth date") << "#partner_birthdate" << "Dec 31 1999";
+        QTest::newRow("partner's place") << "#partner_city_name" << "";
+        QTest::newRow("partner's coordinates") << "#partner_city_coordinate" << "33.9 South 18.4 East";
+        QTest::newRow("today") << "#print_date" << "";
+    }
+    void dataFields()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        if (key == QLatin1String("#print_date")) {
+            static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+            const QDate today = QDate::currentDate();
+            expected = QStringLiteral("%1 %2 %3").arg(months[today.month() - 1]).arg(today.day()).arg(today.year());
+        }
+        ReportChartData chart;
+        chart.setAppPersonalData(ChartInputs::inCity(ChartInputs::record("Ada Example", QDate(1985, 3, 7), QTime(10, 30), 1,
+                                                                         45.76, 4.84),
+                                                     "Lyon", "Auvergne-Rhone-Alpes", "France"));
+        chart.setAppPartners({ChartInputs::record("Bo Partner", QDate(1999, 12, 31), QTime(23, 0), 2, -33.9, 18.4)}, 0);
+        ReportPage page(&chart, &resources, false);
+        CREPageItem *field = element(page, ItemText, 20, 20, 360, 60);
+        field->key = key;
+        field->showCaption = true;
+        field->text = QStringLiteral("CAPTION");
+        field->alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        const QImage image = render(page, printing(), resources);
+        QFont font = field->font;
+        font.setStyleStrategy(QFont::PreferAntialias);
+        const QImage reference = referenceText(400, 300, QRectF(1, 0, 358, 60), expected, font,
+                                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, QPointF(20, 20));
+        QCOMPARE(ink(image), ink(reference));
+        QVERIFY(image == reference);
+    }
+
+    void aPersonWithoutADateShowsNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("birth date") << "#birthdate";
+        QTest::newRow("zodiac") << "#zodiac";
+    }
+    void aPersonWithoutADateShowsNothing()
+    {
+        QFETCH(QString, key);
+        ReportChartData chart;
+        PersonalData person = ChartInputs::record("No date", QDate(), QTime(12, 0), 0, 10, 10);
+        chart.setAppPersonalData(person);
+        ReportPage page(&chart, &resources, false);
+        CREPageItem *field = element(page, ItemText, 20, 20, 300, 60);
+        field->key = key;
+        field->showCaption = true;
+        field->text = QStringLiteral("CAPTION");
+        QVERIFY(ink(render(page, printing(), resources)).isNull());
+    }
+
+    void sunSignAsSwetestHasIt_data()
+    {
+        QTest::addColumn<QDateTime>("civil");
+        // Either side of the March equinox of 1985 (20 March, 16:14 UT), in a zone of +5:30.
+        QTest::newRow("Pisces before the equinox") << QDateTime(QDate(1985, 3, 20), QTime(21, 0), Qt::OffsetFromUTC, 19800);
+        QTest::newRow("Aries after it") << QDateTime(QDate(1985, 3, 20), QTime(22, 0), Qt::OffsetFromUTC, 19800);
+        QTest::newRow("Capricorn") << QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, 19800);
+        QTest::newRow("Leo") << QDateTime(QDate(2024, 8, 1), QTime(12, 0), Qt::OffsetFromUTC, 19800);
+    }
+    void sunSignAsSwetestHasIt()
+    {
+        QFETCH(QDateTime, civil);
+        static const QStringList names = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo", "Libra",
+                                          "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+        const double longitude = SwetestReference::series(civil.toUTC(), 1, 1).first().point(0).x();
+        const int sign = int(std::floor(longitude / 30));
+
+        ReportChartData chart;
+        chart.setAppPersonalData(ChartInputs::record("Person", civil.date(), civil.time(), 5.5f, 28.6, 77.2));
+        ReportPage page(&chart, &resources, false);
+        CREPageItem *field = element(page, ItemText, 20, 20, 360, 60);
+        field->key = QStringLiteral("#zodiac");
+        field->alignment = Qt::AlignLeft;
+        const QImage image = render(page, printing(), resources);
+
+        // The glyph of the sign in the glyph font, 1.4 sizes wide and 0.15 sizes down, then the name.
+        auto expected = [&](int index) {
+            QImage reference = blank(400, 300);
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.translate(20, 20);
+            painter.setPen(QPen(Qt::black, 1));
+            QFont glyphFont(QStringLiteral("KelmarithFont"));
+            glyphFont.setPixelSize(16);
+            painter.setFont(glyphFont);
+            painter.drawText(QRectF(0, 16 * 0.15, 16 * 1.4, 60), QString(QChar(0xF500 + index)), QTextOption(Qt::AlignHCenter));
+            QFont nameFont(QStringLiteral("Arial"));
+            nameFont.setPixelSize(16);
+            nameFont.setStyleStrategy(QFont::PreferAntialias);
+            painter.setFont(nameFont);
+            painter.drawText(QRectF(16 * 1.4, 0, names.at(index).size() * 0.8 * 16, 60), names.at(index), QTextOption());
+            return reference;
+        };
+        QVERIFY2(image == expected(sign), qPrintable(names.at(sign)));
+        QVERIFY(image != expected((sign + 1) % 12));
+
+        // The partner's field reads the partner.
+        chart.setAppPartners({ChartInputs::record("Partner", civil.date(), civil.time(), 5.5f, 0, 0)}, 0);
+        field->key = QStringLiteral("#partner_zodiac");
+        QVERIFY(render(page, printing(), resources) == expected(sign));
+    }
+
+    void zodiacBlockPlacement_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        // Name "Pisces": 6 x 0.8 x 16 = 76.8 wide after a glyph of 22.4: 99.2 in all.
+        QTest::newRow("left") << 0x1 << 20 << 20 + 100;
+        QTest::newRow("left, vertically centred") << 0x81 << 20 << 20 + 100;
+        QTest::newRow("right ends at w - 2") << 0x2 << 20 + 358 - 100 << 20 + 358;
+        QTest::newRow("centre") << 0x4 << 20 + 129 << 20 + 229;
+        QTest::newRow("centre, vertically centred") << 0x84 << 20 + 129 << 20 + 229;
+    }
+    void zodiacBlockPlacement()
+    {
+        QFETCH(int, alignment);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        ReportChartData chart;
+        chart.setAppPersonalData(ChartInputs::record("Person", QDate(1985, 3, 7), QTime(12, 0), 0, 0, 0));
+        ReportPage page(&chart, &resources, false);
+        CREPageItem *field = element(page, ItemText, 20, 20, 360, 60);
+        field->key = QStringLiteral("#zodiac");
+        field->alignment = alignment;
+        const QRect drawn = ink(render(page, printing(), resources));
+        QVERIFY2(drawn.left() >= left && drawn.left() <= left + 8, qPrintable(rectText(drawn)));
+        QVERIFY2(drawn.right() <= right && drawn.right() >= right - 40, qPrintable(rectText(drawn)));
+    }
+
+    void pointSizesArePaintedAsPixelsAndKept()
+    {
+        ReportChartData chart;
+        chart.setAppPersonalData(ChartInputs::record("Ada Example", QDate(1985, 3, 7), QTime(10, 30), 1, 45, 4));
+        ReportPage page(&chart, &resources, false);
+        CREPageItem *field = element(page, ItemText, 20, 20, 360, 60);
+        field->key = QStringLiteral("#full_name");
+        field->font = QFont(QStringLiteral("Arial"), 12);
+        const QImage image = render(page, printing(), resources);
+        QCOMPARE(field->font.pointSize(), 12);
+        QCOMPARE(field->font.pixelSize(), -1);
+        QCOMPARE(field->paintColor, page.backgroundColor);
+        QFont pixels(QStringLiteral("Arial"));
+        pixels.setPixelSize(12);
+        pixels.setStyleStrategy(QFont::PreferAntialias);
+        QVERIFY(image == referenceText(400, 300, QRectF(1, 0, 358, 60), "Ada Example", pixels,
+                                       Qt::AlignLeft | Qt::TextWordWrap, QPointF(20, 20)));
+    }
+
+    void captionAndTextTogether()
+    {
+        ReportPage page(&data, &resources, false);
+        CREPageItem *field = element(page, ItemText, 20, 20, 300, 60);
+        field->key = QStringLiteral("#unknown");
+        field->text = QStringLiteral("Twice");
+        field->showCaption = true;
+        field->showText = false;
+        const QImage once = render(page, printing(), resources);
+        field->showText = true;
+        const QImage twice = render(page, printing(), resources);
+        QCOMPARE(ink(twice), ink(once));
+        QVERIFY(twice != once); // drawn twice at the same place: darker edges
+        field->showCaption = false;
+        QVERIFY(render(page, printing(), resources) == once);
+    }
+
+    void centredLabel()
+    {
+        ReportPage page(&data, &resources, false);
+        CREPageItem *label = element(page, ItemLabel, 100, 100, 200, 100);
+        label->text = QStringLiteral("Centre");
+        const QRect drawn = ink(render(page, printing(), resources));
+        QVERIFY2(std::abs(drawn.center().x() - 200) <= 2 && std::abs(drawn.center().y() - 150) <= 3, qPrintable(rectText(drawn)));
+    }
+
+    void picturesTurnWithTheirFrame()
+    {
+        ReportPage page(&data, &resources, false);
+        CREPageItem *picture = element(page, ItemImage, 100, 100, 100, 50);
+        picture->image = QImage(2, 1, QImage::Format_ARGB32);
+        picture->image.setPixelColor(0, 0, Qt::red);
+        picture->image.setPixelColor(1, 0, Qt::blue);
+        QImage image = render(page, printing(), resources);
+        QCOMPARE(image.pixelColor(110, 125), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(190, 125), QColor(Qt::blue));
+
+        // A quarter turn, rebuilt at the turned size: the outline stays centred on the unturned
+        // rectangle at (125, 75), so the picture stands in (150, 50, 50, 100), red on top.
+        picture->frame->rotate(90, true);
+        picture->frame->applyRect(picture->frame->boundingRect(), true);
+        image = render(page, printing(), resources);
+        QCOMPARE(ink(image), QRect(150, 50, 50, 100));
+        QCOMPARE(image.pixelColor(175, 60), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(175, 140), QColor(Qt::blue));
+    }
+
+    void fittedPlaceholders_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("left");
+        // The 40 x 20 placeholder fitted into 300 x 60: 120 x 60 at the top.
+        QTest::newRow("left") << 0x1 << 50;
+        QTest::newRow("centre") << 0x4 << 50 + 90;
+        QTest::newRow("right") << 0x2 << 50 + 180;
+        QTest::newRow("centre, vertically centred") << 0x84 << 50 + 90;
+        QTest::newRow("no horizontal flag") << 0x80 << 50;
+    }
+    void fittedPlaceholders()
+    {
+        QFETCH(int, alignment);
+        QFETCH(int, left);
+        ReportPage page(&data, &resources, false);
+        CREPageItem *placeholder = element(page, ItemImageStrip, 50, 50, 300, 60);
+        placeholder->alignment = alignment;
+        ReportPaintOptions options = designer();
+        options.showBoundaries = false;
+        const QRect drawn = ink(render(page, options, resources));
+        QCOMPARE(drawn, QRect(left, 50, 120, 60));
+        // Printed, the second placeholder form draws nothing.
+        QVERIFY(ink(render(page, printing(), resources)).isNull());
+    }
+
+    void numberedPlaceholder()
+    {
+        ReportPage page(&data, &resources, false);
+        CREPageItem *placeholder = element(page, ItemListImage, 50, 50, 300, 60);
+        placeholder->listIndex = 4;
+        placeholder->imageFit = 0;
+        ReportPaintOptions options = designer();
+        options.showBoundaries = false;
+        const QImage designing = render(page, options, resources);
+        QCOMPARE(designing.pixelColor(50, 50), resources.images[ReportResources::PlaceholderPicture].pixelColor(0, 0));
+        QVERIFY(ink(designing).bottom() > 75); // the number "5" in 36 points, over and below the picture
+        // Printed: the natural-size picture, no number.
+        const QImage printed = render(page, printing(), resources);
+        QCOMPARE(ink(printed), QRect(50, 50, 40, 20));
+    }
+
+    void pageReferences()
+    {
+        ReportPage shared(&data, &resources, false);
+        shared.setPageSize(QSizeF(200, 100));
+        CREPageItem *inside = element(shared, ItemShape, 0, 0, 20, 20);
+        shared.setPageSize(QSizeF(200, 100));
+        inside->setPath(inside->frame->path());
+        inside->color = QColor(0, 150, 0);
+        inside->penWidth = 0;
+        shared.renderThumbnail(false);
+
+        ReportPage page(&data, &resources, false);
+        CREPageItem *reference = element(page, ItemPageRef, 100, 100, 200, 100);
+        reference->refPage = &shared;
+        reference->refThumbnail = shared.thumbnail;
+        reference->orderNumber = 2;
+        // Printed: the shared page itself inside the item.
+        const QImage printed = render(page, printing(), resources);
+        QCOMPARE(printed.pixelColor(110, 110), QColor(0, 150, 0));
+        QCOMPARE(ink(printed), QRect(100, 100, 20, 20));
+        // Designing: its thumbnail faded, "#3" and a rectangle.
+        ReportPaintOptions options = designer();
+        options.showBoundaries = false;
+        const QImage designing = render(page, options, resources);
+        const QColor faded = designing.pixelColor(110, 110);
+        QVERIFY2(faded.green() > 150 && faded.red() > 40, qPrintable(faded.name()));
+        // The rectangle's top edge, half of it inside the frame's clip.
+        QVERIFY(darknessDown(designing, 250, 95, 105) > 0.25);
+        // Without its page, printing shows nothing.
+        reference->refPage = nullptr;
+        QVERIFY(ink(render(page, printing(), resources)).isNull());
+    }
+
+    void painterStateIsKept()
+    {
+        ReportPage page(&data, &resources, false);
+        CREPageItem *field = element(page, ItemText, 20, 20, 200, 60);
+        field->key = QStringLiteral("#full_name");
+        QImage image = blank(400, 300);
+        QPainter painter(&image);
+        painter.translate(3, 4);
+        painter.setClipRect(QRect(0, 0, 390, 290));
+        painter.setPen(QPen(Qt::red, 3));
+        painter.setBrush(Qt::yellow);
+        painter.setOpacity(0.5);
+        const QTransform transform = painter.transform();
+        const QFont font = painter.font();
+        ReportPaintOptions options = designer();
+        field->frame->paint(&painter, &options, &resources, Qt::white);
+        QCOMPARE(painter.transform(), transform);
+        QCOMPARE(painter.clipBoundingRect(), QRectF(0, 0, 390, 290));
+        QCOMPARE(painter.pen(), QPen(Qt::red, 3));
+        QCOMPARE(painter.brush(), QBrush(Qt::yellow));
+        QCOMPARE(painter.opacity(), 0.5);
+        QCOMPARE(painter.font(), font);
+    }
+};
+
+QTEST_MAIN(TestReportPainting)
+#include "tst_reportpainting.moc"
