@@ -1,0 +1,25 @@
+#include "CInfoDlgWin.h"
+
+#include "CInfoDlg.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+CInfoDlgWin::CInfoDlgWin(CStyleManager *style, QWidget *parent, double scale, int width)
+    : QDialog(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    infoDlg = new CInfoDlg(style, scale, width, this);
+    layout->addWidget(infoDlg);
+    infoDlg->placeDialog();
+}
+
+void CInfoDlgWin::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class CStyleManager;
+class QWidget;
+
+// The kit's two ready-made boxes, both modal and deleted before they return.
+// A Yes/No question: 0 for Yes, -1 for No or a box closed by its title bar.
+int askQuestion(CStyleManager *style, const QString &title, const QString &text, QWidget *parent);
+// A message with one Ok button: 0 for Ok, -1 for a box closed by its title bar.
+int showMessage(CStyleManager *style, const QString &title, const QString &text, QWidget *parent);
