@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Decodes one group of reading databases (one or two files) on a thread of its own and hands
+// the lines back on the thread that created it. Created without a parent on the GUI thread and
+// started once; it deletes itself, its worker and its thread when the work is done.
+class DecryptControl : public QObject
+{
+    Q_OBJECT
+public:
+    DecryptControl(const QString &firstFile, const QString &secondFile, QObject *parent = nullptr);
+
+    // Connect handleResults before calling this.
+    void start();
+
+signals:
+    void handleResults(QStringList lines);
+
+private:
+    QString firstFile;
+    QString secondFile;
+};

@@ -1,0 +1,99 @@
+#include "GlobalOptions.h"
+#include "ReadingSections.h"
+#include "TestEnvironment.h"
+
+#include <QtTest>
+
+// Sections and aliases of the reading databases, and how a section body becomes HTML.
+class TestReadingSections : public QObject {
+    Q_OBJECT
+
+    QString opener() const
+    {
+        return QStringLiteral("<p style=\"margin-top: %1px;\">").arg(QString::number(GlobalOptions::pixelSize() / 2.5, 'g', 6));
+    }
+
+private slots:
+    void initTestCase() { TestEnvironment::requireIsolatedHome(); }
+
+    void parse()
+    {
+        const QStringList lines{
+            "stray line before any header",
+            "### Birthdate; Sun @ Leo",
+            "bright",
+            "###birthdate;moon@leo",
+            "tidal",
+            "### birthdate; ascending node @ leo",
+            "forward",
+            "###birthdate;unwanted",
+            "never",
+            "### birthdate; mars @ leo := ### birthdate; sun @ leo",
+            "ignored body of an alias",
+            "###birthdate;venus@leo=###birthdate;moon@leo",
+            "### birthdate; jupiter @ leo := ### birthdate; nowhere",
+            "###birthdate;only breaks",
+            "<br>",
+            "###birthdate;last",
+            "kept last line",
+        };
+        const QStringList entryKeys{"###birthdate;moon@leo", "###birthdate;mars@leo", "###birthdate;venus@leo",
+                                    "###birthdate;jupiter@leo", "###birthdate;only breaks"};
+        const QStringList itemKeys{"###birthdate;sun@leo", "###birthdate;moon@leo", "###birthdate;ascending node@leo",
+                                   "###birthdate;unknown", "###birthdate;last"};
+        QMap<QString, QString> entries{{"stale", "x"}};
+        QMap<QString, QString> items;
+        ReadingSections::parse(lines, entryKeys, itemKeys, entries, items);
+
+        // Blanks and case do not count on either side; texts are stored under the wanted key as written.
+        QCOMPARE(items.value("###birthdate;sun@leo"), QStringLiteral("<p>bright</p>"));
+        QCOMPARE(items.value("###birthdate;ascending node@leo"), QStringLiteral("<p>forward</p>"));
+        QCOMPARE(items.value("###birthdate;last"), QStringLiteral("<p>kept last line</p>"));
+        QVERIFY(!items.contains("###birthdate;unknown"));
+        // A key wanted in both lists lands in both maps.
+        QCOMPARE(items.value("###birthdate;moon@leo"), QStringLiteral("<p>tidal</p>"));
+        QCOMPARE(entries.value("###birthdate;moon@leo"), QStringLiteral("<p>tidal</p>"));
+        // ":=" aliases take the target's text; "venus@leo=" names "venus@le", not the wanted key.
+        QCOMPARE(entries.value("###birthdate;mars@leo"), QStringLiteral("<p>bright</p>"));
+        QVERIFY(!entries.contains("###birthdate;venus@leo"));
+        QVERIFY(entries.contains("###birthdate;jupiter@leo"));
+        QCOMPARE(entries.value("###birthdate;jupiter@leo"), QString());
+        // A body of nothing but line breaks is present and empty.
+        QVERIFY(entries.contains("###birthdate;only breaks"));
+        QCOMPARE(entries.value("###birthdate;only breaks"), QString());
+        QVERIFY(!entries.contains("stale"));
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(items.size(), 4);
+    }
+
+    void sectionTextJoinsRepeatedSectionsAndKeepsLastLine()
+    {
+        const QStringList lines{"###a", "one", "###b", "other", "### A", "two"};
+        QCOMPARE(ReadingSections::sectionText(lines, "###a"), QStringLiteral("<p>one</p>") + opener() + "two</p>");
+        QCOMPARE(ReadingSections::sectionText(lines, "###c"), QString());
+    }
+
+    void joinParagraphs_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("html");
+        const QString o = opener();
+        QTest::newRow("none") << QStringList{"<br>", " "} << QString();
+        QTest::newRow("one line loses its break") << QStringList{"text<br>"} << "<p>text</p>";
+        QTest::newRow("plain lines") << QStringList{"a", "b", "c"} << "<p>a</p>" + o + "b</p>" + o + "c</p>";
+        QTest::newRow("bold line then two plain")
+            << QStringList{"<b>H</b>", "a", "b"} << "<p><br><b>H</b><br>a</p>" + o + "b</p>";
+        QTest::newRow("bold in the middle")
+            << QStringList{"a", "<b>H</b>", "b", "c"} << "<p>a</p><p><br><b>H</b><br>b</p>" + o + "c</p>";
+        QTest::newRow("bold last") << QStringList{"a", "<b>H</b>"} << "<p>a</p>" + o + "<b>H</b></p>";
+    }
+    void joinParagraphs()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, html);
+        QCOMPARE(ReadingSections::joinParagraphs(lines), html);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadingSections)
+#include "tst_readingsections.moc"
