@@ -1,0 +1,311 @@
+#include "LayoutFiles.h"
+
+#include "Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+
+namespace {
+
+// Far above anything the layout manager makes (at most 36 fields, 50 groups of 11 entries),
+// far below what would exhaust memory.
+constexpr quint32 maxCount = 1000;
+constexpr int maxPictureSide = 4096;
+constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_6;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("LayoutFiles", text);
+}
+
+bool readCount(QDataStream &in, quint32 &count)
+{
+    in >> count;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (count > maxCount) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    return true;
+}
+
+// As Qt's own image reading, but a picture too large to be one of ours is refused before it is
+// decoded.
+bool readImage(QDataStream &in, QImage &image)
+{
+    qint32 present = 0;
+    in >> present;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (present == 0) {
+        image = QImage();
+        return true;
+    }
+    QImageReader reader(in.device(), "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxPictureSide || size.height() > maxPictureSide || !reader.read(&image)) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    return true;
+}
+
+template <typename T>
+bool readList(QDataStream &in, QList<T> &list, bool (*readOne)(QDataStream &, T &))
+{
+    quint32 count = 0;
+    if (!readCount(in, count))
+        return false;
+    list.clear();
+    for (quint32 i = 0; i < count; ++i) {
+        T value;
+        if (!readOne(in, value))
+            return false;
+        list.append(value);
+    }
+    return true;
+}
+
+bool readPair(QDataStream &in, QPair<QString, QString> &pair)
+{
+    in >> pair.first >> pair.second;
+    return in.status() == QDataStream::Ok;
+}
+
+bool readFlag(QDataStream &in, bool &flag)
+{
+    in >> flag;
+    return in.status() == QDataStream::Ok;
+}
+
+bool readTextGroup(QDataStream &in, QList<QPair<QString, QString>> &group)
+{
+    return readList(in, group, readPair);
+}
+
+bool readFlagGroup(QDataStream &in, QList<bool> &group)
+{
+    return readList(in, group, readFlag);
+}
+
+bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags)
+{
+    qint32 id = 0;
+    qint32 reportType = 0;
+    in >> id >> field.title >> reportType >> field.headerFont >> field.contentFont >> field.headerColor
+        >> field.contentColor >> field.useDefault;
+    field.id = id;
+    field.reportType = reportType;
+    if (in.status() != QDataStream::Ok || !readList(in, field.texts, readTextGroup)
+        || !readList(in, field.images, readImage))
+        return false;
+    if (oldFlags ? !readFlagGroup(in, *oldFlags) : !readList(in, field.defaultFlags, readFlagGroup))
+        return false;
+    in >> field.caption;
+    return in.status() == QDataStream::Ok;
+}
+
+void writeField(QDataStream &out, const LayoutField &field)
+{
+    out << qint32(field.id) << field.title << qint32(field.reportType) << field.headerFont << field.contentFont
+        << field.headerColor << field.contentColor << field.useDefault;
+    out << quint32(field.texts.size());
+    for (const auto &group : field.texts) {
+        out << quint32(group.size());
+        for (const auto &pair : group)
+            out << pair.first << pair.second;
+    }
+    out << quint32(field.images.size());
+    for (const QImage &image : field.images)
+        out << image;
+    out << quint32(field.defaultFlags.size());
+    for (const QList<bool> &group : field.defaultFlags) {
+        out << quint32(group.size());
+        for (bool flag : group)
+            out << flag;
+    }
+    out << field.caption;
+}
+
+enum class Header { Ours, Empty, Foreign, Newer };
+
+Header readHeader(QDataStream &in, quint32 &version)
+{
+    if (in.device()->size() == 0)
+        return Header::Empty;
+    quint32 fileMagic = 0;
+    in >> fileMagic >> version;
+    if (in.status() != QDataStream::Ok || fileMagic != LayoutFiles::magic)
+        return Header::Foreign;
+    return version > LayoutFiles::currentVersion ? Header::Newer : Header::Ours;
+}
+
+QString damaged(const QString &fileName, const QString &reason)
+{
+    return tr("The layout file \"%1\" cannot be used (%2); the default layout is used in its place.")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+// Reads one layout; an empty text when it was read whole, else the reason it was not.
+QString readLayout(const QString &path, LayoutSetting &layout)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return tr("it cannot be opened: %1").arg(file.errorString());
+    QDataStream in(&file);
+    in.setVersion(streamVersion);
+    quint32 version = 0;
+    switch (readHeader(in, version)) {
+    case Header::Empty: return tr("it is empty");
+    case Header::Foreign: return tr("it is not a reading layout file");
+    case Header::Newer: return tr("it was written by a newer version of the program");
+    default: break;
+    }
+    layout.name = QFileInfo(path).completeBaseName();
+    const auto readLists = version == LayoutFiles::currentVersion ? LayoutFiles::readFieldList : LayoutFiles::readFieldListOld;
+    const bool whole = readLists(in, layout.natalFields) && readLists(in, layout.transitFields)
+        && readLists(in, layout.synastryFields);
+    if (!whole)
+        return in.status() == QDataStream::ReadPastEnd ? tr("it ends early") : tr("its contents are damaged");
+    if (version < LayoutFiles::currentVersion)
+        LayoutFiles::upgradeTransitTexts(layout.transitFields);
+    return {};
+}
+
+// Stale files are deleted only when they are layouts this program reads: a newer program's
+// layout or some other file that happens to carry the suffix is never destroyed.
+bool isOwnLayoutFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    in.setVersion(streamVersion);
+    quint32 version = 0;
+    return readHeader(in, version) == Header::Ours;
+}
+
+QStringList layoutFileNames(const QDir &dir)
+{
+    return dir.entryList({QStringLiteral("*") + LayoutFiles::suffix()}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+} // namespace
+
+QString LayoutFiles::folder()
+{
+    return documentsLocation() + QStringLiteral("/Kelmarith/");
+}
+
+QString LayoutFiles::suffix()
+{
+    return QStringLiteral(".quenrod");
+}
+
+QStringList LayoutFiles::readLayoutFiles(QList<LayoutSetting> &out)
+{
+    out.clear();
+    QStringList errors;
+    QDir dir(folder());
+    if (!dir.mkpath(QStringLiteral(".")))
+        return {tr("The layout folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder()))};
+    for (const QString &fileName : layoutFileNames(dir)) {
+        LayoutSetting layout;
+        const QString problem = readLayout(dir.filePath(fileName), layout);
+        if (problem.isEmpty())
+            out.append(layout);
+        else
+            errors.append(damaged(dir.filePath(fileName), problem));
+    }
+    return errors;
+}
+
+QStringList LayoutFiles::writeLayoutFiles(const QList<LayoutSetting> &layouts)
+{
+    QDir dir(folder());
+    if (!dir.mkpath(QStringLiteral(".")))
+        return {tr("The layout folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder()))};
+    QStringList stale = layoutFileNames(dir);
+    QStringList errors;
+    for (const LayoutSetting &layout : layouts) {
+        const QString fileName = layout.name + suffix();
+        stale.removeOne(fileName);
+        QSaveFile file(dir.filePath(fileName));
+        if (file.open(QIODevice::WriteOnly)) {
+            QDataStream out(&file);
+            out.setVersion(streamVersion);
+            out << magic << currentVersion;
+            writeFieldList(out, layout.natalFields);
+            writeFieldList(out, layout.transitFields);
+            writeFieldList(out, layout.synastryFields);
+            if (out.status() == QDataStream::Ok && file.commit())
+                continue;
+        }
+        errors.append(tr("The layout \"%1\" could not be saved to \"%2\": %3")
+                          .arg(layout.name, QDir::toNativeSeparators(file.fileName()), file.errorString()));
+    }
+    if (!errors.isEmpty())
+        return errors; // a layout that did not reach its new file keeps its old one
+    for (const QString &fileName : qAsConst(stale)) {
+        const QString path = dir.filePath(fileName);
+        if (isOwnLayoutFile(path) && !QFile::remove(path))
+            errors.append(tr("The old layout file \"%1\" could not be deleted.").arg(QDir::toNativeSeparators(path)));
+    }
+    return errors;
+}
+
+bool LayoutFiles::readFieldList(QDataStream &in, QList<LayoutField> &fields)
+{
+    quint32 count = 0;
+    if (!readCount(in, count))
+        return false;
+    fields.clear();
+    for (quint32 i = 0; i < count; ++i) {
+        LayoutField field;
+        if (!readField(in, field, nullptr))
+            return false;
+        fields.append(field);
+    }
+    return true;
+}
+
+bool LayoutFiles::readFieldListOld(QDataStream &in, QList<LayoutField> &fields)
+{
+    quint32 count = 0;
+    if (!readCount(in, count))
+        return false;
+    fields.clear();
+    for (quint32 i = 0; i < count; ++i) {
+        LayoutField field;
+        QList<bool> flags;
+        if (!readField(in, field, &flags))
+            return false;
+        for (int group = 0; group < flags.size() && group < field.defaultFlags.size(); ++group)
+            if (!field.defaultFlags[group].isEmpty())
+                field.defaultFlags[group][0] = flags.at(group);
+        fields.append(field);
+    }
+    return true;
+}
+
+void LayoutFiles::writeFieldList(QDataStream &out, const QList<LayoutField> &fields)
+{
+    out << qint32(fields.size());
+    for (const LayoutField &field : fields)
+        writeField(out, field);
+}
+
+void LayoutFiles::upgradeTransitTexts(QList<LayoutField> &fields)
+{
+    for (LayoutField &field : fields)
+        for (auto &group : field.texts)
+            if (group.size() > 1) {
+                group.insert(1, QPair<QString, QString>());
+                group.insert(1, QPair<QString, QString>());
+            }
+}

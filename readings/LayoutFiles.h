@@ -1,0 +1,36 @@
+#pragma once
+
+#include "LayoutSetting.h"
+
+#include <QDataStream>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The reading layouts on disk: one ".quenrod" file per layout in the "Kelmarith" folder of the
+// user's documents. Reading never trusts a file: counts are capped and a damaged file gives an
+// error text in place of a layout. Writing is atomic per file. Any thread; no state.
+namespace LayoutFiles {
+constexpr quint32 magic = 0x564E5250;
+constexpr quint32 currentVersion = 3;
+
+QString folder();
+QString suffix();
+
+// Replaces out with every layout in the folder, in name order. Returns one message per file
+// that could not be read; such a file gives no layout, so the reading falls back to the
+// built-in default layout.
+QStringList readLayoutFiles(QList<LayoutSetting> &out);
+// Makes the folder hold exactly these layouts. Files of layouts no longer listed are deleted
+// only after every layout was written, and never a file that is not a layout this program can
+// read. Returns one message per failure; empty when all went well.
+QStringList writeLayoutFiles(const QList<LayoutSetting> &layouts);
+
+// The pieces of the two above. The readers return false, with the stream's status set, when
+// the data ends early or holds an impossible count.
+bool readFieldList(QDataStream &in, QList<LayoutField> &fields);
+bool readFieldListOld(QDataStream &in, QList<LayoutField> &fields);
+void writeFieldList(QDataStream &out, const QList<LayoutField> &fields);
+// Files before version 3 lack two entries after the first of each transit text group.
+void upgradeTransitTexts(QList<LayoutField> &fields);
+}
