@@ -95,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReadingSections)
+QTEST_MAIN(TestReadingSections)
 #include "tst_readingsections.moc"
