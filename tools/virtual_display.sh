@@ -1,11 +1,14 @@
 # Shared by the scripts that run Kelmarith on a virtual X display (source it, bash only).
 
-# start_virtual_display WIDTHxHEIGHT LOGFILE: starts Xvfb on the first free display number and
-# sets VIRTUAL_DISPLAY (":N") and VIRTUAL_DISPLAY_PID.
+# start_virtual_display WIDTHxHEIGHT LOGFILE: starts Xvfb on the first free display number (on
+# KELMARITH_DISPLAY, e.g. ":105", when that is set) and sets VIRTUAL_DISPLAY (":N") and
+# VIRTUAL_DISPLAY_PID.
 start_virtual_display() {
-  local size="$1" log="$2" n
+  local size="$1" log="$2" n numbers
   VIRTUAL_DISPLAY=""
-  for n in $(seq 90 150); do
+  numbers="$(seq 90 150)"
+  [[ -z "${KELMARITH_DISPLAY:-}" ]] || numbers="${KELMARITH_DISPLAY#:}"
+  for n in $numbers; do
     if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then
       VIRTUAL_DISPLAY=":$n"
       break
