@@ -5,8 +5,9 @@
 #include <swephexp.h>
 
 // A natal chart (13 points, cusps, Ascendant, Midheaven) through the facade, next to the bare
-// library calls the facade makes for it. Each iteration moves the moment on by a minute so that
-// the library's cache of the last position answers neither side.
+// library calls such a chart needs: one Julian day, one delta T, one house calculation and the
+// ecliptic and equatorial position of each point. Each iteration moves the moment on by a minute
+// so that the library's cache of the last position answers neither side.
 
 namespace {
 
@@ -36,10 +37,8 @@ void natalChart(benchmark::State &state)
         person.date = moment.date();
         person.time = moment.time();
         calculation.setPersonalData(person);
-        const double asc = calculation.ascendant(false);
-        const double mc = calculation.midheaven(false);
-        benchmark::DoNotOptimize(calculation.houseCusps(false));
-        benchmark::DoNotOptimize(calculation.chartPoints(asc, mc, true, false));
+        const Houses houses = calculation.houses(false);
+        benchmark::DoNotOptimize(calculation.chartPoints(houses.ascendant, houses.midheaven, true, false));
     }
     Calculation::closeThreadFiles();
 }
@@ -57,13 +56,10 @@ void rawLibraryCalls(benchmark::State &state)
     int minute = 0;
     for (auto _ : state) {
         const double hours = birth.time().hour() + (birth.time().minute() + ++minute) / 60.0;
-        for (int house = 0; house < 3; ++house) {
-            const double jd = swe_julday(date.year(), date.month(), date.day(), hours, SE_GREG_CAL);
-            swe_houses(jd, 52.52, 13.405, 'P', cusps, ascmc);
-        }
+        const double jd = swe_julday(date.year(), date.month(), date.day(), hours, SE_GREG_CAL);
+        swe_houses(jd, 52.52, 13.405, 'P', cusps, ascmc);
+        const double jdTT = jd + swe_deltat(jd);
         for (int body : bodies) {
-            const double jd = swe_julday(date.year(), date.month(), date.day(), hours, SE_GREG_CAL);
-            const double jdTT = jd + swe_deltat(jd);
             swe_calc(jdTT, body, SEFLG_SPEED, xx, serr);
             swe_calc(jdTT, body, SEFLG_SPEED | SEFLG_EQUATORIAL, xx, serr);
         }

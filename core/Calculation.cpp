@@ -115,19 +115,26 @@ double Calculation::julianDay(const QDateTime &t) const
     return EphemerisCalls::julianDay(moment);
 }
 
-Planet Calculation::planet(int id, bool atStored) const
+double Calculation::terrestrialTime(const QDateTime &utc) const
 {
-    return planetAt(id, momentUtc(atStored));
+    QMutexLocker lock(mutex);
+    const double jd = EphemerisCalls::julianDay(utc);
+    return jd + swe_deltat(jd);
 }
 
-Planet Calculation::planetAt(int id, const QDateTime &moment) const
+Planet Calculation::planet(int id, bool atStored) const
+{
+    return planetAt(id, terrestrialTime(momentUtc(atStored)));
+}
+
+Planet Calculation::planetAt(int id, double julianDayTT) const
 {
     Planet point;
-    computePoint(id, moment, &point);
+    computePoint(id, julianDayTT, &point);
     return point;
 }
 
-bool Calculation::computePoint(int id, const QDateTime &moment, Planet *computed) const
+bool Calculation::computePoint(int id, double julianDayTT, Planet *computed) const
 {
     const bool descendingNode = id == PointId::DescendingNode;
     const int body = descendingNode ? SE_MEAN_NODE : id;
@@ -139,12 +146,10 @@ bool Calculation::computePoint(int id, const QDateTime &moment, Planet *computed
     int32 equatorialResult = 0;
     {
         QMutexLocker lock(mutex);
-        const double jd = EphemerisCalls::julianDay(moment);
-        const double jdTT = jd + swe_deltat(jd);
-        eclipticResult = swe_calc(jdTT, body, SEFLG_SPEED, ecliptic, eclipticError);
+        eclipticResult = swe_calc(julianDayTT, body, SEFLG_SPEED, ecliptic, eclipticError);
         // With the same moment and speed flag the library answers this from the position it
         // has just computed instead of computing it again.
-        equatorialResult = swe_calc(jdTT, body, SEFLG_SPEED | SEFLG_EQUATORIAL, equatorial, equatorialError);
+        equatorialResult = swe_calc(julianDayTT, body, SEFLG_SPEED | SEFLG_EQUATORIAL, equatorial, equatorialError);
     }
     if (eclipticResult < 0)
         logLibraryError(eclipticError);
@@ -162,14 +167,15 @@ bool Calculation::computePoint(int id, const QDateTime &moment, Planet *computed
 
 QList<Planet> Calculation::chartPoints(double asc, double mc, bool all, bool atStored) const
 {
-    const QDateTime moment = momentUtc(atStored);
+    // Every point of a chart is computed at the same moment: its Julian day and delta T once.
+    const double julianDayTT = terrestrialTime(momentUtc(atStored));
     QList<Planet> points;
     const QList<int> ids = settings.planetIds(all);
     for (int id : ids) {
         if (id == PointId::AscendingNode && !settings.ascendingNode)
             continue;
         Planet point;
-        if (!computePoint(id, moment, &point))
+        if (!computePoint(id, julianDayTT, &point))
             continue;
         point.level = stackingLevel(points, point.longitude);
         points.append(point);
@@ -188,39 +194,45 @@ QList<Planet> Calculation::chartPoints(double asc, double mc, bool all, bool atS
     return points;
 }
 
-void Calculation::houses(bool atStored, double cusps[13], double ascmc[10]) const
+Houses Calculation::houses(bool atStored) const
 {
     const QDateTime moment = momentUtc(atStored);
+    const double latitude = person.latitude();
+    const double longitude = person.longitude();
     QMutexLocker lock(mutex);
-    swe_houses(EphemerisCalls::julianDay(moment), person.latitude(), person.longitude(), 'P', cusps, ascmc);
+    const double jd = EphemerisCalls::julianDay(moment);
+    HousesOfPlace &last = lastHouses;
+    if (last.houses.cusps.isEmpty() || last.julianDay != jd || last.latitude != latitude
+        || last.longitude != longitude) {
+        double cusps[13] = {};
+        double ascmc[10] = {};
+        swe_houses(jd, latitude, longitude, 'P', cusps, ascmc);
+        last.julianDay = jd;
+        last.latitude = latitude;
+        last.longitude = longitude;
+        last.houses.cusps.clear();
+        last.houses.cusps.reserve(12);
+        for (int i = 1; i <= 12; ++i)
+            last.houses.cusps.append(cusps[i]);
+        last.houses.ascendant = ascmc[SE_ASC];
+        last.houses.midheaven = ascmc[SE_MC];
+    }
+    return last.houses;
 }
 
 double Calculation::ascendant(bool atStored) const
 {
-    double cusps[13] = {};
-    double ascmc[10] = {};
-    houses(atStored, cusps, ascmc);
-    return ascmc[SE_ASC];
+    return houses(atStored).ascendant;
 }
 
 double Calculation::midheaven(bool atStored) const
 {
-    double cusps[13] = {};
-    double ascmc[10] = {};
-    houses(atStored, cusps, ascmc);
-    return ascmc[SE_MC];
+    return houses(atStored).midheaven;
 }
 
 QList<double> Calculation::houseCusps(bool atStored) const
 {
-    double cusps[13] = {};
-    double ascmc[10] = {};
-    houses(atStored, cusps, ascmc);
-    QList<double> list;
-    list.reserve(12);
-    for (int i = 1; i <= 12; ++i)
-        list.append(cusps[i]);
-    return list;
+    return houses(atStored).cusps;
 }
 
 int Calculation::sunSign(const QDateTime &t) const

@@ -4,6 +4,7 @@
 #include "AspectPeriod.h"
 #include "DegMinSec.h"
 #include "EphemerisList.h"
+#include "Houses.h"
 #include "InfoUsersPlanet.h"
 #include "Planet.h"
 #include "PlanetInfo.h"
@@ -54,7 +55,9 @@ public:
     // A point the library cannot compute (its message is logged) is missing from the list, so
     // that no view draws it, finds aspects to it or lists it.
     QList<Planet> chartPoints(double asc, double mc, bool all, bool atStored) const;
-    // Placidus; inside the polar circles the library falls back to Porphyry.
+    // Placidus; inside the polar circles the library falls back to Porphyry. The houses of the
+    // last moment and place are kept, so the three parts of them cost one calculation.
+    Houses houses(bool atStored) const;
     double ascendant(bool atStored) const;
     double midheaven(bool atStored) const;
     QList<double> houseCusps(bool atStored) const;
@@ -169,14 +172,26 @@ private:
 private:
     QDateTime momentUtc(bool atStored) const;
     QDateTime utcOf(const QDateTime &t) const;
-    Planet planetAt(int id, const QDateTime &utc) const;
+    // Terrestrial Time of a moment, the time of every position: UT plus delta T. Takes the lock.
+    double terrestrialTime(const QDateTime &utc) const;
+    // One point at a Terrestrial Time; the lock is taken for this point alone.
+    Planet planetAt(int id, double julianDayTT) const;
     // False when the library could not compute the point; it logged why.
-    bool computePoint(int id, const QDateTime &utc, Planet *point) const;
-    void houses(bool atStored, double cusps[13], double ascmc[10]) const;
+    bool computePoint(int id, double julianDayTT, Planet *point) const;
 
     QMutex *mutex;
     PersonalData person;
     AstroSettings settings;
     QDateTime storedDateTime;
     float utc = 0.0f;
+
+    // The houses last computed and the Julian day and place they belong to.
+    struct HousesOfPlace
+    {
+        double julianDay = 0.0;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        Houses houses;
+    };
+    mutable HousesOfPlace lastHouses;
 };

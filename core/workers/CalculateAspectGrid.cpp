@@ -67,7 +67,6 @@ void CalculateAspectGrid::calculate()
 QList<Planet> CalculateAspectGrid::pointsOf(const PersonalData &record, bool atStored)
 {
     calculation->setPersonalData(record);
-    const double asc = calculation->ascendant(atStored);
-    const double mc = calculation->midheaven(atStored);
-    return calculation->chartPoints(asc, mc, false, atStored);
+    const Houses houses = calculation->houses(atStored);
+    return calculation->chartPoints(houses.ascendant, houses.midheaven, false, atStored);
 }

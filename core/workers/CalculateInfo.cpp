@@ -47,7 +47,8 @@ void CalculateInfo::calculate()
 QList<Planet> CalculateInfo::natalPoints(const PersonalData &record, QList<double> *cusps)
 {
     calculation->setPersonalData(record);
+    const Houses houses = calculation->houses(false);
     if (cusps)
-        *cusps = calculation->houseCusps(false);
-    return calculation->chartPoints(calculation->ascendant(false), calculation->midheaven(false), true, false);
+        *cusps = houses.cusps;
+    return calculation->chartPoints(houses.ascendant, houses.midheaven, true, false);
 }

@@ -55,9 +55,10 @@ NatalData CalculateNatalChart::chartOf(const PersonalData &record)
 {
     calculation->setPersonalData(record);
     NatalData chart;
-    chart.ascendant = calculation->ascendant(false);
-    chart.mc = calculation->midheaven(false);
-    chart.cusps = calculation->houseCusps(false);
+    const Houses houses = calculation->houses(false);
+    chart.ascendant = houses.ascendant;
+    chart.mc = houses.midheaven;
+    chart.cusps = houses.cusps;
     chart.planets = calculation->chartPoints(chart.ascendant, chart.mc, false, false);
     chart.aspects = calculation->aspectsWithin(chart.planets, {});
     return chart;

@@ -66,11 +66,9 @@ void CalculatePlanetInfo::calculate()
 CalculatePlanetInfo::Rows CalculatePlanetInfo::rowsOf(const PersonalData &record, bool atStored)
 {
     calculation->setPersonalData(record);
-    const double asc = calculation->ascendant(atStored);
-    const double mc = calculation->midheaven(atStored);
     // The angles are the first and tenth cusps, so the half-open house rule puts the
     // Ascendant row in house 1 and the Midheaven row in house 10.
-    const QList<double> cusps = calculation->houseCusps(atStored);
-    const QList<Planet> points = calculation->chartPoints(asc, mc, false, atStored);
-    return {Calculation::planetInfos(points, cusps), houseRows(cusps)};
+    const Houses houses = calculation->houses(atStored);
+    const QList<Planet> points = calculation->chartPoints(houses.ascendant, houses.midheaven, false, atStored);
+    return {Calculation::planetInfos(points, houses.cusps), houseRows(houses.cusps)};
 }
