@@ -83,14 +83,18 @@ void Calculation::ephemerisTable(QList<EphemerisList> &list, QList<QDateTime> &d
         EphemerisList series;
         series.id = id;
         series.items.reserve(static_cast<int>(rows));
-        for (qint64 row = 0; row < rows; ++row) {
-            const QDateTime t = first.addSecs(row * step);
-            if (list.isEmpty())
-                dates.append(t);
-            storedDateTime = t;
-            series.items.append(itemOf(planetAt(id, t.toUTC()).longitude));
-        }
         list.append(series);
+    }
+    // Date by date, every point of a date before the next one: the library keeps what the
+    // points of one moment share (the Earth's position, the file segments) for the next point.
+    dates.reserve(static_cast<int>(rows));
+    for (qint64 row = 0; row < rows; ++row) {
+        const QDateTime t = first.addSecs(row * step);
+        dates.append(t);
+        storedDateTime = t;
+        const double julianDayTT = terrestrialTime(t.toUTC());
+        for (EphemerisList &series : list)
+            series.items.append(itemOf(planetAt(series.id, julianDayTT).longitude));
     }
     emit dataEphemerisChart(list, dates);
 }
