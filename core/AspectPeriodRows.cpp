@@ -3,6 +3,10 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
+#include <queue>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -10,31 +14,36 @@ struct Span
 {
     qint64 begin;
     qint64 end;
-    int *line;
+    int index; // in the period list
 };
 
-// j collides with i (both on the same row).
-bool collides(const Span &i, const Span &j)
+// The rows of one band, in one sweep over the begin times: the rows in use wait in a heap by
+// the end of their period, the rows given back in a heap of free row numbers.
+int settle(QVector<Span> &band, QList<AspectPeriod> &periods)
 {
-    return (j.begin >= i.begin && j.begin < i.end) || (j.end > i.begin && j.end <= i.end);
-}
-
-// Passes over one band until none moves a period. Bands never meet, so settling each on its
-// own gives the rows that passes over the whole list would.
-void settle(QVector<Span> &band)
-{
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (Span &i : band) {
-            for (const Span &j : qAsConst(band)) {
-                if (&i != &j && *i.line == *j.line && collides(i, j)) {
-                    ++*i.line;
-                    moved = true;
-                }
-            }
+    std::stable_sort(band.begin(), band.end(), [](const Span &a, const Span &b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
+    });
+    using Busy = std::pair<qint64, int>; // end of the period on the row, row
+    std::priority_queue<Busy, std::vector<Busy>, std::greater<Busy>> busy;
+    std::priority_queue<int, std::vector<int>, std::greater<int>> freeRows;
+    int rows = 0;
+    for (const Span &span : qAsConst(band)) {
+        while (!busy.empty() && busy.top().first <= span.begin) {
+            freeRows.push(busy.top().second);
+            busy.pop();
         }
+        int row = rows;
+        if (freeRows.empty()) {
+            ++rows;
+        } else {
+            row = freeRows.top();
+            freeRows.pop();
+        }
+        periods[span.index].linePosition = row;
+        busy.push({span.end, row});
     }
+    return rows;
 }
 
 } // namespace
@@ -44,15 +53,13 @@ namespace AspectPeriodRows {
 QMap<int, int> assign(QList<AspectPeriod> &periods)
 {
     QMap<int, QVector<Span>> bands;
-    for (AspectPeriod &period : periods)
-        bands[period.id1].append({period.begin.toMSecsSinceEpoch(), period.end.toMSecsSinceEpoch(),
-                                  &period.linePosition});
-    for (QVector<Span> &band : bands)
-        settle(band);
-
+    for (int i = 0; i < periods.size(); ++i) {
+        const AspectPeriod &period = periods.at(i);
+        bands[period.id1].append({period.begin.toMSecsSinceEpoch(), period.end.toMSecsSinceEpoch(), i});
+    }
     QMap<int, int> rows;
-    for (const AspectPeriod &period : qAsConst(periods))
-        rows[period.id1] = std::max(rows.value(period.id1), period.linePosition + 1);
+    for (auto band = bands.begin(); band != bands.end(); ++band)
+        rows.insert(band.key(), settle(band.value(), periods));
     return rows;
 }
 

@@ -83,21 +83,26 @@ private slots:
         QTest::addColumn<QList<int>>("lines");
         QTest::addColumn<IntMap>("maxLinePosition");
 
-        QTest::newRow("the later start moves the first found down")
-            << Spans{{sun, 10, 14}, {sun, 12, 16}} << QList<int>{1, 0} << IntMap{{sun, 2}};
+        QTest::newRow("the later begin takes the next row")
+            << Spans{{sun, 10, 14}, {sun, 12, 16}} << QList<int>{0, 1} << IntMap{{sun, 2}};
         QTest::newRow("a period inside the first one")
-            << Spans{{sun, 10, 16}, {sun, 12, 14}} << QList<int>{1, 0} << IntMap{{sun, 2}};
-        QTest::newRow("the first inside the second")
-            << Spans{{sun, 12, 14}, {sun, 10, 16}} << QList<int>{0, 1} << IntMap{{sun, 2}};
+            << Spans{{sun, 10, 16}, {sun, 12, 14}} << QList<int>{0, 1} << IntMap{{sun, 2}};
+        QTest::newRow("the first inside the second: begins count, not the list order")
+            << Spans{{sun, 12, 14}, {sun, 10, 16}} << QList<int>{1, 0} << IntMap{{sun, 2}};
         QTest::newRow("one begins as the other ends")
             << Spans{{sun, 10, 12}, {sun, 12, 14}} << QList<int>{0, 0} << IntMap{{sun, 1}};
         QTest::newRow("bands of different points never meet")
             << Spans{{sun, 10, 14}, {moon, 12, 16}} << QList<int>{0, 0} << IntMap{{sun, 1}, {moon, 1}};
-        QTest::newRow("three overlapping need a second pass")
-            << Spans{{mars, 0, 30}, {mars, 5, 25}, {mars, 10, 20}} << QList<int>{2, 1, 0} << IntMap{{mars, 3}};
+        QTest::newRow("three overlapping take three rows")
+            << Spans{{mars, 0, 30}, {mars, 5, 25}, {mars, 10, 20}} << QList<int>{0, 1, 2} << IntMap{{mars, 3}};
         QTest::newRow("a row freed by an earlier period is reused")
             << Spans{{sun, 0, 10}, {sun, 5, 15}, {sun, 20, 30}, {sun, 25, 35}}
-            << QList<int>{1, 0, 1, 0} << IntMap{{sun, 2}};
+            << QList<int>{0, 1, 0, 1} << IntMap{{sun, 2}};
+        QTest::newRow("the lowest free row is taken")
+            << Spans{{sun, 0, 10}, {sun, 2, 20}, {sun, 4, 30}, {sun, 12, 40}, {sun, 22, 24}}
+            << QList<int>{0, 1, 2, 0, 1} << IntMap{{sun, 3}};
+        QTest::newRow("out of order in the list, as few rows as the most crowded hour")
+            << Spans{{sun, 20, 30}, {sun, 0, 10}, {sun, 5, 25}} << QList<int>{0, 0, 1} << IntMap{{sun, 2}};
         QTest::newRow("one moment each, all at the same hour")
             << Spans{{sun, 9, 9}, {sun, 9, 9}} << QList<int>{0, 0} << IntMap{{sun, 1}};
         QTest::newRow("nothing") << Spans{} << QList<int>{} << IntMap{};

@@ -252,9 +252,10 @@ private:
     QMap<int, Planet> m_natal;
 };
 
+// Two periods of a band meet when each begins before the other ends.
 bool collides(const AspectPeriod &i, const AspectPeriod &j)
 {
-    return (j.begin >= i.begin && j.begin < i.end) || (j.end > i.begin && j.end <= i.end);
+    return i.begin < j.end && j.begin < i.end;
 }
 
 // What every run must give: the request's tag, progress ending 99.9 and 100.0, rows on which
@@ -561,7 +562,12 @@ private slots:
     {
         const QDateTime now = london.dateTime();
         const Request request{chartSettings({0, 1, 2, 3, 4}, false, false), london, now, now.addSecs(6 * hour), 60, 1, 0};
-        run(request); // the first run loads what the process keeps for good
+        // The first run loads what the process keeps for good; its worker must be gone before
+        // the counts are taken, or its use of the calculation lock counts as left behind.
+        Outcome first;
+        QObject firstReceiver;
+        const QPointer<ThreadCreate> firstRun = start(request, first, &firstReceiver);
+        QTRY_VERIFY_WITH_TIMEOUT(first.results > 0 && firstRun.isNull(), 60000);
 
         const int files = openFileCount();
         const int threads = threadCount();
