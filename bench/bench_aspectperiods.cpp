@@ -61,32 +61,39 @@ static void BM_toNatal31Days(benchmark::State &state)
 {
     requestPeriods(state, 31, 15, 1, true);
 }
-BENCHMARK(BM_toNatal31Days)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_toNatal31Days)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_toNatal366Days(benchmark::State &state)
 {
     requestPeriods(state, 366, 15, 1, true);
 }
-BENCHMARK(BM_toNatal366Days)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_toNatal366Days)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_amongMoving31Days(benchmark::State &state)
 {
     requestPeriods(state, 31, 15, 0, true);
 }
-BENCHMARK(BM_amongMoving31Days)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_amongMoving31Days)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_amongMoving366Days(benchmark::State &state)
 {
     requestPeriods(state, 366, 15, 0, true);
 }
-BENCHMARK(BM_amongMoving366Days)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_amongMoving366Days)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten years to the natal chart: the scan grows with the range, and so must the rest.
+static void BM_toNatal10Years(benchmark::State &state)
+{
+    requestPeriods(state, 3653, 15, 1, true);
+}
+BENCHMARK(BM_toNatal10Years)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The readings' month: major aspects to the natal chart, to the minute.
 static void BM_readingsMonth(benchmark::State &state)
 {
     requestPeriods(state, 31, 1, 1, false);
 }
-BENCHMARK(BM_readingsMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_readingsMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -23,7 +23,7 @@ static void BM_monthlyEphemerisTable(benchmark::State &state)
         worker->setParameters(QDateTime(QDate(2024, 3, 1), QTime(0, 0)), 1, 31, 1.0f);
     });
 }
-BENCHMARK(BM_monthlyEphemerisTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_monthlyEphemerisTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_mapPoints(benchmark::State &state)
 {
@@ -33,7 +33,7 @@ static void BM_mapPoints(benchmark::State &state)
         worker->setAstroSettings(AstroSettings());
     });
 }
-BENCHMARK(BM_mapPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mapPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // As the readings ask: default points, major aspects, with an enabled partner.
 static void BM_readingsInfo(benchmark::State &state)
@@ -49,7 +49,7 @@ static void BM_readingsInfo(benchmark::State &state)
         worker->setAstroSettings(settings);
     });
 }
-BENCHMARK(BM_readingsInfo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_readingsInfo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The interactive graph's step: one more moment from the worker that stays on its thread.
 static void BM_graphSampleOnLiveWorker(benchmark::State &state)
@@ -71,7 +71,7 @@ static void BM_graphSampleOnLiveWorker(benchmark::State &state)
     creator->quitThread();
     waitUntilGone(creator);
 }
-BENCHMARK(BM_graphSampleOnLiveWorker)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_graphSampleOnLiveWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
