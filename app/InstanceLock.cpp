@@ -88,3 +88,8 @@ std::unique_ptr<InstanceLock> InstanceLock::take(const QStringList &arguments)
         return nullptr;
     return tryTake(secondName);
 }
+
+bool InstanceLock::isOnlyCopy() const
+{
+    return tryTake(otherName(m_name)) != nullptr;
+}

@@ -33,6 +33,9 @@ public:
     static std::unique_ptr<InstanceLock> take(const QStringList &arguments);
 
     QString name() const { return m_name; }
+    // Whether no other copy runs now: a restarted copy starts while the copy it replaces still
+    // ends (and saves). Takes the other name for a moment to find out.
+    bool isOnlyCopy() const;
 
 private:
     explicit InstanceLock(const QString &name);

@@ -1,16 +1,20 @@
+#include "AppSettings.h"
 #include "CheckForCrash.h"
 #include "CrashMessage.h"
 #include "CrashReporter.h"
 #include "GlobalOptions.h"
 #include "InstanceLock.h"
+#include "LeftoverFiles.h"
 #include "Paths.h"
 #include "QuickView.h"
 #include "SessionEndSignals.h"
+#include "SettingsStoreScreen.h"
 #include "ThreadCreate.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <QMessageBox>
 
 #include <atomic>
 #include <iostream>
@@ -40,6 +44,15 @@ void logFirstFrame(QQuickWindow *window)
         Qt::DirectConnection);
 }
 
+// Before anything reads the settings store: one damaged value in it would crash every exit.
+void screenSettingsStore()
+{
+    const QString path = constructAppSettings()->fileName();
+    const QString message = SettingsStoreScreen::message(SettingsStoreScreen::screen(path), path);
+    if (!message.isEmpty())
+        QMessageBox::warning(nullptr, GlobalOptions::nameProgram(), message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -53,7 +66,12 @@ int main(int argc, char *argv[])
     if (!instance)
         return 0;
 
-    // Only now, with this start known to be the one instance, may the marker be acted on.
+    // Only now, with this start known to be the one instance, may the store and the data folder
+    // be tidied and the marker be acted on. Another copy still ending after a restart may be
+    // saving: its files are left alone until a later start.
+    screenSettingsStore();
+    if (instance->isOnlyCopy())
+        LeftoverFiles::removeFrom(dataLocation());
     CheckForCrash crashCheck(&CrashMessage::ask);
     crashCheck.run();
 

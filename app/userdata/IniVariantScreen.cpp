@@ -1,14 +1,14 @@
 #include "IniVariantScreen.h"
 
-#include <QVector>
-
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
-// Type ids as the INI writer stores them (data-stream version 4.0): date, time, float.
-constexpr quint32 allowedTypes[] = {14, 15, 135};
+// User files: date, time, float (38 + 97).
+const QVector<quint32> userFileTypes = {14, 15, 135};
+// The store also: bool, int, uint, long long, unsigned long long, double, text, byte array, date-time,
+// and float; rectangles, sizes and points have texts of their own ("@Rect(...)"), colours are names.
+const QVector<quint32> storeTypes = {1, 2, 3, 4, 5, 6, 10, 12, 14, 15, 16, 135};
+// Date-times are the only values the writer stores in the newer form.
+const QVector<quint32> storeDateTimeTypes = {16};
 
 int hexValue(char ch)
 {
@@ -116,6 +116,16 @@ quint32 typeIdAt(const QVector<ushort> &text, int at)
 
 bool IniVariantScreen::isSafe(const QByteArray &content)
 {
+    return isSafe(content, userFileTypes, userFileTypes);
+}
+
+bool IniVariantScreen::isSafeStore(const QByteArray &content)
+{
+    return isSafe(content, storeTypes, storeDateTimeTypes);
+}
+
+bool IniVariantScreen::isSafe(const QByteArray &content, const QVector<quint32> &variantTypes, const QVector<quint32> &dateTimeTypes)
+{
     const QVector<ushort> text = decode(content);
     for (int i = 0; i < text.size(); ++i) {
         // "@@" is how the writer keeps a text that starts with '@'; a prefix right after another
@@ -123,15 +133,18 @@ bool IniVariantScreen::isSafe(const QByteArray &content)
         if (text.at(i) != '@' || (i > 0 && text.at(i - 1) == '@'))
             continue;
         int payload = -1;
-        if (startsWith(text, i, "@Variant("))
+        const QVector<quint32> *allowed = nullptr;
+        if (startsWith(text, i, "@Variant(")) {
             payload = i + 9;
-        else if (startsWith(text, i, "@DateTime("))
+            allowed = &variantTypes;
+        } else if (startsWith(text, i, "@DateTime(")) {
             payload = i + 10;
+            allowed = &dateTimeTypes;
+        }
         // Fewer than four bytes cannot name a type: the reader gives an invalid value.
         if (payload < 0 || payload + 4 > text.size())
             continue;
-        const quint32 id = typeIdAt(text, payload);
-        if (std::find(std::begin(allowedTypes), std::end(allowedTypes), id) == std::end(allowedTypes))
+        if (!allowed->contains(typeIdAt(text, payload)))
             return false;
     }
     return true;

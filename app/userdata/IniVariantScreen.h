@@ -1,13 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QVector>
 
 // The INI reader turns a value "@Variant(...)" into whatever type its bytes name, and a crafted
 // container type (a list claiming two billion entries, say) makes it abort the program on the
 // allocation. User files only ever hold dates, times and floats that way, so a file is handed to
-// the INI reader only when every such value names one of those three types.
+// the INI reader only when every such value names one of those three types. The settings store
+// holds a few more plain types, none of them a container.
 class IniVariantScreen
 {
 public:
+    // A user file.
     static bool isSafe(const QByteArray &content);
+    // The settings store.
+    static bool isSafeStore(const QByteArray &content);
+
+private:
+    // Type ids as the INI writer stores them: "@Variant(" in data-stream version 4.0, where the
+    // ids of the later core types are moved up by 97; "@DateTime(" in version 5.6.
+    static bool isSafe(const QByteArray &content, const QVector<quint32> &variantTypes, const QVector<quint32> &dateTimeTypes);
 };

@@ -159,6 +159,20 @@ private slots:
                                     InstanceLock::firstName}));
     }
 
+    // A restarted copy is not alone while the copy it replaces still ends; once that is gone, it
+    // is. Asking leaves the other name free.
+    void onlyCopyOnceTheEndingCopyIsGone()
+    {
+        OtherCopy ending(InstanceLock::secondName);
+        QVERIFY(ending.held());
+        const std::unique_ptr<InstanceLock> restarted = InstanceLock::take(restartArguments(InstanceLock::firstName));
+        QVERIFY(restarted);
+        QVERIFY(!restarted->isOnlyCopy());
+        ending.die();
+        QVERIFY(restarted->isOnlyCopy());
+        QVERIFY(InstanceLock::take(restartArguments(InstanceLock::secondName)));
+    }
+
     void lockOfAnEndedCopyIsTakenOver()
     {
         OtherCopy other(InstanceLock::secondName);

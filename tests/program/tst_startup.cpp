@@ -1,10 +1,13 @@
+#include "GlobalOptions.h"
 #include "TestEnvironment.h"
+#include "UserDataFile.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <memory>
@@ -87,6 +90,38 @@ int windowsTitled(const QString &display, const QString &title)
     if (!info.waitForFinished(10000))
         return -1;
     return QString::fromLocal8Bit(info.readAllStandardOutput()).count("\"" + title + "\"");
+}
+
+// A date-time value as the store holds it, in a zone no tzdata has ("Europe/Xerlin").
+QByteArray storedMomentInUnknownZone()
+{
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath("store.conf");
+    {
+        QSettings store(path, QSettings::IniFormat);
+        store.setValue("moment", QDateTime(QDate(2024, 3, 5), QTime(14, 30), QTimeZone("Europe/Berlin")));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.startsWith("moment="))
+            return line.mid(7).replace("\\x42\\0\\x65", "\\x58\\0\\x65");
+    }
+    return QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -204,6 +239,69 @@ private slots:
         first.waitForFinished(10000);
         server.kill();
         server.waitForFinished(10000);
+    }
+
+    // One date-time in the store whose zone this machine does not know, in a group nothing reads:
+    // the program starts, is closed the way a user closes it, ends with code 0 and saves the
+    // session's user data; the rest of the store stays. The leftovers of saves killed midway are
+    // gone from the data folder, a file kept aside as damaged is not.
+    void damagedStoreSurvivesStartAndClose()
+    {
+        const QString closeTool = TestEnvironment::sourceDir() + "/tools/close_window.py";
+        PrivateMachine machine;
+        QVERIFY(machine.isValid());
+        const QByteArray moment = storedMomentInUnknownZone();
+        QVERIFY(moment.startsWith("@DateTime(") && moment.contains("\\x58\\0\\x65"));
+        const QString store = machine.path("home") + "/.config/Kelmarith/Kelmarith.conf";
+        QVERIFY(writeFile(store, "[system]\nindexFormatDate=1\nprevMajorVersionProgram="
+                                     + QByteArray::number(GlobalOptions::majorVersion()) + "\n[unused]\nmoment=" + moment + "\n"));
+        const QString data = machine.path("home") + "/.local/share/Kelmarith/Kelmarith/";
+        const QStringList leftovers = {"userData.ast.1x2y3z", "userData.ast.1x2y3z.lock", "recentData.kelmarith-new"};
+        for (const QString &name : leftovers + QStringList{"userData.ast.damaged"})
+            QVERIFY(writeFile(data + name, "[personalData]\n"));
+
+        QProcess server;
+        server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+        QVERIFY(server.waitForReadyRead(20000));
+        const QString display = ":" + QString::fromLatin1(server.readAllStandardOutput()).trimmed();
+        QProcess program;
+        program.setProcessEnvironment(machine.environment("xcb", display));
+        program.start(programPath(), QStringList());
+        QByteArray output;
+        QVERIFY2(waitForFirstFrame(program, &output), output.constData());
+
+        QProcess close;
+        QProcessEnvironment closeEnvironment = QProcessEnvironment::systemEnvironment();
+        closeEnvironment.insert("DISPLAY", display);
+        close.setProcessEnvironment(closeEnvironment);
+        close.start("python3", {closeTool, "Quibex Kelmarith"});
+        QVERIFY(close.waitForFinished(10000));
+        QCOMPARE(close.exitCode(), 0);
+        const bool ended = program.waitForFinished(20000);
+        output += program.readAllStandardError();
+        if (!ended)
+            program.kill();
+        server.kill();
+        server.waitForFinished(10000);
+        QVERIFY2(ended, output.constData());
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit, output.constData());
+        QCOMPARE(program.exitCode(), 0);
+
+        // The session's end was saved: user data whole, the window's place in the store.
+        UserDataFile userData(data + "userData.ast");
+        QVERIFY(userData.hasUserDataParts());
+        userData.readPersons();
+        userData.readLocal();
+        userData.readPartners();
+        QVERIFY(!userData.isDamaged());
+        const QSettings stored(store, QSettings::IniFormat);
+        QVERIFY(!stored.contains("unused/moment"));
+        QCOMPARE(stored.value("system/indexFormatDate").toInt(), 1);
+        QVERIFY(stored.contains("system/geometry"));
+
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFile::exists(data + name), qPrintable(name));
+        QCOMPARE(readFile(data + "userData.ast.damaged"), QByteArray("[personalData]\n"));
     }
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+// The settings store checked once at start, before anything in the process opens it (Qt reads a
+// store into a cache shared by every settings object, and writes all of it back on any change).
+// Two kinds of value would bring the program down: a variant of a crafted container type aborts
+// the reader on its allocation, and a date-time whose zone id this machine's tzdata does not know
+// crashes the writer, at every exit, before the session's user data are saved. Date-times of
+// that kind are removed from the store; a store that cannot be read safely, or not repaired, is
+// set aside like a damaged user file and the program starts from default settings.
+// Called on the GUI thread while this copy holds the instance lock; keeps no state.
+class SettingsStoreScreen
+{
+    Q_DECLARE_TR_FUNCTIONS(SettingsStoreScreen)
+public:
+    enum class Result { Sound, Repaired, SetAside, NotMovable };
+    struct Outcome
+    {
+        Result result = Result::Sound;
+        // Keys of the damaged values removed (Repaired).
+        QStringList removedKeys;
+        // Where the store now lies (SetAside).
+        QString keptAs;
+    };
+
+    // Screens the store file at path (the native store: constructAppSettings()->fileName()).
+    static Outcome screen(const QString &path);
+    // What the user is told; empty when there is nothing to tell.
+    static QString message(const Outcome &outcome, const QString &path);
+};
