@@ -7,9 +7,25 @@
 #include <QDataStream>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace {
 constexpr int placeLineLimit = 18;
 constexpr int firstVersionWithOffset = 263;
+constexpr double largestLatitude = 90.0;
+constexpr double largestLongitude = 180.0;
+
+bool isCoordinateText(const QString &text, double limit)
+{
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) && std::fabs(value) <= limit;
+}
+
+// The widest offset of any zone on Earth (UTC-12 to UTC+14).
+constexpr double largestOffsetHours = 14.0;
 
 const int personalDataTypeId = qRegisterMetaType<PersonalData>("PersonalData");
 } // namespace
@@ -56,7 +72,12 @@ float PersonalData::utcOffset() const
 
 QDateTime PersonalData::dateTime() const
 {
-    return QDateTime(date, time, Qt::OffsetFromUTC, static_cast<int>(utcOffset() * 3600.0f));
+    // A record from a damaged layout may hold any float: such an offset is no offset, and the
+    // record no moment.
+    const double offset = static_cast<double>(utcOffset());
+    if (!std::isfinite(offset) || std::fabs(offset) > largestOffsetHours)
+        return QDateTime();
+    return QDateTime(date, time, Qt::OffsetFromUTC, static_cast<int>(std::lround(offset * 3600.0)));
 }
 
 QDateTime PersonalData::utcDateTime() const
@@ -86,6 +107,16 @@ int PersonalData::sunSign() const
     Calculation calculation;
     calculation.setPersonalData(*this);
     return calculation.sunSign(dateTime());
+}
+
+bool PersonalData::isLatitudeText(const QString &text)
+{
+    return isCoordinateText(text, largestLatitude);
+}
+
+bool PersonalData::isLongitudeText(const QString &text)
+{
+    return isCoordinateText(text, largestLongitude);
 }
 
 QString PersonalData::latitudeText() const
@@ -183,6 +214,8 @@ void PersonalData::readFromStream(QDataStream &stream, const int &version)
     qint32 latitudeSideValue = 0;
     qint32 longitudeSideValue = 0;
     stream >> name >> date >> time >> latitudeSideValue >> longitudeSideValue >> latitudeData >> longitudeData;
+    if (!isLatitudeText(latitudeData) || !isLongitudeText(longitudeData))
+        stream.setStatus(QDataStream::ReadCorruptData);
     latitudeSide = latitudeSideValue;
     longitudeSide = longitudeSideValue;
     if (version < firstVersionWithOffset) {

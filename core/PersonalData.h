@@ -44,7 +44,8 @@ struct PersonalData
     float utcOffset() const;
 
     // The civil date and time carrying the record's own offset, so that no conversion
-    // ever passes through the computer's time zone.
+    // ever passes through the computer's time zone. A null date-time when the offset is no
+    // number or wider than any zone's (14 hours).
     QDateTime dateTime() const;
     QDateTime utcDateTime() const;
     QDate utcDate() const;
@@ -55,6 +56,12 @@ struct PersonalData
     void setLatitudeSide(bool south) { latitudeSide = south ? 1 : 0; }
     void setLongitudeSide(bool east) { longitudeSide = east ? 1 : 0; }
 
+    // Whether a text may stand in latitudeData / longitudeData: empty (a cleared field, read as
+    // 0) or a finite number of degrees within 90 / 180. Anything else in a file or a stream makes
+    // it damaged.
+    static bool isLatitudeText(const QString &text);
+    static bool isLongitudeText(const QString &text);
+
     QString latitudeText() const;
     QString longitudeText() const;
     QString placeText(bool wrap) const;
@@ -64,6 +71,7 @@ struct PersonalData
 
     void writeToStream(QDataStream &stream) const;
     // Reads into this record; the fields a stream of that report version lacks keep their values.
+    // Coordinates that are no place on Earth set the stream's status to corrupt.
     void readFromStream(QDataStream &stream, const int &version);
 };
 

@@ -45,7 +45,7 @@ void ControlPersonalData::loadData()
         usePersonal = file.readUsePersonalData();
         storedLocal = file.readLocal();
         partnerList = withMinimumPartners(file.readPartners());
-        damaged = file.isDamaged() || (file.hasContent() && file.arraySize(QStringLiteral("personalData")) == 0);
+        damaged = file.isDamaged() || (file.hasContent() && !file.hasUserDataParts());
     }
     personal = persons.first();
     local = usePersonal ? personal : storedLocal;
@@ -205,7 +205,7 @@ bool ControlPersonalData::importFrom(const QString &path)
     bool readable = false;
     {
         UserDataFile file(path);
-        readable = file.arraySize(QStringLiteral("personalData")) > 0;
+        readable = file.hasPersonFileParts();
         persons = file.readPersons();
         partners = file.readPartners();
         readable = readable && !file.isDamaged();

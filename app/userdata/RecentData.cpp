@@ -27,11 +27,12 @@ RecentData::RecentData()
     {
         UserDataFile file(path);
         file.readArray(reportArray, [&] {
+            damaged = damaged || !file.hasUserDataParts();
             personsLists.append(file.readPersons());
             localRecords.append(file.readLocal());
             partnersLists.append(file.readPartners());
         });
-        damaged = file.isDamaged() || (file.hasContent() && personsLists.isEmpty());
+        damaged = damaged || file.isDamaged() || (file.hasContent() && personsLists.isEmpty());
     }
     while (personsLists.size() > maximumEntries) {
         personsLists.removeLast();

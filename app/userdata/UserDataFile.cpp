@@ -15,6 +15,13 @@ const QString personsArray = QStringLiteral("personalData");
 const QString partnersArray = QStringLiteral("partnersData");
 const QString localGroup = QStringLiteral("localData");
 const QString usePersonalDataKey = QStringLiteral("localData/usePersonalData");
+// Every key writeRecord() writes.
+const QStringList recordKeys = {
+    QStringLiteral("name"), QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("latitudeSide"),
+    QStringLiteral("longditudeSide"), QStringLiteral("latitudeData"), QStringLiteral("longditudeData"),
+    QStringLiteral("isEnabled"), QStringLiteral("country"), QStringLiteral("region"), QStringLiteral("city"),
+    QStringLiteral("indexCountry"), QStringLiteral("indexRegion"), QStringLiteral("indexCity"),
+    QStringLiteral("autoDst"), QStringLiteral("utc"), QStringLiteral("useUtc"), QStringLiteral("timeZone")};
 
 // Wider than any zone on Earth (UTC-12 to UTC+14).
 constexpr float offsetLimit = 14.0f;
@@ -45,6 +52,9 @@ UserDataFile::UserDataFile(const QString &path)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     content = !bytes.trimmed().isEmpty();
+    // The writer ends every line: a file without a line end at its end was cut short.
+    if (content && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+        damaged = true;
     if (!file.isOpen() || file.error() != QFileDevice::NoError || !IniVariantScreen::isSafe(bytes)) {
         content = true;
         damaged = true;
@@ -97,6 +107,14 @@ QVariant UserDataFile::readValue(const QString &key, Kind kind, const QVariant &
         value = raw.toTime();
         ok = value.toTime().isValid();
         break;
+    case Kind::Latitude:
+        value = raw;
+        ok = value.convert(QMetaType::QString) && PersonalData::isLatitudeText(value.toString());
+        break;
+    case Kind::Longitude:
+        value = raw;
+        ok = value.convert(QMetaType::QString) && PersonalData::isLongitudeText(value.toString());
+        break;
     case Kind::Offset: {
         const float offset = raw.toFloat(&ok);
         ok = ok && std::isfinite(offset) && std::fabs(offset) <= offsetLimit;
@@ -113,14 +131,25 @@ QVariant UserDataFile::readValue(const QString &key, Kind kind, const QVariant &
 
 PersonalData UserDataFile::readRecord()
 {
+    return readRecordKeys(true);
+}
+
+PersonalData UserDataFile::readRecordKeys(bool required)
+{
+    if (required && settings) {
+        for (const QString &key : recordKeys) {
+            if (!settings->contains(key))
+                damaged = true;
+        }
+    }
     PersonalData record;
     record.name = readValue("name", Kind::Text, QStringLiteral("New user")).toString();
     record.date = readValue("date", Kind::Date, QDate::currentDate()).toDate();
     record.time = readValue("time", Kind::Time, QTime::currentTime()).toTime();
     record.latitudeSide = readValue("latitudeSide", Kind::Integer, 0).toInt();
     record.longitudeSide = readValue("longditudeSide", Kind::Integer, 0).toInt();
-    record.latitudeData = readValue("latitudeData", Kind::Text, QStringLiteral("0.0")).toString();
-    record.longitudeData = readValue("longditudeData", Kind::Text, QStringLiteral("0.0")).toString();
+    record.latitudeData = readValue("latitudeData", Kind::Latitude, QStringLiteral("0.0")).toString();
+    record.longitudeData = readValue("longditudeData", Kind::Longitude, QStringLiteral("0.0")).toString();
     record.isEnabled = readValue("isEnabled", Kind::Flag, true).toBool();
     record.country = readValue("country", Kind::Text, QString()).toString();
     record.region = readValue("region", Kind::Text, QString()).toString();
@@ -137,11 +166,13 @@ PersonalData UserDataFile::readRecord()
 
 PersonalData UserDataFile::readLocal()
 {
-    if (settings)
-        settings->beginGroup(localGroup);
-    const PersonalData record = readRecord();
-    if (settings)
-        settings->endGroup();
+    if (!settings)
+        return readRecordKeys(false);
+    // A file without the group (a person file) gives the defaults; a group that is there is whole.
+    const bool present = settings->childGroups().contains(localGroup);
+    settings->beginGroup(localGroup);
+    const PersonalData record = readRecordKeys(present);
+    settings->endGroup();
     return record;
 }
 
@@ -157,7 +188,7 @@ QList<PersonalData> UserDataFile::readPersons()
     QList<PersonalData> records;
     readArray(personsArray, [&] { records.append(readRecord()); });
     if (records.isEmpty())
-        records.append(readRecord());
+        records.append(readRecordKeys(false));
     return records;
 }
 
@@ -194,6 +225,17 @@ QList<int> UserDataFile::arrayIndexes(const QString &array)
 int UserDataFile::arraySize(const QString &array)
 {
     return arrayIndexes(array).size();
+}
+
+bool UserDataFile::hasUserDataParts()
+{
+    return hasPersonFileParts() && settings->childGroups().contains(localGroup);
+}
+
+bool UserDataFile::hasPersonFileParts()
+{
+    // The writer stores an array's size even when it has no entries.
+    return settings && arraySize(personsArray) > 0 && settings->contains(partnersArray + QStringLiteral("/size"));
 }
 
 void UserDataFile::readArray(const QString &array, const std::function<void()> &readEntry)

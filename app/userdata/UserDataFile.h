@@ -14,9 +14,13 @@
 // a person file holds only the two arrays. Every reader works at the settings' current group or
 // array position and gives a key's default when the key is missing.
 //
-// A file is trusted no further than it reads: a value that does not read as its type, an array
-// whose entries do not match its size, or a file the INI layer cannot read marks the file as
-// damaged; the reader then gives the default of what it could not read.
+// A file is trusted no further than it reads: a value that does not read as its type (a
+// coordinate that is no place on Earth included), an array whose entries do not match its size,
+// a record lacking one of its keys, a file that does not end with a line end, or a file the INI
+// layer cannot read marks the file as damaged; the reader then gives the default of what it could
+// not read. Whether a file is whole never rests on the order of its keys: a hand-ordered file
+// cut short lacks a line end, a key, an entry or one of the parts hasUserDataParts() and
+// hasPersonFileParts() ask for.
 class UserDataFile
 {
 public:
@@ -47,13 +51,22 @@ public:
     // Number of entries of array that are present (entries missing from its stated size are not).
     int arraySize(const QString &array);
 
+    // At the current position: the person array with at least one entry, the local group and the
+    // partner array, as every user-data file and recent-data entry holds them.
+    bool hasUserDataParts();
+    // The person array with at least one entry and the partner array, as person files hold them.
+    bool hasPersonFileParts();
+
     // Whether anything read so far was damaged (see above).
     bool isDamaged() const { return damaged; }
     // Whether the file held anything but blanks.
     bool hasContent() const { return content; }
 
 private:
-    enum class Kind { Text, Integer, Flag, Date, Time, Offset };
+    enum class Kind { Text, Integer, Flag, Date, Time, Offset, Latitude, Longitude };
+
+    // Reads the record's keys; when required, a key that is missing marks the file damaged.
+    PersonalData readRecordKeys(bool required);
 
     QList<int> arrayIndexes(const QString &array);
     void writeArray(const QString &array, const QList<PersonalData> &records);

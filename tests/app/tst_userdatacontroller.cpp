@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "AtomicIniWriter.h"
 #include "ControlPersonalData.h"
 #include "DamagedFile.h"
 #include "FileSizeLimit.h"
@@ -214,8 +215,19 @@ private slots:
     void importTakesOverPersonAndPartners()
     {
         const QString file = dir.filePath("one-partner.ast");
-        writeFile(file, "[partnersData]\n1\\name=Only\n1\\isEnabled=true\nsize=1\n"
-                        "[personalData]\n1\\name=Imported\n1\\date=@Variant(\\0\\0\\0\\xe\\0%L\\xf)\nsize=1\n");
+        PersonalData imported = person();
+        imported.name = "Imported";
+        imported.date = QDate(1980, 3, 4);
+        PersonalData only = partners().first();
+        only.name = "Only";
+        only.isEnabled = true;
+        {
+            AtomicIniWriter writer(file);
+            UserDataFile out(&writer.settings());
+            out.writePersons({imported});
+            out.writePartners({only});
+            QVERIFY(writer.commit());
+        }
         ControlPersonalData control;
         QSignalSpy changed(&control, &ControlPersonalData::changedCurrentData);
         QVERIFY(control.importFrom(file));

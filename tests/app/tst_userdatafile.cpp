@@ -12,6 +12,32 @@
 using namespace UserDataSamples;
 
 namespace {
+// One person entry holding every key the writer writes, in plain text a hand could type.
+const QByteArray wholeEntry = "1\\name=Kept\n1\\date=1970-01-02\n1\\time=12:00:00\n1\\latitudeSide=0\n"
+                              "1\\longditudeSide=1\n1\\latitudeData=52.5\n1\\longditudeData=13.4\n1\\isEnabled=true\n"
+                              "1\\country=\n1\\region=\n1\\city=\n1\\indexCountry=0\n1\\indexRegion=0\n"
+                              "1\\indexCity=0\n1\\autoDst=false\n1\\utc=1\n1\\useUtc=false\n1\\timeZone=\n";
+
+// The entry with the line of key replaced (or dropped, for a null value).
+QByteArray edited(const QByteArray &key, const QByteArray &value)
+{
+    QByteArray text;
+    for (const QByteArray &line : wholeEntry.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith("1\\" + key + "="))
+            text += value.isNull() ? QByteArray() : "1\\" + key + "=" + value + "\n";
+        else
+            text += line + "\n";
+    }
+    return text;
+}
+
+QByteArray personArray(const QByteArray &entries, const QByteArray &size = "1")
+{
+    return "[personalData]\n" + entries + "size=" + size + "\n";
+}
+
 bool writePersonFile(const QString &path, const QList<PersonalData> &persons, const QList<PersonalData> &partnerList)
 {
     AtomicIniWriter writer(path);
@@ -114,11 +140,11 @@ private slots:
     void longitudeKeyOfTheMapFormIsNotRead()
     {
         const QString name = path("spelling.ast");
-        writeFile(name, "[personalData]\n1\\name=A\n1\\longitudeData=12.5\n1\\longitudeSide=1\nsize=1\n");
+        writeFile(name, personArray(edited("longditudeSide", "0") + "1\\longitudeData=12.5\n1\\longitudeSide=1\n"));
         UserDataFile file(name);
         const PersonalData p = file.readPersons().first();
-        QCOMPARE(p.name, QString("A"));
-        QCOMPARE(p.longitudeData, QString("0.0"));
+        QCOMPARE(p.name, QString("Kept"));
+        QCOMPARE(p.longitudeData, QString("13.4"));
         QCOMPARE(p.longitudeSide, 0);
         QVERIFY(!file.isDamaged());
     }
@@ -127,19 +153,29 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("damaged");
-        const QByteArray head = "[personalData]\n1\\name=Kept\nsize=1\n";
-        QTest::newRow("intact") << head << false;
-        QTest::newRow("date as ISO text") << QByteArray("[personalData]\n1\\name=Kept\n1\\date=1970-01-02\nsize=1\n") << false;
-        QTest::newRow("flag as 0") << QByteArray("[personalData]\n1\\name=Kept\n1\\isEnabled=0\nsize=1\n") << false;
-        QTest::newRow("bad date") << QByteArray("[personalData]\n1\\name=Kept\n1\\date=31.02.1970\nsize=1\n") << true;
-        QTest::newRow("bad time") << QByteArray("[personalData]\n1\\name=Kept\n1\\time=25:61\nsize=1\n") << true;
-        QTest::newRow("bad side") << QByteArray("[personalData]\n1\\name=Kept\n1\\latitudeSide=south\nsize=1\n") << true;
-        QTest::newRow("offset out of range") << QByteArray("[personalData]\n1\\name=Kept\n1\\utc=99\nsize=1\n") << true;
-        QTest::newRow("entry beyond size") << QByteArray("[personalData]\n1\\name=Kept\n2\\name=X\nsize=1\n") << true;
-        QTest::newRow("entry missing below size") << QByteArray("[personalData]\n1\\name=Kept\nsize=2\n") << true;
-        QTest::newRow("size missing") << QByteArray("[personalData]\n1\\name=Kept\n") << true;
-        QTest::newRow("index with zero") << QByteArray("[personalData]\n1\\name=Kept\n01\\name=X\nsize=1\n") << true;
-        QTest::newRow("bad use flag") << QByteArray("[localData]\nusePersonalData=yes\n[personalData]\n1\\name=Kept\nsize=1\n") << true;
+        QTest::newRow("intact") << personArray(wholeEntry) << false;
+        QTest::newRow("date as ISO text") << personArray(edited("date", "1970-01-02")) << false;
+        QTest::newRow("flag as 0") << personArray(edited("isEnabled", "0")) << false;
+        QTest::newRow("bad date") << personArray(edited("date", "31.02.1970")) << true;
+        QTest::newRow("bad time") << personArray(edited("time", "25:61")) << true;
+        QTest::newRow("bad side") << personArray(edited("latitudeSide", "south")) << true;
+        QTest::newRow("offset out of range") << personArray(edited("utc", "99")) << true;
+        QTest::newRow("entry beyond size") << personArray(wholeEntry + "2\\name=X\n") << true;
+        QTest::newRow("entry missing below size") << personArray(wholeEntry, "2") << true;
+        QTest::newRow("size missing") << QByteArray("[personalData]\n" + wholeEntry) << true;
+        QTest::newRow("index with zero") << personArray(wholeEntry + "01\\name=X\n") << true;
+        QTest::newRow("bad use flag") << "[localData]\nusePersonalData=yes\n" + personArray(wholeEntry) << true;
+        // Coordinates: a cleared field is 0; what is no place on Earth is damage, like a bad offset.
+        QTest::newRow("cleared latitude") << personArray(edited("latitudeData", "")) << false;
+        QTest::newRow("latitude NaN") << personArray(edited("latitudeData", "nan")) << true;
+        QTest::newRow("latitude 95") << personArray(edited("latitudeData", "95")) << true;
+        QTest::newRow("longitude 180.5") << personArray(edited("longditudeData", "180.5")) << true;
+        QTest::newRow("longitude infinite") << personArray(edited("longditudeData", "inf")) << true;
+        QTest::newRow("latitude as two items") << personArray(edited("latitudeData", "52, 5")) << true;
+        // Whole or cut, whatever the order of the keys.
+        QTest::newRow("a key missing") << personArray(edited("timeZone", QByteArray())) << true;
+        QTest::newRow("a flag missing") << personArray(edited("autoDst", QByteArray())) << true;
+        QTest::newRow("no line end at the end") << personArray(wholeEntry).chopped(1) << true;
     }
     void damagedValuesReadAsDefaultsAndAreReported()
     {
@@ -157,6 +193,35 @@ private slots:
         QVERIFY(persons.first().date.isValid());
         QVERIFY(persons.first().time.isValid());
         QVERIFY(qAbs(persons.first().utc) <= 14.0f);
+    }
+
+    // A hand-ordered user-data file (the person first, the size before the entries, the keys in
+    // another order than the writer's) cut short at any line end is never taken as whole.
+    void handOrderedFileCutShortIsDamaged()
+    {
+        QByteArray entry;
+        const QList<QByteArray> lines = wholeEntry.split('\n');
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+            if (!it->isEmpty())
+                entry += *it + "\n";
+        }
+        const QByteArray local = QByteArray(wholeEntry).replace("1\\", "");
+        const QByteArray whole = "[personalData]\nsize=1\n" + entry + "\n[partnersData]\nsize=1\n" + entry
+                                 + "\n[localData]\nusePersonalData=false\n" + local;
+        const QString name = path("handOrdered.ast");
+        int cuts = 0;
+        for (int end = whole.indexOf('\n'); end >= 0; end = whole.indexOf('\n', end + 1)) {
+            writeFile(name, whole.left(end + 1));
+            UserDataFile file(name);
+            file.readPersons();
+            file.readUsePersonalData();
+            file.readLocal();
+            file.readPartners();
+            const bool readsWhole = !file.isDamaged() && file.hasUserDataParts();
+            QCOMPARE(readsWhole, end + 1 == whole.size());
+            ++cuts;
+        }
+        QVERIFY(cuts > 40);
     }
 
     // A file that would crash the INI reader is not handed to it; nothing crashes.

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 PersonalData person(const QDate &date, const QTime &time, float utc)
 {
@@ -286,6 +288,75 @@ private slots:
         PersonalData read;
         read.readFromStream(in, 263);
         QCOMPARE(in.status(), QDataStream::ReadPastEnd);
+    }
+
+    // Coordinates are checked where they come in: a stream holding a place that is not on Earth
+    // is corrupt; a cleared field (empty text) is not.
+    void coordinatesFromAStream_data()
+    {
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a place") << "52.52" << "13.405" << true;
+        QTest::newRow("poles and date line") << "90" << "180.0" << true;
+        QTest::newRow("cleared fields") << "" << "" << true;
+        QTest::newRow("latitude NaN") << "nan" << "13" << false;
+        QTest::newRow("longitude infinite") << "52" << "inf" << false;
+        QTest::newRow("latitude 95") << "95" << "13" << false;
+        QTest::newRow("longitude 180.5") << "52" << "180.5" << false;
+        QTest::newRow("latitude -91") << "-91" << "13" << false;
+        QTest::newRow("latitude no number") << "north" << "13" << false;
+        QTest::newRow("longitude 1e400") << "52" << "1e400" << false;
+    }
+    void coordinatesFromAStream()
+    {
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        QFETCH(bool, accepted);
+        QCOMPARE(PersonalData::isLatitudeText(latitude) && PersonalData::isLongitudeText(longitude), accepted);
+        PersonalData written;
+        written.latitudeData = latitude;
+        written.longitudeData = longitude;
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(recordStreamVersion);
+            written.writeToStream(out);
+        }
+        QDataStream in(bytes);
+        in.setVersion(recordStreamVersion);
+        PersonalData read;
+        read.readFromStream(in, 263);
+        QCOMPARE(in.status(), accepted ? QDataStream::Ok : QDataStream::ReadCorruptData);
+    }
+
+    // An offset from a damaged layout (NaN, huge) gives no moment, never an int made of it.
+    void offsetThatIsNoNumber_data()
+    {
+        QTest::addColumn<float>("utc");
+        QTest::addColumn<bool>("moment");
+        QTest::newRow("+14") << 14.0f << true;
+        QTest::newRow("-12") << -12.0f << true;
+        QTest::newRow("+14:30") << 14.5f << false;
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << false;
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << false;
+        QTest::newRow("beyond an int in seconds") << 1e9f << false;
+    }
+    void offsetThatIsNoNumber()
+    {
+        QFETCH(float, utc);
+        QFETCH(bool, moment);
+        PersonalData data = person(QDate(2020, 1, 1), QTime(12, 0), utc);
+        data.useUtc = true;
+        QCOMPARE(data.dateTime().isValid(), moment);
+        QCOMPARE(data.utcDateTime().isValid(), moment);
+    }
+
+    // Float hours become seconds by rounding: Kyiv before 1924 was +2:02:04.
+    void offsetSecondsAreRounded()
+    {
+        const PersonalData kyiv = person(QDate(1920, 1, 1), QTime(12, 0), float(2.0 + 2.0 / 60 + 4.0 / 3600));
+        QCOMPARE(kyiv.dateTime().offsetFromUtc(), 2 * 3600 + 2 * 60 + 4);
     }
 };
 
