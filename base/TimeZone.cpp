@@ -117,6 +117,9 @@ QStringList TimeZone::timeZoneExtraList() const
 
 QList<int> TimeZone::timeZoneToIndex(float timeZone) const
 {
+    // An offset that is no number or wider than any zone's is no offset: the boxes show nothing.
+    if (!std::isfinite(timeZone) || std::fabs(timeZone) > 14.0f)
+        return {-1, -1};
     double whole = 0.0;
     const double fraction = std::modf(static_cast<double>(timeZone), &whole);
     // West of Greenwich the whole hours -12 .. -0 take the indexes 0 .. 12, so an offset between

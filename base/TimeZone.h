@@ -34,6 +34,7 @@ public:
     QStringList timeZoneList() const;
     QStringList timeZoneExtraList() const;
 
+    // Hour and fraction box indexes of an offset; {-1, -1} for no number or beyond 14 hours.
     Q_INVOKABLE QList<int> timeZoneToIndex(float timeZone) const;
     Q_INVOKABLE float indexToTimeZone(int index, int indexExtra) const;
     Q_INVOKABLE float timeZoneToUtc(QString timeZone, QString dateStr, QString timeStr) const;

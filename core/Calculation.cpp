@@ -12,6 +12,7 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -359,6 +360,10 @@ int Calculation::indexOfAspect(const QList<Aspect> &aspects, int a, int b, bool 
 
 int Calculation::signAndDegree(double longitude, double &degree)
 {
+    if (!std::isfinite(longitude)) {
+        degree = std::numeric_limits<double>::quiet_NaN();
+        return -1;
+    }
     const double value = normalized(longitude);
     const int sign = static_cast<int>(std::floor(value / 30.0));
     degree = value - 30.0 * sign;
@@ -391,8 +396,12 @@ int Calculation::stackingLevel(const QList<Planet> &earlier, double longitude)
     return level;
 }
 
-DegMinSec Calculation::toDegMinSec(double x)
+std::optional<DegMinSec> Calculation::toDegMinSec(double x)
 {
+    // Beyond this the whole degrees do not fit an int.
+    constexpr double largestAngle = 2147483647.0;
+    if (!std::isfinite(x) || std::fabs(x) > largestAngle)
+        return std::nullopt;
     DegMinSec result;
     if (x >= -zeroAngle && x <= zeroAngle)
         return result;

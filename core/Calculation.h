@@ -18,6 +18,8 @@
 #include <QObject>
 #include <QPointF>
 
+#include <optional>
+
 class AspectDescriptionCommon;
 class QMutex;
 
@@ -89,6 +91,7 @@ public:
     static int indexOfAspect(const QList<Aspect> &aspects, int a, int b, bool ordered);
 
     // Sign 0 (Aries) - 11 (Pisces) of any longitude; degree gets the degrees within the sign.
+    // A longitude that is not a number (NaN, infinite) has no sign: -1, and degree NaN.
     static int signAndDegree(double longitude, double &degree);
     // House 1-12 of a longitude among 12 cusps (cusp 1 first). Each house runs from its own cusp
     // (included) up to the next (excluded), so a point on a cusp belongs to the house that cusp
@@ -96,7 +99,8 @@ public:
     static int houseOf(double longitude, const QList<double> &cusps);
     // How many points of the list lie strictly within 5 degrees of the longitude (no wrap at 0).
     static int stackingLevel(const QList<Planet> &earlier, double longitude);
-    static DegMinSec toDegMinSec(double x);
+    // No value for an angle that is not a finite number of whole degrees an int can hold.
+    static std::optional<DegMinSec> toDegMinSec(double x);
 
     // The library keeps its open data files per thread. A worker thread calls this when its run
     // ends, or every run leaves its own set of open files behind.

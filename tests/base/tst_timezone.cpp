@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 class TestTimeZone : public QObject
 {
@@ -31,6 +32,21 @@ private slots:
         QTest::newRow("-12") << -12.0f << 0 << 0 << -12.0f;
         QTest::newRow("12.75") << 12.75f << 25 << 3 << 12.75f;
         QTest::newRow("14 beyond the list") << 14.0f << 27 << 0 << 12.0f;
+    }
+
+    // An offset from a damaged layout or form: no index, never an int made of NaN.
+    void offsetsThatAreNoOffset_data()
+    {
+        QTest::addColumn<float>("offset");
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("infinite") << -std::numeric_limits<float>::infinity();
+        QTest::newRow("beyond an int") << 3e9f;
+        QTest::newRow("+14:30") << 14.5f;
+    }
+    void offsetsThatAreNoOffset()
+    {
+        QFETCH(float, offset);
+        QCOMPARE(TimeZone().timeZoneToIndex(offset), (QList<int>{-1, -1}));
     }
     void offsetPairs()
     {

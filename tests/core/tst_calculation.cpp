@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -150,6 +151,8 @@ private slots:
     void signAndDegree();
     void toDegMinSec_data();
     void toDegMinSec();
+    void anglesThatAreNoNumber_data();
+    void anglesThatAreNoNumber();
     void lastCalculationFreesMutex();
 
     void aspectsBetween_data();
@@ -551,11 +554,39 @@ void TestCalculation::toDegMinSec()
     QFETCH(int, minutes);
     QFETCH(int, seconds);
     QFETCH(bool, negative);
-    const DegMinSec result = Calculation::toDegMinSec(value);
-    QCOMPARE(result.degrees, degrees);
-    QCOMPARE(result.minutes, minutes);
-    QCOMPARE(result.seconds, seconds);
-    QCOMPARE(result.negative, negative);
+    const std::optional<DegMinSec> result = Calculation::toDegMinSec(value);
+    QVERIFY(result);
+    QCOMPARE(result->degrees, degrees);
+    QCOMPARE(result->minutes, minutes);
+    QCOMPARE(result->seconds, seconds);
+    QCOMPARE(result->negative, negative);
+}
+
+// Positions from a damaged layout or a failed computation: no value, never an int made of NaN.
+void TestCalculation::anglesThatAreNoNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity();
+    QTest::newRow("beyond an int") << 3e9;
+    QTest::newRow("far beyond an int") << -1e300;
+}
+
+void TestCalculation::anglesThatAreNoNumber()
+{
+    QFETCH(double, value);
+    QVERIFY(!Calculation::toDegMinSec(value));
+    double degree = 0.0;
+    const int sign = Calculation::signAndDegree(value, degree);
+    if (std::isfinite(value)) {
+        // Any finite longitude lies on the circle.
+        QVERIFY(sign >= 0 && sign <= 11);
+        QVERIFY(degree >= 0.0 && degree < 30.0);
+    } else {
+        QCOMPARE(sign, -1);
+        QVERIFY(std::isnan(degree));
+    }
 }
 
 namespace {
