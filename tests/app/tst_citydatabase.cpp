@@ -21,6 +21,13 @@
 // on the world map, and files that are missing, damaged or hostile.
 namespace {
 
+// Every byte of a literal, zero bytes included, but not its terminating zero.
+template<int size>
+QByteArray bytesOf(const char (&literal)[size])
+{
+    return QByteArray(literal, size - 1);
+}
+
 const QByteArray fixtureCities =
     "Berlin,52.52437,13.41053,DE,16,Europe/Berlin\n"
     "BERN,46.94809,7.44744,CH,BE,Europe/Zurich\n"
@@ -396,7 +403,7 @@ private slots:
         QTest::newRow("empty files") << QByteArray() << QByteArray() << QStringList();
         QTest::newRow("only newlines and commas") << QByteArray("\n\n,,,,,\n,,,,,,,\n") << QByteArray(",\n,,\n\"\"")
                                                   << QStringList();
-        QTest::newRow("binary") << QByteArray("\0\xff\xfe,\x80,\n\xc3", 10) << QByteArray("\0\xff,\n", 5)
+        QTest::newRow("binary") << bytesOf("\0\xff\xfe,\x80,\n\xc3") << bytesOf("\0\xff,\n")
                                 << QStringList();
         QTest::newRow("no line end, good row") << QByteArray("Aachen,50.77,6.08,DE,07,Europe/Berlin")
                                                << QByteArray("DE,Germany") << QStringList{"Aachen||Germany"};

@@ -54,7 +54,7 @@ TableRun runTable(const AstroSettings &settings, const QDateTime &start, int typ
     TableRun outcome;
     auto *worker = new CalculateEphemerisTable;
     QPointer<ThreadCreate> creator = new ThreadCreate(worker);
-    QObject::connect(worker, &CalculateEphemerisTable::result, qApp,
+    QObject::connect(worker, &CalculateEphemerisTable::result, QCoreApplication::instance(),
                      [&outcome](QList<EphemerisList> list, QList<QDateTime> dates, quint64 request) {
                          ++outcome.received;
                          outcome.list = list;

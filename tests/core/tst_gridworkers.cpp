@@ -187,7 +187,7 @@ private:
 
     void arrived(quint64 request)
     {
-        QVERIFY(QThread::currentThread() == qApp->thread());
+        QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
         delivered << request;
     }
 };

@@ -53,7 +53,7 @@ Run run(const AstroSettings &settings, const PersonalData &person, const Persona
     Run outcome;
     auto *worker = new CalculateInfo;
     QPointer<ThreadCreate> creator = new ThreadCreate(worker);
-    QObject::connect(worker, &CalculateInfo::result, qApp, [&outcome](InfoUsers info, quint64 request) {
+    QObject::connect(worker, &CalculateInfo::result, QCoreApplication::instance(), [&outcome](InfoUsers info, quint64 request) {
         ++outcome.received;
         outcome.info = info;
         outcome.tagged = request;

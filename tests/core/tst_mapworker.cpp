@@ -36,7 +36,7 @@ MapRun runMap(const AstroSettings &settings, const PersonalData &local, const Pe
     MapRun outcome;
     auto *worker = new CalculateProjectionOnMap;
     QPointer<ThreadCreate> creator = new ThreadCreate(worker);
-    QObject::connect(worker, &CalculateProjectionOnMap::result, qApp, [&outcome](QMap<int, QPointF> points, quint64 request) {
+    QObject::connect(worker, &CalculateProjectionOnMap::result, QCoreApplication::instance(), [&outcome](QMap<int, QPointF> points, quint64 request) {
         ++outcome.received;
         outcome.points = points;
         outcome.tagged = request;

@@ -92,7 +92,7 @@ public slots:
     void result(QList<NatalData> charts, QList<Aspect> aspects, quint64 request)
     {
         ++received;
-        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+        onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
         if (!m_tracker.accept(request))
             return;
         this->charts = charts;

@@ -53,7 +53,7 @@ protected:
             m_gate->reached.release();
             m_gate->open.acquire();
         }
-        if (QThread::currentThread() == thread() && thread() != qApp->thread())
+        if (QThread::currentThread() == thread() && thread() != QCoreApplication::instance()->thread())
             ++runsOffGuiThread;
         if (m_moon) {
             calculation->setPersonalData(personal);
@@ -88,7 +88,7 @@ public:
 public slots:
     void result(QString inputs, quint64 request)
     {
-        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+        onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
         m_log->append(inputs);
         if (m_tracker.accept(request))
             kept = inputs;
