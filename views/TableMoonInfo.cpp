@@ -17,7 +17,10 @@ const QChar degreeGlyph(0xF526);
 
 QString degreesText(double angle)
 {
-    const DegMinSec parts = Calculation::toDegMinSec(angle);
+    const std::optional<DegMinSec> value = Calculation::toDegMinSec(angle);
+    if (!value)
+        return QString();
+    const DegMinSec &parts = *value;
     return QStringLiteral("%1%2%3'%4\"").arg(parts.degrees).arg(degreeGlyph).arg(parts.minutes).arg(parts.seconds);
 }
 } // namespace
