@@ -24,7 +24,8 @@ bool isWriterToken(const QString &token)
 }
 } // namespace
 
-const QStringList LeftoverFiles::ownFiles = {QStringLiteral("userData.ast"), QStringLiteral("recentData")};
+const QStringList LeftoverFiles::ownFiles = {QStringLiteral("userData.ast"), QStringLiteral("recentData"),
+                                             QStringLiteral("owncity.cast")};
 
 bool LeftoverFiles::isLeftover(const QString &name)
 {
