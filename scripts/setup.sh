@@ -20,6 +20,9 @@ install_missing_packages() {
 }
 
 configure_and_build() {
+  # Paths relative to the source folder and no build folder in the hash: a fresh clone and the
+  # checking builds beside this one (scripts/sanitize.sh) get what is cached already.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j"$(nproc)"
 }

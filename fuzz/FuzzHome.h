@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The world of a fuzz target: an application object, a throw-away home (so the program's data
+// folder and settings store lie in it) and a way to hand an input to a reader as a file. Set up
+// once per process from LLVMFuzzerInitialize; the home is left for whoever set TMPDIR to remove.
+namespace FuzzHome {
+// Points HOME and the XDG folders into a new temporary folder and creates the application
+// object named as the program's.
+void setUp(int *argc, char ***argv);
+// The throw-away home.
+QString path();
+// Writes bytes to path (its folder created), replacing what was there.
+void writeFile(const QString &path, const QByteArray &bytes);
+// Empties a folder, so that no run sees what an earlier one left.
+void clearFolder(const QString &folder);
+}

@@ -1,0 +1,64 @@
+// The settings store on any file: screened as at start, then every accessor reads it and a change
+// is written back, which makes the store write every value it holds.
+#include "AppSettings.h"
+#include "FuzzHome.h"
+#include "SettingsStoreScreen.h"
+
+#include <QFileInfo>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzHome::setUp(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = constructAppSettings()->fileName();
+    FuzzHome::clearFolder(QFileInfo(path).absolutePath());
+    FuzzHome::writeFile(path, QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(path);
+    SettingsStoreScreen::message(outcome, path);
+
+    const auto settings = constructAppSettings();
+    QSettings &store = *settings;
+    AppSettings::geometry(store);
+    AppSettings::windowState(store);
+    AppSettings::indexFormatDate(store);
+    AppSettings::indexScale(store);
+    AppSettings::prevMajorVersionProgram(store);
+    AppSettings::indexInfoPlanet(store);
+    AppSettings::indexTypeReport(store);
+    AppSettings::indexPrintView(store);
+    AppSettings::lastUpdate(store);
+    AppSettings::lastVersionWhereCopyDefaultChart(store);
+    AppSettings::startWheelPos(store);
+    for (const char *group : {"natalChart", "wheel", "aspect", "map"}) {
+        AppSettings::astroSettings(store, QString::fromLatin1(group));
+        AppSettings::isCustom(store, QString::fromLatin1(group));
+    }
+    AppSettings::natalIndexStyle(store);
+    AppSettings::natalIndexAlignNatal(store);
+    AppSettings::natalIndexTypeNatal(store);
+    AppSettings::natalIndexReturnPlanets(store);
+    AppSettings::natalIsViewTableAngle(store);
+    AppSettings::natalIsViewTableAspect(store);
+    AppSettings::periodDateAspectGrid(store);
+    AppSettings::periodDateStart(store);
+    AppSettings::periodDateEnd(store);
+    AppSettings::periodStepIndex(store);
+    AppSettings::periodType(store);
+    AppSettings::periodTypeData(store);
+    AppSettings::mapIndexStyle(store);
+    const int preset = AppSettings::aspectPresetIndex(store);
+    AppSettings::aspectColors(store, preset);
+    AppSettings::aspectOrbs(store, preset, 0);
+    AppSettings::planetColors(store, AppSettings::planetColorSetIndex(store));
+
+    AppSettings::setWindowState(store, 2);
+    store.sync();
+    return 0;
+}

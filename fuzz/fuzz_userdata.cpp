@@ -1,0 +1,45 @@
+// The user-data reader on any file: "userData.ast", a person file or a recent-data entry as bytes.
+// What it reads is written back, as the program does on its next save.
+#include "AtomicIniWriter.h"
+#include "FuzzHome.h"
+#include "UserDataFile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzHome::setUp(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString input = FuzzHome::path() + QStringLiteral("/input/userData.ast");
+    FuzzHome::writeFile(input, QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    QList<PersonalData> persons;
+    QList<PersonalData> partners;
+    PersonalData local;
+    bool usePersonal = false;
+    {
+        UserDataFile file(input);
+        persons = file.readPersons();
+        usePersonal = file.readUsePersonalData();
+        local = file.readLocal();
+        partners = file.readPartners();
+        file.hasUserDataParts();
+        file.hasPersonFileParts();
+        file.isDamaged();
+    }
+    for (const PersonalData &record : persons + partners + QList<PersonalData>{local})
+        record.dateTime();
+
+    AtomicIniWriter writer(FuzzHome::path() + QStringLiteral("/output/userData.ast"));
+    UserDataFile out(&writer.settings());
+    out.writePersons(persons);
+    out.writeUsePersonalData(usePersonal);
+    out.writeLocal(local);
+    out.writePartners(partners);
+    writer.commit();
+    return 0;
+}

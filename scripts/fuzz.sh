@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of fuzz/ (clang, libFuzzer, sanitized) in a build folder of their own and
+# runs each for KELMARITH_FUZZ_SECONDS (20) on top of its corpus in fuzz/corpus/<target>. New inputs
+# go to a scratch folder, so the corpus in the repository changes only by hand: an input that
+# crashes a target is saved under the build folder's crashes/ and, once the fault is mended,
+# belongs in that target's corpus as a regression case. Any crash fails the run.
+# Called by test.sh in CI; by hand: scripts/fuzz.sh [target ...].
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KELMARITH_FUZZ_DIR:-$top/build-fuzz}"
+seconds="${KELMARITH_FUZZ_SECONDS:-20}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
+
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  targets=(fuzz_userdata fuzz_recentdata fuzz_import fuzz_settingsstore fuzz_reportstream fuzz_datafile
+           fuzz_citytables fuzz_texts)
+fi
+
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+cmake --build "$build" --target fuzzers -j"$(nproc)"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$top/tests/sanitizer_suppressions.txt:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$top/tests/sanitizer_suppressions.txt"
+export QT_QPA_PLATFORM=offscreen
+mkdir -p "$build/crashes"
+failed=()
+for target in "${targets[@]}"; do
+  scratch="$(mktemp -d)"
+  mkdir "$scratch/corpus" "$scratch/tmp"
+  log="$build/crashes/$target.log"
+  status=0
+  TMPDIR="$scratch/tmp" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build/crashes/$target-" "$scratch/corpus" "$top/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+  rm -rf "$scratch"
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)"
+  if ((status != 0)); then
+    echo "$target: FAILED after ${runs:-?} runs (exit $status); see $log"
+    tail -n 40 "$log"
+    failed+=("$target")
+  else
+    echo "$target: ${runs:-?} runs in ${seconds} s, no crash"
+  fi
+done
+if ((${#failed[@]})); then
+  echo "fuzz targets that crashed: ${failed[*]}"
+  exit 1
+fi
