@@ -8,21 +8,15 @@
 #include "EphemerisItem.h"
 #include "GlobalEnums.h"
 #include "ReportChartData.h"
+#include "TzdataZone.h"
 #include "WindowCodes.h"
 
 #include <QMap>
-#include <QTimeZone>
 
 namespace {
 
 Mediator *sharedMediator = nullptr;
 int sharedUseCount = 0;
-
-int offsetSeconds(const PersonalData &record)
-{
-    // The same rounding as PersonalData::dateTime(), so the moment reads back unchanged.
-    return static_cast<int>(record.utcOffset() * 3600.0f);
-}
 
 // The instant utc as the wall-clock time of the record's place, carrying that offset. A record
 // reads its offset from its civil time, which around a change of summer time is skipped or
@@ -32,10 +26,10 @@ QDateTime civilMoment(PersonalData record, const QDateTime &utc)
 {
     int offset = 0;
     if (record.autoDst && !record.useUtc && !record.timeZone.isEmpty())
-        offset = QTimeZone(record.timeZone.toUtf8()).offsetFromUtc(utc);
+        offset = TzdataZone::instantOffsetSeconds(record.timeZone, utc).value_or(0);
     for (int i = 0; i < 2; ++i) {
         record.setDateTime(utc.toOffsetFromUtc(offset));
-        offset = offsetSeconds(record);
+        offset = record.utcOffsetSeconds();
     }
     return utc.toOffsetFromUtc(offset);
 }

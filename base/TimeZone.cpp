@@ -2,80 +2,77 @@
 
 #include "FormatDateTime.h"
 #include "Paths.h"
+#include "TzdataZone.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QTextStream>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
-constexpr int extremeOffsetHours = 13;
+constexpr int extremeOffsetSeconds = 13 * 3600;
+// No zone's present-day offset lies further from UTC; a table row beyond it is no offset.
+constexpr float tableOffsetLimitHours = 14.0f;
 
-// Parsing a zone's tzdata file is far dearer than a lookup: keep each zone once per thread.
-const QTimeZone &zoneOf(const QString &id)
+// The shipped table, read once per process on first need: id -> offset in hours (the last row of
+// an id wins). Rows that hold no offset are left out.
+QHash<QString, float> readExtremeOffsets()
 {
-    thread_local QHash<QString, QTimeZone> zones;
-    auto found = zones.constFind(id);
-    if (found == zones.constEnd())
-        found = zones.insert(id, QTimeZone(id.toUtf8()));
-    return found.value();
-}
-
-// Offset in seconds of a civil moment. Qt's own civil-time conversion drops summer time before
-// 1970, so the offset is found from UTC instants. A civil time that occurs twice takes the earlier
-// instant, one skipped by a transition takes the offset in force before it (as tzdata's readers do).
-int civilOffsetSeconds(const QTimeZone &zone, const QDate &date, const QTime &time)
-{
-    // No offset exceeds +14 h, so an instant 14 h before the civil time read as UTC lies before
-    // any transition that could make this civil time skipped or doubled.
-    const QDateTime civilAsUtc(date, time, Qt::UTC);
-    const int before = zone.offsetFromUtc(civilAsUtc.addSecs(-14 * 3600 - 60));
-    if (zone.offsetFromUtc(civilAsUtc.addSecs(-before)) == before)
-        return before;
-    const int after = zone.offsetFromUtc(civilAsUtc.addSecs(-before));
-    if (zone.offsetFromUtc(civilAsUtc.addSecs(-after)) == after)
-        return after;
-    return before;
-}
-
-bool readExtremeOffset(const QString &id, float *hours)
-{
+    QHash<QString, float> table;
     QFile file(resourceDir() + "timezones.csv");
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
+        return table;
     QTextStream in(&file);
-    bool found = false;
     while (!in.atEnd()) {
         const QStringList fields = in.readLine().remove('"').split(',');
-        if (fields.size() >= 3 && fields.at(0) == id) {
-            *hours = fields.at(2).toFloat();
-            found = true; // the last row of an id wins
-        }
+        if (fields.size() < 3)
+            continue;
+        const float hours = fields.at(2).toFloat();
+        if (std::isfinite(hours) && std::fabs(hours) <= tableOffsetLimitHours)
+            table.insert(fields.at(0), hours);
+        else
+            table.remove(fields.at(0));
     }
-    return found;
+    return table;
+}
+
+const QHash<QString, float> &extremeOffsets()
+{
+    static const QHash<QString, float> table = readExtremeOffsets();
+    return table;
 }
 
 } // namespace
 
+int timeZoneOffsetSeconds(const QString &id, const QDate &date, const QTime &time)
+{
+    const std::optional<int> seconds = TzdataZone::civilOffsetSeconds(id, date, time);
+    if (!seconds)
+        return 0;
+    if (std::abs(*seconds) > extremeOffsetSeconds) {
+        const auto listed = extremeOffsets().constFind(id);
+        if (listed != extremeOffsets().constEnd())
+            return offsetHoursToSeconds(listed.value());
+    }
+    return *seconds;
+}
+
 float timeZoneOffset(const QString &id, const QDate &date, const QTime &time)
 {
-    if (id.isEmpty() || !date.isValid() || !time.isValid())
-        return 0.0f;
-    const QTimeZone &zone = zoneOf(id);
-    if (!zone.isValid())
-        return 0.0f;
-    const float hours = civilOffsetSeconds(zone, date, time) / 3600.0f;
-    if (std::fabs(hours) > extremeOffsetHours) {
-        float listed = 0.0f;
-        if (readExtremeOffset(id, &listed))
-            return listed;
-    }
-    return hours;
+    return static_cast<float>(timeZoneOffsetSeconds(id, date, time) / 3600.0);
+}
+
+int offsetHoursToSeconds(float hours)
+{
+    constexpr double dayHours = 24.0;
+    if (!std::isfinite(hours) || std::fabs(hours) >= dayHours)
+        return 0;
+    return static_cast<int>(std::lround(static_cast<double>(hours) * 3600.0));
 }
 
 QString utcText(float offset)

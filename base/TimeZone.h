@@ -6,11 +6,17 @@
 #include <QStringList>
 #include <QTime>
 
-// Offset from UTC in hours (fraction kept) of an IANA zone at a civil date and time, as tzdata
-// gives it, summer time included. An empty or unknown id is no zone: 0.
-// Beyond ±13 hours the shipped "timezones.csv" row of the id is used when there is one.
-// Safe on any thread.
+// Offset from UTC in hours (fraction kept) of a tzdata zone at a civil date and time, summer time
+// and local mean time included (TzdataZone). An empty or unknown id is no zone: 0.
+// Beyond ±13 hours the shipped "timezones.csv" row of the id is used when it holds an offset
+// within ±14 hours (the table is read once per process). Safe on any thread.
 float timeZoneOffset(const QString &id, const QDate &date, const QTime &time);
+// The same in whole seconds, as tzdata has it (Kyiv before 1924: +2:02:04).
+int timeZoneOffsetSeconds(const QString &id, const QDate &date, const QTime &time);
+
+// An offset in hours as whole seconds, rounded to the nearest (a float rarely holds a whole second
+// exactly). Not a number, or a day or more from UTC, is no offset: 0.
+int offsetHoursToSeconds(float hours);
 
 // "UTC +5.5", "UTC 0", "UTC -3.5"
 QString utcText(float offset);

@@ -1,5 +1,6 @@
 #include "Paths.h"
 #include "TestEnvironment.h"
+#include "TzdataZone.h"
 
 #include <QFile>
 #include <QImage>
@@ -7,7 +8,6 @@
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTextStream>
-#include <QTimeZone>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -94,7 +94,7 @@ private slots:
             zones.insert(row.at(5));
         }
         for (const QString &zone : qAsConst(zones))
-            QVERIFY2(!zone.isEmpty() && QTimeZone(zone.toUtf8()).isValid(), qPrintable(zone));
+            QVERIFY2(TzdataZone::isKnown(zone), qPrintable(zone));
     }
 
     void knownCities_data()

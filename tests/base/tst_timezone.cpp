@@ -1,11 +1,13 @@
 #include "TestEnvironment.h"
 #include "TimeZone.h"
+#include "TzdataZone.h"
 
 #include <QProcess>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 class TestTimeZone : public QObject
 {
@@ -82,34 +84,82 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QTime>("time");
-        QTest::addColumn<float>("hours");
-        QTest::newRow("Berlin summer") << "Europe/Berlin" << QDate(2020, 7, 15) << QTime(12, 0) << 2.0f;
-        QTest::newRow("Berlin winter") << "Europe/Berlin" << QDate(2020, 1, 15) << QTime(12, 0) << 1.0f;
-        QTest::newRow("Kolkata") << "Asia/Kolkata" << QDate(2020, 1, 15) << QTime(12, 0) << 5.5f;
-        QTest::newRow("New York 1920 summer time") << "America/New_York" << QDate(1920, 7, 1) << QTime(12, 0) << -4.0f;
-        QTest::newRow("London 1937 summer time") << "Europe/London" << QDate(1937, 7, 1) << QTime(12, 0) << 1.0f;
-        QTest::newRow("Kiritimati beyond 13") << "Pacific/Kiritimati" << QDate(2020, 1, 15) << QTime(12, 0) << 14.0f;
-        QTest::newRow("Apia summer +14") << "Pacific/Apia" << QDate(2015, 1, 15) << QTime(12, 0) << 14.0f;
-        QTest::newRow("Apia winter +13") << "Pacific/Apia" << QDate(2015, 7, 15) << QTime(12, 0) << 13.0f;
-        // Qt's fixed-offset ids have no row in timezones.csv: the zone's own offset holds.
-        QTest::newRow("beyond 13 without a row") << "UTC+14:00" << QDate(2020, 1, 15) << QTime(12, 0) << 14.0f;
-        QTest::newRow("Chatham summer") << "Pacific/Chatham" << QDate(2020, 1, 15) << QTime(12, 0) << 13.75f;
-        QTest::newRow("Berlin skipped hour") << "Europe/Berlin" << QDate(2024, 3, 31) << QTime(2, 30) << 1.0f;
-        QTest::newRow("Berlin doubled hour") << "Europe/Berlin" << QDate(2024, 10, 27) << QTime(2, 30) << 2.0f;
-        QTest::newRow("empty id is no zone") << "" << QDate(2020, 7, 15) << QTime(12, 0) << 0.0f;
-        QTest::newRow("unknown id") << "Mars/Olympus_Mons" << QDate(2020, 7, 15) << QTime(12, 0) << 0.0f;
-        QTest::newRow("invalid date") << "Europe/Berlin" << QDate() << QTime(12, 0) << 0.0f;
+        QTest::addColumn<int>("seconds");
+        const int h = 3600;
+        QTest::newRow("Berlin summer") << "Europe/Berlin" << QDate(2020, 7, 15) << QTime(12, 0) << 2 * h;
+        QTest::newRow("Berlin winter") << "Europe/Berlin" << QDate(2020, 1, 15) << QTime(12, 0) << 1 * h;
+        QTest::newRow("Kolkata") << "Asia/Kolkata" << QDate(2020, 1, 15) << QTime(12, 0) << 5 * h + 1800;
+        QTest::newRow("New York 1920 summer time") << "America/New_York" << QDate(1920, 7, 1) << QTime(12, 0) << -4 * h;
+        QTest::newRow("London 1937 summer time") << "Europe/London" << QDate(1937, 7, 1) << QTime(12, 0) << 1 * h;
+        // Local mean time before a zone's first transition, to the second.
+        QTest::newRow("Berlin 1890 LMT") << "Europe/Berlin" << QDate(1890, 7, 1) << QTime(12, 0) << 53 * 60 + 28;
+        QTest::newRow("Mexico City 1810 LMT") << "America/Mexico_City" << QDate(1810, 9, 16) << QTime(12, 0)
+                                              << -(6 * h + 36 * 60 + 36);
+        QTest::newRow("Kyiv 1920 +2:02:04") << "Europe/Kyiv" << QDate(1920, 3, 1) << QTime(12, 0) << 2 * h + 2 * 60 + 4;
+        QTest::newRow("Manila 1830 LMT beyond 14 h") << "Asia/Manila" << QDate(1830, 1, 1) << QTime(12, 0)
+                                                     << -(15 * h + 56 * 60 + 8);
+        // A first transition to summer time does not make summer time of the years before it.
+        QTest::newRow("EET 1950 summer") << "EET" << QDate(1950, 7, 1) << QTime(12, 0) << 2 * h;
+        QTest::newRow("EST5EDT 1910 summer") << "EST5EDT" << QDate(1910, 7, 1) << QTime(12, 0) << -5 * h;
+        // Rules of odd times of day, carried past 2037 by the zone's closing rule.
+        QTest::newRow("Cairo 2040 summer") << "Africa/Cairo" << QDate(2040, 7, 1) << QTime(12, 0) << 3 * h;
+        QTest::newRow("Gaza 2050 summer") << "Asia/Gaza" << QDate(2050, 7, 1) << QTime(12, 0) << 2 * h;
+        QTest::newRow("Santiago 2045, before the change at 24:00")
+            << "America/Santiago" << QDate(2045, 4, 1) << QTime(22, 0) << -3 * h;
+        QTest::newRow("Santiago 2045, after the change at 24:00")
+            << "America/Santiago" << QDate(2045, 4, 2) << QTime(1, 0) << -4 * h;
+        QTest::newRow("Kiritimati beyond 13") << "Pacific/Kiritimati" << QDate(2020, 1, 15) << QTime(12, 0) << 14 * h;
+        QTest::newRow("Apia summer +14") << "Pacific/Apia" << QDate(2015, 1, 15) << QTime(12, 0) << 14 * h;
+        QTest::newRow("Apia winter +13") << "Pacific/Apia" << QDate(2015, 7, 15) << QTime(12, 0) << 13 * h;
+        QTest::newRow("Chatham summer") << "Pacific/Chatham" << QDate(2020, 1, 15) << QTime(12, 0) << 13 * h + 2700;
+        QTest::newRow("Berlin skipped hour") << "Europe/Berlin" << QDate(2024, 3, 31) << QTime(2, 30) << 1 * h;
+        QTest::newRow("Berlin doubled hour") << "Europe/Berlin" << QDate(2024, 10, 27) << QTime(2, 30) << 2 * h;
+        QTest::newRow("link of a zone") << "US/Eastern" << QDate(2020, 7, 15) << QTime(12, 0) << -4 * h;
+        QTest::newRow("empty id is no zone") << "" << QDate(2020, 7, 15) << QTime(12, 0) << 0;
+        QTest::newRow("unknown id") << "Mars/Olympus_Mons" << QDate(2020, 7, 15) << QTime(12, 0) << 0;
+        QTest::newRow("invalid date") << "Europe/Berlin" << QDate() << QTime(12, 0) << 0;
+        // Texts that are no tzdata id: a POSIX rule string (once an offset of -596,523 h), fixed
+        // offsets, the computer's own zone, paths into and out of the zone folder.
+        QTest::newRow("POSIX rule") << "XYZ+14:00,M3.2.0,M11.1.0" << QDate(2020, 7, 15) << QTime(12, 0) << 0;
+        QTest::newRow("POSIX rule without changes") << "XYZ-5" << QDate(2020, 7, 15) << QTime(12, 0) << 0;
+        QTest::newRow("fixed offset id") << "UTC+14:00" << QDate(2020, 1, 15) << QTime(12, 0) << 0;
+        QTest::newRow("localtime") << "localtime" << QDate(2020, 7, 15) << QTime(12, 0) << 0;
+        QTest::newRow("absolute path") << "/usr/share/zoneinfo/Europe/Berlin" << QDate(2020, 7, 15) << QTime(12, 0) << 0;
+        QTest::newRow("relative path") << "Europe/../Europe/Berlin" << QDate(2020, 7, 15) << QTime(12, 0) << 0;
+        QTest::newRow("blank after id") << "Europe/Berlin " << QDate(2020, 7, 15) << QTime(12, 0) << 0;
     }
     void knownOffsets()
     {
         QFETCH(QString, id);
         QFETCH(QDate, date);
         QFETCH(QTime, time);
-        QFETCH(float, hours);
-        for (const char *computerZone : {"UTC", "Asia/Kolkata", "America/St_Johns"}) {
+        QFETCH(int, seconds);
+        for (const char *computerZone : {"UTC", "Europe/Berlin", "Asia/Kolkata", "America/St_Johns"}) {
             TestEnvironment::setComputerZone(computerZone);
-            QCOMPARE(timeZoneOffset(id, date, time), hours);
+            QCOMPARE(timeZoneOffsetSeconds(id, date, time), seconds);
+            QCOMPARE(timeZoneOffset(id, date, time), static_cast<float>(seconds / 3600.0));
         }
+    }
+
+    // Float hours become seconds by rounding: a float rarely holds a whole second exactly.
+    void hoursToSeconds_data()
+    {
+        QTest::addColumn<float>("hours");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("5.75") << 5.75f << 20700;
+        QTest::newRow("Kyiv +2:02:04") << static_cast<float>(7324 / 3600.0) << 7324;
+        QTest::newRow("Mexico City -6:36:36") << static_cast<float>(-23796 / 3600.0) << -23796;
+        QTest::newRow("a hair below a second") << 1.0f / 3600.0f - 1e-7f << 1;
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 0;
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << 0;
+        QTest::newRow("a day") << 24.0f << 0;
+        QTest::newRow("huge") << -1e30f << 0;
+    }
+    void hoursToSeconds()
+    {
+        QFETCH(float, hours);
+        QFETCH(int, seconds);
+        QCOMPARE(offsetHoursToSeconds(hours), seconds);
     }
 
     void localWholeHours_data()
@@ -127,38 +177,77 @@ private slots:
         QCOMPARE(localUtcHours(), seconds / 3600); // truncated toward zero: +5:30 gives 5, -3:30 gives -3
     }
 
-    // Every zone of tzdata at civil moments from 1900 to 2100, compared with Python's zoneinfo,
-    // under several zones of the computer.
+    // Every zone id the program accepts, 1800-2100: the 1st and 15th of each month at 12:00 and the
+    // moments around every change of offset, against tzdata as Python's zoneinfo reads it, under
+    // several zones of the computer.
     void everyZoneAgreesWithTzdata()
     {
         QProcess python;
         python.start("/usr/bin/python3", {TestEnvironment::sourceDir() + "/tests/data/zone_offsets.py"});
         QVERIFY2(python.waitForFinished(120000), "python3 did not finish");
-        QCOMPARE(python.exitCode(), 0);
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         const QList<QByteArray> lines = python.readAllStandardOutput().split('\n');
-        QVERIFY(lines.size() > 10000);
 
-        for (const char *computerZone : {"UTC", "Europe/Berlin", "America/St_Johns"}) {
-            TestEnvironment::setComputerZone(computerZone);
-            int mismatches = 0;
-            QStringList examples;
-            for (const QByteArray &line : lines) {
-                const QList<QByteArray> f = line.split(',');
-                if (f.size() != 4)
-                    continue;
-                const QString id = QString::fromUtf8(f[0]);
-                const QDate date = QDate::fromString(QString::fromLatin1(f[1]), Qt::ISODate);
-                const QTime time = QTime::fromString(QString::fromLatin1(f[2]), "hh:mm:ss");
-                const float expected = f[3].toInt() / 3600.0f;
-                const float got = timeZoneOffset(id, date, time);
-                if (std::fabs(got - expected) > 1e-4f) {
-                    ++mismatches;
-                    if (examples.size() < 10)
-                        examples << QString("%1 %2 %3 tzdata %4 got %5").arg(id, f[1], f[2]).arg(expected).arg(got);
+        struct Zone { QString id; QVector<QPair<int, int>> gridRuns; QVector<std::tuple<QDate, QTime, int>> aroundChanges; };
+        QVector<Zone> zones;
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("Z ")) {
+                zones.append({QString::fromUtf8(line.mid(2)), {}, {}});
+                QVERIFY2(TzdataZone::isKnown(zones.last().id), qPrintable(zones.last().id));
+            } else if (line.startsWith("G ") && !zones.isEmpty()) {
+                for (const QByteArray &run : line.mid(2).split(' ')) {
+                    const QList<QByteArray> parts = run.split('*');
+                    QCOMPARE(parts.size(), 2);
+                    zones.last().gridRuns.append({parts.at(0).toInt(), parts.at(1).toInt()});
+                }
+            } else if (line.startsWith("T ") && !zones.isEmpty()) {
+                for (const QByteArray &moment : line.mid(2).split(' ')) {
+                    const QList<QByteArray> parts = moment.split('=');
+                    if (parts.size() != 2)
+                        continue;
+                    // Civil date and time apart: a local QDateTime would bend to the computer's zone.
+                    const QByteArray &text = parts.at(0);
+                    const auto number = [&text](int from, int length) { return text.mid(from, length).toInt(); };
+                    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+                    const QTime time(number(8, 2), number(10, 2), number(12, 2));
+                    QVERIFY2(date.isValid() && time.isValid(), moment.constData());
+                    zones.last().aroundChanges.append({date, time, parts.at(1).toInt()});
                 }
             }
-            QVERIFY2(mismatches == 0, qPrintable(QString("%1 mismatches under TZ=%2: %3")
-                                                     .arg(mismatches).arg(computerZone).arg(examples.join("; "))));
+        }
+        QVERIFY(zones.size() > 500);
+
+        for (const char *computerZone : {"UTC", "Europe/Berlin", "Asia/Kolkata", "America/St_Johns"}) {
+            TestEnvironment::setComputerZone(computerZone);
+            int compared = 0;
+            int mismatches = 0;
+            QStringList examples;
+            const auto check = [&](const QString &id, const QDate &date, const QTime &time, int expected) {
+                ++compared;
+                const int seconds = timeZoneOffsetSeconds(id, date, time);
+                if (seconds == expected && offsetHoursToSeconds(timeZoneOffset(id, date, time)) == expected)
+                    return;
+                if (++mismatches <= 10)
+                    examples << QString("%1 %2 %3 tzdata %4 s, got %5 s")
+                                    .arg(id, date.toString(Qt::ISODate), time.toString(Qt::ISODate))
+                                    .arg(expected).arg(seconds);
+            };
+            for (const Zone &zone : qAsConst(zones)) {
+                // The 1st and the 15th of each month, 1800-2100.
+                QDate day(1800, 1, 1);
+                for (const auto &run : zone.gridRuns) {
+                    for (int i = 0; i < run.second; ++i) {
+                        check(zone.id, day, QTime(12, 0), run.first);
+                        day = day.day() == 1 ? day.addDays(14) : day.addDays(-14).addMonths(1);
+                    }
+                }
+                QCOMPARE(day, QDate(2101, 1, 1));
+                for (const auto &[date, time, seconds] : zone.aroundChanges)
+                    check(zone.id, date, time, seconds);
+            }
+            QVERIFY2(mismatches == 0, qPrintable(QString("%1 of %2 moments differ under TZ=%3: %4")
+                                                     .arg(mismatches).arg(compared).arg(computerZone)
+                                                     .arg(examples.join("; "))));
         }
     }
 };

@@ -1,0 +1,100 @@
+#include "TzdataZone.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <cctz/civil_time.h>
+#include <cctz/time_zone.h>
+
+namespace TzdataZone {
+namespace {
+
+// The folder CCTZ reads its zones from.
+QString zoneFolder()
+{
+    const QString folder = qEnvironmentVariable("TZDIR");
+    return folder.isEmpty() ? QStringLiteral("/usr/share/zoneinfo") : folder;
+}
+
+// tzdata.zi names every zone ("Z id ...") and link ("L target id") of the installed tzdata.
+QSet<QString> readZoneIds()
+{
+    QSet<QString> ids;
+    QFile file(zoneFolder() + QStringLiteral("/tzdata.zi"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning() << "time zones: cannot read" << file.fileName() << "- no zone is known";
+        return ids;
+    }
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+        if (fields.size() >= 2 && fields.at(0) == "Z")
+            ids.insert(QString::fromUtf8(fields.at(1)));
+        else if (fields.size() >= 3 && fields.at(0) == "L")
+            ids.insert(QString::fromUtf8(fields.at(2)));
+    }
+    return ids;
+}
+
+const QSet<QString> &knownIds()
+{
+    static const QSet<QString> ids = readZoneIds();
+    return ids;
+}
+
+// Loading a zone reads and parses its file; a lookup in a loaded zone is far cheaper. Only listed
+// ids reach the loader, which would also take paths and fixed offsets, and only they are kept.
+std::optional<cctz::time_zone> zoneOf(const QString &id)
+{
+    thread_local QHash<QString, std::optional<cctz::time_zone>> zones;
+    const auto found = zones.constFind(id);
+    if (found != zones.constEnd())
+        return found.value();
+    if (!knownIds().contains(id))
+        return std::nullopt;
+    std::optional<cctz::time_zone> zone;
+    cctz::time_zone loaded;
+    if (cctz::load_time_zone(id.toStdString(), &loaded))
+        zone = loaded;
+    zones.insert(id, zone);
+    return zone;
+}
+
+const cctz::civil_second unixEpoch(1970, 1, 1, 0, 0, 0);
+
+} // namespace
+
+bool isKnown(const QString &id)
+{
+    return knownIds().contains(id);
+}
+
+std::optional<int> civilOffsetSeconds(const QString &id, const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const std::optional<cctz::time_zone> zone = zoneOf(id);
+    if (!zone)
+        return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    const cctz::civil_second civil(year, month, day, time.hour(), time.minute(), time.second());
+    // pre is the instant reckoned with the offset in force before a change: the earlier instant of
+    // a doubled civil time, the old offset for a skipped one.
+    const cctz::time_zone::civil_lookup found = zone->lookup(civil);
+    return static_cast<int>((civil - unixEpoch) - found.pre.time_since_epoch().count());
+}
+
+std::optional<int> instantOffsetSeconds(const QString &id, const QDateTime &instant)
+{
+    if (!instant.isValid())
+        return std::nullopt;
+    const std::optional<cctz::time_zone> zone = zoneOf(id);
+    if (!zone)
+        return std::nullopt;
+    const cctz::time_point<cctz::seconds> point(cctz::seconds(instant.toSecsSinceEpoch()));
+    return zone->lookup(point).offset;
+}
+
+} // namespace TzdataZone
