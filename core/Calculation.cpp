@@ -2,6 +2,7 @@
 
 #include "AspectDescriptionCommon.h"
 #include "CalculationMutexHolder.h"
+#include "CivilFrame.h"
 #include "EphemerisCalls.h"
 #include "NatalData.h"
 
@@ -90,8 +91,7 @@ void Calculation::setUtc(float hours)
 QDateTime Calculation::toUtc(const QDateTime &t) const
 {
     const QDateTime civil = t.isValid() ? t : storedDateTime;
-    const int offsetSeconds = static_cast<int>(static_cast<double>(utc) * 3600.0);
-    return QDateTime(civil.date(), civil.time(), Qt::OffsetFromUTC, offsetSeconds).toUTC();
+    return CivilFrame::atOffset(civil, CivilFrame::offsetSeconds(utc)).toUTC();
 }
 
 QDateTime Calculation::utcOf(const QDateTime &t) const

@@ -1,10 +1,12 @@
 #include "CivilFrame.h"
 
+#include "TimeZone.h"
+
 namespace CivilFrame {
 
 int offsetSeconds(float hours)
 {
-    return static_cast<int>(static_cast<double>(hours) * 3600.0);
+    return offsetHoursToSeconds(hours);
 }
 
 QDateTime atOffset(const QDateTime &t, int offsetSeconds)

@@ -6,7 +6,7 @@
 // zone, so adding seconds never meets a change of summer time.
 namespace CivilFrame {
 
-// The facade's offset in hours as whole seconds (truncated, as the stored moment is read).
+// The facade's offset in hours as whole seconds, rounded as a record's moment is read.
 int offsetSeconds(float hours);
 
 // The date and time of t, whatever its time spec, as civil time at the offset: the rule by

@@ -70,14 +70,16 @@ float PersonalData::utcOffset() const
     return utc;
 }
 
+int PersonalData::utcOffsetSeconds() const
+{
+    if (!useUtc && !timeZone.isEmpty() && autoDst)
+        return timeZoneOffsetSeconds(timeZone, date, time);
+    return offsetHoursToSeconds(utc);
+}
+
 QDateTime PersonalData::dateTime() const
 {
-    // A record from a damaged layout may hold any float: such an offset is no offset, and the
-    // record no moment.
-    const double offset = static_cast<double>(utcOffset());
-    if (!std::isfinite(offset) || std::fabs(offset) > largestOffsetHours)
-        return QDateTime();
-    return QDateTime(date, time, Qt::OffsetFromUTC, static_cast<int>(std::lround(offset * 3600.0)));
+    return QDateTime(date, time, Qt::OffsetFromUTC, utcOffsetSeconds());
 }
 
 QDateTime PersonalData::utcDateTime() const

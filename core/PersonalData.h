@@ -42,6 +42,8 @@ struct PersonalData
     double latitude() const;
     double longitude() const;
     float utcOffset() const;
+    // The same in whole seconds: a zone's offset as tzdata has it, a hand-entered one rounded.
+    int utcOffsetSeconds() const;
 
     // The civil date and time carrying the record's own offset, so that no conversion
     // ever passes through the computer's time zone. A null date-time when the offset is no

@@ -119,6 +119,57 @@ private slots:
         TestEnvironment::setComputerZone("UTC");
     }
 
+    // Offsets that carry seconds move the moment by every one of them, whether they come from
+    // the zone or from a hand-entered offset that holds them as float hours.
+    void offsetsToTheSecond_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<float>("utc");
+        QTest::addColumn<QDate>("date"); // at 12:00
+        QTest::addColumn<QDateTime>("utcMoment");
+        const float kyivHours = static_cast<float>(7324 / 3600.0);
+        QTest::newRow("Kyiv 1920 +2:02:04 from the zone")
+            << "Europe/Kyiv" << 0.0f << QDate(1920, 3, 1) << QDateTime(QDate(1920, 3, 1), QTime(9, 57, 56), Qt::UTC);
+        QTest::newRow("Kyiv 1920 +2:02:04 typed")
+            << "" << kyivHours << QDate(1920, 3, 1) << QDateTime(QDate(1920, 3, 1), QTime(9, 57, 56), Qt::UTC);
+        QTest::newRow("Mexico City 1810 -6:36:36")
+            << "America/Mexico_City" << 0.0f << QDate(1810, 9, 16) << QDateTime(QDate(1810, 9, 16), QTime(18, 36, 36), Qt::UTC);
+    }
+    void offsetsToTheSecond()
+    {
+        QFETCH(QString, zone);
+        QFETCH(float, utc);
+        QFETCH(QDate, date);
+        QFETCH(QDateTime, utcMoment);
+        PersonalData data = person(date, QTime(12, 0), utc);
+        data.timeZone = zone;
+        data.autoDst = true;
+        for (const char *computerZone : {"UTC", "Europe/Berlin", "Asia/Kolkata", "America/St_Johns"}) {
+            TestEnvironment::setComputerZone(computerZone);
+            QCOMPARE(data.utcDateTime(), utcMoment);
+            QCOMPARE(data.utcHours(), utcMoment.time().msecsSinceStartOfDay() / 3600000.0);
+        }
+        TestEnvironment::setComputerZone("UTC");
+    }
+
+    // A zone text that tzdata does not know is no zone, whatever else it reads as.
+    void zoneTextThatIsNoZone_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("POSIX rule") << "XYZ+14:00,M3.2.0,M11.1.0";
+        QTest::newRow("fixed offset") << "UTC-14:00";
+        QTest::newRow("path") << "/etc/localtime";
+    }
+    void zoneTextThatIsNoZone()
+    {
+        QFETCH(QString, zone);
+        PersonalData data = person(QDate(2020, 7, 15), QTime(12, 0), 3.0f);
+        data.timeZone = zone;
+        data.autoDst = true;
+        QCOMPARE(data.utcOffset(), 0.0f);
+        QCOMPARE(data.utcDateTime(), QDateTime(QDate(2020, 7, 15), QTime(12, 0), Qt::UTC));
+    }
+
     void equalityIgnoresTheManualOffset()
     {
         PersonalData a = person(QDate(2000, 1, 1), QTime(1, 2, 3), 1.0f);
