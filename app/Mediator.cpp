@@ -29,7 +29,7 @@ QDateTime civilMoment(PersonalData record, const QDateTime &utc)
         offset = TzdataZone::instantOffsetSeconds(record.timeZone, utc).value_or(0);
     for (int i = 0; i < 2; ++i) {
         record.setDateTime(utc.toOffsetFromUtc(offset));
-        offset = record.utcOffsetSeconds();
+        offset = record.utcOffsetSeconds().value_or(0);
     }
     return utc.toOffsetFromUtc(offset);
 }

@@ -24,8 +24,8 @@ bool isCoordinateText(const QString &text, double limit)
     return ok && std::isfinite(value) && std::fabs(value) <= limit;
 }
 
-// The widest offset of any zone on Earth (UTC-12 to UTC+14).
-constexpr double largestOffsetHours = 14.0;
+// The widest offset of any zone today (UTC-12 to UTC+14).
+constexpr float largestTypedOffsetHours = 14.0f;
 
 const int personalDataTypeId = qRegisterMetaType<PersonalData>("PersonalData");
 } // namespace
@@ -70,16 +70,21 @@ float PersonalData::utcOffset() const
     return utc;
 }
 
-int PersonalData::utcOffsetSeconds() const
+std::optional<int> PersonalData::utcOffsetSeconds() const
 {
     if (!useUtc && !timeZone.isEmpty() && autoDst)
         return timeZoneOffsetSeconds(timeZone, date, time);
+    if (!std::isfinite(utc) || std::fabs(utc) > largestTypedOffsetHours)
+        return std::nullopt;
     return offsetHoursToSeconds(utc);
 }
 
 QDateTime PersonalData::dateTime() const
 {
-    return QDateTime(date, time, Qt::OffsetFromUTC, utcOffsetSeconds());
+    const std::optional<int> seconds = utcOffsetSeconds();
+    if (!seconds)
+        return QDateTime();
+    return QDateTime(date, time, Qt::OffsetFromUTC, *seconds);
 }
 
 QDateTime PersonalData::utcDateTime() const

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+
 class QDataStream;
 
 // One person, place and moment: the user, a partner, or the present moment and place.
@@ -42,8 +44,10 @@ struct PersonalData
     double latitude() const;
     double longitude() const;
     float utcOffset() const;
-    // The same in whole seconds: a zone's offset as tzdata has it, a hand-entered one rounded.
-    int utcOffsetSeconds() const;
+    // The same in whole seconds: a zone's offset as tzdata has it (local mean time may lie beyond
+    // 14 hours), a hand-entered one rounded to the nearest second. A hand-entered offset that is no
+    // number or beyond 14 hours is no offset, and the record then has no moment.
+    std::optional<int> utcOffsetSeconds() const;
 
     // The civil date and time carrying the record's own offset, so that no conversion
     // ever passes through the computer's time zone. A null date-time when the offset is no

@@ -152,6 +152,36 @@ private slots:
         TestEnvironment::setComputerZone("UTC");
     }
 
+    // A typed offset beyond 14 hours, or no number, is no offset: the record has no moment. A
+    // zone's own local mean time beyond 14 hours is tzdata's and counts.
+    void offsetBeyondFourteenHours_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<float>("utc");
+        QTest::addColumn<QDate>("date"); // at 12:00
+        QTest::addColumn<QDateTime>("utcMoment");
+        QTest::newRow("typed 14") << "" << 14.0f << QDate(2020, 1, 1) << QDateTime(QDate(2019, 12, 31), QTime(22, 0), Qt::UTC);
+        QTest::newRow("typed 14.25") << "" << 14.25f << QDate(2020, 1, 1) << QDateTime();
+        QTest::newRow("typed -596523") << "" << -596523.0f << QDate(2020, 1, 1) << QDateTime();
+        QTest::newRow("typed NaN") << "" << std::numeric_limits<float>::quiet_NaN() << QDate(2020, 1, 1) << QDateTime();
+        QTest::newRow("Manila 1830 LMT -15:56:08")
+            << "Asia/Manila" << 0.0f << QDate(1830, 1, 1) << QDateTime(QDate(1830, 1, 2), QTime(3, 56, 8), Qt::UTC);
+        QTest::newRow("Juneau 1850 LMT +15:02:19")
+            << "America/Juneau" << 0.0f << QDate(1850, 1, 1) << QDateTime(QDate(1849, 12, 31), QTime(20, 57, 41), Qt::UTC);
+    }
+    void offsetBeyondFourteenHours()
+    {
+        QFETCH(QString, zone);
+        QFETCH(float, utc);
+        QFETCH(QDate, date);
+        QFETCH(QDateTime, utcMoment);
+        PersonalData data = person(date, QTime(12, 0), utc);
+        data.timeZone = zone;
+        data.autoDst = true;
+        QCOMPARE(data.utcDateTime(), utcMoment);
+        QCOMPARE(data.utcOffsetSeconds().has_value(), utcMoment.isValid());
+    }
+
     // A zone text that tzdata does not know is no zone, whatever else it reads as.
     void zoneTextThatIsNoZone_data()
     {
