@@ -28,6 +28,11 @@ CrashMessage::CrashMessage(QWidget *parent)
     layout->addSpacing(18);
     layout->addLayout(buttons);
 
+    // The first button erases the user's data: Enter and Space must not reach it by default.
+    m_ok->setAutoDefault(false);
+    m_cancel->setDefault(true);
+    m_cancel->setFocus();
+
     connect(m_ok, &QPushButton::clicked, this, &CrashMessage::clikedOk);
     connect(m_cancel, &QPushButton::clicked, this, &CrashMessage::clikedCancel);
 }

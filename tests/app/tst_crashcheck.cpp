@@ -1,9 +1,12 @@
 #include "AppSettings.h"
 #include "CheckForCrash.h"
+#include "CrashMessage.h"
 #include "Paths.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -243,6 +246,32 @@ private slots:
         QVERIFY(running.quit());
         QVERIFY(!QFileInfo::exists(markerPath()));
     }
+
+    // The question opens on the harmless answer: a user who presses Enter or Space at once keeps
+    // the data.
+    void questionOpensOnTheSecondChoice_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void questionOpensOnTheSecondChoice()
+    {
+        QFETCH(int, key);
+        CrashMessage dialog;
+        dialog.setMessage("Application failed to start during previous attempt");
+        dialog.setOkText("Erase all settings and USER DATA");
+        dialog.setCancelText("Continue execution");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QString("pBtnCancel"));
+        QCOMPARE(qobject_cast<QPushButton *>(focused)->text(), QString("Continue execution"));
+        QTest::keyClick(focused, Qt::Key(key));
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.pressedCancel(), 1);
+    }
 };
 
 int main(int argc, char **argv)
@@ -251,7 +280,8 @@ int main(int argc, char **argv)
         return holdMarker(argc, argv);
     QCoreApplication::setOrganizationName("Kelmarith");
     QCoreApplication::setApplicationName("Kelmarith");
-    QCoreApplication app(argc, argv);
+    // The question is a dialog: a widget application, on the platform the test runs on.
+    QApplication app(argc, argv);
     TestCrashCheck test;
     return QTest::qExec(&test, argc, argv);
 }
