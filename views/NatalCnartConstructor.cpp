@@ -143,9 +143,13 @@ NatalData NatalCnartConstructor::makeSampleChart()
 
 void NatalCnartConstructor::paint(QPainter *painter)
 {
-    if (m_glyphSize < 1 || charts.isEmpty())
-        return;
     pendingPlacements.clear();
+    // Too small a wheel draws nothing: no glyph item may stay behind, visible and clickable.
+    if (m_glyphSize < 1 || charts.isEmpty()) {
+        if (!directDraw)
+            handOverPlacements();
+        return;
+    }
 
     const bool alignAsc = alignNatal == 1;
     const int count = charts.size();
@@ -180,8 +184,12 @@ void NatalCnartConstructor::paint(QPainter *painter)
     else
         paintAlignZodiac(painter, rings, aspectRadius, band);
 
-    if (directDraw)
-        return;
+    if (!directDraw)
+        handOverPlacements();
+}
+
+void NatalCnartConstructor::handOverPlacements()
+{
     const QList<GlyphPlacement> placements = pendingPlacements;
     pendingPlacements.clear();
     const quint64 generation = dataGeneration;

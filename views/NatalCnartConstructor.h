@@ -122,6 +122,8 @@ private:
     // Painting only collects the glyph placements; the items follow on the wheel's own thread.
     void queuePlacement(GlyphPlacement::Kind kind, int ringIndex, int id, const QString &key, const QRectF &box,
                         const QString &text, const QFont &font, const QColor &colour);
+    // Hands the collected placements to the items, on the wheel's thread.
+    void handOverPlacements();
     void applyPlacements(const QList<GlyphPlacement> &placements, quint64 generation);
     PainterLetter *placePointItem(int ringIndex, int id);
     PainterLetter *placeSignItem(int ringIndex, int signIndex);

@@ -404,6 +404,24 @@ private slots:
         QCOMPARE(image.pixelColor(onImage(180, 180 + 5).toPoint()), houseFill);
     }
 
+    // A wheel shrunk under 40 pixels has no room for glyphs: none of the items of the last
+    // larger paint stays visible, and none catches a press; grown again, they come back.
+    void tooSmallWheelLeavesNoGlyphItem()
+    {
+        auto wheel = makeWheel(Default, false);
+        wheel->setNatalData({chart({point(0, 10), point(1, 100)}, 77, -13)});
+        paintWheel(*wheel);
+        QCOMPARE(visibleCount(signItems(*wheel)), 12);
+        QVERIFY(pointItem(*wheel, 0));
+
+        paintWheel(*wheel, 39);
+        QCOMPARE(visibleCount(glyphItems(*wheel)), 0);
+
+        paintWheel(*wheel, 40);
+        QCOMPARE(visibleCount(signItems(*wheel)), 12);
+        QVERIFY(pointItem(*wheel, 1));
+    }
+
     // Two rings: "Align Asc" gives ring 1 its own zodiac band turned by its own Ascendant;
     // "Align Zodiac" turns it by ring 0's and draws its Ascendant axis where its own falls.
     void twoRings_data() { computedChart_data(); }
