@@ -59,10 +59,33 @@ QuickView::QuickView(const QString &mutexName)
     connect(m_mediator, &Mediator::signalRestart, this, &QuickView::restart);
 }
 
+namespace {
+
+// A window closed while minimized comes back as it was before: maximized, full screen or normal.
+Qt::WindowState stateToRestore(Qt::WindowStates states)
+{
+    if (states.testFlag(Qt::WindowFullScreen))
+        return Qt::WindowFullScreen;
+    if (states.testFlag(Qt::WindowMaximized))
+        return Qt::WindowMaximized;
+    return Qt::WindowNoState;
+}
+
+// The size edge of a fitted rectangle: kept at the minimum, with the far edge on the desktop
+// where that leaves room, else at the near edge of the available area.
+void keepMinimum(int minimum, int nearAvailable, int farDesktop, int &start, int &length)
+{
+    if (length >= minimum)
+        return;
+    length = minimum;
+    start = qMax(nearAvailable, farDesktop - minimum + 1);
+}
+
+} // namespace
+
 QuickView::~QuickView()
 {
-    AppSettings::setGeometry(*m_settings, geometry());
-    AppSettings::setWindowState(*m_settings, static_cast<int>(windowState()));
+    storeGeometry();
     // The views of the scene hold uses of the Mediator, which reads the settings store: the
     // scene goes first, then the view's own use (the last, which deletes the Mediator), and only
     // then the store.
@@ -101,7 +124,21 @@ QRect QuickView::fitToScreens(QRect rect, const QSize &minimum, const QRect &ava
         rect.moveTop(available.top());
     if (rect.bottom() > desktop.bottom())
         rect.setBottom(desktop.bottom());
-    return rect;
+
+    // Clipping never goes below the minimum: the window moves back onto the desktop instead.
+    int left = rect.left();
+    int width = rect.width();
+    keepMinimum(minimum.width(), available.left(), desktop.right(), left, width);
+    int top = rect.top();
+    int height = rect.height();
+    keepMinimum(minimum.height(), available.top(), desktop.bottom(), top, height);
+    return QRect(left, top, width, height);
+}
+
+void QuickView::storeGeometry()
+{
+    AppSettings::setGeometry(*m_settings, geometry());
+    AppSettings::setWindowState(*m_settings, static_cast<int>(stateToRestore(windowStates())));
 }
 
 void QuickView::changedGeometry(int)
@@ -111,6 +148,9 @@ void QuickView::changedGeometry(int)
 
 void QuickView::restart()
 {
+    // The successor reads the window's geometry and state while this copy still runs.
+    storeGeometry();
+    m_settings->sync();
     const QStringList arguments{QStringLiteral("-restart"), InstanceLock::otherName(m_mutexName)};
     // Quitting without a successor would leave the user with no program at all.
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments)) {

@@ -26,9 +26,10 @@ public:
     // Minimum size, then the saved geometry and window state; maximized when none is saved.
     void showWithSavedGeometry();
     // A saved window rectangle as it is shown again: the minimum size when it is narrower or
-    // lower than that (its corner stays), moved onto the available area when its left or top edge lies off it, and clipped
-    // to the desktop. `available` and `desktop` as the primary screen's
-    // availableVirtualGeometry() and virtualGeometry().
+    // lower than that (its corner stays), moved onto the available area when its left or top
+    // edge lies off it, and clipped to the desktop, but never below the minimum size: a window
+    // that would be clipped smaller moves back instead. `available` and `desktop` as the primary
+    // screen's availableVirtualGeometry() and virtualGeometry().
     static QRect fitToScreens(QRect rect, const QSize &minimum, const QRect &available, const QRect &desktop);
 
     QString mutexName() const { return m_mutexName; }
@@ -38,6 +39,10 @@ private slots:
     void restart();
 
 private:
+    // Geometry and window state into the settings store; a minimized window is stored as it
+    // was before it was minimized.
+    void storeGeometry();
+
     QString m_mutexName;
     AppSettings *m_settings;
     AstroSettingsObjectCommon *m_astroSettings;

@@ -38,6 +38,20 @@ QList<int> pageBroadcasts(const QSignalSpy &spy)
     return kinds;
 }
 
+QString successorReport() { return QDir::homePath() + QStringLiteral("/successor-state"); }
+
+int reportStoredState(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TestEnvironment::requireIsolatedHome();
+    const int state = AppSettings::windowState(*constructAppSettings());
+    QFile report(successorReport());
+    if (!report.open(QIODevice::WriteOnly))
+        return 1;
+    report.write(QByteArray::number(state));
+    return 0;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -237,12 +251,20 @@ private slots:
         QTest::newRow("below the available area")
             << QRect(100, 1042, 1200, 700) << available << desktop << QRect(100, 0, 1200, 700);
         QTest::newRow("reaching past the right edge")
-            << QRect(1000, 50, 1200, 700) << available << desktop << QRect(1000, 50, 920, 700);
+            << QRect(700, 50, 1400, 700) << available << desktop << QRect(700, 50, 1220, 700);
+        // Clipped below the minimum, the window moves back onto the desktop instead.
+        QTest::newRow("clipped narrower than the minimum")
+            << QRect(1500, 50, 1200, 700) << available << desktop << QRect(925, 50, 995, 700);
+        QTest::newRow("clipped lower than the minimum")
+            << QRect(100, 900, 1200, 700) << available << desktop << QRect(100, 600, 1200, 480);
+        QTest::newRow("desktop narrower than the minimum")
+            << QRect(100, 50, 1200, 700) << QRect(0, 0, 900, 1040) << QRect(0, 0, 900, 1080)
+            << QRect(0, 50, 995, 700);
         QTest::newRow("reaching past the bottom edge")
             << QRect(100, 600, 1200, 700) << available << desktop << QRect(100, 600, 1200, 480);
         // The desktop begins left of 0: its right edge is at 1919, not at its width.
         QTest::newRow("desktop left of 0")
-            << QRect(1000, 50, 1200, 700) << wideAvailable << wideDesktop << QRect(1000, 50, 920, 700);
+            << QRect(700, 50, 1400, 700) << wideAvailable << wideDesktop << QRect(700, 50, 1220, 700);
         QTest::newRow("on the left screen")
             << QRect(-1800, 50, 1200, 700) << wideAvailable << wideDesktop << QRect(-1800, 50, 1200, 700);
     }
@@ -255,13 +277,47 @@ private slots:
         QCOMPARE(QuickView::fitToScreens(saved, minimum, available, desktop), shown);
     }
 
-    // Last: the view goes.
+    // A restart after a new scale: the successor reads the window's state while this copy
+    // still runs, and comes up maximized as the window was. It is this test program, which
+    // answers "-restart" by writing down the state it reads (see main).
+    void restartHandsTheWindowStateOn()
+    {
+        QFile::remove(successorReport());
+        m_view->setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(m_view->windowStates().testFlag(Qt::WindowMaximized));
+        Mediator::instance()->restart();
+        Mediator::release();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(successorReport()).size() > 0, 15000);
+        QFile report(successorReport());
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll().toInt(), int(Qt::WindowMaximized));
+    }
+
+    // Last: the view goes. A window closed while minimized opens again as it was before.
+    void closingStoresGeometryAndState_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("normal") << int(Qt::WindowNoState) << int(Qt::WindowNoState);
+        QTest::newRow("minimized") << int(Qt::WindowMinimized) << int(Qt::WindowNoState);
+        QTest::newRow("maximized, then minimized")
+            << int(Qt::WindowMaximized | Qt::WindowMinimized) << int(Qt::WindowMaximized);
+    }
     void closingStoresGeometryAndState()
     {
+        QFETCH(int, shown);
+        QFETCH(int, stored);
+        if (!m_view) {
+            m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+            m_view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        }
         m_view->setWindowState(Qt::WindowNoState);
         const QRect geometry(20, 30, 1120, 610);
         m_view->setGeometry(geometry);
         QTRY_COMPARE(m_view->geometry(), geometry);
+        m_view->setWindowStates(Qt::WindowStates(shown));
+        QTRY_COMPARE(int(m_view->windowStates()), shown);
         // The Mediator reads the settings store to its end: the store goes after it.
         int storeUsesWhenMediatorWent = -1;
         Mediator *mediator = Mediator::instance();
@@ -273,12 +329,15 @@ private slots:
         QCOMPARE(Mediator::useCount(), 0);
         const auto settings = constructAppSettings();
         QCOMPARE(AppSettings::geometry(*settings), geometry);
-        QCOMPARE(AppSettings::windowState(*settings), int(Qt::WindowNoState));
+        QCOMPARE(AppSettings::windowState(*settings), stored);
     }
 };
 
 int main(int argc, char **argv)
 {
+    // Started by the window's restart: note the window state the successor would read.
+    if (argc == 3 && qstrcmp(argv[1], "-restart") == 0)
+        return reportStoredState(argc, argv);
     // Without a display there is no OpenGL; the software scene graph draws the same items.
     qputenv("QT_QUICK_BACKEND", "software");
     QApplication app(argc, argv);
