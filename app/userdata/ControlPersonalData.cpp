@@ -1,11 +1,14 @@
 #include "ControlPersonalData.h"
 
 #include "AtomicIniWriter.h"
+#include "CityDatabase.h"
 #include "DamagedFile.h"
 #include "FormatDateTime.h"
 #include "Paths.h"
 #include "RecentData.h"
+#include "TimeZone.h"
 #include "UserDataFile.h"
+#include "ZoneCity.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -20,6 +23,37 @@ QList<PersonalData> withMinimumPartners(QList<PersonalData> partners)
         partners.append(PersonalData());
     return partners;
 }
+// A new user's present place: the city the computer's time zone is named after, in that zone with
+// its summer time. Left as it is when the database has no such city.
+void placeInComputerZone(PersonalData &record)
+{
+    CityDatabase cities(resourceDir());
+    cities.loadCountries();
+    cities.loadStates();
+    const QString zone = ZoneCity::computerZoneId();
+    const std::optional<CityData> city = ZoneCity::find(zone, cities);
+    if (!city)
+        return;
+    bool latitudeRead = false;
+    bool longitudeRead = false;
+    const double latitude = city->latitude().toDouble(&latitudeRead);
+    const double longitude = city->longitude().toDouble(&longitudeRead);
+    if (!latitudeRead || !longitudeRead)
+        return;
+    record.latitudeData = QString::number(qAbs(latitude), 'f', 6);
+    record.setLatitudeSide(latitude < 0);
+    record.longitudeData = QString::number(qAbs(longitude), 'f', 6);
+    record.setLongitudeSide(longitude >= 0);
+    record.city = city->city();
+    record.region = city->region();
+    record.country = city->country();
+    record.timeZone = zone;
+    record.autoDst = true;
+    record.useUtc = false;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    record.utc = timeZoneOffset(zone, now.date(), now.time());
+}
+
 } // namespace
 
 ControlPersonalData::ControlPersonalData(QObject *parent)
@@ -39,6 +73,7 @@ void ControlPersonalData::loadData()
 {
     QList<PersonalData> persons;
     bool damaged = false;
+    bool firstStart = false;
     {
         UserDataFile file(userDataPath);
         persons = file.readPersons();
@@ -46,7 +81,10 @@ void ControlPersonalData::loadData()
         storedLocal = file.readLocal();
         partnerList = withMinimumPartners(file.readPartners());
         damaged = file.isDamaged() || (file.hasContent() && !file.hasUserDataParts());
+        firstStart = !file.hasContent();
     }
+    if (firstStart)
+        placeInComputerZone(storedLocal);
     personal = persons.first();
     local = usePersonal ? personal : storedLocal;
     local.setDateTime(QDateTime::currentDateTime());

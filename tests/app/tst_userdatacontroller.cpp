@@ -5,6 +5,7 @@
 #include "FileSizeLimit.h"
 #include "Paths.h"
 #include "TestEnvironment.h"
+#include "TimeZone.h"
 #include "UserDataFile.h"
 #include "UserDataSamples.h"
 
@@ -79,6 +80,64 @@ private slots:
         }
         QVERIFY(QFile::exists(userDataPath()));
         QVERIFY(QFile::exists(dataLocation() + "/recentData"));
+    }
+
+    // A new user's present place is the city the computer's time zone is named after, with that
+    // zone's summer time; a zone that names no city leaves it at 0°N 0°W. An existing file's
+    // place is the user's own and stays.
+    void firstStartTakesThePlaceOfTheComputersZone_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << "Berlin" << "Germany"
+                                << "52.524370" << "13.410530";
+        QTest::newRow("path form") << QByteArray(":/usr/share/zoneinfo/Asia/Kolkata") << "Kolkata" << "India"
+                                   << "22.562630" << "88.363040";
+        QTest::newRow("name beginning") << QByteArray("America/New_York") << "New York City" << "United States"
+                                        << "40.714270" << "74.005970";
+        QTest::newRow("south and west") << QByteArray("America/Argentina/Buenos_Aires") << "Buenos Aires"
+                                        << "Argentina" << "34.613150" << "58.377230";
+        QTest::newRow("no city") << QByteArray("UTC") << QString() << QString() << QString() << QString();
+    }
+    void firstStartTakesThePlaceOfTheComputersZone()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, city);
+        QFETCH(QString, country);
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        const QByteArray before = qgetenv("TZ");
+        TestEnvironment::setComputerZone(zone);
+        PersonalData local;
+        {
+            ControlPersonalData control;
+            local = control.localDataRecord();
+        }
+        const PersonalData unplaced;
+        if (city.isEmpty()) {
+            QCOMPARE(local.latitudeData, unplaced.latitudeData);
+            QCOMPARE(local.longitudeData, unplaced.longitudeData);
+            QVERIFY(local.city.isEmpty());
+        } else {
+            QCOMPARE(local.city, city);
+            QCOMPARE(local.country, country);
+            QCOMPARE(local.latitudeData, latitude);
+            QCOMPARE(local.longitudeData, longitude);
+            QCOMPARE(local.latitudeSide, zone.contains("Buenos") ? 1 : 0);
+            QCOMPARE(local.longitudeSide, zone.contains("America") ? 0 : 1);
+            QVERIFY(zone.endsWith(local.timeZone.toLatin1()));
+            QCOMPARE(local.utcOffset(), timeZoneOffset(local.timeZone, local.date, local.time));
+            QVERIFY(local.autoDst);
+            QVERIFY(!local.useUtc);
+        }
+
+        // The next start reads the saved place, whatever the zone then.
+        TestEnvironment::setComputerZone("Asia/Tokyo");
+        QCOMPARE(ControlPersonalData().localDataRecord().city, city);
+        TestEnvironment::setComputerZone(before);
     }
 
     // The person, three partners (a half-hour zone, manual offsets) and the place come back
