@@ -1,7 +1,7 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
 import QtQuick.Controls.Styles 1.4
-import QtQuick.Window 2.0
+import QtQuick.Window 2.2
 import "controls"
 import "modules"
 import Register 1.0
@@ -38,6 +38,17 @@ Rectangle {
     signal clickedGlobalMouse()
 
     onClickedGlobalMouse: contextMenu.hide()
+
+    // A press outside a field that ends its editing there (a date field) takes the focus from it,
+    // so that its typed value counts.
+    function endEditingOutside(x, y) {
+        var editor = apWin.Window.activeFocusItem
+        if (!editor || editor.endsEditingOnPressOutside !== true)
+            return
+        var at = editor.mapFromItem(apWin, x, y)
+        if (!editor.contains(at))
+            apWin.forceActiveFocus()
+    }
 
     function correctData() {
         var type = cMediator.correctData
@@ -148,6 +159,28 @@ Rectangle {
         }
     }
 
+    // The open list of a combo box, in the window's palette: the controls' own list is light.
+    Component {
+        id: dropDownStl
+        MenuStyle {
+            frame: Rectangle {
+                color: apWin.colorDialog
+                border.width: 1
+                border.color: apWin.colorBorder
+            }
+            font.pixelSize: apWin.p
+            __backgroundColor: apWin.colorDialog
+            __borderColor: apWin.colorBorder
+            __labelColor: apWin.colorText1
+            __selectedLabelColor: apWin.colorText
+            __selectedBackgroundColor: apWin.colorBorder
+            __disabledLabelColor: apWin.colorTextDisable
+            __maxPopupHeight: 600
+            __menuItemType: "comboboxitem"
+            __scrollerStyle: ScrollViewStyle { }
+        }
+    }
+
     Component {
         id: comboStlCenter
         ComboBoxStyle {
@@ -165,6 +198,7 @@ Rectangle {
                 verticalAlignment: Text.AlignVCenter
             }
             selectionColor: apWin.colorDialog
+            __dropDownStyle: dropDownStl
         }
     }
 
@@ -184,6 +218,7 @@ Rectangle {
                 clip: true
             }
             selectionColor: apWin.colorDialog
+            __dropDownStyle: dropDownStl
         }
     }
 
@@ -415,6 +450,7 @@ Rectangle {
         z: 100
         onPressed: {
             mouse.accepted = false
+            apWin.endEditingOutside(mouse.x, mouse.y)
             apWin.clickedGlobalMouse()
         }
     }

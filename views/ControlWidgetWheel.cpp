@@ -81,6 +81,26 @@ bool ControlWidgetWheel::typeShowsPresent(int type)
            || type == GlobalEnums::PartnerTransit;
 }
 
+bool ControlWidgetWheel::typeNeedsPartner(int type)
+{
+    return type == GlobalEnums::Partner || type == GlobalEnums::PartnerTransit
+           || type == GlobalEnums::PersonalPartner;
+}
+
+GlobalEnums::TypeNatal ControlWidgetWheel::drawnType(int chosen, bool partnerEnabled)
+{
+    if (chosen < GlobalEnums::Current || chosen > GlobalEnums::PersonalPartner)
+        return GlobalEnums::Current;
+    if (partnerEnabled || !typeNeedsPartner(chosen))
+        return static_cast<GlobalEnums::TypeNatal>(chosen);
+    return chosen == GlobalEnums::PartnerTransit ? GlobalEnums::Current : GlobalEnums::Personal;
+}
+
+bool ControlWidgetWheel::isPartnerMissing() const
+{
+    return !hasPartner && typeNeedsPartner(m_indexTypeNatal);
+}
+
 QString ControlWidgetWheel::dateTimeText() const
 {
     if (m_typeNatal == GlobalEnums::Current)
@@ -129,7 +149,12 @@ QString ControlWidgetWheel::localLongWheel() const
 
 QString ControlWidgetWheel::currentDate() const
 {
-    return m_dateTime.toString(dateTimeFormat(DateTimeSec));
+    return (typedDateTime.isValid() ? typedDateTime : m_dateTime).toString(dateTimeFormat(DateTimeSec));
+}
+
+bool ControlWidgetWheel::isReadableDate(const QString &text) const
+{
+    return typedMoment(text).isValid();
 }
 
 QDateTime ControlWidgetWheel::typedMoment(const QString &text) const
@@ -158,6 +183,7 @@ void ControlWidgetWheel::setCurrentDate(const QString &text)
         emit currentDateChanged();
         return;
     }
+    typedDateTime = moment;
     if (moment == m_dateTime) {
         if (text != m_dateWheel) {
             rebuildDateWheel();
@@ -202,6 +228,9 @@ void ControlWidgetWheel::setIsNow(bool value)
     if (value == m_isNow)
         return;
     m_isNow = value;
+    // The clock shows the present: a typed moment no longer waits.
+    if (value)
+        typedDateTime = QDateTime();
     steerClock(value && typeShowsPresent(m_typeNatal));
     emit nowChanged();
 }
@@ -214,6 +243,8 @@ void ControlWidgetWheel::setIndexTypeNatal(int index)
     applyTypeNatal();
     AppSettings::setNatalIndexTypeNatal(*settings, m_indexTypeNatal);
     emit indexTypeNatalChanged();
+    if (isPartnerMissing())
+        emit askForPartner();
 }
 
 void ControlWidgetWheel::setIsReturnPlanet(bool value)
@@ -236,6 +267,10 @@ void ControlWidgetWheel::setIndexReturnPlanet(int index)
 
 void ControlWidgetWheel::showDatePos()
 {
+    if (typedDateTime.isValid()) {
+        m_dateTime = typedDateTime;
+        typedDateTime = QDateTime();
+    }
     // Before the first broadcast there is no moment to show.
     if (m_dateTime.isValid())
         mediator->setCalculateDate(m_dateTime);
@@ -249,6 +284,8 @@ void ControlWidgetWheel::showReturn(ReturnDatePlanets *returns)
     const QDateTime moment = returns->currentReturnDateTime();
     if (!moment.isValid() || moment == m_dateTime)
         return;
+    // The return is the moment now: a typed one no longer waits.
+    typedDateTime = QDateTime();
     m_dateTime = moment;
     rebuildDateWheel();
     emit currentDateChanged();
@@ -277,6 +314,13 @@ void ControlWidgetWheel::updateData(PersonalData pers, PersonalData localData, P
     local = localData;
     partner = partnerData;
     m_dateTime = local.dateTime();
+    // A partner switched on or off changes the rings, not the clock: both charts of a pair show
+    // the present alike.
+    if (partner.isEnabled != hasPartner) {
+        hasPartner = partner.isEnabled;
+        m_typeNatal = drawnType(m_indexTypeNatal, hasPartner);
+        mediator->setTypeNatal(m_typeNatal);
+    }
 
     // A clock left running for a chart type without the present would leave the switch on while
     // nothing moves: for those types the clock is stopped and the switch follows.
@@ -292,6 +336,9 @@ void ControlWidgetWheel::updateData(PersonalData pers, PersonalData localData, P
     chooseRecords();
     emit dataChanged();
     emit currentDateChanged();
+    // Each recalculation that still lacks the partner asks again; the clock's ticks do not.
+    if (type == UpdateAll && isPartnerMissing())
+        emit askForPartner();
 }
 
 void ControlWidgetWheel::applyTypeNatal()
@@ -299,7 +346,7 @@ void ControlWidgetWheel::applyTypeNatal()
     const bool known = m_indexTypeNatal >= GlobalEnums::Current && m_indexTypeNatal <= GlobalEnums::PersonalPartner;
     if (!known)
         m_indexTypeNatal = GlobalEnums::Current;
-    m_typeNatal = static_cast<GlobalEnums::TypeNatal>(m_indexTypeNatal);
+    m_typeNatal = drawnType(m_indexTypeNatal, hasPartner);
 
     if (typeShowsPresent(m_typeNatal)) {
         if (m_isStartWheelPos != m_isNow) {

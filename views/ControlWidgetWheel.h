@@ -69,11 +69,16 @@ public:
     QString localLatWheel() const;
     QString localLongWheel() const;
 
-    // The chart moment in the date field's form.
+    // The date field's moment: the typed one while it waits for showDatePos(), else the chart
+    // moment.
     QString currentDate() const;
-    // A typed moment, read as the civil time of the present place. One that cannot be read
-    // changes nothing and reaches no one; the field is told to show the chart moment again.
+    // A typed moment, read as the civil time of the present place; it waits for showDatePos(),
+    // so the live clock's ticks neither replace it in the field nor in what is shown. One that
+    // cannot be read changes nothing and reaches no one; the field is told to show the chart
+    // moment again.
     void setCurrentDate(const QString &text);
+    // Whether a date field text reads as a moment at all.
+    Q_INVOKABLE bool isReadableDate(const QString &text) const;
 
     bool isCurrentDate() const { return m_isCurrentDate; }
     void setIsCurrentDate(bool value) { m_isCurrentDate = value; }
@@ -87,6 +92,8 @@ public:
     // Starts the live clock for the chart types that show the present (0, 3, 4), else stops it.
     void setIsNow(bool value);
 
+    // The chart type drawn: the chosen one, or while a partner type has no enabled partner, the
+    // chart of the pair that remains (see drawnType).
     GlobalEnums::TypeNatal typeNatal() const { return m_typeNatal; }
     int indexTypeNatal() const { return m_indexTypeNatal; }
     // Stored, saved and applied; a value outside the chart types gives the present moment (0).
@@ -110,6 +117,12 @@ public:
     Q_INVOKABLE void runCurrentDate();
 
     static bool typeShowsPresent(int type);
+    static bool typeNeedsPartner(int type);
+    // Without a partner the partner's ring is left out: partner and natal with partner give the
+    // natal chart, partner with transits the transits alone.
+    static GlobalEnums::TypeNatal drawnType(int chosen, bool hasPartner);
+    // The chosen chart type needs a partner and none is enabled.
+    Q_INVOKABLE bool isPartnerMissing() const;
 
 public slots:
     // The personal panel was accepted: the Mediator has already stopped the clock.
@@ -127,6 +140,8 @@ signals:
     void isReturnPlanetChanged();
     void indexReturnPlanetChanged();
     void dataChanged();
+    // A partner type was chosen, or the data changed, and still no partner is enabled.
+    void askForPartner();
 
 private:
     bool hasSecondChart() const;
@@ -148,6 +163,10 @@ private:
     QStringList typeNames;
     GlobalEnums::TypeNatal m_typeNatal = GlobalEnums::Current;
     QDateTime m_dateTime;
+    // A typed moment not shown yet; invalid when there is none.
+    QDateTime typedDateTime;
+    // Until the first broadcast says otherwise, a partner is assumed.
+    bool hasPartner = true;
     bool m_useNow = false;
     bool m_isNow = false;
     QString m_dateWheel;

@@ -3,7 +3,9 @@ import ManageFormatDateTime 1.0
 import "../js/inputFilters.js" as Filters
 
 // Masked input of a date, a time, or both, in the user's date order. Every change of the text is
-// filtered into that shape; the text becomes the value when editing ends.
+// filtered into that shape; the text becomes the value when editing ends, by Enter, by the focus
+// going elsewhere or by a press outside the field. Every press into the field selects all of it,
+// so that a new moment is typed whole instead of into the middle of the old one.
 Rectangle {
     id: root
 
@@ -16,6 +18,8 @@ Rectangle {
     property string value
     property int type: typeDate.date
     property bool readOnly: false
+    // The owner could not read the value: the border says so until the next value.
+    property bool refused: false
     // The user is typing: the text is not the value yet.
     readonly property bool editing: input.activeFocus
 
@@ -36,7 +40,7 @@ Rectangle {
     radius: apWin.ppp
     color: "transparent"
     border.width: 1
-    border.color: input.activeFocus && !readOnly ? "#1775F5" : apWin.colorBorder
+    border.color: refused ? "#E8403A" : input.activeFocus && !readOnly ? "#1775F5" : apWin.colorBorder
 
     onValueChanged: input.text = value
 
@@ -55,6 +59,8 @@ Rectangle {
         font.pixelSize: apWin.p
 
         property bool filtering: false
+        // main.qml takes the focus away on a press outside the field.
+        readonly property bool endsEditingOnPressOutside: true
 
         onTextChanged: {
             if (filtering)
@@ -80,9 +86,18 @@ Rectangle {
     }
 
     MouseArea {
+        objectName: "press"
         anchors.fill: parent
-        acceptedButtons: Qt.RightButton
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: {
+            if (mouse.button !== Qt.LeftButton)
+                return
+            input.forceActiveFocus()
+            input.selectAll()
+        }
         onClicked: {
+            if (mouse.button !== Qt.RightButton)
+                return
             contextMenu.editor = input
             contextMenu.show()
         }

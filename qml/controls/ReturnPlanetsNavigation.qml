@@ -13,6 +13,7 @@ Item {
     property bool busy: false
 
     visible: false
+    implicitHeight: planetRow.height + apWin.ppp * 4 + datesRow.height + neighboursRow.height
     // The navigator whose current return the page shows.
     readonly property alias returns: returns
 
@@ -100,6 +101,8 @@ Item {
         }
     }
 
+    // The current return is the date the user steps by: it has a line of its own between the
+    // arrows, as wide as the column, and the previous and next returns share the line below.
     Item {
         id: datesRow
         anchors.top: planetRow.bottom
@@ -109,25 +112,11 @@ Item {
         height: apWin.p * 2
 
         readonly property real arrowWidth: apWin.p * 2
-        readonly property real textWidth: (width - 2 * arrowWidth) / 3
-
-        Text {
-            id: prevText
-            objectName: "prevText"
-            anchors.left: parent.left
-            width: datesRow.textWidth
-            height: parent.height
-            color: apWin.colorText1
-            font.pixelSize: apWin.h6
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-        }
 
         Text {
             id: backArrow
             objectName: "backArrow"
-            anchors.left: prevText.right
+            anchors.left: parent.left
             width: datesRow.arrowWidth
             height: parent.height
             text: "\uf053"
@@ -153,20 +142,22 @@ Item {
             id: currentText
             objectName: "currentText"
             anchors.left: backArrow.right
-            width: datesRow.textWidth
+            anchors.right: forwardArrow.left
             height: parent.height
             color: apWin.colorText
             font.pixelSize: apWin.p
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
+            // Only where the column is narrower than any window allows does the text shrink.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: apWin.h6
         }
 
         Text {
             id: forwardArrow
             objectName: "forwardArrow"
-            anchors.left: currentText.right
+            anchors.right: parent.right
             width: datesRow.arrowWidth
             height: parent.height
             text: "\uf054"
@@ -187,18 +178,39 @@ Item {
                 }
             }
         }
+    }
+
+    Item {
+        id: neighboursRow
+        anchors.top: datesRow.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: apWin.h6 * 1.6
+
+        Text {
+            id: prevText
+            objectName: "prevText"
+            anchors.left: parent.left
+            width: parent.width / 2
+            height: parent.height
+            color: apWin.colorText1
+            font.pixelSize: apWin.h6
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
 
         Text {
             id: nextText
             objectName: "nextText"
-            anchors.left: forwardArrow.right
-            width: datesRow.textWidth
+            anchors.right: parent.right
+            width: parent.width / 2
             height: parent.height
             color: apWin.colorText1
             font.pixelSize: apWin.h6
-            horizontalAlignment: Text.AlignHCenter
+            horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
+            elide: Text.ElideLeft
         }
     }
 

@@ -26,20 +26,35 @@ Item {
                                           qsTr("Natal"), qsTr("Partner"), qsTr("Natal")]
     readonly property var secondCaptions: ["", "", "", qsTr("Transit"), qsTr("Transit"), qsTr("Partner")]
 
-    // The partner types need an enabled partner.
+    // The partner types need an enabled partner; until there is one the wheel draws the chart
+    // that remains. Asked while this page is shown.
     function checkPartner() {
-        var type = control.typeNatal
-        if ((type === 2 || type === 5) && cPersData.activePartner < 0)
+        if (control.isPartnerMissing() && mainForm.state === "")
             mesInfoChoosePartner.show()
     }
 
-    // The date field shows the chart moment, except while the user types into it.
+    // The date field shows the chart moment, except while the user types into it and while it
+    // holds a text that was refused.
     function showCurrentDate() {
-        if (dateField.editing)
+        if (dateField.editing || dateField.refused)
             return
         dateField.filling = true
         dateField.value = control.currentDate
         dateField.filling = false
+    }
+
+    // The chart moment was set by other means: a refused text gives way to it.
+    function resetDateField() {
+        dateField.refused = false
+        showCurrentDate()
+    }
+
+    // A typed moment that reads is handed on; one that does not stays in the field, marked.
+    function commitDate(text) {
+        dateField.refused = !control.isReadableDate(text)
+        if (!dateField.refused)
+            control.currentDate = text
+        return !dateField.refused
     }
 
     // A table of a chart type it does not show yet computes anew; otherwise it follows the
@@ -88,8 +103,10 @@ Item {
         // The live clock and the returns both set the chart moment: one switch clears the other.
         onNowChanged: {
             nowSwitch.checked = control.isNow
-            if (control.isNow)
+            if (control.isNow) {
                 control.isReturnPlanet = false
+                widgetNatalChart.resetDateField()
+            }
         }
         onIsReturnPlanetChanged: {
             returnSwitch.checked = control.isReturnPlanet
@@ -100,7 +117,8 @@ Item {
                 returnNavigation.hide()
             }
         }
-        onIndexTypeNatalChanged: widgetNatalChart.checkPartner()
+        onIndexTypeNatalChanged: widgetNatalChart.resetDateField()
+        onAskForPartner: widgetNatalChart.checkPartner()
         onViewTableAngleChanged: tableSwitch.checked = control.isViewTableAngle
     }
 
@@ -256,10 +274,13 @@ Item {
                 id: returnNavigation
                 objectName: "returnNavigation"
                 width: parent.width
-                height: visible ? apWin.p * 4.4 + apWin.ppp * 4 : 0
+                height: visible ? implicitHeight : 0
                 currentIndex: control.indexReturnPlanet
                 onCurrentIndexChanged: control.indexReturnPlanet = currentIndex
-                onReturnCalculated: control.showReturn(returnNavigation.returns)
+                onReturnCalculated: {
+                    dateField.refused = false
+                    control.showReturn(returnNavigation.returns)
+                }
             }
 
             Row {
@@ -275,7 +296,7 @@ Item {
                     type: typeDate.dateTime
                     onValueChanged: {
                         if (!filling)
-                            control.currentDate = value
+                            widgetNatalChart.commitDate(value)
                     }
                 }
                 Button {
@@ -286,11 +307,23 @@ Item {
                     style: btnStl
                     text: qsTr("Show")
                     onClicked: {
-                        // A typed moment counts once editing ends.
+                        // A typed moment counts once editing ends; the field's text is what is
+                        // shown, even when it equals an earlier value.
                         dateField.setFocus(false)
-                        control.showDatePos()
+                        if (widgetNatalChart.commitDate(dateField.value))
+                            control.showDatePos()
                     }
                 }
+            }
+
+            Text {
+                objectName: "dateRefused"
+                width: parent.width
+                visible: dateField.refused
+                text: qsTr("Not a date and time: nothing was changed")
+                color: "#E8403A"
+                font.pixelSize: apWin.h6
+                wrapMode: Text.WordWrap
             }
 
             ChartInfoBlock {

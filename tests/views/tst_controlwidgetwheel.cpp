@@ -327,6 +327,60 @@ private slots:
         QCOMPARE(now.count(), 1);
     }
 
+    // The clock ticks on while the user types and reaches for "Show": the typed moment stays in
+    // the field and is what "Show" shows, not the tick's present.
+    void typedMomentOutlivesTheClocksTicks()
+    {
+        store(GlobalEnums::Current, 0);
+        ControlWidgetWheel control;
+        QVERIFY(control.isNow());
+        control.setCurrentDate("01.02.2003 04:05:06");
+        PersonalData present = local;
+        present.setDateTime(QDateTime::currentDateTimeUtc().toOffsetFromUtc(19800));
+        emit mediator->dataUpdate(person, present, partner, UpdateRenewal);
+        QCOMPARE(control.currentDate(), QString("01.02.2003 04:05:06"));
+
+        QSignalSpy updates(mediator, &Mediator::dataUpdate);
+        control.showDatePos();
+        QCOMPARE(updates.last().at(1).value<PersonalData>().dateTime().toString("dd.MM.yyyy hh:mm:ss"),
+                 QString("01.02.2003 04:05:06"));
+        // Shown, it waits no more: the clock switched on again follows the present.
+        control.setIsNow(true);
+        QVERIFY(control.currentDate() != QString("01.02.2003 04:05:06"));
+    }
+
+    // The partner types without an enabled partner draw the chart that remains; the question
+    // comes with the choice and with every full broadcast that still lacks the partner, not
+    // with the clock's ticks.
+    void partnerTypesWithoutAPartner()
+    {
+        QCOMPARE(ControlWidgetWheel::drawnType(GlobalEnums::Partner, false), GlobalEnums::Personal);
+        QCOMPARE(ControlWidgetWheel::drawnType(GlobalEnums::PartnerTransit, false), GlobalEnums::Current);
+        QCOMPARE(ControlWidgetWheel::drawnType(GlobalEnums::PersonalPartner, false), GlobalEnums::Personal);
+        for (int type = GlobalEnums::Current; type <= GlobalEnums::PersonalPartner; ++type)
+            QCOMPARE(int(ControlWidgetWheel::drawnType(type, true)), type);
+        QCOMPARE(ControlWidgetWheel::drawnType(GlobalEnums::PersonalTransit, false), GlobalEnums::PersonalTransit);
+
+        store(GlobalEnums::Personal, 1);
+        ControlWidgetWheel control;
+        PersonalData switchedOff = partner;
+        switchedOff.isEnabled = false;
+        emit mediator->dataUpdate(person, local, switchedOff, UpdateAll);
+        QSignalSpy asked(&control, &ControlWidgetWheel::askForPartner);
+        control.setIndexTypeNatal(GlobalEnums::PersonalPartner);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(control.typeNatal(), GlobalEnums::Personal);
+        QVERIFY(control.localCity().isEmpty());
+        emit mediator->dataUpdate(person, local, switchedOff, UpdateRenewal);
+        QCOMPARE(asked.count(), 1);
+        emit mediator->dataUpdate(person, local, switchedOff, UpdateAll);
+        QCOMPARE(asked.count(), 2);
+        emit mediator->dataUpdate(person, local, partner, UpdateAll);
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(control.typeNatal(), GlobalEnums::PersonalPartner);
+        QCOMPARE(control.localCity(), partnerTexts.city);
+    }
+
     // A text that cannot be read leaves the chart where it is, now and at the next data change;
     // the field is told to show the chart moment again.
     void unreadableMomentReachesNoOne_data()

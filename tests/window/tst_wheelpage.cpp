@@ -80,6 +80,30 @@ private:
     // The date field committed as when the user leaves it.
     void typeDate(const QString &text) { QVERIFY(object("dateField")->setProperty("value", text)); }
     QString dateField() const { return object("dateField")->property("value").toString(); }
+    // The wheel's rings, counted by the Sun glyphs drawn: one per ring.
+    int visibleSuns() const
+    {
+        int suns = 0;
+        for (PainterLetter *letter : item("natalChart")->findChildren<PainterLetter *>())
+            suns += letter->isVisible() && letter->id() == 0 && letter->text() == Planets::glyph(0) ? 1 : 0;
+        return suns;
+    }
+    QQuickItem *dateInput() const { return object("dateField")->findChild<QQuickItem *>("input"); }
+    // A press into the date field as the mouse gives it, then keystrokes as typed.
+    void typeIntoDateField(const QString &text)
+    {
+        QVERIFY(m_window.click(item("dateField")));
+        QVERIFY(dateInput()->hasActiveFocus());
+        for (const QChar c : text)
+            QTest::keyClick(m_window.view(), c.toLatin1());
+    }
+    void setPartnerEnabled(bool enabled)
+    {
+        PersonalData record = partner;
+        record.isEnabled = enabled;
+        data()->setPartnersData(record.toVariantMap(), 0);
+        data()->updateData();
+    }
     PainterLetter *visibleGlyph(int id, const QString &glyph) const
     {
         for (PainterLetter *letter : item("natalChart")->findChildren<PainterLetter *>())
@@ -166,38 +190,132 @@ private slots:
         QVERIFY(!item("mesInfoChoosePartner")->isVisible());
     }
 
-    void partnerTypesAskForAPartner()
+    // A partner type without an enabled partner draws the chart that remains instead of an
+    // empty record (now, 0°N 0°W) as the partner; Cancel on the question keeps it so, and every
+    // recalculation that still has no partner asks again. A partner switched on brings its ring.
+    void partnerTypesWithoutAPartner_data()
     {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("rings");
+        QTest::newRow("partner") << 2 << 1 << 1;
+        QTest::newRow("partner and transit") << 4 << 0 << 2;
+        QTest::newRow("natal and partner") << 5 << 1 << 2;
+    }
+    void partnerTypesWithoutAPartner()
+    {
+        QFETCH(int, type);
+        QFETCH(int, drawn);
+        QFETCH(int, rings);
         chooseType(1);
-        PersonalData switchedOff = partner;
-        switchedOff.isEnabled = false;
-        data()->setPartnersData(switchedOff.toVariantMap(), 0);
+        setPartnerEnabled(false);
+        QQuickItem *question = item("mesInfoChoosePartner");
+        QVERIFY(!question->isVisible());
+
+        chooseType(type);
+        QVERIFY(question->isVisible());
+        QVERIFY(m_window.click(question->findChild<QQuickItem *>("messageCancel")));
+        QVERIFY(!question->isVisible());
+        QCOMPARE(item("natalChart")->property("typeNatal").toInt(), drawn);
+        QTRY_COMPARE(visibleSuns(), 1);
+        QVERIFY(!line("firstInfo", 1).startsWith("Sydney"));
+        QVERIFY(!line("secondInfo", 1).startsWith("Sydney"));
+
         data()->updateData();
-        chooseType(2);
-        QVERIFY(item("mesInfoChoosePartner")->isVisible());
-        QMetaObject::invokeMethod(object("mesInfoChoosePartner"), "hide");
-        data()->setPartnersData(partner.toVariantMap(), 0);
-        data()->updateData();
+        QVERIFY(question->isVisible());
+        QVERIFY(m_window.click(question->findChild<QQuickItem *>("messageCancel")));
+
+        setPartnerEnabled(true);
+        QVERIFY(!question->isVisible());
+        QCOMPARE(item("natalChart")->property("typeNatal").toInt(), type);
+        QTRY_COMPARE(visibleSuns(), rings);
+        QCOMPARE(line(type == 5 ? "secondInfo" : "firstInfo", 1), QString("Sydney, Region, Country"));
+        if (control()->isNow())
+            click("nowSwitch");
     }
 
-    // A typed moment is shown by "Show"; one that cannot be read brings the chart moment back
-    // into the field and leaves the chart alone.
+    // A typed moment is shown by "Show", even when the clock ticks in between: the ticks neither
+    // replace it in the field nor in what is shown. A press elsewhere ends the typing.
     void typedMomentIsShownWithShow()
     {
         chooseType(0);
         QVERIFY(control()->isNow());
-        typeDate("01.02.2003 04:05:06");
+        typeIntoDateField("01.02.2003 04:05:06");
+        QVERIFY(m_window.click(item("firstInfo")));
+        QVERIFY(!dateInput()->hasActiveFocus());
+        QCOMPARE(dateField(), QString("01.02.2003 04:05:06"));
         QVERIFY(control()->isNow());
+        // Two ticks of the clock.
+        QTest::qWait(2200);
+        QCOMPARE(dateField(), QString("01.02.2003 04:05:06"));
         click("showButton");
         QVERIFY(!control()->isNow());
         QVERIFY(!switchOn("nowSwitch"));
         QCOMPARE(control()->currentDate(), QString("01.02.2003 04:05:06"));
         QCOMPARE(line("firstInfo", 0), QString("01.02.2003 04:05:06, UTC +5.5"));
+    }
 
-        typeDate("01.02");
-        QCOMPARE(dateField(), QString("01.02.2003 04:05:06"));
+    // Every press into the field selects all of it, the first as the next, so that a second
+    // moment is typed whole instead of into the middle of the first.
+    void secondTypedMomentReplacesTheFirst()
+    {
+        chooseType(1);
+        typeIntoDateField("01.02.2003 04:05:06");
+        QCOMPARE(dateInput()->property("selectedText").toString(), QString());
+        QVERIFY(m_window.click(item("dateField")));
+        QCOMPARE(dateInput()->property("selectedText").toString(), QString("01.02.2003 04:05:06"));
         click("showButton");
         QCOMPARE(control()->currentDate(), QString("01.02.2003 04:05:06"));
+
+        typeIntoDateField("15.03.2000 10:00:00");
+        QCOMPARE(dateInput()->property("text").toString(), QString("15.03.2000 10:00:00"));
+        click("showButton");
+        QCOMPARE(control()->currentDate(), QString("15.03.2000 10:00:00"));
+        QCOMPARE(line("secondInfo", 0), QString());
+    }
+
+    // A moment that does not read is refused where the user sees it: the text stays, the field's
+    // border turns red and a line says so; the chart keeps its moment until a moment that reads.
+    void unreadableMomentIsRefusedVisibly()
+    {
+        chooseType(1);
+        const QString before = control()->currentDate();
+        QQuickItem *refusal = item("dateRefused");
+        QVERIFY(!refusal->isVisible());
+        typeIntoDateField("01.02.2003 10");
+        click("showButton");
+        QCOMPARE(dateField(), QString("01.02.2003 10"));
+        QCOMPARE(control()->currentDate(), before);
+        QVERIFY(refusal->isVisible());
+        const QColor border = item("dateField")->property("border").value<QObject *>()->property("color").value<QColor>();
+        QVERIFY2(border.red() > 200 && border.green() < 100, qPrintable(border.name()));
+
+        typeIntoDateField("01.02");
+        QVERIFY(m_window.click(item("firstInfo")));
+        QCOMPARE(control()->currentDate(), before);
+        QVERIFY(refusal->isVisible());
+
+        typeIntoDateField("01.02.2003 04:05:06");
+        click("showButton");
+        QVERIFY(!refusal->isVisible());
+        QCOMPARE(control()->currentDate(), QString("01.02.2003 04:05:06"));
+    }
+
+    // The current return is the date the user steps by: whole at 1280 pixels.
+    void currentReturnIsWholeAt1280()
+    {
+        m_window.view()->resize(1280, 800);
+        chooseType(3);
+        click("returnSwitch");
+        QQuickItem *current = item("currentText");
+        QTRY_VERIFY_WITH_TIMEOUT(!current->property("text").toString().isEmpty(), 60000);
+        QTRY_VERIFY(!item("returnNavigation")->property("busy").toBool());
+        QVERIFY2(current->implicitWidth() <= current->width(),
+                 qPrintable(QString("%1 needs %2, has %3").arg(current->property("text").toString())
+                                .arg(current->implicitWidth()).arg(current->width())));
+        QVERIFY(!current->property("truncated").toBool());
+        click("nowSwitch");
+        m_window.view()->resize(1400, 900);
     }
 
     // The clock and the returns both set the chart moment: one switch turns the other off. Each
