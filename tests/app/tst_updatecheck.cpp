@@ -219,10 +219,11 @@ private slots:
         program.startDownload();
         QVERIFY(finished.count() == 1 || finished.wait(10000));
         QVERIFY(!sizes.isEmpty());
-        // While the server has not said the total, the bar is told 0 (no total), never the total - 1.
-        if (!announceLength)
-            QCOMPARE(sizes.first().first().toInt(), 0);
-        else
+        // While the server has not said the total, the bar is told 0 (no total); once it is known,
+        // the total plus one. Never the -1 + 1 of an unknown total taken as a size.
+        for (const QList<QVariant> &size : sizes)
+            QVERIFY(size.first().toInt() == 0 || size.first().toInt() == installer.size() + 1);
+        if (announceLength)
             QCOMPARE(sizes.first().first().toInt(), installer.size() + 1);
 
         const QString kept = DownloadProgram::downloadFolder() + "/kelmarith_update0.exe";
