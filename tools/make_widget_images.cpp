@@ -1,5 +1,5 @@
-// Draws the pictures of the dialog kit's style sheets and of the report designer's page and item
-// frames into a folder: make_widget_images <folder> (normally res/images).
+// Draws the pictures of the dialog kit's style sheets, of the report designer's page and item
+// frames and of its tool buttons into a folder: make_widget_images <folder> (normally res/images).
 //
 // One look for all of them: light grey strokes (#C8C8C8, #FEFEFE when hovered) on transparent
 // ground for controls, the kit's dark field (#202020) with a #545454 rim for page edges. The
@@ -13,6 +13,7 @@
 #include <QtMath>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -272,6 +273,145 @@ void drawSheetImages()
     save(letterImage(QStringLiteral("U"), false, false, true), "text-under.png");
 }
 
+
+// The designer's tool-button icons, drawn at twice their 20-pixel size so that they stay sharp on
+// scaled screens.
+QImage toolIcon(const std::function<void(QPainter &)> &draw)
+{
+    QImage image = transparentImage(40, 40);
+    QPainter painter(&image);
+    prepare(painter);
+    painter.setPen(strokePen(strokeColor, 3.0));
+    painter.setBrush(Qt::NoBrush);
+    draw(painter);
+    painter.end();
+    return image;
+}
+
+void drawMagnifier(QPainter &painter)
+{
+    painter.drawEllipse(QRectF(5, 5, 22, 22));
+    painter.setPen(strokePen(strokeColor, 5.0));
+    painter.drawLine(QPointF(25, 25), QPointF(35, 35));
+    painter.setPen(strokePen(strokeColor, 3.0));
+}
+
+void drawDesignerImages()
+{
+    save(toolIcon([](QPainter &p) {
+             drawMagnifier(p);
+             p.drawRect(QRectF(11.5, 11.5, 9, 9));
+         }),
+         "bzoomn.png");
+    save(toolIcon([](QPainter &p) {
+             drawMagnifier(p);
+             p.drawLine(QPointF(10, 16), QPointF(22, 16));
+             p.drawLine(QPointF(16, 10), QPointF(16, 22));
+         }),
+         "bzoomi.png");
+    save(toolIcon([](QPainter &p) {
+             drawMagnifier(p);
+             p.drawLine(QPointF(10, 16), QPointF(22, 16));
+         }),
+         "bzoomo.png");
+    save(toolIcon([](QPainter &p) {
+             p.setPen(strokePen(strokeColor, 2.0));
+             for (int i = 0; i < 4; ++i) {
+                 p.drawLine(QPointF(5 + 10 * i, 5), QPointF(5 + 10 * i, 35));
+                 p.drawLine(QPointF(5, 5 + 10 * i), QPointF(35, 5 + 10 * i));
+             }
+         }),
+         "bgrid.png");
+    save(toolIcon([](QPainter &p) {
+             // A magnet over a grid point.
+             QPainterPath magnet;
+             magnet.moveTo(9, 4);
+             magnet.lineTo(9, 18);
+             magnet.arcTo(QRectF(9, 7, 22, 22), 180, 180);
+             magnet.lineTo(31, 4);
+             p.setPen(strokePen(strokeColor, 5.0));
+             p.drawPath(magnet);
+             p.setPen(strokePen(hoverColor, 5.0));
+             p.drawLine(QPointF(9, 4), QPointF(9, 8));
+             p.drawLine(QPointF(31, 4), QPointF(31, 8));
+             p.setBrush(strokeColor);
+             p.setPen(Qt::NoPen);
+             p.drawEllipse(QRectF(17, 33, 6, 6));
+         }),
+         "bsnap.png");
+    save(toolIcon([](QPainter &p) {
+             QPen dashed = strokePen(strokeColor, 3.0);
+             dashed.setDashPattern({2, 2});
+             p.setPen(dashed);
+             p.drawRect(QRectF(6, 6, 28, 28));
+         }),
+         "bbound.png");
+    save(toolIcon([](QPainter &p) {
+             // A page with its folded corner and lines of text.
+             QPainterPath page;
+             page.moveTo(8, 3);
+             page.lineTo(25, 3);
+             page.lineTo(33, 11);
+             page.lineTo(33, 37);
+             page.lineTo(8, 37);
+             page.closeSubpath();
+             p.drawPath(page);
+             p.drawPolyline(QPolygonF({QPointF(25, 3), QPointF(25, 11), QPointF(33, 11)}));
+             p.setPen(strokePen(strokeColor, 2.0));
+             for (int y : {18, 24, 30})
+                 p.drawLine(QPointF(13, y), QPointF(28, y));
+         }),
+         "bprops.png");
+    save(toolIcon([](QPainter &p) {
+             // A waste bin.
+             p.drawLine(QPointF(6, 9), QPointF(34, 9));
+             p.drawRect(QRectF(15, 4, 10, 5));
+             QPainterPath bin;
+             bin.moveTo(9, 9);
+             bin.lineTo(11, 36);
+             bin.lineTo(29, 36);
+             bin.lineTo(31, 9);
+             p.drawPath(bin);
+             p.setPen(strokePen(strokeColor, 2.0));
+             for (int x : {16, 20, 24})
+                 p.drawLine(QPointF(x, 14), QPointF(x, 31));
+         }),
+         "bdelete.png");
+    auto stacked = [](bool frontFilled) {
+        return toolIcon([frontFilled](QPainter &p) {
+            const QRectF back(4, 4, 20, 20);
+            const QRectF front(16, 16, 20, 20);
+            p.setBrush(frontFilled ? QColor(Qt::transparent) : strokeColor);
+            p.drawRect(back);
+            p.setBrush(frontFilled ? strokeColor : fieldColor);
+            p.drawRect(front);
+        });
+    };
+    save(stacked(true), "bbringfront.png");
+    save(stacked(false), "bbringback.png");
+    {
+        // The square between the page editor's two scroll bars, and the line that ends the
+        // editor's bottom edge when only one bar is shown.
+        QImage box(18, 18, QImage::Format_RGB32);
+        box.fill(panelColor);
+        save(box, "scrbox.png");
+        QImage line(35, 1, QImage::Format_RGB32);
+        line.fill(rimColor);
+        save(line, "hline.png");
+    }
+    {
+        // The field tree's "Objects": a square and a circle.
+        QImage image = transparentImage(16, 16);
+        QPainter painter(&image);
+        prepare(painter);
+        painter.setPen(strokePen(strokeColor, 1.2));
+        painter.drawRect(QRectF(1.5, 1.5, 8, 8));
+        painter.drawEllipse(QRectF(6.5, 6.5, 8, 8));
+        painter.end();
+        save(image, "thumb.png");
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -288,5 +428,6 @@ int main(int argc, char *argv[])
     drawPageEdges();
     drawItemFrameImages();
     drawSheetImages();
+    drawDesignerImages();
     return failed ? 1 : 0;
 }
