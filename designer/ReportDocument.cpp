@@ -19,8 +19,7 @@ ReportDocument::~ReportDocument()
 void ReportDocument::newDocument()
 {
     clearDocument();
-    auto *page = new ReportPage(resources);
-    page->setChartData(chartData);
+    auto *page = new ReportPage(chartData, resources, editFlag);
     page->name = QStringLiteral("Untitled");
     pageLists.append(QVector<ReportPage *>{page});
     currentPage = page;

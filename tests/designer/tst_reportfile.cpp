@@ -134,10 +134,11 @@ class TestReportFile : public QObject
         }
     };
 
-    QStringList newDocument()
+    // A new document made for editing (or, with editFlag false, for rendering).
+    QStringList newDocument(bool editFlag = true)
     {
         ReportChartData data;
-        ReportDocument fresh(&data, &resources, true);
+        ReportDocument fresh(&data, &resources, editFlag);
         return ReportSamples::describe(fresh);
     }
 
@@ -462,7 +463,7 @@ private slots:
         QCOMPARE(ReportFile::loadFile(path, read), 0);
         QCOMPARE(read.currentPage->name, QString("First"));
         QCOMPARE(ReportFile::loadFile(folder + QStringLiteral("/missing.qkl"), read), -1);
-        QCOMPARE(ReportSamples::describe(read), newDocument());
+        QCOMPARE(ReportSamples::describe(read), newDocument(false));
 
         // A disk that fills up part-way: the save fails and the old file stays whole.
         Sample larger(&resources);
