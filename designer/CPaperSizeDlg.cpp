@@ -1,0 +1,314 @@
+#include "CPaperSizeDlg.h"
+
+#include "CStyleManager.h"
+#include "ReportFolder.h"
+#include "StyleKind.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpacerItem>
+
+#include <array>
+
+namespace {
+constexpr double millimetresPerInch = 25.4;
+constexpr double smallestInches = 0.1;
+constexpr double largestInches = 50.0;
+
+double numberIn(const QLineEdit *field)
+{
+    bool ok = false;
+    const double value = field->text().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+} // namespace
+
+CPaperSizeDlg::CPaperSizeDlg(CStyleManager *style, QWidget *parent) : QWidget(parent), style(style)
+{
+    setupForm();
+    connect(m_pOk, &QPushButton::clicked, this, &CPaperSizeDlg::OnOk);
+    connect(m_pCancel, &QPushButton::clicked, this, &CPaperSizeDlg::OnCancel);
+    connect(m_pSetBackground, &QPushButton::clicked, this, &CPaperSizeDlg::backgroundChanged);
+    connect(m_pReportName, &QLineEdit::textChanged, this, &CPaperSizeDlg::validationName);
+
+    fillPaperSizes();
+    for (const PaperSizeEntry &entry : qAsConst(paperSizes))
+        m_pPaperSizes->addItem(entry.name);
+    m_pPaperSizes->setCurrentIndex(0);
+    m_pOrientation->addItem(tr("Vertical"));
+    m_pOrientation->addItem(tr("Horizontal"));
+    m_pOrientation->setCurrentIndex(0);
+    m_pUnits->addItem(tr("inches"));
+    m_pUnits->addItem(tr("mm"));
+    m_pUnits->setCurrentIndex(0);
+    unit = 0;
+    title = QStringLiteral("Properties");
+
+    // Every editor works from the start: a new report turned to "Horizontal" at once is landscape.
+    connect(m_pPaperSizes, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CPaperSizeDlg::OnPSCombo);
+    connect(m_pUnits, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CPaperSizeDlg::OnUnitsCombo);
+    connect(m_pOrientation, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CPaperSizeDlg::OnOrientationCombo);
+    connect(m_pWidth, &QLineEdit::editingFinished, this, &CPaperSizeDlg::OnTextChanged);
+    connect(m_pHeight, &QLineEdit::editingFinished, this, &CPaperSizeDlg::OnTextChanged);
+
+    style->applyStyleSheet(this, StyleDialog);
+    for (QPushButton *button : {m_pOk, m_pCancel, m_pSetBackground})
+        style->applyStyleSheet(button, StyleButton);
+    for (QLineEdit *edit : {m_pReportName, m_pWidth, m_pHeight})
+        style->applyStyleSheet(edit, StyleEdit);
+    if (QWidget *host = parentWidget()) {
+        host->setWindowTitle(title);
+        host->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    }
+    placeDialog();
+}
+
+void CPaperSizeDlg::setupForm()
+{
+    setObjectName(QStringLiteral("PaperSizeDlg"));
+    resize(528, 444);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+
+    auto *label = new QLabel(tr("Title"), this);
+    label->setObjectName(QStringLiteral("label"));
+    grid->addWidget(label, 0, 0);
+    m_pReportName = new QLineEdit(this);
+    m_pReportName->setObjectName(QStringLiteral("m_pReportName"));
+    m_pReportName->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    grid->addWidget(m_pReportName, 1, 0);
+
+    auto *label2 = new QLabel(tr("Paper size"), this);
+    label2->setObjectName(QStringLiteral("label_2"));
+    grid->addWidget(label2, 2, 0);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->setObjectName(QStringLiteral("horizontalLayout_4"));
+    m_pPaperSizes = new QComboBox(this);
+    m_pPaperSizes->setObjectName(QStringLiteral("m_pPaperSizes"));
+    m_pOrientation = new QComboBox(this);
+    m_pOrientation->setObjectName(QStringLiteral("m_pOrientation"));
+    sizeRow->addWidget(m_pPaperSizes, 3);
+    sizeRow->addWidget(m_pOrientation, 2);
+    grid->addLayout(sizeRow, 3, 0);
+
+    auto *dimensionRow = new QHBoxLayout;
+    dimensionRow->setObjectName(QStringLiteral("horizontalLayout"));
+    m_pWidth = new QLineEdit(this);
+    m_pWidth->setObjectName(QStringLiteral("m_pWidth"));
+    label_3 = new QLabel(QStringLiteral("X"), this);
+    label_3->setObjectName(QStringLiteral("label_3"));
+    label_3->setEnabled(false);
+    m_pHeight = new QLineEdit(this);
+    m_pHeight->setObjectName(QStringLiteral("m_pHeight"));
+    m_pUnits = new QComboBox(this);
+    m_pUnits->setObjectName(QStringLiteral("m_pUnits"));
+    dimensionRow->addWidget(m_pWidth);
+    dimensionRow->addWidget(label_3);
+    dimensionRow->addWidget(m_pHeight);
+    dimensionRow->addWidget(m_pUnits);
+    grid->addLayout(dimensionRow, 4, 0);
+
+    auto *backgroundRow = new QHBoxLayout;
+    backgroundRow->setObjectName(QStringLiteral("horizontalLayout_2"));
+    m_pSetBackground = new QPushButton(tr("Set Background"), this);
+    m_pSetBackground->setObjectName(QStringLiteral("m_pSetBackground"));
+    backgroundRow->addWidget(m_pSetBackground);
+    backgroundRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    grid->addLayout(backgroundRow, 5, 0);
+    grid->addItem(new QSpacerItem(20, 108, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setObjectName(QStringLiteral("horizontalLayout_3"));
+    buttonRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_pCancel = new QPushButton(tr("Cancel"), this);
+    m_pCancel->setObjectName(QStringLiteral("m_pCancel"));
+    m_pOk = new QPushButton(tr("Ok"), this);
+    m_pOk->setObjectName(QStringLiteral("m_pOk"));
+    for (QPushButton *button : {m_pCancel, m_pOk}) {
+        button->setMinimumWidth(100);
+        button->setAutoDefault(false); // Enter presses no button
+        buttonRow->addWidget(button);
+    }
+    buttonRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    grid->addLayout(buttonRow, 7, 0);
+}
+
+void CPaperSizeDlg::fillPaperSizes()
+{
+    auto entry = [](const QString &name, double w, double h, int unit) {
+        return PaperSizeEntry{name, w, h, unit, false};
+    };
+    paperSizes = {
+        PaperSizeEntry{tr("Custom"), 0, 0, 0, true},
+        PaperSizeEntry{QString(), 0, 0, 0, true},
+        entry(tr("Letter (8.5\" x 11\")"), 8.5, 11, 0),
+        entry(tr("Legal (8.5\" x 14\")"), 8.5, 14, 0),
+        entry(tr("Junior Legal (8\" x 5\")"), 8, 5, 0),
+        entry(tr("Ledger (17\" x 11\")"), 17, 11, 0),
+        entry(tr("Tabloid (11\" x 17\")"), 11, 17, 0),
+        PaperSizeEntry{QString(), 0, 0, 0, true},
+        entry(tr("A3 (297mm x 420mm)"), 297, 420, 1),
+        entry(tr("A4 (210mm x 297mm)"), 210, 297, 1),
+        entry(tr("A5 (148.5mm x 210mm)"), 148.5, 210, 1),
+        entry(tr("A6 (105mm x 148.5mm)"), 105, 148.5, 1),
+    };
+}
+
+void CPaperSizeDlg::placeDialog()
+{
+    QWidget *host = parentWidget();
+    if (!host)
+        return;
+    // Centred over the designer window when opened from it, else over the whole desktop.
+    QWidget *opener = host->parentWidget() ? host->parentWidget()->window() : nullptr;
+    const QRect area = opener ? opener->geometry() : QApplication::desktop()->geometry();
+    host->move(qMax(0, area.x() + (area.width() - QWidget::width()) / 2), qMax(0, area.y() + (area.height() - QWidget::height()) / 2));
+}
+
+void CPaperSizeDlg::setPageSize(double widthInches, double heightInches)
+{
+    m_pWidth->setText(twoDecimals(widthInches));
+    m_pHeight->setText(twoDecimals(heightInches));
+    exactSizes = {{m_pWidth->text(), widthInches}, {m_pHeight->text(), heightInches}};
+}
+
+double CPaperSizeDlg::fieldInches(const QLineEdit *field) const
+{
+    if (unit == 0) {
+        for (const ExactSize &exact : exactSizes) {
+            if (exact.text == field->text())
+                return exact.inches;
+        }
+    }
+    const double value = numberIn(field);
+    return unit == 1 ? value / millimetresPerInch : value;
+}
+
+void CPaperSizeDlg::setEditorsEnabled(bool enabled)
+{
+    m_pWidth->setEnabled(enabled);
+    m_pHeight->setEnabled(enabled);
+    m_pUnits->setEnabled(enabled);
+}
+
+void CPaperSizeDlg::OnPSCombo(int)
+{
+    {
+        const QSignalBlocker blockSizes(m_pPaperSizes);
+        const QSignalBlocker blockUnits(m_pUnits);
+        const QSignalBlocker blockTurn(m_pOrientation);
+        const int i = m_pPaperSizes->currentIndex();
+        if (i >= 0 && i < paperSizes.size() && paperSizes.at(i).custom) {
+            m_pPaperSizes->setCurrentIndex(0);
+            setEditorsEnabled(true);
+        } else if (i >= 0 && i < paperSizes.size()) {
+            const PaperSizeEntry &entry = paperSizes.at(i);
+            unit = entry.unit;
+            m_pUnits->setCurrentIndex(unit);
+            m_pWidth->setText(twoDecimals(entry.width));
+            m_pHeight->setText(twoDecimals(entry.height));
+            m_pOrientation->setCurrentIndex(entry.width > entry.height ? 1 : 0);
+            setEditorsEnabled(false); // a chosen paper can be turned, not edited
+        } else {
+            setEditorsEnabled(false);
+        }
+    }
+    OnOrientationCombo(0);
+}
+
+void CPaperSizeDlg::OnOrientationCombo(int)
+{
+    const double w = numberIn(m_pWidth);
+    const double h = numberIn(m_pHeight);
+    if (m_pOrientation->isHidden())
+        return;
+    const bool vertical = m_pOrientation->currentIndex() == 0;
+    if ((vertical && w > h) || (!vertical && h > w)) {
+        const QString widthText = m_pWidth->text();
+        m_pWidth->setText(m_pHeight->text());
+        m_pHeight->setText(widthText);
+    }
+}
+
+void CPaperSizeDlg::OnTextChanged()
+{
+    OnOrientationCombo(0);
+}
+
+void CPaperSizeDlg::OnUnitsCombo(int)
+{
+    const int chosen = m_pUnits->currentIndex();
+    if (chosen == unit)
+        return;
+    unit = chosen;
+    double w = numberIn(m_pWidth);
+    double h = numberIn(m_pHeight);
+    if (unit == 1) {
+        w *= millimetresPerInch;
+        h *= millimetresPerInch;
+    } else {
+        w /= millimetresPerInch;
+        h /= millimetresPerInch;
+    }
+    m_pWidth->setText(twoDecimals(w));
+    m_pHeight->setText(twoDecimals(h));
+}
+
+void CPaperSizeDlg::OnOk()
+{
+    width = qBound(smallestInches, fieldInches(m_pWidth), largestInches);
+    height = qBound(smallestInches, fieldInches(m_pHeight), largestInches);
+    result = 0;
+    if (QWidget *host = parentWidget())
+        host->close();
+}
+
+void CPaperSizeDlg::OnCancel()
+{
+    if (QWidget *host = parentWidget())
+        host->close();
+}
+
+void CPaperSizeDlg::OnExit()
+{
+    OnCancel();
+}
+
+void CPaperSizeDlg::validationName(const QString &text)
+{
+    // A name that cannot become a file name in the report folder is always marked.
+    if (!ReportFolder::isSafeName(text)) {
+        m_pReportName->setStyleSheet(QStringLiteral("color: #ff0000"));
+        return;
+    }
+    if (!nameCheck)
+        return;
+    if (existingNames.isEmpty()) {
+        existingNames = ReportFolder::listReportFiles();
+        for (int number = 0; number <= ReportFolder::highestNumber; ++number) {
+            const QString candidate = number == 0 ? text : text + QString::number(number);
+            if (!existingNames.contains(candidate + QStringLiteral(".qkl"))) {
+                m_pReportName->setText(candidate);
+                if (candidate == text)
+                    m_pReportName->setStyleSheet(QStringLiteral("color: #7F7F7F"));
+                return;
+            }
+        }
+    }
+    const bool taken = existingNames.contains(text + QStringLiteral(".qkl"));
+    m_pReportName->setStyleSheet(taken ? QStringLiteral("color: #ff0000") : QStringLiteral("color: #7F7F7F"));
+}
