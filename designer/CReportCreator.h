@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Background.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+
+class CReportPE;
+class CStyleManager;
+class QDialog;
+class QHBoxLayout;
+class QIODevice;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ReportChartData;
+
+// The form of the report designer, "Graphics Charts Creator": the page editor with its tool
+// buttons (zoom, grid, snapping, outlines, page properties, delete, stacking) and the buttons
+// "Close" and "Save", and a side panel with the field tree whose entries are dragged onto the
+// page. It runs the page properties and background dialogs, saves the report as
+// <report folder>/<report name>.qkl through a temporary file, and asks before a changed report is
+// closed unsaved.
+// Lives in a CReportCreatorWin (its parent); owns the page editor (and through it the report);
+// the data source and the style object are borrowed. GUI thread only.
+class CReportCreator : public QWidget
+{
+    Q_OBJECT
+public:
+    CReportCreator(ReportChartData *chartData, CStyleManager *style, int editMode, QDialog *host);
+    ~CReportCreator() override;
+
+    CReportPE *pageEditor() const { return editor; }
+    void setCurrentFile(const QString &path) { currentFile = path; }
+    QString file() const { return currentFile; }
+    int pageDialogResult() const { return pageResult; }
+    bool isSaved() const { return saved; }
+    // Whether the report differs from the file it came from, or, without a readable file, from
+    // the report as the window was first shown.
+    bool isModified() const;
+    void refresh();
+    void enableToolButtons();
+
+    // The report file written to a device; false when the device refused any of it.
+    static bool writeReport(CReportPE *editor, QIODevice *device);
+
+    QTreeWidget *fieldsList;
+    QList<QTreeWidgetItem *> fieldItems;
+    QStringList chartNames;
+    background chosenBackground;
+    bool addCaption = false;
+
+    QPushButton *m_pZoomNormal;
+    QPushButton *m_pZoomIn;
+    QPushButton *m_pZoomOut;
+    QPushButton *m_pGrid;
+    QPushButton *m_pSnap;
+    QPushButton *m_pBoundaries;
+    QPushButton *m_pProperties;
+    QPushButton *m_pDelete;
+    QPushButton *m_pMoveToFront;
+    QPushButton *m_pMoveToBack;
+    QPushButton *m_pCancel;
+    QPushButton *m_pOk;
+
+public slots:
+    void OnCancel();
+    // Saves and closes; a save that fails says so and keeps the window open. True when saved.
+    bool OnOk();
+    void OnProperties(int xr = -1, int yr = -1, bool isValid = false);
+    void slotOnBackground();
+    void OnDelete();
+    void OnAddField(QPoint pos);
+    void OnPageSelectionChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setupForm();
+    void setupToolButtons();
+    void buildFieldTree();
+    void placeHost();
+    QByteArray documentBytes() const;
+    static QByteArray withoutThumbnail(const QByteArray &bytes);
+    void refuseSave(const QString &reason);
+    void addChartItem(const QString &name, QPoint pos);
+    void addDataField(int id, QPoint pos);
+    void addImage(QPoint pos);
+
+    QDialog *host;
+    ReportChartData *chartData;
+    CStyleManager *style;
+    int editMode;
+    CReportPE *editor = nullptr;
+    QString imageFolder;
+    QString currentFile;
+    int pageResult = -1;
+    bool closing = false;
+    bool saved = false;
+    // The report as the window was first shown: what a report without a file is compared with.
+    QByteArray shownBytes;
+    bool shown = false;
+
+    QSplitter *m_pSplitter;
+    QWidget *wPageArea;
+    QLabel *l1;
+
+    friend class CReportCreatorWin;
+};

@@ -1,0 +1,712 @@
+// The designer window driven offscreen with synthesized drops, pointer and key events: items
+// made from the field tree, selected, moved, resized, turned, stacked and deleted; the page
+// properties; saving, reopening and the question on closing; and saves that must fail safely.
+#include "CInfoDlg.h"
+#include "CInfoDlgWin.h"
+#include "CPaperSizeDlg.h"
+#include "CPaperSizeDlgWin.h"
+#include "CREPageItem.h"
+#include "CReportCreator.h"
+#include "CReportCreatorWin.h"
+#include "CReportPE.h"
+#include "CStyleManager.h"
+#include "ReportChartData.h"
+#include "ReportDocument.h"
+#include "ReportFolder.h"
+#include "ReportItemType.h"
+#include "ReportPage.h"
+#include "PointerEvents.h"
+#include "ReportSamples.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Answers every kit message box that comes up, in turn: true presses Ok/Yes, false No; without
+// answers left it presses Ok. Records "title: text" of each box.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QList<bool> answers = {}) : answers(std::move(answers))
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<CInfoDlgWin *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen << box->windowTitle() + QStringLiteral(": ") + box->body()->winText->text();
+            const bool yes = this->answers.isEmpty() ? true : this->answers.takeFirst();
+            (yes ? box->body()->m_pOk : box->body()->m_pCancel)->click();
+        });
+        timer.start(5);
+    }
+    QStringList seen;
+
+private:
+    QList<bool> answers;
+    QTimer timer;
+};
+
+// Runs action on the page properties dialog once it is up.
+void onPageDialog(std::function<void(CPaperSizeDlg *)> action)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        auto *dialog = qobject_cast<CPaperSizeDlgWin *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(dialog->form());
+    });
+    poll->start(5);
+}
+
+class RefusingDevice : public QIODevice
+{
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString reportPath(const QString &name)
+{
+    return ReportFolder::path() + name + QStringLiteral(".qkl");
+}
+
+} // namespace
+
+class TestReportCreator : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void construction();
+    void dropsFromTheFieldTree_data();
+    void dropsFromTheFieldTree();
+    void chartPresets();
+    void altAddsCaption();
+    void dropsThatCreateNothing();
+    void shiftStopsDragging();
+    void editingWithThePointer();
+    void deleteAsksFirst();
+    void saveReopenCompare();
+    void closing_data();
+    void closing();
+    void renamedReportReplacesItsFile();
+    void takenNameGetsNumber();
+    void failedSavesKeepTheOldFile();
+    void hostileNamesAreRefused_data();
+    void hostileNamesAreRefused();
+    void allNumbersTaken();
+    void deviceThatRefusesWrites();
+    void pagePropertiesFromToolbar();
+    void pagePropertiesCancelKeepsName();
+    void newReportLandscape();
+    void backgroundIsAppliedAgain();
+    void keysAndTitleBarClose();
+
+private:
+    CReportCreator *creator() const { return window->creator(); }
+    CReportPE *editor() const { return creator()->pageEditor(); }
+    QTreeWidgetItem *entry(const QString &text) const;
+    // Drags the tree entry onto the page: a drag entering the page editor with the tree's data,
+    // moving and dropping at the page point.
+    void dropEntry(const QString &text, const QPointF &pagePoint);
+    QPoint toView(const QPointF &p) const { return editor()->viewTransform().map(p).toPoint(); }
+    void loadFile(const QString &path);
+
+    ReportChartData data;
+    std::unique_ptr<CStyleManager> style;
+    std::unique_ptr<CReportCreatorWin> window;
+};
+
+void TestReportCreator::initTestCase()
+{
+    TestEnvironment::requireIsolatedHome();
+    style = std::make_unique<CStyleManager>(QString());
+}
+
+void TestReportCreator::init()
+{
+    QDir(ReportFolder::path()).removeRecursively();
+    window = std::make_unique<CReportCreatorWin>(&data, style.get(), 1);
+    creator()->refresh();
+}
+
+void TestReportCreator::cleanup()
+{
+    window.reset();
+    QDir folder(ReportFolder::path());
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    folder.removeRecursively();
+}
+
+QTreeWidgetItem *TestReportCreator::entry(const QString &text) const
+{
+    const QList<QTreeWidgetItem *> found = creator()->fieldsList->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void TestReportCreator::dropEntry(const QString &text, const QPointF &pagePoint)
+{
+    QTreeWidget *tree = creator()->fieldsList;
+    QTreeWidgetItem *item = entry(text);
+    QVERIFY(item);
+    tree->setCurrentItem(item);
+    std::unique_ptr<QMimeData> mime(tree->model()->mimeData({tree->currentIndex()}));
+    QWidget *target = editor()->viewport();
+    const QPoint at = toView(pagePoint);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+void TestReportCreator::loadFile(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDataStream stream(&file);
+    QCOMPARE(editor()->load(stream), 0);
+    creator()->setCurrentFile(path);
+    creator()->refresh();
+}
+
+void TestReportCreator::construction()
+{
+    QCOMPARE(window->windowTitle(), QStringLiteral("Graphics Charts Creator"));
+    QCOMPARE(window->minimumSize(), QSize(800, 500));
+    QCOMPARE(window->size(), QSize(1000, 640));
+    QVERIFY(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QCOMPARE(creator()->m_pProperties->toolTip(), QStringLiteral("Graphics Charts Properties"));
+    QCOMPARE(creator()->m_pOk->text(), QStringLiteral("Save"));
+    QCOMPARE(creator()->m_pCancel->text(), QStringLiteral("Close"));
+    QVERIFY(!creator()->m_pDelete->isEnabled());
+    QVERIFY(!creator()->m_pMoveToFront->isEnabled());
+    QVERIFY(!creator()->m_pMoveToBack->isEnabled());
+
+    QTreeWidget *tree = creator()->fieldsList;
+    QVERIFY(tree->isHeaderHidden());
+    QVERIFY(tree->dragEnabled());
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QCOMPARE(creator()->fieldItems.size(), 23);
+    QCOMPARE(creator()->chartNames.size(), 9);
+    QCOMPARE(creator()->chartNames.last(), QStringLiteral("Aspect Period Table"));
+    QCOMPARE(entry(QStringLiteral("Partner's Zodiac"))->data(0, Qt::UserRole).toInt(), 1007);
+    QCOMPARE(entry(QStringLiteral("Bar Codes"))->data(0, Qt::UserRole).toInt(), 2002);
+    QVERIFY(!tree->topLevelItem(1)->data(0, Qt::UserRole).isValid());
+    QCOMPARE(editor()->zoom(), 0.75);
+}
+
+void TestReportCreator::dropsFromTheFieldTree_data()
+{
+    QTest::addColumn<QString>("entryText");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("showCaption");
+    QTest::newRow("Chart") << "Chart" << int(ItemChart) << QSizeF(500, 500) << "Chart" << "Chart" << false;
+    QTest::newRow("Table") << "Table" << int(ItemTable) << QSizeF(600, 300) << "Table" << "Table" << false;
+    QTest::newRow("Map") << "Map" << int(ItemMap) << QSizeF(500, 500) << "Map" << "Map" << false;
+    QTest::newRow("Full Name") << "Full Name" << int(ItemText) << QSizeF(120, 25) << "FULL NAME" << "#full_name" << true;
+    QTest::newRow("Partner's City Coordinate") << "Partner's City Coordinate" << int(ItemText) << QSizeF(120, 25)
+                                               << "PARTNER'S CITY COORDINATE" << "#partner_city_coordinate" << true;
+    QTest::newRow("Text") << "Text" << int(ItemText) << QSizeF(120, 25) << "Text" << "#text" << false;
+    QTest::newRow("Bar Codes") << "Bar Codes" << int(ItemBarcode) << QSizeF(120, 25) << "Bar Codes" << "" << false;
+}
+
+void TestReportCreator::dropsFromTheFieldTree()
+{
+    QFETCH(QString, entryText);
+    QFETCH(int, type);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(bool, showCaption);
+    dropEntry(entryText, QPointF(100, 200));
+    const QVector<CREPageItem *> &items = editor()->currentPage()->items;
+    QCOMPARE(items.size(), 1);
+    CREPageItem *content = items.first()->content;
+    QCOMPARE(content->type, type);
+    QCOMPARE(items.first()->boundingRect().size(), size);
+    QVERIFY((items.first()->boundingRect().topLeft() - QPointF(100, 200)).manhattanLength() < 3);
+    QCOMPARE(content->text, text);
+    QCOMPARE(content->key, key);
+    QCOMPARE(content->showCaption, showCaption);
+    QCOMPARE(content->font.pixelSize(), 10);
+    QCOMPARE(content->showText, entryText == QLatin1String("Text") || entryText == QLatin1String("Bar Codes"));
+}
+
+void TestReportCreator::chartPresets()
+{
+    PersonalData local = data.localData();
+    local.utc = 5.5f;
+    data.setAppLocalData(local);
+    const QDate today = QDate::currentDate();
+    for (const char *name : {"Table", "Graph", "Map", "Aspect Period Table"})
+        dropEntry(QLatin1String(name), QPointF(100, 100));
+    const QVector<CREPageItem *> &items = editor()->currentPage()->items;
+    CREPageItem *table = items.at(0)->content;
+    CREPageItem *graph = items.at(1)->content;
+    CREPageItem *map = items.at(2)->content;
+    CREPageItem *periods = items.at(3)->content;
+    QCOMPARE(table->dateProperties.value(PropertyMonth), today);
+    QCOMPARE(table->utcOffset, 5.5f);
+    QVERIFY(qAbs(graph->dateTimeProperties.value(PropertyStartDate).secsTo(QDateTime::currentDateTime())) < 60);
+    QCOMPARE(graph->pointsProperties.value(PropertyPoints), 10);
+    QCOMPARE(graph->utcOffset, 5.5f);
+    QVERIFY(map->dateTimeProperties.contains(PropertyMapDate));
+    QCOMPARE(periods->dateProperties.value(PropertyDateStart), today);
+    QCOMPARE(periods->dateProperties.value(PropertyDateEnd), today.addDays(5));
+}
+
+void TestReportCreator::altAddsCaption()
+{
+    QTest::keyPress(creator(), Qt::Key_Alt);
+    QVERIFY(creator()->addCaption);
+    dropEntry(QStringLiteral("Chart"), QPointF(100, 300));
+    dropEntry(QStringLiteral("Grid"), QPointF(300, 0));
+    QTest::keyRelease(creator(), Qt::Key_Alt);
+    QVERIFY(!creator()->addCaption);
+    dropEntry(QStringLiteral("Graph"), QPointF(200, 600));
+
+    const QVector<CREPageItem *> &items = editor()->currentPage()->items;
+    QCOMPARE(items.size(), 5);
+    const QRectF chart = items.at(0)->boundingRect();
+    const QRectF caption = items.at(1)->boundingRect();
+    QCOMPARE(items.at(1)->content->type, int(ItemText));
+    QCOMPARE(items.at(1)->content->key, QStringLiteral("Chart"));
+    QVERIFY(items.at(1)->content->showCaption);
+    QCOMPARE(caption.size(), QSizeF(150, 25));
+    QCOMPARE(caption.bottom(), chart.top());
+    QCOMPARE(caption.left(), chart.left());
+    // At the top edge the caption stays on the page.
+    QCOMPARE(items.at(3)->boundingRect().top(), 0.0);
+    QCOMPARE(items.at(4)->content->type, int(ItemGraph));
+}
+
+void TestReportCreator::dropsThatCreateNothing()
+{
+    dropEntry(QStringLiteral("Variables"), QPointF(100, 100));
+    creator()->fieldsList->clearSelection();
+    creator()->OnAddField(toView(QPointF(100, 100)));
+    QVERIFY(editor()->currentPage()->items.isEmpty());
+}
+
+void TestReportCreator::shiftStopsDragging()
+{
+    QTest::keyPress(creator(), Qt::Key_Shift);
+    QVERIFY(!creator()->fieldsList->dragEnabled());
+    QTest::keyRelease(creator(), Qt::Key_Shift);
+    QVERIFY(creator()->fieldsList->dragEnabled());
+}
+
+// A chart and a data field dropped, then selected, moved, resized with and without keeping the
+// proportion, turned and brought to the front with the pointer and the tool buttons.
+void TestReportCreator::editingWithThePointer()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    editor()->OnZoomOut();
+    editor()->OnZoomOut();
+    dropEntry(QStringLiteral("Chart"), QPointF(100, 100));
+    dropEntry(QStringLiteral("Full Name"), QPointF(200, 150));
+    CREPageItem *chart = editor()->currentPage()->items.at(0);
+    CREPageItem *field = editor()->currentPage()->items.at(1);
+    QWidget *view = editor()->viewport();
+
+    // Click the chart (outside the field): selected, tools enabled.
+    QTest::mouseClick(view, Qt::LeftButton, {}, toView(QPointF(400, 500)));
+    QVERIFY(chart->selected);
+    QVERIFY(creator()->m_pDelete->isEnabled() && creator()->m_pMoveToFront->isEnabled());
+
+    // Move by (50, 40) page units, snapped to the grid of 10.
+    const QRectF before = chart->boundingRect();
+    QTest::mousePress(view, Qt::LeftButton, {}, toView(QPointF(400, 500)));
+    PointerEvents::move(view, toView(QPointF(450, 540)));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, toView(QPointF(450, 540)));
+    QCOMPARE(chart->boundingRect().topLeft(), before.topLeft() + QPointF(50, 40));
+
+    auto dragHandle = [&](CREPageItem *frame, int handle, const QPointF &by) {
+        const QVector<QRectF> handles = frame->handleRects(frame->boundingRect(), editor()->viewTransform(), editor()->resources());
+        const QPoint from = toView(handles.at(handle).center());
+        const QPoint to = from + (by * editor()->zoom()).toPoint();
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        PointerEvents::move(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    };
+    // The chart is laid out anew at its new size: both sides follow the pointer.
+    dragHandle(chart, 3, QPointF(-100, -200));
+    QCOMPARE(chart->boundingRect().size(), QSizeF(400, 300));
+
+    // A frame of scaled content keeps its proportion at a corner.
+    chart->content->type = ItemLabel;
+    dragHandle(chart, 3, QPointF(80, 0));
+    QCOMPARE(chart->boundingRect().size(), QSizeF(480, 360));
+    chart->content->type = ItemChart;
+
+    // A quarter turn.
+    const QRectF r = chart->boundingRect();
+    const QVector<QRectF> handles = chart->handleRects(r, editor()->viewTransform(), editor()->resources());
+    const QPointF grip = handles.at(8).center();
+    const QPointF arm = grip - r.center();
+    QTest::mousePress(view, Qt::LeftButton, {}, toView(grip));
+    PointerEvents::move(view, toView(r.center() + QPointF(-arm.y(), arm.x())));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, toView(r.center() + QPointF(-arm.y(), arm.x())));
+    QVERIFY(qAbs(chart->angle - 90) <= 1);
+    QVERIFY(qAbs(chart->boundingRect().width() - 360) < 1);
+
+    // The chart lies under the field; the toolbar brings it to the front.
+    QCOMPARE(editor()->currentPage()->items.first(), chart);
+    creator()->m_pMoveToFront->click();
+    QCOMPARE(editor()->currentPage()->items.last(), chart);
+    creator()->m_pMoveToBack->click();
+    QCOMPARE(editor()->currentPage()->items.first(), chart);
+    Q_UNUSED(field);
+}
+
+void TestReportCreator::deleteAsksFirst()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    dropEntry(QStringLiteral("Zodiac"), QPointF(100, 100));
+    CREPageItem *frame = editor()->currentPage()->items.first();
+    QTest::mouseClick(editor()->viewport(), Qt::LeftButton, {}, toView(frame->boundingRect().center()));
+    QVERIFY(frame->selected);
+    {
+        BoxAnswerer answers({false});
+        creator()->m_pDelete->click();
+        QCOMPARE(answers.seen, QStringList{QStringLiteral("Question: Are You sure?\r\nDo You want to delete selected item?")});
+    }
+    QCOMPARE(editor()->currentPage()->items.size(), 1);
+    {
+        BoxAnswerer answers({true});
+        QTest::keyClick(editor(), Qt::Key_Delete);
+        QCOMPARE(answers.seen.size(), 1);
+    }
+    QVERIFY(editor()->currentPage()->items.isEmpty());
+    QVERIFY(!creator()->m_pDelete->isEnabled());
+}
+
+void TestReportCreator::saveReopenCompare()
+{
+    ReportSamples::fillDocument(editor()->document());
+    editor()->document().reportName = QStringLiteral("Everything");
+    const QStringList written = ReportSamples::describe(editor()->document());
+    QVERIFY(creator()->OnOk());
+    const QString path = reportPath(QStringLiteral("Everything"));
+    QCOMPARE(creator()->file(), path);
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(path + QStringLiteral(".000")));
+
+    window = std::make_unique<CReportCreatorWin>(&data, style.get(), 1);
+    loadFile(path);
+    QCOMPARE(ReportSamples::describe(editor()->document()), written);
+
+    // A report of everything the field tree makes reads back unchanged.
+    editor()->newDocument();
+    editor()->document().reportName = QStringLiteral("Made here");
+    double y = 10;
+    for (QTreeWidgetItem *leaf : qAsConst(creator()->fieldItems)) {
+        if (leaf->text(0) != QLatin1String("Image"))
+            dropEntry(leaf->text(0), QPointF(10, y));
+        y += 40;
+    }
+    QImage picture(64, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    editor()->addImageItem(&picture, toView(QPointF(400, 400)));
+    const QStringList made = ReportSamples::describe(editor()->document());
+    QVERIFY(creator()->OnOk());
+    window = std::make_unique<CReportCreatorWin>(&data, style.get(), 1);
+    loadFile(reportPath(QStringLiteral("Made here")));
+    QCOMPARE(ReportSamples::describe(editor()->document()), made);
+    QVERIFY(!creator()->isModified());
+}
+
+void TestReportCreator::closing_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("new, unchanged") << false << false << true << false << false;
+    QTest::newRow("new, edited, No") << false << true << false << true << false;
+    QTest::newRow("new, edited, Yes") << false << true << true << true << true;
+    QTest::newRow("file, unchanged") << true << false << true << false << false;
+    QTest::newRow("file, edited, No") << true << true << false << true << false;
+    QTest::newRow("file, edited, Yes") << true << true << true << true << true;
+}
+
+void TestReportCreator::closing()
+{
+    QFETCH(bool, fromFile);
+    QFETCH(bool, edit);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    const QString path = reportPath(QStringLiteral("New report"));
+    QByteArray original;
+    if (fromFile) {
+        dropEntry(QStringLiteral("Birthdate"), QPointF(50, 50));
+        QVERIFY(creator()->OnOk());
+        original = fileBytes(path);
+        window = std::make_unique<CReportCreatorWin>(&data, style.get(), 1);
+        loadFile(path);
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    if (edit)
+        dropEntry(QStringLiteral("Chart"), QPointF(300, 300));
+
+    BoxAnswerer answers({answer});
+    creator()->m_pCancel->click();
+    QCOMPARE(answers.seen, asked ? QStringList{QStringLiteral("Warning: Save changes?")} : QStringList());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(creator()->isSaved(), asked);
+    if (written)
+        QVERIFY(fileBytes(path) != original && fileBytes(path).size() > 0);
+    else
+        QCOMPARE(fileBytes(path), original);
+}
+
+void TestReportCreator::renamedReportReplacesItsFile()
+{
+    editor()->document().reportName = QStringLiteral("first");
+    QVERIFY(creator()->OnOk());
+    window = std::make_unique<CReportCreatorWin>(&data, style.get(), 1);
+    loadFile(reportPath(QStringLiteral("first")));
+    editor()->document().reportName = QStringLiteral("second");
+    QVERIFY(creator()->OnOk());
+    QVERIFY(!QFile::exists(reportPath(QStringLiteral("first"))));
+    QVERIFY(QFile::exists(reportPath(QStringLiteral("second"))));
+    QCOMPARE(QDir(ReportFolder::path()).entryList(QDir::Files), QStringList{QStringLiteral("second.qkl")});
+}
+
+// A name whose file belongs to another report gets the next free number, and the window then
+// compares with its own file: closing asks nothing.
+void TestReportCreator::takenNameGetsNumber()
+{
+    QDir().mkpath(ReportFolder::path());
+    QFile other(reportPath(QStringLiteral("report")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("another report");
+    other.close();
+    window->show();
+    editor()->document().reportName = QStringLiteral("report");
+    dropEntry(QStringLiteral("Text"), QPointF(10, 10));
+    BoxAnswerer answers;
+    QVERIFY(creator()->OnOk());
+    QCOMPARE(creator()->file(), reportPath(QStringLiteral("report1")));
+    QCOMPARE(fileBytes(reportPath(QStringLiteral("report"))), QByteArray("another report"));
+    QVERIFY(answers.seen.isEmpty());
+    QVERIFY(!window->isVisible());
+}
+
+void TestReportCreator::failedSavesKeepTheOldFile()
+{
+    editor()->document().reportName = QStringLiteral("kept");
+    QVERIFY(creator()->OnOk());
+    const QString path = reportPath(QStringLiteral("kept"));
+    const QByteArray original = fileBytes(path);
+    window = std::make_unique<CReportCreatorWin>(&data, style.get(), 1);
+    loadFile(path);
+    window->show();
+    dropEntry(QStringLiteral("Chart"), QPointF(100, 100));
+
+    // The temporary file cannot be made (its name is taken by a folder).
+    QVERIFY(QDir().mkpath(path + QStringLiteral(".000")));
+    {
+        BoxAnswerer answers;
+        QVERIFY(!creator()->OnOk());
+        QCOMPARE(answers.seen, QStringList{QStringLiteral("Error: Can't save report!")});
+    }
+    QVERIFY(window->isVisible());
+    QCOMPARE(fileBytes(path), original);
+    QVERIFY(QDir().rmdir(path + QStringLiteral(".000")));
+
+    // A closing whose save fails leaves the window open with the report.
+    if (geteuid() != 0) {
+        QVERIFY(QFile::setPermissions(ReportFolder::path(), QFile::ReadOwner | QFile::ExeOwner));
+        BoxAnswerer answers({true, true});
+        window->close();
+        QCOMPARE(answers.seen, (QStringList{QStringLiteral("Warning: Save changes?"),
+                                            QStringLiteral("Error: Can't save report!")}));
+        QVERIFY(window->isVisible());
+        QCOMPARE(fileBytes(path), original);
+        QVERIFY(QFile::setPermissions(ReportFolder::path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QVERIFY(creator()->OnOk());
+    QVERIFY(fileBytes(path) != original);
+}
+
+void TestReportCreator::hostileNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("up the tree") << "../../escaped";
+    QTest::newRow("absolute") << "/tmp/escaped";
+    QTest::newRow("hidden") << ".hidden";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("empty") << "";
+    QTest::newRow("blank") << "  ";
+}
+
+void TestReportCreator::hostileNamesAreRefused()
+{
+    QFETCH(QString, name);
+    window->show();
+    editor()->document().reportName = name;
+    BoxAnswerer answers;
+    QVERIFY(!creator()->OnOk());
+    QCOMPARE(answers.seen.size(), 1);
+    QVERIFY(answers.seen.first().startsWith(QStringLiteral("Error: Can't save report!")));
+    QVERIFY(window->isVisible());
+    QVERIFY(!QFile::exists(QDir::homePath() + QStringLiteral("/escaped.qkl")));
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/escaped.qkl")));
+    QVERIFY(QDir(ReportFolder::path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestReportCreator::allNumbersTaken()
+{
+    QDir().mkpath(ReportFolder::path());
+    for (int i = 0; i <= ReportFolder::highestNumber; ++i) {
+        QFile file(reportPath(QStringLiteral("full") + (i ? QString::number(i) : QString())));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    editor()->document().reportName = QStringLiteral("full");
+    BoxAnswerer answers;
+    QVERIFY(!creator()->OnOk());
+    QCOMPARE(answers.seen.size(), 1);
+    QVERIFY(!QFile::exists(ReportFolder::path() + QStringLiteral("full")));
+    QCOMPARE(fileBytes(reportPath(QStringLiteral("full"))), QByteArray());
+}
+
+void TestReportCreator::deviceThatRefusesWrites()
+{
+    RefusingDevice device;
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    QVERIFY(!CReportCreator::writeReport(editor(), &device));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(CReportCreator::writeReport(editor(), &buffer));
+}
+
+void TestReportCreator::pagePropertiesFromToolbar()
+{
+    bool shown = false;
+    onPageDialog([&shown](CPaperSizeDlg *form) {
+        shown = true;
+        QCOMPARE(form->m_pWidth->text(), QStringLiteral("8.27"));
+        QCOMPARE(form->m_pHeight->text(), QStringLiteral("11.69"));
+        QCOMPARE(form->m_pReportName->text(), QStringLiteral("New report"));
+        form->m_pOk->click();
+    });
+    creator()->m_pProperties->click();
+    QVERIFY(shown);
+    QCOMPARE(creator()->pageDialogResult(), 0);
+    QCOMPARE(editor()->currentPage()->size(), QSizeF(840, 1188));
+
+    onPageDialog([](CPaperSizeDlg *form) {
+        form->m_pPaperSizes->setCurrentIndex(2); // Letter
+        form->m_pOrientation->setCurrentIndex(1);
+        form->m_pOk->click();
+    });
+    creator()->OnProperties();
+    QCOMPARE(editor()->currentPage()->size(), QSizeF(11 * 101.6, 8.5 * 101.6));
+}
+
+void TestReportCreator::pagePropertiesCancelKeepsName()
+{
+    onPageDialog([](CPaperSizeDlg *form) {
+        form->m_pReportName->setText(QStringLiteral("changed"));
+        form->m_pPaperSizes->setCurrentIndex(8);
+        form->m_pCancel->click();
+    });
+    creator()->OnProperties();
+    QCOMPARE(creator()->pageDialogResult(), -1);
+    QCOMPARE(editor()->document().reportName, QStringLiteral("New report"));
+    QCOMPARE(editor()->currentPage()->size(), QSizeF(840, 1188));
+}
+
+void TestReportCreator::newReportLandscape()
+{
+    onPageDialog([](CPaperSizeDlg *form) {
+        QCOMPARE(form->m_pWidth->text(), QStringLiteral("8.50"));
+        QCOMPARE(form->m_pHeight->text(), QStringLiteral("11.00"));
+        form->m_pReportName->setText(QStringLiteral("Wide"));
+        form->m_pOrientation->setCurrentIndex(1);
+        form->m_pOk->click();
+    });
+    creator()->OnProperties(window->x(), window->y(), true);
+    QCOMPARE(creator()->pageDialogResult(), 0);
+    QCOMPARE(editor()->document().reportName, QStringLiteral("Wide"));
+    QCOMPARE(editor()->currentPage()->size(), QSizeF(11 * 101.6, 8.5 * 101.6));
+}
+
+void TestReportCreator::backgroundIsAppliedAgain()
+{
+    creator()->chosenBackground.color = Qt::yellow;
+    creator()->chosenBackground.mode = 3;
+    ReportPage *page = editor()->currentPage();
+    for (int round = 0; round < 2; ++round) {
+        onPageDialog([](CPaperSizeDlg *form) { form->m_pOk->click(); });
+        creator()->OnProperties();
+        QCOMPARE(page->backgroundColor, QColor(Qt::yellow));
+        QCOMPARE(int(page->backgroundMode), 3);
+        page->backgroundColor = Qt::white;
+    }
+    creator()->chosenBackground.mode = -1; // a cancelled background dialog
+    onPageDialog([](CPaperSizeDlg *form) { form->m_pOk->click(); });
+    creator()->OnProperties();
+    QCOMPARE(page->backgroundColor, QColor(Qt::white));
+}
+
+void TestReportCreator::keysAndTitleBarClose()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    dropEntry(QStringLiteral("Chart"), QPointF(100, 100));
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(window.get(), key);
+        QTest::keyClick(creator()->m_pOk, key);
+    }
+    QVERIFY(window->isVisible());
+    QVERIFY(!QFile::exists(reportPath(QStringLiteral("New report"))));
+
+    BoxAnswerer answers({false});
+    window->close();
+    QCOMPARE(answers.seen.size(), 1);
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(TestReportCreator)
+#include "tst_reportcreator.moc"
