@@ -1,0 +1,80 @@
+// Opens the report designer on a report holding one item of every kind its field tree makes and
+// saves a picture of the window after it has settled: show_designer <file.png> [zoom steps out].
+// For looking at the designer (run it on a virtual X display, e.g. with QT_SCALE_FACTOR=1.5);
+// nothing is saved into the report folder.
+#include "CREPageItem.h"
+#include "CReportCreator.h"
+#include "CReportCreatorWin.h"
+#include "CReportPE.h"
+#include "CStyleManager.h"
+#include "ReportChartData.h"
+#include "ReportDocument.h"
+#include "ReportPage.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+void dropLeaf(CReportCreator *creator, QTreeWidgetItem *leaf, const QPointF &pagePoint)
+{
+    creator->fieldsList->setCurrentItem(leaf);
+    creator->OnAddField(creator->pageEditor()->viewTransform().map(pagePoint).toPoint());
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: show_designer <file.png> [zoom steps out]\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const int stepsOut = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
+
+    ReportChartData data;
+    CStyleManager style{QString()};
+    CReportCreatorWin window(&data, &style, 1);
+    CReportCreator *creator = window.creator();
+    CReportPE *editor = creator->pageEditor();
+    editor->document().reportName = QStringLiteral("Every item");
+    editor->OnSnap(); // items go exactly where they are put
+    creator->refresh();
+    window.show();
+    QApplication::processEvents();
+
+    // Nine chart objects in a three-by-three block, each made smaller to fit.
+    int placed = 0;
+    for (QTreeWidgetItem *leaf : qAsConst(creator->fieldItems)) {
+        const int id = leaf->data(0, Qt::UserRole).toInt();
+        if (id == 1) {
+            const QPointF at(15 + (placed % 3) * 275, 15 + (placed / 3) * 275);
+            dropLeaf(creator, leaf, at);
+            CREPageItem *frame = editor->currentPage()->items.last();
+            frame->applyRect(QRectF(at, QSizeF(265, 265)), true);
+            ++placed;
+        } else if (id >= 1000 && id < 2000) {
+            dropLeaf(creator, leaf, QPointF(15, 850 + (id - 1000) * 28));
+        } else if (id == 2000 || id == 2002) {
+            dropLeaf(creator, leaf, QPointF(300, 850 + (id - 2000) * 40));
+        }
+    }
+    QImage picture(240, 160, QImage::Format_ARGB32);
+    picture.fill(QColor(70, 120, 180));
+    editor->addImageItem(&picture, editor->viewTransform().map(QPointF(560, 850)).toPoint());
+    editor->currentPage()->items.first()->selected = true;
+    creator->enableToolButtons();
+    for (int i = 0; i < stepsOut; ++i)
+        editor->OnZoomOut();
+
+    int result = 1;
+    QTimer::singleShot(1500, &app, [&] {
+        result = window.grab().save(out, "PNG") ? 0 : 1;
+        app.quit();
+    });
+    app.exec();
+    return result;
+}
