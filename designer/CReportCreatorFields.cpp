@@ -73,6 +73,7 @@ void CReportCreator::buildFieldTree()
     fieldsList->setColumnCount(1);
     fieldsList->setDragEnabled(true);
     fieldsList->setDropIndicatorShown(true);
+    fieldsList->setDefaultDropAction(Qt::CopyAction);
 
     auto group = [this](const char *text, const char *icon) {
         auto *top = new QTreeWidgetItem(QStringList(QLatin1String(text)));

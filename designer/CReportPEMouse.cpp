@@ -325,6 +325,8 @@ void CReportPE::dragLeaveEvent(QDragLeaveEvent *event)
 
 void CReportPE::dropEvent(QDropEvent *event)
 {
-    event->acceptProposedAction();
+    // Always a copy: a drop taken as a move would remove the entry from the field tree.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     emit itemDropped(event->pos());
 }

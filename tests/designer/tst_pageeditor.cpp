@@ -487,9 +487,12 @@ void TestPageEditor::drops()
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &entry, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(editor->viewport(), &enter);
     QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPoint(120, 130), Qt::CopyAction, &entry, Qt::LeftButton, Qt::NoModifier);
+    // Even a drop offered as a move is taken as a copy, so the tree keeps its entry.
+    QDropEvent drop(QPoint(120, 130), Qt::CopyAction | Qt::MoveAction, &entry, Qt::LeftButton, Qt::ShiftModifier);
+    drop.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(editor->viewport(), &drop);
     QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
     QCOMPARE(dropped.count(), 1);
     QCOMPARE(dropped.first().first().toPoint(), QPoint(120, 130));
 }

@@ -10,6 +10,7 @@
 #include "CReportCreatorWin.h"
 #include "CReportPE.h"
 #include "CStyleManager.h"
+#include "Paths.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
 #include "ReportFolder.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +111,7 @@ private slots:
     void chartPresets();
     void altAddsCaption();
     void dropsThatCreateNothing();
+    void imageFromAFile();
     void shiftStopsDragging();
     void editingWithThePointer();
     void deleteAsksFirst();
@@ -320,6 +323,58 @@ void TestReportCreator::dropsThatCreateNothing()
     creator()->fieldsList->clearSelection();
     creator()->OnAddField(toView(QPointF(100, 100)));
     QVERIFY(editor()->currentPage()->items.isEmpty());
+}
+
+// The "Image" entry asks for a picture file: a chosen picture is placed at a quarter of the page
+// and its folder remembered; a cancelled choice or an unreadable file makes nothing.
+void TestReportCreator::imageFromAFile()
+{
+    const QString folder = QDir::homePath() + QStringLiteral("/pictures");
+    QDir().mkpath(folder);
+    QImage picture(300, 150, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(folder + QStringLiteral("/wide.png")));
+    QFile broken(folder + QStringLiteral("/broken.png"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    const QString before = lastPath(0);
+
+    auto chooseFile = [](const QString &path) {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, path] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (path.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        poll->start(5);
+    };
+    chooseFile(QString());
+    dropEntry(QStringLiteral("Image"), QPointF(100, 100));
+    QVERIFY(editor()->currentPage()->items.isEmpty());
+    QCOMPARE(lastPath(0), before);
+
+    chooseFile(folder + QStringLiteral("/broken.png"));
+    dropEntry(QStringLiteral("Image"), QPointF(100, 100));
+    QVERIFY(editor()->currentPage()->items.isEmpty());
+
+    chooseFile(folder + QStringLiteral("/wide.png"));
+    dropEntry(QStringLiteral("Image"), QPointF(100, 100));
+    QCOMPARE(editor()->currentPage()->items.size(), 1);
+    CREPageItem *content = editor()->currentPage()->items.first()->content;
+    QCOMPARE(content->type, int(ItemImage));
+    QCOMPARE(content->key, QStringLiteral("#image"));
+    QCOMPARE(content->image.size(), QSize(300, 150));
+    QCOMPARE(content->frame->boundingRect().size(), QSizeF(210, 105));
+    QCOMPARE(lastPath(0), folder + QStringLiteral("/wide.png"));
 }
 
 void TestReportCreator::shiftStopsDragging()
