@@ -1,5 +1,7 @@
 // Opens the report designer on a report holding one item of every kind its field tree makes and
-// saves a picture of the window after it has settled: show_designer <file.png> [zoom steps out].
+// saves a picture of the window after it has settled:
+//   show_designer <file.png> [zoom steps out] [properties]
+// With "properties" the picture is of the page properties dialog opened from the toolbar.
 // For looking at the designer (run it on a virtual X display, e.g. with QT_SCALE_FACTOR=1.5);
 // nothing is saved into the report folder.
 #include "CREPageItem.h"
@@ -12,6 +14,7 @@
 #include "ReportPage.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -29,11 +32,12 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: show_designer <file.png> [zoom steps out]\n");
+        std::fprintf(stderr, "usage: show_designer <file.png> [zoom steps out] [properties]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     const int stepsOut = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
+    const bool properties = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("properties");
 
     ReportChartData data;
     CStyleManager style{QString()};
@@ -72,7 +76,18 @@ int main(int argc, char *argv[])
 
     int result = 1;
     QTimer::singleShot(1500, &app, [&] {
-        result = window.grab().save(out, "PNG") ? 0 : 1;
+        if (!properties) {
+            result = window.grab().save(out, "PNG") ? 0 : 1;
+            app.quit();
+            return;
+        }
+        QTimer::singleShot(1000, &app, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            result = dialog && dialog->grab().save(out, "PNG") ? 0 : 1;
+            if (dialog)
+                dialog->close();
+        });
+        creator->m_pProperties->click();
         app.quit();
     });
     app.exec();
