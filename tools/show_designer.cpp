@@ -2,6 +2,9 @@
 // saves a picture of the window after it has settled:
 //   show_designer <file.png> [zoom steps out] [properties]
 // With "properties" the picture is of the page properties dialog opened from the toolbar.
+// SHOW_DESIGNER_WAIT (ms, default 1500) is the wait before the picture; meanwhile the screen
+// positions of the tree's "Chart" entry and of an empty part of the page are printed, so that a
+// real drag can be tried (XTest), and the number of items on the page is printed at the end.
 // For looking at the designer (run it on a virtual X display, e.g. with QT_SCALE_FACTOR=1.5);
 // nothing is saved into the report folder.
 #include "CREPageItem.h"
@@ -74,8 +77,19 @@ int main(int argc, char *argv[])
     for (int i = 0; i < stepsOut; ++i)
         editor->OnZoomOut();
 
+    creator->fieldsList->scrollToTop();
+    QApplication::processEvents();
+    QTreeWidgetItem *chart = creator->fieldItems.first();
+    const QPoint entryAt = creator->fieldsList->viewport()->mapToGlobal(
+        creator->fieldsList->visualItemRect(chart).center());
+    const QPoint emptyAt = editor->viewport()->mapToGlobal(editor->viewTransform().map(QPointF(700, 820)).toPoint());
+    std::printf("entry %d,%d page %d,%d\n", entryAt.x(), entryAt.y(), emptyAt.x(), emptyAt.y());
+    std::fflush(stdout);
+
     int result = 1;
-    QTimer::singleShot(1500, &app, [&] {
+    const int wait = qEnvironmentVariableIsSet("SHOW_DESIGNER_WAIT") ? qEnvironmentVariableIntValue("SHOW_DESIGNER_WAIT") : 1500;
+    QTimer::singleShot(wait, &app, [&] {
+        std::printf("items %d\n", int(editor->currentPage()->items.size()));
         if (!properties) {
             result = window.grab().save(out, "PNG") ? 0 : 1;
             app.quit();
