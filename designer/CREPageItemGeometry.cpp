@@ -113,9 +113,11 @@ void CREPageItem::applyRect(const QRectF &g, bool rebuild)
         return;
     const QRectF b = outline.boundingRect();
     if (!rebuild) {
+        // An outline without width or height (only a damaged file has one) cannot be scaled
+        // along that axis; it is only moved there.
         transform = QTransform();
         transform.translate(g.x(), g.y());
-        transform.scale(g.width() / b.width(), g.height() / b.height());
+        transform.scale(b.width() > 0 ? g.width() / b.width() : 1.0, b.height() > 0 ? g.height() / b.height() : 1.0);
         transform.translate(-b.x(), -b.y());
         return;
     }

@@ -86,6 +86,7 @@ private slots:
     void leavingEndsDrag();
     void deleteKeyIdleOnly();
     void panContentWithZeroScale();
+    void flatOutlineMoves();
     void drops();
 
 private:
@@ -471,6 +472,25 @@ void TestPageEditor::panContentWithZeroScale()
     const QTransform &content = frame->content->transform;
     QVERIFY(std::isfinite(content.dx()) && std::isfinite(content.dy()));
     QVERIFY(std::fabs(content.dx() - 20) < 2 && std::fabs(content.dy() - 10) < 2);
+}
+
+// A frame read from a file whose outline is a line (no height) is moved, not scaled to infinity.
+void TestPageEditor::flatOutlineMoves()
+{
+    CREPageItem *frame = addFrame(*editor, 100, 100, 100, 100);
+    QPainterPath line;
+    line.moveTo(0, 0);
+    line.lineTo(100, 0);
+    frame->setPath(line);
+    select(frame);
+    const QVector<QRectF> handles = frame->handleRects(frame->boundingRect(), editor->viewTransform(), editor->resources());
+    press(handles.at(7).center());
+    QCOMPARE(editor->mode(), CReportPE::Move);
+    moveTo(handles.at(7).center() + QPointF(50, 30));
+    release(handles.at(7).center() + QPointF(50, 30));
+    const QTransform &t = frame->transform;
+    QVERIFY(std::isfinite(t.m11()) && std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()));
+    QCOMPARE(rounded(frame->boundingRect()).topLeft(), QPointF(150, 130));
 }
 
 void TestPageEditor::drops()
