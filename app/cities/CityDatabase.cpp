@@ -67,19 +67,37 @@ QList<CityData> CityDatabase::search(const QString &key)
     const QString lowerKey = key.toLower();
     const int rows = m_cities->rowCount();
     for (int row = 0; row < rows && found.size() < resultLimit; ++row) {
-        const QStringView name = m_cities->field(row, CityFile::Name);
-        if (name.left(key.size()).toString().toLower() != lowerKey)
-            continue;
-        const QString countryCode = m_cities->field(row, CityFile::CountryCode).toString();
-        CityData city;
-        city.setCity(name.toString());
-        city.setCountry(m_countries.value(countryCode));
-        if (countryCode.compare(QLatin1String("us"), Qt::CaseInsensitive) == 0)
-            city.setRegion(m_states.value(m_cities->field(row, CityFile::RegionCode).toString()));
-        city.setLatitude(m_cities->field(row, CityFile::Latitude).toString());
-        city.setLongitude(m_cities->field(row, CityFile::Longitude).toString());
-        city.setTimeZone(m_cities->field(row, CityFile::TimeZone).toString());
-        found.append(city);
+        if (m_cities->field(row, CityFile::Name).left(key.size()).toString().toLower() == lowerKey)
+            found.append(cityAt(row));
     }
     return found;
+}
+
+QList<CityData> CityDatabase::inZone(const QString &zoneId)
+{
+    QList<CityData> found;
+    if (zoneId.isEmpty())
+        return found;
+    if (!m_cities)
+        m_cities = CityFile::shared(m_citiesPath);
+    const int rows = m_cities->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (m_cities->field(row, CityFile::TimeZone) == zoneId)
+            found.append(cityAt(row));
+    }
+    return found;
+}
+
+CityData CityDatabase::cityAt(int row) const
+{
+    const QString countryCode = m_cities->field(row, CityFile::CountryCode).toString();
+    CityData city;
+    city.setCity(m_cities->field(row, CityFile::Name).toString());
+    city.setCountry(m_countries.value(countryCode));
+    if (countryCode.compare(QLatin1String("us"), Qt::CaseInsensitive) == 0)
+        city.setRegion(m_states.value(m_cities->field(row, CityFile::RegionCode).toString()));
+    city.setLatitude(m_cities->field(row, CityFile::Latitude).toString());
+    city.setLongitude(m_cities->field(row, CityFile::Longitude).toString());
+    city.setTimeZone(m_cities->field(row, CityFile::TimeZone).toString());
+    return city;
 }

@@ -34,8 +34,12 @@ public:
     // table, the region from the state table for rows of country code "us" in any case; a code
     // missing from its table gives an empty text.
     QList<CityData> search(const QString &key);
+    // Every city whose time zone is zoneId, in file order, filled as by search.
+    QList<CityData> inZone(const QString &zoneId);
 
 private:
+    CityData cityAt(int row) const;
+
     QString m_citiesPath;
     QString m_countriesPath;
     QString m_statesPath;

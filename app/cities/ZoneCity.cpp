@@ -4,6 +4,20 @@
 
 #include <QTimeZone>
 
+namespace {
+// A name reduced to its lower-case letters and digits, accents dropped: a zone id spells
+// "St_Johns" and "Sao_Paulo" where the city table has "St. John's" and "São Paulo".
+QString nameKey(const QString &name)
+{
+    QString key;
+    for (const QChar c : name.normalized(QString::NormalizationForm_D)) {
+        if (c.isLetterOrNumber())
+            key.append(c.toLower());
+    }
+    return key;
+}
+} // namespace
+
 namespace ZoneCity {
 
 QString computerZoneId()
@@ -25,16 +39,15 @@ std::optional<CityData> find(const QString &zoneId, CityDatabase &cities)
     const int slash = zoneId.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return std::nullopt;
-    const QString name = zoneId.mid(slash + 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+    const QString name = nameKey(zoneId.mid(slash + 1));
     if (name.isEmpty())
         return std::nullopt;
     std::optional<CityData> beginning;
-    for (const CityData &city : cities.search(name)) {
-        if (city.timeZone() != zoneId)
-            continue;
-        if (city.city().compare(name, Qt::CaseInsensitive) == 0)
+    for (const CityData &city : cities.inZone(zoneId)) {
+        const QString cityName = nameKey(city.city());
+        if (cityName == name)
             return city;
-        if (!beginning)
+        if (!beginning && cityName.startsWith(name))
             beginning = city;
     }
     return beginning;

@@ -17,9 +17,10 @@ namespace ZoneCity {
 // dropped), else the system's; empty when neither names one.
 QString computerZoneId();
 
-// The first city of the database (the most populous) whose name is the zone id's last part,
-// blanks for underscores, and whose own zone is the id; without an exact name, the first city
-// of that zone whose name begins with it. None for ids that name no city ("UTC", "Etc/GMT+3").
+// The first city of the database (the most populous) whose own zone is the id and whose name is
+// the id's last part, compared by letters and digits alone (case, accents, blanks, underscores,
+// dots and apostrophes left aside); without such a name, the first city of that zone whose name
+// begins with it. None for ids that name no city ("UTC", "Etc/GMT+3").
 std::optional<CityData> find(const QString &zoneId, CityDatabase &cities);
 
 }

@@ -15,6 +15,8 @@ Item {
     // 0 "W", 1 "E"
     property alias longitudeSide: longitudeCombo.currentIndex
     property alias utc: comboTimeZone.currentUtc
+    // The city chooser is open over the page.
+    readonly property bool chooserOpen: chooser.visible
     property string country
     property string region
     property string city

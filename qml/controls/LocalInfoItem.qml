@@ -7,6 +7,8 @@ import "../js/inputFilters.js" as Filters
 // follows the zone's summer time at the present moment while "Auto DST" is on.
 Rectangle {
     id: root
+    // Its city chooser is open over the page.
+    readonly property bool chooserOpen: coordinates.chooserOpen
 
     property string title
     // Setting it fills the block.

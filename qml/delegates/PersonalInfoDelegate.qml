@@ -8,6 +8,8 @@ import "../js/inputFilters.js" as Filters
 // and gives back is the map form of a person record.
 Rectangle {
     id: root
+    // Its city chooser is open over the page.
+    readonly property bool chooserOpen: coordinates.chooserOpen
 
     property bool isName: false
     // Shows the switch that makes this partner the active one.

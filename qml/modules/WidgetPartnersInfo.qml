@@ -66,6 +66,9 @@ Item {
         id: shell
         objectName: "partnersShell"
         anchors.fill: parent
+        // A city chooser takes its place; left visible, its buttons would show beneath the
+        // chooser's.
+        visible: !partner1.chooserOpen && !partner2.chooserOpen && !partner3.chooserOpen
         windowHeight: Math.min(apWin.ppp * 560, root.height - apWin.ppp * 20)
 
         onClickedOk: root.accept()

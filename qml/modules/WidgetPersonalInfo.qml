@@ -87,6 +87,9 @@ Item {
         id: shell
         objectName: "personalShell"
         anchors.fill: parent
+        // The recent page and the city chooser take its place; left visible, its buttons would
+        // show beneath theirs.
+        visible: !recent.visible && !personForm.chooserOpen && !localBlock.chooserOpen
         windowHeight: Math.min(apWin.ppp * 560, root.height - apWin.ppp * 20)
 
         onClickedOk: root.accept()

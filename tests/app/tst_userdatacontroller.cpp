@@ -100,6 +100,10 @@ private slots:
                                         << "40.714270" << "74.005970";
         QTest::newRow("south and west") << QByteArray("America/Argentina/Buenos_Aires") << "Buenos Aires"
                                         << "Argentina" << "34.613150" << "58.377230";
+        QTest::newRow("apostrophe and dot") << QByteArray("America/St_Johns") << "St. John's" << "Canada"
+                                            << "47.564940" << "52.709310";
+        QTest::newRow("accent") << QByteArray("America/Sao_Paulo") << QString::fromUtf8("São Paulo") << "Brazil"
+                                << "23.547500" << "46.636110";
         QTest::newRow("no city") << QByteArray("UTC") << QString() << QString() << QString() << QString();
     }
     void firstStartTakesThePlaceOfTheComputersZone()
@@ -126,7 +130,7 @@ private slots:
             QCOMPARE(local.country, country);
             QCOMPARE(local.latitudeData, latitude);
             QCOMPARE(local.longitudeData, longitude);
-            QCOMPARE(local.latitudeSide, zone.contains("Buenos") ? 1 : 0);
+            QCOMPARE(local.latitudeSide, zone.contains("Buenos") || zone.contains("Sao") ? 1 : 0);
             QCOMPARE(local.longitudeSide, zone.contains("America") ? 0 : 1);
             QVERIFY(zone.endsWith(local.timeZone.toLatin1()));
             QCOMPARE(local.utcOffset(), timeZoneOffset(local.timeZone, local.date, local.time));

@@ -500,6 +500,56 @@ private slots:
         accept(page, "personalShell");
         QCOMPARE(personalData()->name(), QString("Earlier"));
         QCOMPARE(personalData()->activePartner(), -1);
+
+    // The city chooser and the recent page take the data page's place: its frame with its own
+    // Cancel and Ok does not show beneath theirs, and a click where its Ok was does nothing. It
+    // is back when they close.
+    void innerPagesTakeTheDataPagesPlace_data()
+    {
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QString>("shellName");
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("innerName");
+        QTest::newRow("city chooser of the person") << "personalPage" << "personalShell" << "personForm"
+                                                    << "chooseLocation" << "cityChooser";
+        QTest::newRow("city chooser of the present place") << "personalPage" << "personalShell" << "localBlock"
+                                                           << "chooseLocation" << "cityChooser";
+        QTest::newRow("recent page") << "personalPage" << "personalShell" << QString() << "recentButton"
+                                     << "recentPage";
+        QTest::newRow("city chooser of a partner") << "partnersPage" << "partnersShell" << "partner1"
+                                                   << "chooseLocation" << "cityChooser";
+    }
+    void innerPagesTakeTheDataPagesPlace()
+    {
+        QFETCH(QString, pageName);
+        QFETCH(QString, shellName);
+        QFETCH(QString, formName);
+        QFETCH(QString, opener);
+        QFETCH(QString, innerName);
+        QQuickItem *page = item(qPrintable(pageName));
+        QMetaObject::invokeMethod(page, "show");
+        QTest::qWait(400); // the page settles into its open state
+        QQuickItem *shell = item(qPrintable(shellName), page);
+        QQuickItem *within = formName.isEmpty() ? page : item(qPrintable(formName), page);
+        QQuickItem *ok = shellButton(shell, "shellOk");
+        QVERIFY(ok->isVisible());
+        const QPoint okAt = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint();
+
+        click(item(qPrintable(opener), within));
+        QQuickItem *inner = item(qPrintable(innerName), within);
+        QTRY_VERIFY(inner->isVisible());
+        QVERIFY(!ok->isVisible());
+        QVERIFY(!shellButton(shell, "shellCancel")->isVisible());
+        QTest::mouseClick(m_window.view(), Qt::LeftButton, Qt::NoModifier, okAt);
+        QVERIFY(page->isVisible());
+        QVERIFY(inner->isVisible());
+
+        click(shellButton(inner, "shellCancel"));
+        QTRY_VERIFY(!inner->isVisible());
+        QVERIFY(ok->isVisible());
+        click(shellButton(shell, "shellCancel"));
+        QTRY_VERIFY(!page->isVisible());
     }
 
     void onlyOnePartnerIsOn()
