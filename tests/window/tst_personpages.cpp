@@ -500,6 +500,7 @@ private slots:
         accept(page, "personalShell");
         QCOMPARE(personalData()->name(), QString("Earlier"));
         QCOMPARE(personalData()->activePartner(), -1);
+    }
 
     // The city chooser and the recent page take the data page's place: its frame with its own
     // Cancel and Ok does not show beneath theirs, and a click where its Ok was does nothing. It
