@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -537,9 +538,14 @@ private slots:
         QVERIFY(ok->isVisible());
         const QPoint okAt = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint();
 
+        if (pageName == "partnersPage") {
+            // An enabled partner, scrolled into view, as a user finds it.
+            call(within, "setEnabled", true);
+            item("partnersArea", page)->setProperty("contentY", within->y());
+        }
         click(item(qPrintable(opener), within));
-        QQuickItem *inner = item(qPrintable(innerName), within);
-        QTRY_VERIFY(inner->isVisible());
+        QQuickItem *inner = nullptr;
+        QTRY_VERIFY((inner = within->findChild<QQuickItem *>(innerName)) && inner->isVisible());
         QVERIFY(!ok->isVisible());
         QVERIFY(!shellButton(shell, "shellCancel")->isVisible());
         QTest::mouseClick(m_window.view(), Qt::LeftButton, Qt::NoModifier, okAt);
@@ -551,6 +557,59 @@ private slots:
         QVERIFY(ok->isVisible());
         click(shellButton(shell, "shellCancel"));
         QTRY_VERIFY(!page->isVisible());
+    }
+
+    // The open list of every drop-down in the window is in the window's palette, not the
+    // controls' own light grey with dark letters: its frame, its entries, whatever it shows.
+    void dropDownListsUseTheWindowsPalette()
+    {
+        const QColor frameColour = root()->property("colorDialog").value<QColor>();
+        const QList<QColor> letterColours = {root()->property("colorText").value<QColor>(),
+                                             root()->property("colorText1").value<QColor>()};
+        int lists = 0;
+        for (QQuickItem *combo : root()->findChildren<QQuickItem *>()) {
+            QObject *menu = combo->property("__popup").value<QObject *>();
+            if (!menu || combo->property("count").toInt() == 0)
+                continue;
+            QVERIFY(QMetaObject::invokeMethod(menu, "toggleShow"));
+            QCoreApplication::processEvents();
+            auto *content = menu->property("__contentItem").value<QQuickItem *>();
+            QVERIFY(content);
+            auto *list = content->property("item").value<QQuickItem *>();
+            QVERIFY2(list, qPrintable(combo->objectName()));
+            auto *frame = list->property("item").value<QQuickItem *>();
+            QVERIFY(frame);
+            QCOMPARE(frame->property("color").value<QColor>(), frameColour);
+            // Everything the open list shows, its entries and scroll bar among them.
+            QList<QQuickItem *> shown = {list};
+            for (int i = 0; i < shown.size(); ++i) {
+                for (QQuickItem *child : shown.at(i)->childItems()) {
+                    if (child->isVisible() && child->opacity() > 0)
+                        shown.append(child);
+                }
+            }
+            int entries = 0;
+            for (QQuickItem *part : shown) {
+                const QString name = QString::fromLatin1(part->metaObject()->className());
+                if (part->inherits("QQuickText") && !part->property("text").toString().isEmpty()) {
+                    QVERIFY2(letterColours.contains(part->property("color").value<QColor>()),
+                             qPrintable(part->property("text").toString()));
+                    ++entries;
+                }
+                // A plain light surface: the controls' own look.
+                const QColor colour = part->property("color").value<QColor>();
+                if (part->inherits("QQuickRectangle") && colour.alpha() > 0 && part->width() > 0
+                    && part->height() > 0 && !part->property("gradient").value<QJSValue>().isQObject())
+                    QVERIFY2(colour.lightnessF() < 0.5, qPrintable(name + " " + colour.name()));
+            }
+            QVERIFY(entries > 0);
+            QVERIFY(QMetaObject::invokeMethod(menu, "__dismissAndDestroy"));
+            ++lists;
+        }
+        QVERIFY(lists >= 4);
+        // The test platform opens the list's window without taking mouse and keyboard.
+        collected.removeAll(QStringLiteral("This plugin does not support grabbing the mouse"));
+        collected.removeAll(QStringLiteral("This plugin does not support grabbing the keyboard"));
     }
 
     void onlyOnePartnerIsOn()
