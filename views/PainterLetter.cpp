@@ -17,6 +17,8 @@ PainterLetter::PainterLetter(const QString &idStr, QQuickItem *parent)
 
 void PainterLetter::setGlyph(const QString &text, const QFont &font, const QColor &colour)
 {
+    if (text == m_text && font == m_font && colour == m_colour)
+        return;
     m_text = text;
     m_font = font;
     m_colour = colour;

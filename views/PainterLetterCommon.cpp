@@ -21,11 +21,17 @@ void PainterLetterCommon::paint(QPainter *painter)
 
 void PainterLetterCommon::setItemGeometry(float x, float y, float width, float height)
 {
-    paintRect = QRectF(0, 0, static_cast<int>(width), static_cast<int>(height));
+    const QRectF rect(0, 0, static_cast<int>(width), static_cast<int>(height));
+    // Every paint of the wheel places its glyphs again, a hair's breadth further each tick of
+    // the live clock. Moving an item needs no new picture of it: only a glyph of a new size is
+    // painted again.
+    const bool resized = rect != paintRect;
+    paintRect = rect;
     setPosition(QPointF(x, y));
     setSize(paintRect.size());
     m_centre = QPointF(x + width * 0.5f, y + height * 0.5f);
-    update();
+    if (resized)
+        update();
 }
 
 void PainterLetterCommon::setItemGeometry(const QRectF &rect)

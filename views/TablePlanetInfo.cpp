@@ -147,6 +147,7 @@ int TablePlanetInfo::contentHeight() const
 
 void TablePlanetInfo::startCalculate()
 {
+    stale = false;
     planets.clear();
     houses.clear();
     planetsSecond.clear();
@@ -401,7 +402,20 @@ void TablePlanetInfo::updateData(PersonalData pers, PersonalData localData, Pers
     personal = pers;
     local = localData;
     partner = partnerData;
+    if (window() && !isVisible()) {
+        stale = true;
+        return;
+    }
     startCalculate();
+}
+
+void TablePlanetInfo::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue && stale) {
+        stale = false;
+        startCalculate();
+    }
 }
 
 void TablePlanetInfo::result(QList<PlanetInfo> pInfo, QList<HouseInfo> house, quint64 request)

@@ -26,7 +26,9 @@ class Mediator;
 // On screen the table follows the Mediator and lays itself out from the item's size at every
 // paint; in a report it is sized once (setPrintSize), filled once (setReportData) and painted
 // onto the report's painter. Only the newest calculation fills the table: a result of an
-// earlier request is dropped, and until the newest arrives the table has no rows.
+// earlier request is dropped, and until the newest arrives the table has no rows. A table hidden
+// on screen computes nothing for the broadcasts (the live clock's come every second); it
+// computes the latest data when it is shown.
 class TablePlanetInfo : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -106,6 +108,8 @@ signals:
     void typePlanetPositionChanged();
 
 protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
     // The blocks laid side by side, each a list of column keys.
     virtual QList<QList<int>> columnBlocks() const = 0;
     // One TableSectionKind per block.
@@ -187,4 +191,6 @@ private:
     bool custom = false;
     bool withFrame = false;
     quint64 newestRequest = 0;
+    // A broadcast came while the table was hidden on screen: it computes when shown.
+    bool stale = false;
 };

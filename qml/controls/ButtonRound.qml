@@ -22,6 +22,8 @@ Item {
         spread: 0.2
         color: "black"
         cornerRadius: circle.radius + glowRadius
+        // Drawn once into a texture: the window is redrawn whole for every frame.
+        cached: true
     }
 
     Rectangle {

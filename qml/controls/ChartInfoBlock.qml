@@ -23,14 +23,24 @@ Column {
         font.bold: true
         elide: Text.ElideRight
     }
+    // One text item per line, made once: the moment changes with every tick of the clock.
+    Text {
+        objectName: "line0"
+        width: root.width
+        visible: text !== ""
+        text: root.dateTimeText
+        color: apWin.colorText
+        font.pixelSize: apWin.p
+        wrapMode: Text.Wrap
+    }
     Repeater {
-        model: [root.dateTimeText, root.placeText, root.latitudeText, root.longitudeText]
+        model: 3
         delegate: Text {
-            objectName: "line" + index
+            objectName: "line" + (index + 1)
             width: root.width
             visible: text !== ""
-            text: modelData
-            color: index === 0 ? apWin.colorText : apWin.colorText1
+            text: [root.placeText, root.latitudeText, root.longitudeText][index]
+            color: apWin.colorText1
             font.pixelSize: apWin.p
             wrapMode: Text.Wrap
         }

@@ -16,7 +16,7 @@ Item {
     property alias longitudeSide: longitudeCombo.currentIndex
     property alias utc: comboTimeZone.currentUtc
     // The city chooser is open over the page.
-    readonly property bool chooserOpen: chooser.visible
+    readonly property bool chooserOpen: chooserLoader.item !== null && chooserLoader.item.visible
     property string country
     property string region
     property string city
@@ -49,7 +49,8 @@ Item {
 
     function showLocationSetting() {
         latitudeInput.setFocus(true)
-        chooser.show()
+        chooserLoader.active = true
+        chooserLoader.item.show()
     }
 
     function focusTop() {
@@ -60,8 +61,11 @@ Item {
         longitudeInput.setFocus(true)
     }
 
+    // The chooser shows this city when it opens; one already made shows it at once.
     function initData(cityData) {
-        chooser.initData(cityData)
+        chooserLoader.city = cityData
+        if (chooserLoader.item)
+            chooserLoader.item.initData(cityData)
     }
 
     function setTextCity(cityText, regionText, countryText) {
@@ -198,37 +202,55 @@ Item {
         }
     }
 
-    WidgetChooseCity {
-        id: chooser
-        objectName: "cityChooser"
+    // The chooser and its world map are made when first opened, not with the form (the window
+    // holds several forms), and kept from then on.
+    Loader {
+        id: chooserLoader
+
+        // The last city handed in by initData.
+        property var city: null
+
         parent: apWin
         anchors.fill: parent
         z: 5
-        onVisibleChanged: {
-            if (!visible)
-                root.closeExtraWindow()
+        active: false
+        onLoaded: {
+            if (city !== null)
+                item.initData(city)
         }
-        onCoordinate: {
-            var latitude = Number(lat)
-            var longitude = Number(lon)
-            root.latitudeData = String(Math.abs(latitude))
-            root.latitudeSide = latitude < 0 ? 1 : 0
-            root.longitudeData = String(Math.abs(longitude))
-            root.longitudeSide = longitude < 0 ? 0 : 1
-            root.setTextCity(chooser.city, chooser.region, chooser.country)
-            // An own city kept by an older version may hold an offset instead of a zone id: it
-            // is the place's offset, set as by hand; one beyond 14 hours is no offset.
-            var offset = Number(chooser.timeZone)
-            if (chooser.timeZone.trim() !== "" && isFinite(offset)) {
-                root.timeZone = ""
-                if (Math.abs(offset) <= 14) {
-                    root.useUtc = true
-                    root.utc = offset
+
+        sourceComponent: WidgetChooseCity {
+            id: chooser
+            objectName: "cityChooser"
+            // Its size from the start, so that the map is drawn once, at the size it is shown.
+            width: chooserLoader.width
+            height: chooserLoader.height
+            onVisibleChanged: {
+                if (!visible)
+                    root.closeExtraWindow()
+            }
+            onCoordinate: {
+                var latitude = Number(lat)
+                var longitude = Number(lon)
+                root.latitudeData = String(Math.abs(latitude))
+                root.latitudeSide = latitude < 0 ? 1 : 0
+                root.longitudeData = String(Math.abs(longitude))
+                root.longitudeSide = longitude < 0 ? 0 : 1
+                root.setTextCity(chooser.city, chooser.region, chooser.country)
+                // An own city kept by an older version may hold an offset instead of a zone id: it
+                // is the place's offset, set as by hand; one beyond 14 hours is no offset.
+                var offset = Number(chooser.timeZone)
+                if (chooser.timeZone.trim() !== "" && isFinite(offset)) {
+                    root.timeZone = ""
+                    if (Math.abs(offset) <= 14) {
+                        root.useUtc = true
+                        root.utc = offset
+                    }
+                } else {
+                    root.timeZone = chooser.timeZone
+                    root.useUtc = false
+                    root.utc = comboTimeZone.timeZoneToUtc(root.timeZone, root.date, root.time)
                 }
-            } else {
-                root.timeZone = chooser.timeZone
-                root.useUtc = false
-                root.utc = comboTimeZone.timeZoneToUtc(root.timeZone, root.date, root.time)
             }
         }
     }

@@ -28,12 +28,20 @@ Item {
         visible = false
     }
 
-    // Rebuilds the planet row (the colours may have changed) and hands the chosen planet on.
+    // Rebuilds the planet row when its glyphs or colours changed and hands the chosen planet on.
+    // Every broadcast calls it, the live clock's too: an unchanged row is left as it is.
     function updateScene() {
-        planetModel.clear()
         var planets = returns.modelReturnPlanets
-        for (var i = 0; i < planets.length; ++i)
-            planetModel.append({ "indexPlanet": i, "letter": planets[i].letter, "colorPlanet": planets[i].color })
+        var same = planets.length === planetModel.count
+        for (var j = 0; same && j < planets.length; ++j) {
+            var shown = planetModel.get(j)
+            same = shown.letter === planets[j].letter && shown.colorPlanet === planets[j].color
+        }
+        if (!same) {
+            planetModel.clear()
+            for (var i = 0; i < planets.length; ++i)
+                planetModel.append({ "indexPlanet": i, "letter": planets[i].letter, "colorPlanet": planets[i].color })
+        }
         returns.indexReturnPlanet = currentIndex
     }
 

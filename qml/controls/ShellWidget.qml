@@ -38,6 +38,8 @@ Item {
         spread: 0.2
         color: "black"
         cornerRadius: 50
+        // Drawn once into a texture: the window is redrawn whole for every frame.
+        cached: true
     }
 
     Rectangle {

@@ -9,9 +9,10 @@ import TablePlanetInfo 1.0
 import "../controls"
 
 // The chart wheel page: the wheel as the largest square the middle of the page holds, with a
-// shadow behind it; on the left the chart type, the wheel's look, the live clock, the planetary
-// returns, the chart moment and the information on the chart (and on the second chart of the
-// two-chart types); on the right the planet table.
+// shadow behind it (the shadow of the wheel's rim, made once for each size); on the left the
+// chart type, the wheel's look, the live clock, the planetary returns, the chart moment and the
+// information on the chart (and on the second chart of the two-chart types); on the right the
+// planet table.
 Item {
     id: widgetNatalChart
 
@@ -31,6 +32,14 @@ Item {
     function checkPartner() {
         if (control.isPartnerMissing() && mainForm.state === "")
             mesInfoChoosePartner.show()
+    }
+
+    // While the clock runs, the texts of a tick wait for the wheel of that tick, so that the
+    // moment and its wheel reach the screen in one frame; otherwise they follow the controller.
+    function takeTexts() {
+        shown.dateTime = control.dateTime
+        shown.localDateTime = control.localDateTime
+        showCurrentDate()
     }
 
     // The date field shows the chart moment, except while the user types into it and while it
@@ -89,19 +98,25 @@ Item {
         objectName: "wheelControl"
 
         onDataChanged: {
+            if (!control.isNow)
+                widgetNatalChart.takeTexts()
             widgetNatalChart.giveTypeToTable()
             returnNavigation.updateScene()
             // The search waits until every receiver of the broadcast, the navigator among them,
             // holds the new data.
             Qt.callLater(widgetNatalChart.searchReturnsAgain)
         }
-        onCurrentDateChanged: widgetNatalChart.showCurrentDate()
+        onCurrentDateChanged: {
+            if (!control.isNow)
+                widgetNatalChart.showCurrentDate()
+        }
         onUseNowChanged: {
             if (!control.useNow)
                 control.isReturnPlanet = false
         }
         // The live clock and the returns both set the chart moment: one switch clears the other.
         onNowChanged: {
+            widgetNatalChart.takeTexts()
             nowSwitch.checked = control.isNow
             if (control.isNow) {
                 control.isReturnPlanet = false
@@ -122,18 +137,41 @@ Item {
         onViewTableAngleChanged: tableSwitch.checked = control.isViewTableAngle
     }
 
+    // The moment texts on screen (see takeTexts).
+    QtObject {
+        id: shown
+        property string dateTime
+        property string localDateTime
+    }
+
     Item {
         id: wheelBox
         anchors.centerIn: parent
         width: widgetNatalChart.wheelSize
         height: width
 
-        DropShadow {
-            anchors.fill: natalChart
-            source: natalChart
+        // The wheel's rim: the outer ring the painter draws at 7/8 of the size. Blurred, it is
+        // the shadow of the wheel, made once per size instead of from every frame of the live
+        // wheel; the wheel covers the rim itself.
+        Rectangle {
+            id: rim
+            anchors.centerIn: parent
+            width: parent.width * 7 / 8
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.color: "black"
+            border.width: width / 16
+            visible: false
+        }
+        GaussianBlur {
+            objectName: "wheelShadow"
+            anchors.fill: rim
+            source: rim
             radius: 8.0
             samples: 16
-            color: "#000000"
+            transparentBorder: true
+            cached: true
         }
 
         NatalChart {
@@ -153,6 +191,7 @@ Item {
                 toolTip.show()
             }
             onCloseToolTip: toolTip.hide()
+            onDataChanged: widgetNatalChart.takeTexts()
         }
     }
 
@@ -330,7 +369,7 @@ Item {
                 objectName: "firstInfo"
                 width: parent.width
                 caption: widgetNatalChart.firstCaptions[control.typeNatal]
-                dateTimeText: control.dateTime
+                dateTimeText: shown.dateTime
                 placeText: control.city
                 latitudeText: control.latWheel
                 longitudeText: control.longWheel
@@ -341,7 +380,7 @@ Item {
                 width: parent.width
                 visible: widgetNatalChart.twoCharts
                 caption: widgetNatalChart.secondCaptions[control.typeNatal]
-                dateTimeText: control.localDateTime
+                dateTimeText: shown.localDateTime
                 placeText: control.localCity
                 latitudeText: control.localLatWheel
                 longitudeText: control.localLongWheel
@@ -414,7 +453,7 @@ Item {
 
     Component.onCompleted: {
         widgetNatalChart.giveTypeToTable()
-        widgetNatalChart.showCurrentDate()
+        widgetNatalChart.takeTexts()
         widgetNatalChart.checkPartner()
     }
 }
