@@ -48,9 +48,37 @@ size=1
 1\region=England
 1\city=London
 1\timeZone=Europe/London
+1\isEnabled=true
+1\indexCountry=0
+1\indexRegion=0
+1\indexCity=0
+1\autoDst=true
+1\utc=0
+1\useUtc=false
+
+[partnersData]
+size=0
 
 [localData]
 usePersonalData=true
+name=
+date=2000-01-01
+time=12:00:00
+latitudeData=51.50853
+latitudeSide=0
+longditudeData=0.12574
+longditudeSide=0
+country=United Kingdom
+region=England
+city=London
+timeZone=Europe/London
+isEnabled=true
+indexCountry=0
+indexRegion=0
+indexCity=0
+autoDst=true
+utc=0
+useUtc=false
 INI
 }
 
