@@ -11,7 +11,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QSettings>
+#include <QtMath>
 
 NatalChart::NatalChart(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -74,7 +76,7 @@ void NatalChart::applyStyle(int style)
 {
     m_indexStyle = style;
     replacePainter(style);
-    update();
+    redraw();
     emit indexStyleChanged();
 }
 
@@ -117,7 +119,7 @@ void NatalChart::setIndexAlignNatal(int align)
     if (align == 0 || align == 1)
         wheel->setAlignNatal(align);
     wheel->setAspects(aspects);
-    update();
+    redraw();
     emit indexAlignNatalChanged();
 }
 
@@ -189,6 +191,9 @@ void NatalChart::result(QList<NatalData> lNatal, QList<Aspect> aspSynastry, quin
     if (!lNatal.isEmpty())
         showsSample = false;
     giveShowRetrograde(retrogradeFlagInUse());
+    // Drawn here rather than in the scene graph's paint, so that the glyph items are placed
+    // before the frame and the new wheel with its glyphs costs one frame, not two.
+    drawPicture();
     update();
     emit dataChanged();
     emit stopCalcThread();
@@ -228,6 +233,16 @@ void NatalChart::setReportData(const PersonalData &personalData, const PersonalD
 
 void NatalChart::paint(QPainter *painter)
 {
+    if (!isPrint && pictureCurrent && pictureSize == size()
+        && picture.devicePixelRatio() == window()->effectiveDevicePixelRatio()) {
+        painter->drawImage(QPointF(0, 0), picture);
+        return;
+    }
+    paintWheel(painter);
+}
+
+void NatalChart::paintWheel(QPainter *painter)
+{
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     if (showsSample && sampleForbidden)
         return;
@@ -237,6 +252,27 @@ void NatalChart::paint(QPainter *painter)
     painter->save();
     wheel->paint(painter);
     painter->restore();
+}
+
+void NatalChart::drawPicture()
+{
+    pictureCurrent = false;
+    if (isPrint || !window() || width() <= 0 || height() <= 0)
+        return;
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    picture = QImage(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paintWheel(&painter);
+    pictureSize = size();
+    pictureCurrent = true;
+}
+
+void NatalChart::redraw()
+{
+    pictureCurrent = false;
+    update();
 }
 
 void NatalChart::mousePressEvent(QMouseEvent *event)

@@ -9,6 +9,7 @@
 #include "TypeUpdate.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QQuickPaintedItem>
 #include <QStringList>
@@ -27,8 +28,9 @@ class QSettings;
 //
 // On screen it follows the Mediator and keeps its style and alignment in the settings store.
 // A report builds it with the print constructor, sets the size and options, hands it the
-// report's data and paints it once the result is in (dataChanged). GUI thread only; the
-// painting may run on the scene's render thread while the GUI thread waits.
+// report's data and paints it once the result is in (dataChanged). GUI thread only; on screen
+// the wheel of a result is painted on the GUI thread when it arrives, other repaints may run on
+// the scene's render thread while the GUI thread waits.
 class NatalChart : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -109,6 +111,11 @@ private slots:
 
 private:
     void setUp();
+    void paintWheel(QPainter *painter);
+    // Paints the wheel of the current data into picture, on the GUI thread.
+    void drawPicture();
+    // Anything but new data changed the wheel: the next paint draws it anew.
+    void redraw();
     void applyStyle(int style);
     void replacePainter(int style);
     void connectPainter();
@@ -135,6 +142,11 @@ private:
     const bool isPrint;
     // The painter's own retrograde-mark flag, handed on when the style replaces the painter.
     bool showRetrograde = false;
+    // The on-screen wheel of the newest result, painted when it arrived; paint() hands it on
+    // while it is current and of the item's size.
+    QImage picture;
+    QSizeF pictureSize;
+    bool pictureCurrent = false;
     // Requests run side by side; a result older than the one shown must not replace it.
     RequestTracker requests;
     // The painter holds only its built-in sample model.
