@@ -1,5 +1,6 @@
 #include "CREPageItem.h"
 
+#include "BarcodeImage.h"
 #include "FormatDateTime.h"
 #include "PersonalData.h"
 #include "ReportChartData.h"
@@ -224,6 +225,10 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
             else if (imageFit == 1)
                 drawFittedPicture(painter, placeholder, size, alignment);
         }
+        break;
+    case ItemBarcode:
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        drawFittedPicture(painter, paintBarcode(text, barcodeType, color), size, alignment);
         break;
     default:
         break;

@@ -514,6 +514,51 @@ private slots:
         QVERIFY(ink(render(page, printing(), resources)).isNull());
     }
 
+    void barcodeItems_data()
+    {
+        QTest::addColumn<int>("barcodeType");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QRect>("drawn"); // null: nothing
+        // A version-1 QR Code (210 x 210 pixels) fitted to the item's height of 60, at the top.
+        QTest::newRow("QR Code, left") << 0 << "KELMARITH" << 0x1 << QRect(50, 50, 60, 60);
+        QTest::newRow("QR Code, centred") << 0 << "KELMARITH" << 0x4 << QRect(50 + 120, 50, 60, 60);
+        QTest::newRow("QR Code, right") << 0 << "KELMARITH" << 0x2 << QRect(50 + 240, 50, 60, 60);
+        QTest::newRow("empty text") << 0 << "" << 0x1 << QRect();
+        QTest::newRow("EAN 13 of too few digits") << 5 << "123" << 0x1 << QRect();
+        QTest::newRow("unknown symbology") << 11 << "123" << 0x1 << QRect();
+    }
+    void barcodeItems()
+    {
+        QFETCH(int, barcodeType);
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(QRect, drawn);
+        ReportPage page(&data, &resources, false);
+        CREPageItem *code = element(page, ItemBarcode, 50, 50, 300, 60);
+        code->barcodeType = barcodeType;
+        code->text = text;
+        code->alignment = alignment;
+        code->color = Qt::darkBlue;
+        const QImage printed = render(page, printing(), resources);
+        QCOMPARE(ink(printed), drawn);
+        if (!drawn.isNull())
+            QCOMPARE(printed.pixelColor(drawn.topLeft() + QPoint(1, 1)), QColor(Qt::darkBlue));
+    }
+
+    // A linear code keeps its proportions: Code 128 of ABC (141 x 150) in 60 units of height,
+    // the bars (131 rows) and their captions.
+    void linearBarcodeItem()
+    {
+        ReportPage page(&data, &resources, false);
+        CREPageItem *code = element(page, ItemBarcode, 50, 50, 300, 60);
+        code->barcodeType = 2;
+        code->text = QStringLiteral("ABC");
+        const QRect drawn = ink(render(page, printing(), resources));
+        QCOMPARE(drawn.topLeft(), QPoint(50, 50));
+        QVERIFY2(drawn.width() > 50 && drawn.width() <= 56 && drawn.height() > 52 && drawn.height() <= 60, qPrintable(rectText(drawn)));
+    }
+
     void numberedPlaceholder()
     {
         ReportPage page(&data, &resources, false);

@@ -1,0 +1,647 @@
+#include "QrEncoder.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr int versionCount = 40;
+constexpr int maximumDataBits = 23648; // data capacity of version 40-L
+
+// Error-correction blocks of one version at one level: every block carries ecPerBlock
+// error-correction codewords; the first group has blocks1 blocks of data1 data codewords, the
+// second blocks2 blocks of data2 (one more).
+struct BlockLayout
+{
+    int ecPerBlock;
+    int blocks1;
+    int data1;
+    int blocks2;
+    int data2;
+
+    constexpr int blockCount() const { return blocks1 + blocks2; }
+    constexpr int dataCodewords() const { return blocks1 * data1 + blocks2 * data2; }
+};
+
+struct VersionInfo
+{
+    int totalCodewords;
+    BlockLayout levels[4]; // L, M, Q, H
+    int alignment[7];      // centre coordinates of the alignment patterns; 0 ends the list
+};
+
+// Codeword capacity, error-correction block structure and alignment-pattern positions of the
+// standard, versions 1 to 40.
+constexpr VersionInfo versions[versionCount] = {
+    {26, {{7, 1, 19, 0, 0}, {10, 1, 16, 0, 0}, {13, 1, 13, 0, 0}, {17, 1, 9, 0, 0}}, {}},
+    {44, {{10, 1, 34, 0, 0}, {16, 1, 28, 0, 0}, {22, 1, 22, 0, 0}, {28, 1, 16, 0, 0}}, {6, 18}},
+    {70, {{15, 1, 55, 0, 0}, {26, 1, 44, 0, 0}, {18, 2, 17, 0, 0}, {22, 2, 13, 0, 0}}, {6, 22}},
+    {100, {{20, 1, 80, 0, 0}, {18, 2, 32, 0, 0}, {26, 2, 24, 0, 0}, {16, 4, 9, 0, 0}}, {6, 26}},
+    {134, {{26, 1, 108, 0, 0}, {24, 2, 43, 0, 0}, {18, 2, 15, 2, 16}, {22, 2, 11, 2, 12}}, {6, 30}},
+    {172, {{18, 2, 68, 0, 0}, {16, 4, 27, 0, 0}, {24, 4, 19, 0, 0}, {28, 4, 15, 0, 0}}, {6, 34}},
+    {196, {{20, 2, 78, 0, 0}, {18, 4, 31, 0, 0}, {18, 2, 14, 4, 15}, {26, 4, 13, 1, 14}}, {6, 22, 38}},
+    {242, {{24, 2, 97, 0, 0}, {22, 2, 38, 2, 39}, {22, 4, 18, 2, 19}, {26, 4, 14, 2, 15}}, {6, 24, 42}},
+    {292, {{30, 2, 116, 0, 0}, {22, 3, 36, 2, 37}, {20, 4, 16, 4, 17}, {24, 4, 12, 4, 13}}, {6, 26, 46}},
+    {346, {{18, 2, 68, 2, 69}, {26, 4, 43, 1, 44}, {24, 6, 19, 2, 20}, {28, 6, 15, 2, 16}}, {6, 28, 50}},
+    {404, {{20, 4, 81, 0, 0}, {30, 1, 50, 4, 51}, {28, 4, 22, 4, 23}, {24, 3, 12, 8, 13}}, {6, 30, 54}},
+    {466, {{24, 2, 92, 2, 93}, {22, 6, 36, 2, 37}, {26, 4, 20, 6, 21}, {28, 7, 14, 4, 15}}, {6, 32, 58}},
+    {532, {{26, 4, 107, 0, 0}, {22, 8, 37, 1, 38}, {24, 8, 20, 4, 21}, {22, 12, 11, 4, 12}}, {6, 34, 62}},
+    {581, {{30, 3, 115, 1, 116}, {24, 4, 40, 5, 41}, {20, 11, 16, 5, 17}, {24, 11, 12, 5, 13}}, {6, 26, 46, 66}},
+    {655, {{22, 5, 87, 1, 88}, {24, 5, 41, 5, 42}, {30, 5, 24, 7, 25}, {24, 11, 12, 7, 13}}, {6, 26, 48, 70}},
+    {733, {{24, 5, 98, 1, 99}, {28, 7, 45, 3, 46}, {24, 15, 19, 2, 20}, {30, 3, 15, 13, 16}}, {6, 26, 50, 74}},
+    {815, {{28, 1, 107, 5, 108}, {28, 10, 46, 1, 47}, {28, 1, 22, 15, 23}, {28, 2, 14, 17, 15}}, {6, 30, 54, 78}},
+    {901, {{30, 5, 120, 1, 121}, {26, 9, 43, 4, 44}, {28, 17, 22, 1, 23}, {28, 2, 14, 19, 15}}, {6, 30, 56, 82}},
+    {991, {{28, 3, 113, 4, 114}, {26, 3, 44, 11, 45}, {26, 17, 21, 4, 22}, {26, 9, 13, 16, 14}}, {6, 30, 58, 86}},
+    {1085, {{28, 3, 107, 5, 108}, {26, 3, 41, 13, 42}, {30, 15, 24, 5, 25}, {28, 15, 15, 10, 16}}, {6, 34, 62, 90}},
+    {1156, {{28, 4, 116, 4, 117}, {26, 17, 42, 0, 0}, {28, 17, 22, 6, 23}, {30, 19, 16, 6, 17}}, {6, 28, 50, 72, 94}},
+    {1258, {{28, 2, 111, 7, 112}, {28, 17, 46, 0, 0}, {30, 7, 24, 16, 25}, {24, 34, 13, 0, 0}}, {6, 26, 50, 74, 98}},
+    {1364, {{30, 4, 121, 5, 122}, {28, 4, 47, 14, 48}, {30, 11, 24, 14, 25}, {30, 16, 15, 14, 16}}, {6, 30, 54, 78, 102}},
+    {1474, {{30, 6, 117, 4, 118}, {28, 6, 45, 14, 46}, {30, 11, 24, 16, 25}, {30, 30, 16, 2, 17}}, {6, 28, 54, 80, 106}},
+    {1588, {{26, 8, 106, 4, 107}, {28, 8, 47, 13, 48}, {30, 7, 24, 22, 25}, {30, 22, 15, 13, 16}}, {6, 32, 58, 84, 110}},
+    {1706, {{28, 10, 114, 2, 115}, {28, 19, 46, 4, 47}, {28, 28, 22, 6, 23}, {30, 33, 16, 4, 17}}, {6, 30, 58, 86, 114}},
+    {1828, {{30, 8, 122, 4, 123}, {28, 22, 45, 3, 46}, {30, 8, 23, 26, 24}, {30, 12, 15, 28, 16}}, {6, 34, 62, 90, 118}},
+    {1921, {{30, 3, 117, 10, 118}, {28, 3, 45, 23, 46}, {30, 4, 24, 31, 25}, {30, 11, 15, 31, 16}}, {6, 26, 50, 74, 98, 122}},
+    {2051, {{30, 7, 116, 7, 117}, {28, 21, 45, 7, 46}, {30, 1, 23, 37, 24}, {30, 19, 15, 26, 16}}, {6, 30, 54, 78, 102, 126}},
+    {2185, {{30, 5, 115, 10, 116}, {28, 19, 47, 10, 48}, {30, 15, 24, 25, 25}, {30, 23, 15, 25, 16}}, {6, 26, 52, 78, 104, 130}},
+    {2323, {{30, 13, 115, 3, 116}, {28, 2, 46, 29, 47}, {30, 42, 24, 1, 25}, {30, 23, 15, 28, 16}}, {6, 30, 56, 82, 108, 134}},
+    {2465, {{30, 17, 115, 0, 0}, {28, 10, 46, 23, 47}, {30, 10, 24, 35, 25}, {30, 19, 15, 35, 16}}, {6, 34, 60, 86, 112, 138}},
+    {2611, {{30, 17, 115, 1, 116}, {28, 14, 46, 21, 47}, {30, 29, 24, 19, 25}, {30, 11, 15, 46, 16}}, {6, 30, 58, 86, 114, 142}},
+    {2761, {{30, 13, 115, 6, 116}, {28, 14, 46, 23, 47}, {30, 44, 24, 7, 25}, {30, 59, 16, 1, 17}}, {6, 34, 62, 90, 118, 146}},
+    {2876, {{30, 12, 121, 7, 122}, {28, 12, 47, 26, 48}, {30, 39, 24, 14, 25}, {30, 22, 15, 41, 16}}, {6, 30, 54, 78, 102, 126, 150}},
+    {3034, {{30, 6, 121, 14, 122}, {28, 6, 47, 34, 48}, {30, 46, 24, 10, 25}, {30, 2, 15, 64, 16}}, {6, 24, 50, 76, 102, 128, 154}},
+    {3196, {{30, 17, 122, 4, 123}, {28, 29, 46, 14, 47}, {30, 49, 24, 10, 25}, {30, 24, 15, 46, 16}}, {6, 28, 54, 80, 106, 132, 158}},
+    {3362, {{30, 4, 122, 18, 123}, {28, 13, 46, 32, 47}, {30, 48, 24, 14, 25}, {30, 42, 15, 32, 16}}, {6, 32, 58, 84, 110, 136, 162}},
+    {3532, {{30, 20, 117, 4, 118}, {28, 40, 47, 7, 48}, {30, 43, 24, 22, 25}, {30, 10, 15, 67, 16}}, {6, 26, 54, 82, 110, 138, 166}},
+    {3706, {{30, 19, 118, 6, 119}, {28, 18, 47, 31, 48}, {30, 34, 24, 34, 25}, {30, 20, 15, 61, 16}}, {6, 30, 58, 86, 114, 142, 170}},
+};
+
+// The table is typed by hand: every level's blocks must fill exactly the version's codewords.
+constexpr bool blocksFillVersions()
+{
+    for (const VersionInfo &info : versions) {
+        for (const BlockLayout &layout : info.levels) {
+            if (layout.dataCodewords() + layout.blockCount() * layout.ecPerBlock != info.totalCodewords)
+                return false;
+            if (layout.blocks2 != 0 && layout.data2 != layout.data1 + 1)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(blocksFillVersions(), "a block layout does not fill its version");
+static_assert(versions[versionCount - 1].levels[0].dataCodewords() * 8 == maximumDataBits, "version 40-L");
+
+// Character-count widths in bits: [mode][version group 1-9, 10-26, 27-40].
+constexpr int countBits[3][3] = {{10, 12, 14}, {9, 11, 13}, {8, 16, 16}};
+constexpr int groupFirstVersion[3] = {1, 10, 27};
+constexpr int groupLastVersion[3] = {9, 26, 40};
+
+int groupOf(int version)
+{
+    return version <= 9 ? 0 : version <= 26 ? 1 : 2;
+}
+
+// GF(256) with the field polynomial x^8 + x^4 + x^3 + x^2 + 1.
+struct GaloisField
+{
+    std::uint8_t exp[512] = {};
+    std::uint8_t log[256] = {};
+
+    constexpr GaloisField()
+    {
+        int value = 1;
+        for (int i = 0; i < 255; ++i) {
+            exp[i] = std::uint8_t(value);
+            log[value] = std::uint8_t(i);
+            value <<= 1;
+            if (value & 0x100)
+                value ^= 0x11D;
+        }
+        for (int i = 255; i < 512; ++i)
+            exp[i] = exp[i - 255];
+    }
+
+    constexpr std::uint8_t multiply(std::uint8_t a, std::uint8_t b) const
+    {
+        return a == 0 || b == 0 ? 0 : exp[log[a] + log[b]];
+    }
+};
+constexpr GaloisField field;
+
+// The error-correction codewords of one block: the remainder of the data polynomial divided by
+// the generator polynomial (x - a^0)(x - a^1)...(x - a^(ecCount-1)).
+void reedSolomon(const std::uint8_t *data, int dataCount, int ecCount, std::uint8_t *remainder)
+{
+    std::uint8_t generator[31] = {1}; // coefficients, highest power first
+    for (int root = 0; root < ecCount; ++root) {
+        for (int i = root + 1; i >= 1; --i)
+            generator[i] ^= field.multiply(field.exp[root], generator[i - 1]);
+    }
+    for (int j = 0; j < ecCount; ++j)
+        remainder[j] = 0;
+    for (int i = 0; i < dataCount; ++i) {
+        const std::uint8_t factor = data[i] ^ remainder[0];
+        for (int j = 0; j < ecCount; ++j)
+            remainder[j] = std::uint8_t((j + 1 < ecCount ? remainder[j + 1] : 0) ^ field.multiply(generator[j + 1], factor));
+    }
+}
+
+int alphanumericValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    static const char symbols[] = " $%*+-./:";
+    for (int i = 0; symbols[i]; ++i) {
+        if (symbols[i] == c)
+            return 36 + i;
+    }
+    return -1;
+}
+
+int modeOf(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return QrEncoder::ModeNumeric;
+    if (alphanumericValue(c) >= 0)
+        return QrEncoder::ModeAlphanumeric;
+    return QrEncoder::ModeByte;
+}
+
+// The 15 bits of the format information for a level and mask, BCH-extended and masked.
+int formatBits(int level, int mask)
+{
+    static const int levelBits[4] = {1, 0, 3, 2}; // L 01, M 00, Q 11, H 10
+    const int data = (levelBits[level] << 3) | mask;
+    int remainder = data;
+    for (int i = 0; i < 10; ++i)
+        remainder = (remainder << 1) ^ ((remainder >> 9) * 0x537);
+    return ((data << 10) | (remainder & 0x3FF)) ^ 0x5412;
+}
+
+bool maskCovers(int mask, int x, int y)
+{
+    switch (mask) {
+    case 0: return (x + y) % 2 == 0;
+    case 1: return y % 2 == 0;
+    case 2: return x % 3 == 0;
+    case 3: return (x + y) % 3 == 0;
+    case 4: return (y / 2 + x / 3) % 2 == 0;
+    case 5: return (x * y) % 2 + (x * y) % 3 == 0;
+    case 6: return ((x * y) % 2 + (x * y) % 3) % 2 == 0;
+    default: return ((x + y) % 2 + (x * y) % 3) % 2 == 0;
+    }
+}
+} // namespace
+
+bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, const char *data, int length)
+{
+    if (level < 0 || level > 3 || version < 0 || version > versionCount || mask < -1 || mask > 7 || !data)
+        return false;
+    if (length <= 0)
+        length = int(std::strlen(data));
+    if (length == 0 || length > maximumInput)
+        return false;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+
+    int found = 0;
+    for (int group = groupOf(version == 0 ? 1 : version); group < 3 && found == 0; ++group) {
+        classify(bytes, length);
+        mergeNumericAlphanumeric(group);
+        mergeIntoBytes(group);
+        if (!writeStream(bytes, group))
+            continue;
+        const int neededCodewords = (bitCount + 7) / 8;
+        for (int v = groupFirstVersion[group]; v <= groupLastVersion[group]; ++v) {
+            if (versions[v - 1].levels[level].dataCodewords() >= neededCodewords) {
+                found = v;
+                break;
+            }
+        }
+    }
+    if (found == 0)
+        return false;
+    if (version == 0 || found > version) {
+        if (version != 0 && !autoExtend)
+            return false;
+        version = found;
+    }
+
+    chosenVersion = version;
+    size = 4 * version + 17;
+    buildCodewords(level);
+    std::memset(modules, 0, sizeof modules);
+    placeFunctionPatterns();
+    placeCodewords();
+    if (mask < 0) {
+        int bestPenalty = 0;
+        mask = 0;
+        for (int candidate = 0; candidate < 8; ++candidate) {
+            applyMask(candidate);
+            placeFormat(level, candidate);
+            const int score = penalty();
+            if (candidate == 0 || score < bestPenalty) {
+                bestPenalty = score;
+                mask = candidate;
+            }
+        }
+    }
+    chosenMask = mask;
+    applyMask(mask);
+    placeFormat(level, mask);
+    for (int x = 0; x < size; ++x) {
+        for (int y = 0; y < size; ++y)
+            modules[x][y] = darkAt(x, y) ? 1 : 0;
+    }
+    return true;
+}
+
+int QrEncoder::segmentCost(int mode, int length, int group) const
+{
+    const int header = 4 + countBits[mode][group];
+    switch (mode) {
+    case ModeNumeric: {
+        static const int rest[3] = {0, 4, 7};
+        return header + 10 * (length / 3) + rest[length % 3];
+    }
+    case ModeAlphanumeric:
+        return header + 11 * (length / 2) + 6 * (length % 2);
+    default:
+        return header + 8 * length;
+    }
+}
+
+int QrEncoder::segmentCostAt(int index, int group) const
+{
+    return segmentCost(segments[index].mode, segments[index].length, group);
+}
+
+void QrEncoder::classify(const unsigned char *data, int length)
+{
+    segmentCount = 0;
+    for (int i = 0; i < length; ++i) {
+        const int mode = modeOf(data[i]);
+        if (segmentCount > 0 && segments[segmentCount - 1].mode == mode) {
+            ++segments[segmentCount - 1].length;
+        } else {
+            segments[segmentCount] = {std::uint8_t(mode), 1};
+            ++segmentCount;
+        }
+    }
+}
+
+// Joins count segments from index on into the segment at index, which keeps its mode.
+void QrEncoder::mergeSegments(int index, int count)
+{
+    for (int i = 1; i < count; ++i)
+        segments[index].length += segments[index + i].length;
+    std::memmove(segments + index + 1, segments + index + count, sizeof(Segment) * size_t(segmentCount - index - count));
+    segmentCount -= count - 1;
+}
+
+// A numeric run next to an alphanumeric one is often cheaper as one alphanumeric segment, or
+// as part of a neighbouring 8-bit segment.
+void QrEncoder::mergeNumericAlphanumeric(int group)
+{
+    int i = 0;
+    while (i < segmentCount - 1) {
+        Segment &first = segments[i];
+        Segment &second = segments[i + 1];
+        const bool mixed = (first.mode == ModeNumeric && second.mode == ModeAlphanumeric)
+                           || (first.mode == ModeAlphanumeric && second.mode == ModeNumeric);
+        const int joined = segmentCost(ModeAlphanumeric, first.length + second.length, group);
+        if (!mixed || segmentCostAt(i, group) + segmentCostAt(i + 1, group) <= joined) {
+            ++i;
+            continue;
+        }
+        bool front = false;
+        int frontCost = 0;
+        if (i > 0 && segments[i - 1].mode == ModeByte) {
+            frontCost = segmentCost(ModeByte, segments[i - 1].length + first.length, group) + segmentCostAt(i + 1, group);
+            front = frontCost <= joined + segmentCostAt(i - 1, group);
+        }
+        bool behind = false;
+        int behindCost = 0;
+        if (i + 2 < segmentCount && segments[i + 2].mode == ModeByte) {
+            behindCost = segmentCostAt(i, group) + segmentCost(ModeByte, second.length + segments[i + 2].length, group);
+            behind = behindCost <= joined + segmentCostAt(i + 2, group);
+        }
+        if (front && behind) {
+            front = frontCost < behindCost;
+            behind = !front;
+        }
+        if (front) {
+            mergeSegments(i - 1, 2);
+        } else if (behind) {
+            second.mode = ModeByte;
+            mergeSegments(i + 1, 2);
+        } else {
+            first.mode = ModeAlphanumeric;
+            const bool takeNext = i + 2 < segmentCount && segments[i + 2].mode == ModeAlphanumeric;
+            mergeSegments(i, takeNext ? 3 : 2);
+            if (i > 0 && segments[i - 1].mode == ModeAlphanumeric)
+                mergeSegments(i - 1, 2);
+        }
+    }
+}
+
+// Two short neighbours cost less as one 8-bit segment when their headers outweigh the denser
+// packing; a neighbouring 8-bit segment then saves its header too.
+void QrEncoder::mergeIntoBytes(int group)
+{
+    const int byteHeader = 4 + countBits[ModeByte][group];
+    int i = 0;
+    while (i < segmentCount - 1) {
+        const int separate = segmentCostAt(i, group) + segmentCostAt(i + 1, group);
+        int joined = segmentCost(ModeByte, segments[i].length + segments[i + 1].length, group);
+        const bool byteBefore = i > 0 && segments[i - 1].mode == ModeByte;
+        const bool byteAfter = i + 2 < segmentCount && segments[i + 2].mode == ModeByte;
+        if (byteBefore)
+            joined -= byteHeader;
+        if (byteAfter)
+            joined -= byteHeader;
+        if (separate <= joined) {
+            ++i;
+            continue;
+        }
+        const int start = byteBefore ? i - 1 : i;
+        segments[start].mode = ModeByte;
+        mergeSegments(start, (byteBefore ? 1 : 0) + 2 + (byteAfter ? 1 : 0));
+        i = start > 0 ? start - 1 : start;
+    }
+}
+
+void QrEncoder::appendBits(std::uint32_t value, int bits)
+{
+    if (bitCount < 0)
+        return;
+    if (bitCount + bits > maximumDataBits) {
+        bitCount = -1;
+        return;
+    }
+    for (int i = bits - 1; i >= 0; --i) {
+        if ((value >> i) & 1)
+            dataCodewords[bitCount >> 3] |= std::uint8_t(0x80 >> (bitCount & 7));
+        ++bitCount;
+    }
+}
+
+// Writes the segments as the data stream of the version group; false when it overflows the
+// largest symbol or a segment is too long for its character count.
+bool QrEncoder::writeStream(const unsigned char *data, int group)
+{
+    static const int modeIndicator[3] = {1, 2, 4};
+    std::memset(dataCodewords, 0, sizeof dataCodewords);
+    bitCount = 0;
+    int position = 0;
+    for (int s = 0; s < segmentCount && bitCount >= 0; ++s) {
+        const int mode = segments[s].mode;
+        const int length = segments[s].length;
+        const int widthBits = countBits[mode][group];
+        if (length >= (1 << widthBits))
+            return false;
+        appendBits(std::uint32_t(modeIndicator[mode]), 4);
+        appendBits(std::uint32_t(length), widthBits);
+        const unsigned char *chunk = data + position;
+        if (mode == ModeNumeric) {
+            int i = 0;
+            for (; i + 3 <= length; i += 3)
+                appendBits(std::uint32_t((chunk[i] - '0') * 100 + (chunk[i + 1] - '0') * 10 + chunk[i + 2] - '0'), 10);
+            if (length - i == 2)
+                appendBits(std::uint32_t((chunk[i] - '0') * 10 + chunk[i + 1] - '0'), 7);
+            else if (length - i == 1)
+                appendBits(std::uint32_t(chunk[i] - '0'), 4);
+        } else if (mode == ModeAlphanumeric) {
+            int i = 0;
+            for (; i + 2 <= length; i += 2)
+                appendBits(std::uint32_t(alphanumericValue(chunk[i]) * 45 + alphanumericValue(chunk[i + 1])), 11);
+            if (i < length)
+                appendBits(std::uint32_t(alphanumericValue(chunk[i])), 6);
+        } else {
+            for (int i = 0; i < length; ++i)
+                appendBits(chunk[i], 8);
+        }
+        position += length;
+    }
+    return bitCount >= 0;
+}
+
+// Terminator, pad codewords, error correction per block and the interleaved codeword sequence.
+void QrEncoder::buildCodewords(int level)
+{
+    const VersionInfo &info = versions[chosenVersion - 1];
+    const BlockLayout &layout = info.levels[level];
+    const int dataCount = layout.dataCodewords();
+    const int room = dataCount * 8 - bitCount;
+    bitCount += room > 4 ? 4 : room;
+    bitCount = (bitCount + 7) / 8 * 8;
+    for (int i = bitCount / 8, pad = 0; i < dataCount; ++i, ++pad)
+        dataCodewords[i] = (pad % 2 == 0) ? 236 : 17;
+
+    totalCodewords = info.totalCodewords;
+    const int blocks = layout.blockCount();
+    const int longest = layout.blocks2 ? layout.data2 : layout.data1;
+    int out = 0;
+    for (int k = 0; k < longest; ++k) {
+        int start = 0;
+        for (int b = 0; b < blocks; ++b) {
+            const int blockLength = b < layout.blocks1 ? layout.data1 : layout.data2;
+            if (k < blockLength)
+                allCodewords[out++] = dataCodewords[start + k];
+            start += blockLength;
+        }
+    }
+    std::uint8_t ec[30]; // the most error-correction codewords of any block
+    int start = 0;
+    for (int b = 0; b < blocks; ++b) {
+        const int blockLength = b < layout.blocks1 ? layout.data1 : layout.data2;
+        reedSolomon(dataCodewords + start, blockLength, layout.ecPerBlock, ec);
+        for (int k = 0; k < layout.ecPerBlock; ++k)
+            allCodewords[dataCount + k * blocks + b] = ec[k];
+        start += blockLength;
+    }
+}
+
+void QrEncoder::setFunction(int x, int y, bool dark)
+{
+    modules[x][y] = std::uint8_t(FunctionModule | (dark ? DarkFunction : 0));
+}
+
+// The 7 x 7 finder pattern with its light separator, clipped at the symbol's edges.
+void QrEncoder::placeFinder(int centreX, int centreY)
+{
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) {
+            const int x = centreX + dx;
+            const int y = centreY + dy;
+            if (x < 0 || y < 0 || x >= size || y >= size)
+                continue;
+            const int ring = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
+            setFunction(x, y, ring != 2 && ring != 4);
+        }
+    }
+}
+
+void QrEncoder::placeAlignment(int centreX, int centreY)
+{
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int ring = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
+            setFunction(centreX + dx, centreY + dy, ring != 1);
+        }
+    }
+}
+
+void QrEncoder::placeFunctionPatterns()
+{
+    placeFinder(3, 3);
+    placeFinder(size - 4, 3);
+    placeFinder(3, size - 4);
+    // Reserve the format areas; their bits are written once the mask is known.
+    placeFormat(0, 0);
+    placeVersion();
+    const int *centres = versions[chosenVersion - 1].alignment;
+    for (int i = 0; i < 7 && centres[i]; ++i) {
+        for (int j = 0; j < 7 && centres[j]; ++j) {
+            if (!(modules[centres[i]][centres[j]] & FunctionModule))
+                placeAlignment(centres[i], centres[j]);
+        }
+    }
+    for (int i = 8; i < size - 8; ++i) {
+        if (!(modules[i][6] & FunctionModule))
+            setFunction(i, 6, i % 2 == 0);
+        if (!(modules[6][i] & FunctionModule))
+            setFunction(6, i, i % 2 == 0);
+    }
+}
+
+void QrEncoder::placeFormat(int level, int mask)
+{
+    const int bits = formatBits(level, mask);
+    auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
+    for (int i = 0; i <= 5; ++i)
+        setFunction(8, i, bit(i));
+    setFunction(8, 7, bit(6));
+    setFunction(8, 8, bit(7));
+    setFunction(7, 8, bit(8));
+    for (int i = 9; i < 15; ++i)
+        setFunction(14 - i, 8, bit(i));
+    for (int i = 0; i < 8; ++i)
+        setFunction(size - 1 - i, 8, bit(i));
+    for (int i = 8; i < 15; ++i)
+        setFunction(8, size - 15 + i, bit(i));
+    setFunction(8, size - 8, true);
+}
+
+void QrEncoder::placeVersion()
+{
+    if (chosenVersion < 7)
+        return;
+    int remainder = chosenVersion;
+    for (int i = 0; i < 12; ++i)
+        remainder = (remainder << 1) ^ ((remainder >> 11) * 0x1F25);
+    const int bits = (chosenVersion << 12) | (remainder & 0xFFF);
+    for (int i = 0; i < 18; ++i) {
+        const bool dark = ((bits >> i) & 1) != 0;
+        const int along = size - 11 + i % 3;
+        const int across = i / 3;
+        setFunction(along, across, dark);
+        setFunction(across, along, dark);
+    }
+}
+
+// The codeword bits, most significant first, in the two-module-wide zig-zag from the bottom
+// right, up and down in turn, around the function modules and the vertical timing pattern.
+void QrEncoder::placeCodewords()
+{
+    const int totalBits = totalCodewords * 8;
+    int bit = 0;
+    for (int right = size - 1; right >= 1; right -= 2) {
+        if (right == 6)
+            right = 5;
+        const bool upward = ((right + 1) & 2) == 0;
+        for (int step = 0; step < size; ++step) {
+            const int y = upward ? size - 1 - step : step;
+            for (int column = 0; column < 2; ++column) {
+                const int x = right - column;
+                if (modules[x][y] & FunctionModule)
+                    continue;
+                if (bit < totalBits && ((allCodewords[bit >> 3] >> (7 - (bit & 7))) & 1))
+                    modules[x][y] = DataBit;
+                else
+                    modules[x][y] = 0;
+                ++bit;
+            }
+        }
+    }
+}
+
+void QrEncoder::applyMask(int mask)
+{
+    for (int x = 0; x < size; ++x) {
+        for (int y = 0; y < size; ++y) {
+            std::uint8_t &module = modules[x][y];
+            if (module & FunctionModule)
+                continue;
+            const bool dark = ((module & DataBit) != 0) != maskCovers(mask, x, y);
+            module = std::uint8_t((module & DataBit) | (dark ? MaskedDataBit : 0));
+        }
+    }
+}
+
+bool QrEncoder::darkAt(int x, int y) const
+{
+    const std::uint8_t module = modules[x][y];
+    return (module & FunctionModule) ? (module & DarkFunction) != 0 : (module & MaskedDataBit) != 0;
+}
+
+int QrEncoder::penalty() const
+{
+    int score = 0;
+    // Runs and finder-like patterns, along rows (horizontal) and columns.
+    for (int horizontal = 0; horizontal < 2; ++horizontal) {
+        for (int line = 0; line < size; ++line) {
+            auto at = [&](int i) { return horizontal ? darkAt(i, line) : darkAt(line, i); };
+            auto lightOrOutside = [&](int i) { return i < 0 || i >= size || !at(i); };
+            int run = 0;
+            bool runDark = false;
+            for (int i = 0; i < size; ++i) {
+                const bool dark = at(i);
+                if (i > 0 && dark == runDark) {
+                    ++run;
+                } else {
+                    if (run >= 5)
+                        score += run - 2;
+                    run = 1;
+                    runDark = dark;
+                }
+            }
+            if (run >= 5)
+                score += run - 2;
+            for (int i = 0; i + 7 <= size; ++i) {
+                if (!(at(i) && !at(i + 1) && at(i + 2) && at(i + 3) && at(i + 4) && !at(i + 5) && at(i + 6)))
+                    continue;
+                if (!lightOrOutside(i - 1) || !lightOrOutside(i + 7))
+                    continue;
+                const bool before = lightOrOutside(i - 2) && lightOrOutside(i - 3) && lightOrOutside(i - 4);
+                const bool after = lightOrOutside(i + 8) && lightOrOutside(i + 9) && lightOrOutside(i + 10);
+                if (before || after)
+                    score += 40;
+            }
+        }
+    }
+    int light = 0;
+    for (int x = 0; x < size; ++x) {
+        for (int y = 0; y < size; ++y) {
+            const bool dark = darkAt(x, y);
+            if (!dark)
+                ++light;
+            if (x + 1 < size && y + 1 < size && dark == darkAt(x + 1, y) && dark == darkAt(x, y + 1)
+                && dark == darkAt(x + 1, y + 1))
+                score += 3;
+        }
+    }
+    const int percent = 100 * light / (size * size);
+    score += 10 * (std::abs(50 - percent) / 5);
+    return score;
+}
