@@ -595,31 +595,38 @@ bool QrEncoder::darkAt(int x, int y) const
     return (module & FunctionModule) ? (module & DarkFunction) != 0 : (module & MaskedDataBit) != 0;
 }
 
-int QrEncoder::penalty() const
+int QrEncoder::penalty()
 {
+    // The matrix as plain colours, row by row and column by column, so that both directions
+    // are scanned the same way.
+    auto &byRow = scoredLines[0];
+    auto &byColumn = scoredLines[1];
+    int light = 0;
+    for (int x = 0; x < size; ++x) {
+        for (int y = 0; y < size; ++y) {
+            const std::uint8_t dark = darkAt(x, y) ? 1 : 0;
+            byRow[y][x] = dark;
+            byColumn[x][y] = dark;
+            light += 1 - dark;
+        }
+    }
     int score = 0;
-    // Runs and finder-like patterns, along rows (horizontal) and columns.
-    for (int horizontal = 0; horizontal < 2; ++horizontal) {
-        for (int line = 0; line < size; ++line) {
-            auto at = [&](int i) { return horizontal ? darkAt(i, line) : darkAt(line, i); };
-            auto lightOrOutside = [&](int i) { return i < 0 || i >= size || !at(i); };
-            int run = 0;
-            bool runDark = false;
-            for (int i = 0; i < size; ++i) {
-                const bool dark = at(i);
-                if (i > 0 && dark == runDark) {
+    for (int direction = 0; direction < 2; ++direction) {
+        for (int l = 0; l < size; ++l) {
+            const std::uint8_t *line = scoredLines[direction][l];
+            auto lightOrOutside = [&](int i) { return i < 0 || i >= size || line[i] == 0; };
+            int run = 1;
+            for (int i = 1; i <= size; ++i) {
+                if (i < size && line[i] == line[i - 1]) {
                     ++run;
-                } else {
-                    if (run >= 5)
-                        score += run - 2;
-                    run = 1;
-                    runDark = dark;
+                    continue;
                 }
+                if (run >= 5)
+                    score += run - 2;
+                run = 1;
             }
-            if (run >= 5)
-                score += run - 2;
             for (int i = 0; i + 7 <= size; ++i) {
-                if (!(at(i) && !at(i + 1) && at(i + 2) && at(i + 3) && at(i + 4) && !at(i + 5) && at(i + 6)))
+                if (!(line[i] && !line[i + 1] && line[i + 2] && line[i + 3] && line[i + 4] && !line[i + 5] && line[i + 6]))
                     continue;
                 if (!lightOrOutside(i - 1) || !lightOrOutside(i + 7))
                     continue;
@@ -630,14 +637,10 @@ int QrEncoder::penalty() const
             }
         }
     }
-    int light = 0;
-    for (int x = 0; x < size; ++x) {
-        for (int y = 0; y < size; ++y) {
-            const bool dark = darkAt(x, y);
-            if (!dark)
-                ++light;
-            if (x + 1 < size && y + 1 < size && dark == darkAt(x + 1, y) && dark == darkAt(x, y + 1)
-                && dark == darkAt(x + 1, y + 1))
+    for (int y = 0; y + 1 < size; ++y) {
+        for (int x = 0; x + 1 < size; ++x) {
+            const std::uint8_t dark = byRow[y][x];
+            if (dark == byRow[y][x + 1] && dark == byRow[y + 1][x] && dark == byRow[y + 1][x + 1])
                 score += 3;
         }
     }

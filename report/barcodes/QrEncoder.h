@@ -6,7 +6,7 @@
 // error-correction levels L, M, Q and H). The input is split into numeric, alphanumeric and 8-bit
 // segments; bytes of 0x80 and above are always 8-bit data, so UTF-8 text comes back as it went in.
 // All buffers are fixed arrays sized for the largest symbol, so encoding allocates nothing; the
-// object is large (about 100 KB) and belongs on the heap. One object serves one symbol at a time;
+// object is large (about 160 KB) and belongs on the heap. One object serves one symbol at a time;
 // no state is shared between objects, so separate objects may encode on separate threads.
 class QrEncoder
 {
@@ -63,7 +63,7 @@ private:
     void placeCodewords();
     void applyMask(int mask);
     bool darkAt(int x, int y) const;
-    int penalty() const;
+    int penalty();
 
     int chosenVersion = 0;
     int chosenMask = 0;
@@ -75,4 +75,5 @@ private:
     Segment segments[maximumInput] = {};
     int totalCodewords = 0;
     std::uint8_t allCodewords[3706] = {};
+    std::uint8_t scoredLines[2][maximumModules][maximumModules] = {}; // a masked matrix by rows and by columns
 };
