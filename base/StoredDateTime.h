@@ -3,15 +3,19 @@
 #include <QDataStream>
 #include <QDateTime>
 
-// A date-time read back from a stream or the settings store. Qt reads a date-time whose zone id
-// names no zone of this machine's tzdata (a damaged file, or one made where tzdata differs) as a
-// date-time with an invalid zone, and dereferences null when such a value is written again. So
-// it never gets past a reader: streams take it as corrupt data, and the settings store is
-// screened for it at start. Stateless; any thread.
+// A date-time read back from a stream or the settings store. The program itself only ever makes
+// local, UTC and fixed-offset date-times within a day of UTC; one in a named zone can only come
+// from a file made elsewhere. Such a value counts as sound only when its zone is one the rest of
+// the program knows too (TzdataZone: listed by tzdata.zi) and Qt can load it: Qt reads a zone id
+// that names no zone as an invalid zone and dereferences null when writing the value again, and
+// it takes a POSIX rule or a custom zone of any offset, whose offsets overflow. A fixed offset a
+// day or more from UTC is no offset either. So such a value never gets past a reader: streams
+// take it as corrupt data, and the settings store is screened for it at start. Stateless; any
+// thread.
 class StoredDateTime
 {
 public:
-    // A date-time Qt cannot write back.
+    // A date-time the program does not accept from a file.
     static bool isDamaged(const QDateTime &dateTime);
     // Reads one date-time; a damaged one sets the stream's status to corrupt and gives a null
     // date-time.

@@ -1,13 +1,11 @@
 #include "TimeZone.h"
 
 #include "FormatDateTime.h"
-#include "Paths.h"
 #include "TzdataZone.h"
+#include "ZoneTable.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QHash>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -16,27 +14,17 @@
 namespace {
 
 constexpr int extremeOffsetSeconds = 13 * 3600;
-// No zone's present-day offset lies further from UTC; a table row beyond it is no offset.
-constexpr float tableOffsetLimitHours = 14.0f;
 
-// The shipped table, read once per process on first need: id -> offset in hours (the last row of
-// an id wins). Rows that hold no offset are left out.
+// The shipped table's offsets: id -> hours (the last row of an id wins). Rows that hold no offset
+// are left out.
 QHash<QString, float> readExtremeOffsets()
 {
     QHash<QString, float> table;
-    QFile file(resourceDir() + "timezones.csv");
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return table;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QStringList fields = in.readLine().remove('"').split(',');
-        if (fields.size() < 3)
-            continue;
-        const float hours = fields.at(2).toFloat();
-        if (std::isfinite(hours) && std::fabs(hours) <= tableOffsetLimitHours)
-            table.insert(fields.at(0), hours);
+    for (const ZoneTableRow &row : ZoneTable::shipped()) {
+        if (row.hours)
+            table.insert(row.id, *row.hours);
         else
-            table.remove(fields.at(0));
+            table.remove(row.id);
     }
     return table;
 }

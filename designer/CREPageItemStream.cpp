@@ -1,6 +1,7 @@
 #include "CREPageItem.h"
 
 #include "ReportStreamValues.h"
+#include "StoredDateTime.h"
 #include "StreamDateTime.h"
 
 #include <QDataStream>
@@ -76,8 +77,10 @@ void CREPageItem::save(QDataStream &stream) const
     for (auto it = dateProperties.cbegin(); it != dateProperties.cend(); ++it)
         stream << qint32(it.key()) << it.value();
     stream << qint32(dateTimeProperties.size());
-    for (auto it = dateTimeProperties.cbegin(); it != dateTimeProperties.cend(); ++it)
-        stream << qint32(it.key()) << it.value();
+    for (auto it = dateTimeProperties.cbegin(); it != dateTimeProperties.cend(); ++it) {
+        stream << qint32(it.key());
+        StoredDateTime::write(stream, it.value());
+    }
     writeIntMap(stream, pointsProperties);
 }
 

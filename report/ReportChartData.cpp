@@ -1,5 +1,6 @@
 #include "ReportChartData.h"
 
+#include "StoredDateTime.h"
 #include "StreamDateTime.h"
 #include "StreamVersion.h"
 
@@ -89,7 +90,8 @@ void ReportChartData::setAppPartners(const QList<PersonalData> &list, int index)
 void ReportChartData::write(QDataStream &stream) const
 {
     const RecordStreamVersion version(stream);
-    stream << qint32(m_personalIndex) << qint32(m_partnerIndex) << custom << m_customDateTime;
+    stream << qint32(m_personalIndex) << qint32(m_partnerIndex) << custom;
+    StoredDateTime::write(stream, m_customDateTime);
     m_customPersonal.writeToStream(stream);
     m_customLocal.writeToStream(stream);
     m_customPartner.writeToStream(stream);

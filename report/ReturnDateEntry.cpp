@@ -2,6 +2,7 @@
 
 #include "FormatDateTime.h"
 #include "Planets.h"
+#include "StoredDateTime.h"
 #include "StreamDateTime.h"
 
 #include <QDataStream>
@@ -28,8 +29,10 @@ QStringList returnDateTexts(const QList<ReturnDateEntry> &list)
 void writeReturnDates(const QList<ReturnDateEntry> &list, QDataStream &stream)
 {
     stream << qint32(list.size());
-    for (const ReturnDateEntry &entry : list)
-        stream << qint32(entry.planet) << entry.dateTime;
+    for (const ReturnDateEntry &entry : list) {
+        stream << qint32(entry.planet);
+        StoredDateTime::write(stream, entry.dateTime);
+    }
 }
 
 bool readReturnDates(QList<ReturnDateEntry> &list, QDataStream &stream)

@@ -1,27 +1,21 @@
 #include "EditorCity.h"
 
 #include "OwnCities.h"
-#include "Paths.h"
 #include "TimeZone.h"
+#include "TzdataZone.h"
+#include "ZoneTable.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QQmlEngine>
-#include <QTextStream>
 
 namespace {
-// Zone ids of the shipped zone table, in its order.
+// Zone ids of the shipped zone table, in its order: those the program can compute with.
 QStringList knownZoneIds()
 {
     QStringList ids;
-    QFile table(resourceDir() + QStringLiteral("timezones.csv"));
-    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
-        return ids;
-    QTextStream lines(&table);
-    while (!lines.atEnd()) {
-        const QString id = lines.readLine().section(QLatin1Char(','), 0, 0).trimmed();
-        if (!id.isEmpty())
-            ids.append(id);
+    for (const ZoneTableRow &row : ZoneTable::shipped()) {
+        if (TzdataZone::isKnown(row.id))
+            ids.append(row.id);
     }
     return ids;
 }

@@ -1,7 +1,9 @@
 #include "TestEnvironment.h"
 #include "TimeZone.h"
 #include "TzdataZone.h"
+#include "ZoneTable.h"
 
+#include <QBuffer>
 #include <QProcess>
 #include <QtTest>
 
@@ -175,6 +177,30 @@ private slots:
         TestEnvironment::setComputerZone(zone);
         const int seconds = QDateTime::currentDateTime().offsetFromUtc();
         QCOMPARE(localUtcHours(), seconds / 3600); // truncated toward zero: +5:30 gives 5, -3:30 gives -3
+    }
+
+    // The zone table read as any file is: rows without an id skipped, an hours field that is no
+    // offset within 14 hours kept as no offset; quotes and line ends of either kind taken.
+    void zoneTableRows()
+    {
+        QByteArray table("Asia/Kolkata,UTC+05:30,5.5\r\n\"Pacific/Kiritimati\",\"UTC+14:00\",\"14\"\n"
+                         ",UTC,1\n\nNo/Offset,UTC\nBad/Hours,x,nan\nFar/Away,x,15\nText/Hours,x,5h\nEtc/UTC,UTC,0");
+        QBuffer device(&table);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        QStringList read;
+        for (const ZoneTableRow &row : ZoneTable::read(device))
+            read << row.id + '=' + (row.hours ? QString::number(double(*row.hours)) : QStringLiteral("-"));
+        QCOMPARE(read, QStringList({"Asia/Kolkata=5.5", "Pacific/Kiritimati=14", "No/Offset=-", "Bad/Hours=-",
+                                    "Far/Away=-", "Text/Hours=-", "Etc/UTC=0"}));
+    }
+
+    // The zone picker offers what the shipped table lists, every id one the program computes with.
+    void shippedTableHoldsKnownZones()
+    {
+        const QVector<ZoneTableRow> &rows = ZoneTable::shipped();
+        QVERIFY(rows.size() > 500);
+        for (const ZoneTableRow &row : rows)
+            QVERIFY2(TzdataZone::isKnown(row.id), qPrintable(row.id));
     }
 
     // Every zone id the program accepts, 1800-2100: the 1st and 15th of each month at 12:00 and the
