@@ -1,5 +1,7 @@
 #include "ReportStreamValues.h"
 
+#include "StoredColor.h"
+
 #include <QDataStream>
 #include <QImageReader>
 #include <QPainterPath>
@@ -165,14 +167,7 @@ bool readFont(QDataStream &stream, QFont &font)
 
 bool readColor(QDataStream &stream, QColor &color)
 {
-    QColor value;
-    stream >> value;
-    if (stream.status() != QDataStream::Ok)
-        return false;
-    if (value.spec() < QColor::Invalid || value.spec() > QColor::ExtendedRgb)
-        return refuse(stream);
-    color = value;
-    return true;
+    return StoredColor::read(stream, color);
 }
 
 bool readCount(QDataStream &stream, qint32 &count, qint32 limit)

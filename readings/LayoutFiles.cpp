@@ -1,6 +1,7 @@
 #include "LayoutFiles.h"
 
 #include "Paths.h"
+#include "StoredColor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,8 +98,11 @@ bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags)
 {
     qint32 id = 0;
     qint32 reportType = 0;
-    in >> id >> field.title >> reportType >> field.headerFont >> field.contentFont >> field.headerColor
-        >> field.contentColor >> field.useDefault;
+    in >> id >> field.title >> reportType >> field.headerFont >> field.contentFont;
+    if (in.status() != QDataStream::Ok || !StoredColor::read(in, field.headerColor)
+        || !StoredColor::read(in, field.contentColor))
+        return false;
+    in >> field.useDefault;
     field.id = id;
     field.reportType = reportType;
     if (in.status() != QDataStream::Ok || !readList(in, field.texts, readTextGroup)

@@ -300,6 +300,8 @@ private slots:
         QTest::newRow("size NaN") << withDouble("size", nan, 8);
         QTest::newRow("size beyond any page") << withDouble("size", 1e300);
         QTest::newRow("pen width NaN") << withDouble("penWidth", nan);
+        // The pen colour's model byte follows the pen width.
+        QTest::newRow("pen colour of no model") << QByteArray(good).replace(at("penWidth") + 8, 1, "\xf0");
         QTest::newRow("UTC offset NaN") << withDouble("utcOffset", nan);
         QTest::newRow("UTC offset of 100 hours") << withDouble("utcOffset", 100);
         QTest::newRow("person's UTC offset NaN") << withDouble("personUtc", nan);

@@ -245,6 +245,15 @@ private slots:
             out << qint32(1) << qint32(1) << QString() << qint32(0) << field.headerFont << field.contentFont
                 << field.headerColor << field.contentColor << true << quint32(0xFFFFFFF0);
         }
+        // A colour model byte no colour has; the file ends after it.
+        QByteArray colourOfNoModel = ours;
+        {
+            QDataStream out(&colourOfNoModel, QIODevice::WriteOnly | QIODevice::Append);
+            out.setVersion(QDataStream::Qt_5_6);
+            const LayoutField field;
+            out << qint32(1) << qint32(1) << QString() << qint32(0) << field.headerFont << field.contentFont
+                << qint8(-16) << quint16(0xffff) << quint16(0) << quint16(0) << quint16(0) << quint16(0);
+        }
         QByteArray hugePicture;
         {
             QImage big(8000, 1, QImage::Format_Mono);
@@ -269,6 +278,7 @@ private slots:
         QTest::newRow("huge group count") << hugeGroups << "its contents are damaged";
         QTest::newRow("huge string") << hugeString << "it ends early";
         QTest::newRow("huge picture") << hugePicture << "its contents are damaged";
+        QTest::newRow("colour of no model") << colourOfNoModel << "its contents are damaged";
     }
     void damagedFiles()
     {
