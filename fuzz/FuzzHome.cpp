@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -25,7 +26,7 @@ void keepSerious(QtMsgType type, const QMessageLogContext &, const QString &mess
 }
 } // namespace
 
-void FuzzHome::setUp(int *argc, char ***argv)
+void FuzzHome::setUp(int *argc, char ***argv, Application kind)
 {
     home = new QTemporaryDir;
     home->setAutoRemove(false);
@@ -40,7 +41,12 @@ void FuzzHome::setUp(int *argc, char ***argv)
     qputenv("LC_ALL", "C");
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
-    application = new QCoreApplication(*argc, *argv);
+    if (kind == Application::Gui) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = new QGuiApplication(*argc, *argv);
+    } else {
+        application = new QCoreApplication(*argc, *argv);
+    }
     qInstallMessageHandler(keepSerious);
 }
 

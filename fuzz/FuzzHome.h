@@ -7,9 +7,12 @@
 // folder and settings store lie in it) and a way to hand an input to a reader as a file. Set up
 // once per process from LLVMFuzzerInitialize; the home is left for whoever set TMPDIR to remove.
 namespace FuzzHome {
+// Readers of files with fonts, colours and pictures need a GUI application (on the offscreen
+// platform); the others a plain one.
+enum class Application { Plain, Gui };
 // Points HOME and the XDG folders into a new temporary folder and creates the application
 // object named as the program's.
-void setUp(int *argc, char ***argv);
+void setUp(int *argc, char ***argv, Application kind = Application::Plain);
 // The throw-away home.
 QString path();
 // Writes bytes to path (its folder created), replacing what was there.
