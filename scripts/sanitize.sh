@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# The libraries below the views and their test suites (base, core, report, app) built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of their own, then those suites
-# run: any sanitizer report ends its test with an error and fails the run. Leaks that Qt and the
-# system libraries leave at exit are suppressed in tests/sanitizer_suppressions.txt. The rest of the
-# code keeps the normal build's compiler and flags, so ccache serves it from the normal build.
+# The libraries of the levels base to designer (base, core, report, app, readings, designer) and
+# their test suites built with AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of
+# their own, then those suites run: any sanitizer report ends its test with an error and fails the
+# run. Leaks that Qt and the system libraries leave at exit are suppressed in
+# tests/sanitizer_suppressions.txt. The rest of the code keeps the normal build's compiler and
+# flags, so ccache serves it from the normal build.
 # Called by test.sh in CI; by hand: scripts/sanitize.sh [ctest arguments].
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KELMARITH_SANITIZE_DIR:-$top/build-sanitize}"
-levels=(base core report app)
+# As KELMARITH_SANITIZED_LEVELS in CMakeLists.txt.
+levels=(base core report app readings designer)
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_SANITIZE=ON >/dev/null
+# The program itself: suites of the app level start it.
 cmake --build "$build" -j"$(nproc)" --target kelmarith "${levels[@]/#/tests_}"
 
 suppressions="$top/tests/sanitizer_suppressions.txt"
