@@ -24,7 +24,7 @@ cmake --build "$build" --target fuzzers -j"$(nproc)"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$top/tests/sanitizer_suppressions.txt:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$top/tests/sanitizer_suppressions.txt"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/crashes"
 failed=()

@@ -20,7 +20,7 @@ cmake --build "$build" -j"$(nproc)" --target kelmarith "${levels[@]/#/tests_}"
 suppressions="$top/tests/sanitizer_suppressions.txt"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C
 cd "$build"
 label="^($(IFS='|'; echo "${levels[*]}"))\$"
