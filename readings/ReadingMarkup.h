@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ReadingScale.h"
+
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+// The HTML building blocks of the readings: styled text blocks, the markers the PDF export
+// paginates on, the heading markup of the databases and the last font fix-ups of a run. Pure
+// functions, any thread.
+namespace ReadingMarkup {
+// Markers between the parts of a reading, read by the PDF export.
+extern const QString blockSeparator;
+extern const QString separator;
+extern const QString paragraphMark;
+extern const QString subtitleMark;
+// In front of the content of a user's own text inside a stored HTML document.
+extern const QString userTextMark;
+
+// The text in a div of the font's family, size, weight, style and decoration and the colour;
+// the paragraphs inside it get the family and size unless they set their own. Empty stays empty.
+QString styledBlock(const QString &text, const QFont &font, const QColor &color);
+// styledBlock in black Arial at 10 points, or 12 when larger.
+QString defaultStyledBlock(const QString &text, bool larger);
+// Gives every paragraph and span that lacks a font family or size Arial at 10 points.
+QString completeFontStyles(const QString &html);
+// Every "font-size:" followed by a number and "pt" gets the number for the run's output: times
+// the layout unit on screen, divided by the screen's scale for the exports.
+QString scaleFontSizes(const QString &html, const ReadingScale &scale);
+// Separator markers around the heading tags of a database text.
+QString insertSeparators(const QString &text);
+// The databases' heading tags as bold (and italic) markup.
+QString titlesToBold(const QString &text);
+// The content of a stored HTML document: from the user-text marker (or the body tag) to the end
+// of the body.
+QString htmlBody(const QString &html);
+// Pictures float on the right: a short text beside a tall picture gets empty lines so that the
+// next text starts below the picture. A size of (-1, -1) is no picture.
+void padBesidePicture(QString &html, const QSize &pictureSize, const QFont &font, const ReadingScale &scale);
+}
