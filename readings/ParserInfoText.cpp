@@ -1,0 +1,227 @@
+#include "ParserInfoText.h"
+
+#include "DecryptControl.h"
+#include "ParserKelmarith.h"
+#include "ParserSynastry.h"
+#include "ParserTransits.h"
+#include "Paths.h"
+#include "ReadingScale.h"
+
+#include <QThread>
+
+ParserInfoText::ParserInfoText(QObject *parent, const QString &databaseFolder) : QObject(parent)
+{
+    const QString folder = databaseFolder.isEmpty() ? resourceDir() : databaseFolder + QLatin1Char('/');
+    struct Group {
+        QString first;
+        QString second;
+        void (ParserInfoText::*slot)(const QStringList &);
+    };
+    const Group groups[] = {
+        {QStringLiteral("KelmarithReadings.aen"), QString(), &ParserInfoText::setListDataKelmarith},
+        {QStringLiteral("KelmarithTransits.aen"), QStringLiteral("AspectsHarmAdv.aen"), &ParserInfoText::setListDataTransits},
+        {QStringLiteral("Synastry.aen"), QString(), &ParserInfoText::setListDataSynastry},
+    };
+    for (const Group &group : groups) {
+        auto *decoder = new DecryptControl(folder + group.first, group.second.isEmpty() ? QString() : folder + group.second);
+        connect(decoder, &DecryptControl::handleResults, this, group.slot);
+        decoder->start();
+    }
+}
+
+ParserInfoText::~ParserInfoText()
+{
+    // A parser still running works only on its own copies; it is let finish so that no thread
+    // outlives the program.
+    for (const QPointer<QThread> &thread : qAsConst(threads)) {
+        if (thread) {
+            thread->quit();
+            thread->wait();
+        }
+    }
+}
+
+void ParserInfoText::setListDataKelmarith(const QStringList &data) { setLines(Natal, data); }
+void ParserInfoText::setListDataTransits(const QStringList &data) { setLines(Forecast, data); }
+void ParserInfoText::setListDataSynastry(const QStringList &data) { setLines(Synastry, data); }
+
+void ParserInfoText::setLines(int kind, const QStringList &data)
+{
+    if (lines[kind] == data)
+        return;
+    lines[kind] = data;
+    // A reading made before its database was decoded lacks every text: it is made once more.
+    if (generated)
+        startScreenRun(kind);
+}
+
+void ParserInfoText::generate(const QList<LayoutSetting> &layouts, const InfoUsers &infoUsers, int layoutIndex)
+{
+    if (!(this->layouts == layouts))
+        this->layouts = layouts;
+    this->infoUsers = infoUsers;
+    this->layoutIndex = layoutIndex;
+    generated = true;
+    startScreenRun(Natal);
+    startScreenRun(Forecast);
+    startScreenRun(Synastry);
+}
+
+void ParserInfoText::rerunForecast(const QList<AspectPeriod> &periods)
+{
+    infoUsers.periods = periods;
+    startScreenRun(Forecast);
+}
+
+void ParserInfoText::clearForecast()
+{
+    setScreenText(Forecast, QString());
+}
+
+void ParserInfoText::requestPrint(int format, int reportType)
+{
+    if (format == 0) {
+        startScreenRun(Natal);
+        startScreenRun(Forecast);
+        startScreenRun(Synastry);
+        return;
+    }
+    printReportType = reportType;
+    switch (reportType) {
+    case 0:
+        printPartsLeft = 3;
+        ++nextGeneration;
+        printGeneration = nextGeneration;
+        startExportRun(Natal, format);
+        startExportRun(Forecast, format);
+        startExportRun(Synastry, format);
+        break;
+    case 1:
+    case 2:
+    case 3:
+        printPartsLeft = 1;
+        ++nextGeneration;
+        printGeneration = nextGeneration;
+        startExportRun(reportType - 1, format);
+        break;
+    default:
+        break;
+    }
+}
+
+void ParserInfoText::startScreenRun(int kind)
+{
+    const quint64 generation = ++nextGeneration;
+    screenGeneration[kind] = generation;
+    startParser(kind, 0, [this, kind, generation](const QString &html) {
+        if (generation == screenGeneration[kind])
+            setScreenText(kind, html);
+    });
+}
+
+void ParserInfoText::startExportRun(int kind, int format)
+{
+    const quint64 generation = printGeneration;
+    startParser(kind, format, [this, kind, generation](const QString &html) {
+        if (generation == printGeneration)
+            addPrintPart(kind, html);
+    });
+}
+
+ParserInfoData *ParserInfoText::makeParser(int kind) const
+{
+    switch (kind) {
+    case Natal:
+        return new ParserKelmarith(lines[Natal]);
+    case Forecast: {
+        auto *parser = new ParserTransits(lines[Forecast]);
+        parser->splitByMotion = true;
+        return parser;
+    }
+    default:
+        return new ParserSynastry(lines[Synastry]);
+    }
+}
+
+void ParserInfoText::startParser(int kind, int format, const std::function<void(const QString &)> &deliver)
+{
+    ParserInfoData *parser = makeParser(kind);
+    parser->setData(layouts, infoUsers, layoutIndex, ReadingScale::current(format));
+    auto *thread = new QThread;
+    parser->moveToThread(thread);
+    connect(parser, &ParserInfoData::resultData, this, deliver);
+    connect(thread, &QThread::started, parser, &ParserInfoData::receiveData);
+    connect(parser, &ParserInfoData::finished, thread, &QThread::quit);
+    connect(parser, &ParserInfoData::finished, parser, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, &ParserInfoText::finishOneThread);
+    // Counted per thread, so runs that overlap are all waited for.
+    ++pendingThreads;
+    threads.removeAll(QPointer<QThread>());
+    threads.append(thread);
+    thread->start(QThread::InheritPriority);
+}
+
+void ParserInfoText::setScreenText(int kind, const QString &text)
+{
+    if (screenTexts[kind] == text)
+        return;
+    screenTexts[kind] = text;
+    switch (kind) {
+    case Natal:
+        emit infoKelmarithChanged();
+        break;
+    case Forecast:
+        emit infoForecastChanged();
+        break;
+    default:
+        emit infoSynastryChanged();
+        break;
+    }
+}
+
+void ParserInfoText::addPrintPart(int kind, const QString &text)
+{
+    printParts[kind] = text;
+    if (--printPartsLeft > 0)
+        return;
+    if (printReportType == 0)
+        printText = printParts[Natal] + QStringLiteral("<br><br>") + printParts[Forecast] + QStringLiteral("<br><br>")
+            + printParts[Synastry];
+    else
+        printText = printParts[printReportType - 1];
+    emit infoPrintChanged();
+}
+
+void ParserInfoText::finishOneThread()
+{
+    if (pendingThreads > 0 && --pendingThreads == 0)
+        emit allThreadFinished();
+}
+
+QMap<QString, QString> ParserInfoText::defaultFieldTexts(int reportType, int fieldId) const
+{
+    switch (reportType) {
+    case 0:
+        return ParserKelmarith(lines[Natal]).defaultTexts(fieldId);
+    case 1:
+        return ParserTransits(lines[Forecast]).defaultTexts(fieldId);
+    case 2:
+        return ParserSynastry(lines[Synastry]).defaultTexts(fieldId);
+    default:
+        return {};
+    }
+}
+
+QString ParserInfoText::transitAspectText(const Aspect &aspect, bool personal) const
+{
+    ParserTransits parser(lines[Forecast]);
+    return personal ? parser.natalTransitAspectText(aspect) : parser.genericAspectText(aspect);
+}
+
+QString ParserInfoText::synastryAspectText(const Planet &point, const Aspect &aspect, bool synastry) const
+{
+    if (synastry)
+        return ParserSynastry(lines[Synastry]).aspectText(aspect);
+    return ParserTransits(lines[Forecast]).motionAspectText(point, aspect);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Aspect.h"
+#include "InfoUsers.h"
+#include "LayoutSetting.h"
+#include "Planet.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ParserInfoData;
+class QThread;
+
+// Makes the reading texts. It decodes the reading databases on threads of their own when it is
+// created, and on request runs the natal, forecast and synastry parsers, each on a new thread,
+// for the screen or for an export. Every run carries a generation number: a result of a run
+// that a later run of the same kind superseded is dropped, so a slow reading never replaces a
+// newer one. It counts the running parser threads and reports when all have ended. Owned by the
+// readings controller; GUI thread only (the parsers work on copies).
+class ParserInfoText : public QObject
+{
+    Q_OBJECT
+public:
+    enum Kind { Natal = 0, Forecast = 1, Synastry = 2 };
+
+    // Decodes the databases of the given folder (the resource folder when empty).
+    explicit ParserInfoText(QObject *parent = nullptr, const QString &databaseFolder = QString());
+    ~ParserInfoText() override;
+
+    // Stores the data and makes a screen run of all three readings.
+    void generate(const QList<LayoutSetting> &layouts, const InfoUsers &infoUsers, int layoutIndex);
+    // New periods: a screen run of the forecast alone.
+    void rerunForecast(const QList<AspectPeriod> &periods);
+    void clearForecast();
+    // An export run (format 1 PDF, 2 HTML) of the report type (0 all, 1 natal, 2 forecast,
+    // 3 synastry); the joined text comes with infoPrintChanged(). Format 0 is a screen run.
+    void requestPrint(int format, int reportType);
+
+    QString infoKelmarith() const { return screenTexts[Natal]; }
+    QString infoForecast() const { return screenTexts[Forecast]; }
+    QString infoSynastry() const { return screenTexts[Synastry]; }
+    QString infoPrint() const { return printText; }
+    int runningThreads() const { return pendingThreads; }
+
+    // Texts answered on the caller's thread. reportType 0 natal, 1 transits, 2 synastry.
+    QMap<QString, QString> defaultFieldTexts(int reportType, int fieldId) const;
+    QString transitAspectText(const Aspect &aspect, bool personal) const;
+    QString synastryAspectText(const Planet &point, const Aspect &aspect, bool synastry) const;
+
+signals:
+    void infoKelmarithChanged();
+    void infoForecastChanged();
+    void infoSynastryChanged();
+    void infoPrintChanged();
+    void allThreadFinished();
+
+public slots:
+    void setListDataKelmarith(const QStringList &data);
+    void setListDataTransits(const QStringList &data);
+    void setListDataSynastry(const QStringList &data);
+
+private:
+    // Lines of a kind arrived: a kind already shown is made again with them.
+    void setLines(int kind, const QStringList &data);
+    void startScreenRun(int kind);
+    void startExportRun(int kind, int format);
+    void startParser(int kind, int format, const std::function<void(const QString &)> &deliver);
+    ParserInfoData *makeParser(int kind) const;
+    void setScreenText(int kind, const QString &text);
+    void addPrintPart(int kind, const QString &text);
+    void finishOneThread();
+
+    QStringList lines[3];
+    InfoUsers infoUsers;
+    QList<LayoutSetting> layouts;
+    int layoutIndex = 0;
+    bool generated = false;
+
+    QString screenTexts[3];
+    quint64 screenGeneration[3] = {0, 0, 0};
+
+    QString printParts[3];
+    QString printText;
+    int printPartsLeft = 0;
+    int printReportType = 0;
+    quint64 printGeneration = 0;
+
+    quint64 nextGeneration = 0;
+    int pendingThreads = 0;
+    QList<QPointer<QThread>> threads;
+};

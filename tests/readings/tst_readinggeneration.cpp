@@ -1,0 +1,155 @@
+#include "AspectDescriptionCommon.h"
+#include "EventWait.h"
+#include "ParserInfoText.h"
+#include "TestEnvironment.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The readings made on threads: counting of running parsers, late database lines, stale runs
+// dropped, and the joined text of an export.
+class TestReadingGeneration : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir noDatabases;
+
+    static AspectPeriod period(int natal, int transit, const QDateTime &begin)
+    {
+        AspectPeriod value;
+        static_cast<AspectDescription &>(value) = AspectDescriptionCommon().aspect(AspectTrine);
+        value.id1 = natal;
+        value.id2 = transit;
+        value.begin = begin;
+        value.end = begin.addSecs(3600);
+        return value;
+    }
+
+    static InfoUsers sample()
+    {
+        InfoUsers info;
+        info.name = QStringLiteral("Ada");
+        InfoUsersPlanet sun;
+        sun.pointId = 0;
+        sun.sign = 4;
+        sun.house = 5;
+        info.planets << sun;
+        info.sunSign = 4;
+        info.partnerSunSign = 3;
+        info.partnerName = QStringLiteral("Ben");
+        info.periods << period(1, 4, QDateTime({2024, 3, 10}, {6, 0}, Qt::OffsetFromUTC, 0));
+        return info;
+    }
+
+    // Waits until every parser thread ended and the count is back at 0.
+    static bool settle(ParserInfoText &generator)
+    {
+        return EventWait::until([&] { return generator.runningThreads() == 0; });
+    }
+
+private slots:
+    void initTestCase() { TestEnvironment::requireIsolatedHome(); }
+
+    // A run before the databases arrived makes readings without their texts; the lines that
+    // arrive later make the reading of their kind once more.
+    void linesAfterTheFirstRun()
+    {
+        ParserInfoText generator(nullptr, noDatabases.path());
+        QSignalSpy finished(&generator, &ParserInfoText::allThreadFinished);
+        QVERIFY(settle(generator));
+        generator.generate({}, sample(), 0);
+        QCOMPARE(generator.runningThreads(), 3);
+        QVERIFY(settle(generator));
+        QCOMPARE(finished.count(), 1);
+        // Without texts an item is only its separator.
+        QVERIFY(generator.infoKelmarith().contains("Kelmarith birthday chart"));
+        QVERIFY(!generator.infoKelmarith().contains("Sun in zodiac"));
+        QVERIFY(generator.infoForecast().contains("Moon trine Mars"));
+        QCOMPARE(generator.infoSynastry(), QString());
+
+        generator.setListDataKelmarith({"### birthdate; sun @ leo", "Leo words."});
+        QCOMPARE(generator.runningThreads(), 1);
+        QVERIFY(settle(generator));
+        QCOMPARE(finished.count(), 2);
+        QVERIFY(generator.infoKelmarith().contains("Sun in zodiac"));
+        QVERIFY(generator.infoKelmarith().contains("Leo words."));
+        // The same lines again change nothing.
+        generator.setListDataKelmarith({"### birthdate; sun @ leo", "Leo words."});
+        QCOMPARE(generator.runningThreads(), 0);
+    }
+
+    // A forecast rerun while the three readings run is counted with them: one end for all four.
+    // A slow run superseded by a quick one never replaces the quick one's text.
+    void overlappingRuns()
+    {
+        ParserInfoText generator(nullptr, noDatabases.path());
+        QVERIFY(settle(generator));
+        QSignalSpy finished(&generator, &ParserInfoText::allThreadFinished);
+        QList<AspectPeriod> many;
+        const QDateTime start({2024, 1, 1}, {0, 0}, Qt::OffsetFromUTC, 0);
+        for (int day = 0; day < 2500; ++day)
+            many << period(day % 10, (day / 10) % 10, start.addDays(day));
+        InfoUsers slow = sample();
+        slow.periods = many;
+        generator.generate({}, slow, 0);
+        generator.rerunForecast(sample().periods);
+        QCOMPARE(generator.runningThreads(), 4);
+        QVERIFY(settle(generator));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(generator.infoForecast().contains("Moon trine Mars"));
+        QVERIFY(!generator.infoForecast().contains("Sun trine Moon"));
+        QVERIFY(!generator.infoKelmarith().isEmpty());
+    }
+
+    // An export of everything joins the three parts in reading order, once, and leaves the
+    // screen texts alone; an export of the forecast runs the forecast alone.
+    void exportRuns()
+    {
+        ParserInfoText generator(nullptr, noDatabases.path());
+        QVERIFY(settle(generator));
+        generator.generate({}, sample(), 0);
+        QVERIFY(settle(generator));
+        const QString screenForecast = generator.infoForecast();
+        QSignalSpy joined(&generator, &ParserInfoText::infoPrintChanged);
+        QSignalSpy screenChanged(&generator, &ParserInfoText::infoForecastChanged);
+        generator.requestPrint(2, 0);
+        QVERIFY(settle(generator));
+        QCOMPARE(joined.count(), 1);
+        const QString all = generator.infoPrint();
+        const QStringList parts = all.split("<br><br><!--SEPORATOR_BLOCK-->");
+        QCOMPARE(parts.size(), 2);
+        QVERIFY(parts.at(0).contains("Kelmarith birthday chart"));
+        QVERIFY(parts.at(1).contains("Transits"));
+        QVERIFY(all.endsWith("<br><br>"));
+        QCOMPARE(screenChanged.count(), 0);
+
+        generator.requestPrint(1, 2);
+        QCOMPARE(generator.runningThreads(), 1);
+        QVERIFY(settle(generator));
+        QCOMPARE(joined.count(), 2);
+        QVERIFY(generator.infoPrint().startsWith("<!--SEPORATOR_BLOCK-->"));
+        QVERIFY(generator.infoPrint().contains("Moon trine Mars"));
+        QCOMPARE(generator.infoForecast(), screenForecast);
+    }
+
+    // The shipped databases arrive by themselves and a run made after them has their texts.
+    void shippedDatabases()
+    {
+        ParserInfoText generator;
+        QVERIFY(EventWait::until([&] { return !generator.defaultFieldTexts(0, 1).value("5;0###birthdate;sun@leo").isEmpty()
+                                              && !generator.defaultFieldTexts(1, 10).value("0;0").isEmpty()
+                                              && !generator.defaultFieldTexts(2, 1).value("0;0###synastry;sun").isEmpty(); }));
+        QVERIFY(generator.defaultFieldTexts(3, 1).isEmpty());
+        Aspect trine;
+        static_cast<AspectDescription &>(trine) = AspectDescriptionCommon().aspect(AspectTrine);
+        trine.id1 = 0;
+        trine.id2 = 4;
+        QVERIFY(!generator.transitAspectText(trine, true).contains("No data."));
+        QVERIFY(generator.transitAspectText(trine, false).contains("Natal + Transit"));
+        QVERIFY(!generator.synastryAspectText(Planet(), trine, true).contains("No data."));
+        QVERIFY(generator.synastryAspectText(Planet(), trine, false).contains("No data."));
+    }
+};
+
+QTEST_MAIN(TestReadingGeneration)
+#include "tst_readinggeneration.moc"
