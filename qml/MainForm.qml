@@ -17,6 +17,20 @@ Item {
                                        "StateMap", "StateInfoPlanet", "StatePrint"]
     readonly property int currentPage: pageStates.indexOf(state)
 
+    // The readings page lets its text go whenever another page comes up.
+    onStateChanged: {
+        if (state !== "StateInfoPlanet")
+            widgetInfo.hideText()
+    }
+
+    Connections {
+        target: apWin
+        onUpdateCurrentWindow: {
+            if (mainForm.currentPage === 5)
+                widgetInfo.updateData()
+        }
+    }
+
     states: [
         State { name: "StateAspect" },
         State { name: "StateEphemeris" },
@@ -70,8 +84,18 @@ Item {
             PageItem { id: pageEphemerisChart; objectName: "pageEphemerisChart"; x: pageX(3) }
             // WidgetMap, apWin.ppp * 10 narrower than the page
             PageItem { id: pageMap; objectName: "pageMap"; x: pageX(4) }
-            // WidgetInfo, apWin.ppp * 10 narrower than the page
-            PageItem { id: pageInfo; objectName: "pageInfo"; x: pageX(5) }
+            PageItem {
+                id: pageInfo
+                objectName: "pageInfo"
+                x: pageX(5)
+                WidgetInfo {
+                    id: widgetInfo
+                    objectName: "widgetInfo"
+                    width: parent.width - apWin.ppp * 10
+                    height: parent.height
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+            }
             // WidgetPrint, apWin.ppp * 10 narrower than the page
             PageItem { id: pagePrint; objectName: "pagePrint"; x: pageX(6) }
 
@@ -104,7 +128,10 @@ Item {
                     objectName: "buttonForecast"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#ff4e13"; text: qsTr("Forecast"); textImg: "\uf527"
-                    onClicked: mainForm.showPage(5)
+                    onClicked: {
+                        mainForm.showPage(5)
+                        widgetInfo.setReport(2)
+                    }
                 }
                 ButtonRound {
                     objectName: "buttonAspects"
@@ -134,7 +161,10 @@ Item {
                     objectName: "buttonReport"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#DDFF18"; text: qsTr("Report"); textImg: "\uf52e"
-                    onClicked: mainForm.showPage(5)
+                    onClicked: {
+                        mainForm.showPage(5)
+                        widgetInfo.setReport(0)
+                    }
                 }
                 ButtonRound {
                     objectName: "buttonChart"

@@ -7,6 +7,7 @@
 #include "EditorCity.h"
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
+#include "InfoControl.h"
 #include "NatalChart.h"
 #include "PlanetsObject.h"
 #include "RegisterQML.h"
@@ -43,4 +44,5 @@ void registerQmlTypes()
                                                       createFormatDateTime);
     TablePlanetInfoSimple::registerQmlType();
     ControlWidgetWheel::registerQmlType();
+    registerInfoControlSingleton();
 }

@@ -1,0 +1,310 @@
+#include "InfoControl.h"
+
+#include "AppSettings.h"
+#include "AstroSettings.h"
+#include "CStyleManager.h"
+#include "CalculateAspectPeriodTable.h"
+#include "CalculateInfo.h"
+#include "LayoutFiles.h"
+#include "Mediator.h"
+#include "MessageBoxes.h"
+#include "ParserInfoText.h"
+#include "Paths.h"
+#include "ReadingExport.h"
+#include "ThreadCreate.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+InfoControl *sharedControl = nullptr;
+int sharedUses = 0;
+
+// The charts of the readings: the ten bodies with the major aspects.
+AstroSettings readingSettings()
+{
+    AstroSettings settings;
+    settings.majorAspects = true;
+    return settings;
+}
+
+} // namespace
+
+InfoControl *InfoControl::instance()
+{
+    if (!sharedControl)
+        sharedControl = new InfoControl;
+    ++sharedUses;
+    return sharedControl;
+}
+
+void InfoControl::release()
+{
+    if (--sharedUses > 0)
+        return;
+    sharedUses = 0;
+    delete sharedControl;
+    sharedControl = nullptr;
+}
+
+int InfoControl::useCount()
+{
+    return sharedUses;
+}
+
+InfoControl::InfoControl() : QObject(nullptr), mediator(Mediator::instance()), settings(AppSettings::instance())
+{
+    generator = new ParserInfoText(this);
+    qRegisterMetaType<InfoUsers>("InfoUsers");
+    connect(mediator, &Mediator::dataUpdate, this, &InfoControl::updateData);
+    connect(generator, &ParserInfoText::infoKelmarithChanged, this, &InfoControl::infoKelmarithChanged);
+    connect(generator, &ParserInfoText::infoForecastChanged, this, &InfoControl::infoForecastChanged);
+    connect(generator, &ParserInfoText::infoSynastryChanged, this, &InfoControl::infoSynastryChanged);
+    connect(generator, &ParserInfoText::allThreadFinished, this, &InfoControl::parserFinished);
+    connect(generator, &ParserInfoText::infoPrintChanged, this, &InfoControl::saveInfoPrint);
+
+    const QStringList problems = LayoutFiles::readLayoutFiles(layouts);
+    for (const QString &problem : problems)
+        qDebug() << "layout:" << problem;
+    buildAstrologerList();
+    m_indexAstrologer = AppSettings::indexInfoPlanet(*settings);
+    m_indexTypeReport = AppSettings::indexTypeReport(*settings);
+    if (m_indexTypeReport < 0 || m_indexTypeReport >= listTypeReport().size())
+        m_indexTypeReport = 0;
+    // A layout whose file is gone falls back to the built-in one.
+    if (m_indexAstrologer < 0 || m_indexAstrologer >= m_listAstrologer.size())
+        m_indexAstrologer = 0;
+    emit listAstrologerChanged();
+    emit indexAstrologerChanged();
+}
+
+InfoControl::~InfoControl()
+{
+    delete generator;
+    generator = nullptr;
+    AppSettings::release();
+    Mediator::release();
+}
+
+QString InfoControl::infoKelmarith() const { return generator->infoKelmarith(); }
+QString InfoControl::infoForecast() const { return generator->infoForecast(); }
+QString InfoControl::infoSynastry() const { return generator->infoSynastry(); }
+
+QStringList InfoControl::listTypeReport() const
+{
+    return {tr("All"), tr("Kelmarith"), tr("Forecast"), tr("Synastry")};
+}
+
+QStringList InfoControl::listForecastPeriod() const
+{
+    return {tr("Now"), tr("Daily"), tr("Weekly"), tr("Monthly")};
+}
+
+void InfoControl::buildAstrologerList()
+{
+    QStringList names{tr("Default")};
+    for (const LayoutSetting &layout : qAsConst(layouts))
+        names << layout.name;
+    m_listAstrologer = names;
+}
+
+void InfoControl::setIndexAstrologer(int value)
+{
+    if (value == m_indexAstrologer || value < 0 || value >= m_listAstrologer.size())
+        return;
+    m_indexAstrologer = value;
+    AppSettings::setIndexInfoPlanet(*settings, value);
+    setInfo();
+    emit indexAstrologerChanged();
+}
+
+void InfoControl::setIndexTypeReport(int value)
+{
+    if (value == m_indexTypeReport || value < 0 || value >= listTypeReport().size())
+        return;
+    m_indexTypeReport = value;
+    AppSettings::setIndexTypeReport(*settings, value);
+    emit indexTypeReportChanged();
+}
+
+void InfoControl::setIndexForecastPeriod(int value)
+{
+    if (value == m_indexForecastPeriod || value < 0 || value >= listForecastPeriod().size())
+        return;
+    m_indexForecastPeriod = value;
+    startCalculatePeriod();
+    emit indexForecastPeriodChanged();
+}
+
+void InfoControl::forecastRange(const QDateTime &local, int period, QDateTime *begin, QDateTime *end)
+{
+    if (period <= 0) {
+        *begin = local;
+        *end = local;
+        return;
+    }
+    // The local record carries a fixed offset, which the day's start keeps.
+    *begin = QDateTime(local.date(), QTime(0, 0), Qt::OffsetFromUTC, local.offsetFromUtc());
+    if (period == 1)
+        *end = begin->addDays(1);
+    else if (period == 2)
+        *end = begin->addDays(7);
+    else
+        *end = begin->addMonths(1);
+}
+
+void InfoControl::updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type)
+{
+    if (type != UpdateAll && type != UpdateInfo)
+        return;
+    personal = pers;
+    this->local = local;
+    this->partner = partner;
+}
+
+void InfoControl::startCalculate()
+{
+    emit parserStart();
+    auto *worker = new CalculateInfo;
+    auto *runner = new ThreadCreate(worker);
+    connect(worker, &CalculateInfo::result, this, &InfoControl::result);
+    worker->setPersonalData(personal);
+    worker->setLocalData(local);
+    worker->setPartnerData(partner);
+    worker->setAstroSettings(readingSettings());
+    latestInfoRequest = runner->start();
+    startCalculatePeriod();
+}
+
+void InfoControl::startCalculatePeriod()
+{
+    generator->clearForecast();
+    auto *worker = new CalculateAspectPeriodTable;
+    auto *runner = new ThreadCreate(worker);
+    connect(worker, &CalculateAspectPeriodTable::result, this, &InfoControl::resultPeriod);
+    worker->setPersonalData(personal);
+    worker->setLocalData(local);
+    worker->setPartnerData(partner);
+    worker->setAstroSettings(readingSettings());
+    QDateTime begin;
+    QDateTime end;
+    forecastRange(local.dateTime(), m_indexForecastPeriod, &begin, &end);
+    worker->setParameters(begin, end, 1, 1, 0);
+    latestPeriodRequest = runner->start();
+}
+
+void InfoControl::result(InfoUsers iUsers, quint64 request)
+{
+    if (request != latestInfoRequest)
+        return;
+    infoUsers = iUsers;
+    infoUsers.periods = periods;
+    generator->generate(layouts, infoUsers, m_indexAstrologer);
+}
+
+void InfoControl::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePosition, quint64 request)
+{
+    Q_UNUSED(maxLinePosition)
+    // Only the newest period request counts: a slow month never replaces a later "now".
+    if (request != latestPeriodRequest)
+        return;
+    periods = asp;
+    infoUsers.periods = asp;
+    generator->rerunForecast(asp);
+}
+
+void InfoControl::setInfo()
+{
+    infoUsers.periods = periods;
+    generator->generate(layouts, infoUsers, m_indexAstrologer);
+}
+
+void InfoControl::updateInfo()
+{
+    buildAstrologerList();
+    setInfo();
+    startCalculatePeriod();
+    emit listAstrologerChanged();
+}
+
+QMap<QString, QString> InfoControl::defaultFieldTexts(int reportType, int fieldId) const
+{
+    return generator->defaultFieldTexts(reportType, fieldId);
+}
+
+QString InfoControl::transitAspectText(const Aspect &aspect, bool personal) const
+{
+    return generator->transitAspectText(aspect, personal);
+}
+
+QString InfoControl::synastryAspectText(const Planet &point, const Aspect &aspect, bool synastry) const
+{
+    return generator->synastryAspectText(point, aspect, synastry);
+}
+
+void InfoControl::saveReport()
+{
+    QString filter;
+    const QString pdfFilter = tr("PDF files (*.pdf)");
+    const QString htmlFilter = tr("HTML files (*.html)");
+    const QString path = QFileDialog::getSaveFileName(nullptr, tr("Save Report"), documentsLocation(),
+                                                      pdfFilter + QStringLiteral(";;") + htmlFilter, &filter);
+    if (path.isEmpty())
+        return;
+    // The typed suffix decides; without one the chosen filter does, and its suffix is added.
+    int format = ReadingExport::formatOfPath(path);
+    if (format == 0)
+        format = filter == htmlFilter ? ReadingExport::Html : ReadingExport::Pdf;
+    saveReportTo(ReadingExport::pathWithSuffix(path, format), format);
+}
+
+void InfoControl::saveReportTo(const QString &path, int format)
+{
+    if (m_isSaveData || (format != ReadingExport::Pdf && format != ReadingExport::Html))
+        return;
+    exportPath = path;
+    exportFormat = format;
+    setSaving(true, format);
+    // The page shows its message before the work starts.
+    QTimer::singleShot(300, this, [this] { generator->requestPrint(exportFormat, m_indexTypeReport); });
+}
+
+void InfoControl::setSaving(bool on, int format)
+{
+    m_messageSave = format == ReadingExport::Pdf ? tr("Generating PDF...")
+                                                 : (format == ReadingExport::Html ? tr("Generating HTML...") : QString());
+    m_isSaveData = on;
+    emit isSaveDataChanged();
+}
+
+void InfoControl::saveInfoPrint()
+{
+    if (!m_isSaveData)
+        return;
+    const QString text = generator->infoPrint();
+    QString error;
+    const bool written = exportFormat == ReadingExport::Pdf ? ReadingExport::writePdf(exportPath, text, &error)
+                                                            : ReadingExport::writeHtml(exportPath, text, &error);
+    setSaving(false, 0);
+    if (!written) {
+        CStyleManager style(QString{});
+        showMessage(&style, tr("Error"), tr("The report could not be saved to \"%1\": %2").arg(exportPath, error), nullptr);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(exportPath));
+}
+
+void registerInfoControlSingleton()
+{
+    qmlRegisterSingletonType<InfoControl>("InfoControl", 1, 0, "InfoControl", [](QQmlEngine *engine, QJSEngine *) -> QObject * {
+        InfoControl *control = InfoControl::instance();
+        // The engine holds one use until it goes and never deletes the shared object itself.
+        QQmlEngine::setObjectOwnership(control, QQmlEngine::CppOwnership);
+        QObject::connect(engine, &QObject::destroyed, [] { InfoControl::release(); });
+        return control;
+    });
+}

@@ -1,0 +1,100 @@
+#include "ReadingExport.h"
+
+#include "ReadingMarkup.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+int ReadingExport::formatOfPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return Pdf;
+    if (suffix == QLatin1String("html"))
+        return Html;
+    return 0;
+}
+
+QString ReadingExport::pathWithSuffix(const QString &path, int format)
+{
+    if (formatOfPath(path) == format)
+        return path;
+    return path + (format == Pdf ? QStringLiteral(".pdf") : QStringLiteral(".html"));
+}
+
+void ReadingExport::paginate(QTextDocument *document, QPagedPaintDevice *device, const QString &text)
+{
+    const QSizeF page = device->pageLayout().paintRect(QPageLayout::Point).size();
+    document->setPageSize(page);
+    QTextCursor cursor(document);
+    cursor.setVisualNavigation(true);
+    bool pageBreak = false;
+    const QStringList blocks = text.split(ReadingMarkup::blockSeparator, Qt::SkipEmptyParts);
+    for (const QString &block : blocks) {
+        const QStringList parts = block.split(ReadingMarkup::separator, Qt::SkipEmptyParts);
+        for (int part = 0; part < parts.size(); ++part) {
+            QTextBlockFormat format;
+            if (pageBreak) {
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                pageBreak = false;
+            }
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertBlock(format);
+            cursor.insertHtml(parts.at(part));
+            // How far down its page the part ends (0 top, 1 bottom).
+            const QRectF bounds = document->documentLayout()->blockBoundingRect(cursor.block());
+            double whole = 0.0;
+            const double down = std::modf((bounds.top() + bounds.height()) / page.height(), &whole);
+            if (part + 1 < parts.size() && parts.at(part + 1).contains(ReadingMarkup::paragraphMark))
+                pageBreak = down > 0.9;
+            else if (part + 1 == parts.size())
+                pageBreak = down > 0.6;
+            else
+                pageBreak = down > 0.75;
+        }
+    }
+}
+
+bool ReadingExport::writePdf(const QString &path, const QString &text, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageMargins(QMarginsF(20, 15, 20, 25), QPageLayout::Millimeter);
+        QTextDocument document;
+        paginate(&document, &writer, text);
+        document.print(&writer);
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ReadingExport::writeHtml(const QString &path, const QString &text, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.write(QStringLiteral("<html><meta charset=\"utf-8\">%1</html>").arg(text).toUtf8());
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+// Writes a reading as a file: a PDF laid out on pages (margins 20, 15, 20 and 25 mm), whose
+// separator markers decide where a new page begins, or an HTML file in UTF-8. Each file is
+// written whole or not at all. GUI thread (text layout).
+namespace ReadingExport {
+enum Format { Pdf = 1, Html = 2 };
+
+// The format of a file name by its suffix (either case); 0 for another suffix.
+int formatOfPath(const QString &path);
+// The file name with the suffix of the format appended unless it already ends in it.
+QString pathWithSuffix(const QString &path, int format);
+
+// False, with error set, when the file could not be written.
+bool writePdf(const QString &path, const QString &text, QString *error);
+bool writeHtml(const QString &path, const QString &text, QString *error);
+
+// Fills the document part by part; a part that ends low on its page pushes the next one to a
+// new page (see the thresholds in the implementation).
+void paginate(QTextDocument *document, QPagedPaintDevice *device, const QString &text);
+}

@@ -1,0 +1,281 @@
+#include "AppSettings.h"
+#include "ChartInputs.h"
+#include "EventWait.h"
+#include "InfoControl.h"
+#include "LayoutCatalogue.h"
+#include "LayoutFiles.h"
+#include "Mediator.h"
+#include "ParserInfoText.h"
+#include "ReadingExport.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+using ChartInputs::enabled;
+using ChartInputs::inCity;
+using ChartInputs::record;
+
+namespace {
+
+// Receives the files the controller asks the desktop to open.
+class OpenedFiles : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+QString pdfText(const QString &path, int page = 0)
+{
+    QStringList arguments{"-layout"};
+    if (page > 0)
+        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+    QProcess process;
+    process.start("pdftotext", arguments << path << "-");
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pictureTag(int height)
+{
+    QImage image(10, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"10\" height=\"%2\">")
+        .arg(QString::fromLatin1(bytes.toBase64()))
+        .arg(height);
+}
+
+} // namespace
+
+class TestInfoControl : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir out;
+    OpenedFiles opened;
+
+    // Closes the error box the controller shows, once it is up; counts it.
+    int closedBoxes = 0;
+    void closeNextBox()
+    {
+        QTimer::singleShot(50, this, [this] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                ++closedBoxes;
+                box->close();
+            } else {
+                closeNextBox();
+            }
+        });
+    }
+
+    bool exported(InfoControl *control, const QString &path, int format)
+    {
+        control->saveReportTo(path, format);
+        if (!control->isSaveData())
+            return false;
+        return EventWait::until([&] { return !control->isSaveData(); }, 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        TestEnvironment::setComputerZone("Asia/Tokyo");
+        // The exported files stay for a look when asked for.
+        out.setAutoRemove(!qEnvironmentVariableIsSet("KELMARITH_KEEP_EXPORTS"));
+        QDesktopServices::setUrlHandler("file", &opened, "open");
+        // One layout with a picture of its own for the Sun in its sign.
+        LayoutSetting layout;
+        layout.name = QStringLiteral("Pictured");
+        LayoutCatalogue::makeDefaultLayout(layout);
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        for (LayoutField &field : layout.natalFields) {
+            if (field.id == 1)
+                field.images[0] = picture;
+        }
+        QVERIFY(LayoutFiles::writeLayoutFiles({layout}).isEmpty());
+    }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("file"); }
+
+    void forecastRange_data()
+    {
+        QTest::addColumn<QDateTime>("local");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<QDateTime>("end");
+        const QDateTime moment({2024, 1, 31}, {15, 20}, Qt::OffsetFromUTC, -3 * 3600);
+        const QDateTime midnight({2024, 1, 31}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
+        QTest::newRow("now") << moment << 0 << moment << moment;
+        QTest::newRow("day") << moment << 1 << midnight << midnight.addDays(1);
+        QTest::newRow("week") << moment << 2 << midnight << QDateTime({2024, 2, 7}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
+        QTest::newRow("month") << moment << 3 << midnight << QDateTime({2024, 2, 29}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
+    }
+
+    void forecastRange()
+    {
+        QFETCH(QDateTime, local);
+        QFETCH(int, period);
+        QFETCH(QDateTime, begin);
+        QFETCH(QDateTime, end);
+        QDateTime from;
+        QDateTime to;
+        InfoControl::forecastRange(local, period, &from, &to);
+        QCOMPARE(from, begin);
+        QCOMPARE(to, end);
+        QCOMPARE(from.offsetFromUtc(), begin.offsetFromUtc());
+    }
+
+    // Choices: the report type and layout are stored, the period is not but recalculates.
+    void choices()
+    {
+        InfoControl *control = InfoControl::instance();
+        QCOMPARE(control->listAstrologer(), (QStringList{"Default", "Pictured"}));
+        QSignalSpy typeChanged(control, &InfoControl::indexTypeReportChanged);
+        QSignalSpy forecastChanged(control, &InfoControl::infoForecastChanged);
+        control->setIndexTypeReport(3);
+        QCOMPARE(typeChanged.count(), 1);
+        QCOMPARE(forecastChanged.count(), 0);
+        AppSettings *settings = AppSettings::instance();
+        QCOMPARE(AppSettings::indexTypeReport(*settings), 3);
+        control->setIndexTypeReport(3);
+        QCOMPARE(typeChanged.count(), 1);
+
+        QSignalSpy periodChanged(control, &InfoControl::indexForecastPeriodChanged);
+        control->setIndexForecastPeriod(2);
+        control->setIndexForecastPeriod(2);
+        QCOMPARE(periodChanged.count(), 1);
+        control->setIndexForecastPeriod(0);
+
+        control->setIndexAstrologer(1);
+        QCOMPARE(AppSettings::indexInfoPlanet(*settings), 1);
+        control->setIndexAstrologer(5);
+        QCOMPARE(control->indexAstrologer(), 1);
+        control->setIndexTypeReport(0);
+        AppSettings::release();
+        InfoControl::release();
+        QCOMPARE(InfoControl::useCount(), 0);
+    }
+
+    // The page's calculation, end to end, and both exports of its readings.
+    void readingsAndExports()
+    {
+        InfoControl *control = InfoControl::instance();
+        QCOMPARE(control->indexAstrologer(), 1);
+        const PersonalData person =
+            inCity(record(QStringLiteral("Zoë Ångström"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4), "Berlin", "Berlin", "Germany");
+        const PersonalData partner = enabled(record("Ben", {1975, 11, 2}, {6, 15}, -5.0f, 40.71, -74.0));
+        const PersonalData local = record("here", {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
+        control->updateData(person, local, partner, UpdateAspect);
+        control->updateData(person, local, partner, UpdateAll);
+        QSignalSpy finished(control, &InfoControl::parserFinished);
+        control->startCalculate();
+        QVERIFY(EventWait::until([&] {
+            return control->textGenerator()->runningThreads() == 0 && control->infoKelmarith().contains("<b><i>Sun in")
+                && control->infoForecast().contains("Transits") && control->infoSynastry().contains("Compatibility");
+        }, 60000));
+        QVERIFY(finished.count() >= 1);
+        QVERIFY(control->infoKelmarith().contains("Zoë Ångström"));
+
+        // HTML: UTF-8 with a charset, pictures as data URIs, the text whole.
+        const QString htmlPath = out.filePath("reading.html");
+        QVERIFY(exported(control, htmlPath, ReadingExport::Html));
+        QCOMPARE(opened.urls.value(0), QUrl::fromLocalFile(htmlPath));
+        QFile html(htmlPath);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        QVERIFY(html.read(30).startsWith("<html><meta charset=\"utf-8\">"));
+        QProcess parser;
+        parser.start("python3", {"-c", R"(
+import html.parser, sys
+class Reader(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(); self.images = []; self.text = []
+    def handle_starttag(self, tag, attrs):
+        if tag == "img": self.images.append(dict(attrs).get("src", ""))
+    def handle_data(self, data): self.text.append(data)
+reader = Reader()
+reader.feed(open(sys.argv[1], encoding="utf-8").read())
+print(len(reader.images), all(s.startswith("data:image/png;base64,") for s in reader.images))
+print(" ".join(reader.text))
+)", htmlPath});
+        QVERIFY(parser.waitForFinished(30000));
+        const QString parsed = QString::fromUtf8(parser.readAllStandardOutput());
+        QVERIFY2(parsed.startsWith("1 True"), qPrintable(parsed.left(40)));
+        QVERIFY(parsed.contains("Zoë Ångström"));
+        QVERIFY(parsed.contains("Kelmarith birthday chart"));
+        QVERIFY(parsed.contains("Compatibility, Synastry"));
+
+        // PDF of the natal reading: its headings and a section's words.
+        control->setIndexTypeReport(1);
+        const QString pdfPath = out.filePath("reading.pdf");
+        QVERIFY(exported(control, pdfPath, ReadingExport::Pdf));
+        QCOMPARE(opened.urls.value(1), QUrl::fromLocalFile(pdfPath));
+        const QString text = pdfText(pdfPath);
+        QVERIFY(text.contains("Kelmarith birthday chart"));
+        QVERIFY(text.contains("Zoë Ångström"));
+        QVERIFY(text.contains("Sun in zodiac"));
+        QVERIFY(!text.contains("Transits"));
+        QVERIFY(text.count('\f') >= 2);
+        QProcess render;
+        render.start("pdftoppm", {"-f", "1", "-l", "1", "-r", "40", "-png", pdfPath, out.filePath("page")});
+        QVERIFY(render.waitForFinished(30000));
+        const QStringList pages = QDir(out.path()).entryList({"page-*.png"});
+        QCOMPARE(pages.size(), 1);
+        const QImage page(out.filePath(pages.first()));
+        QVERIFY(!page.isNull());
+        QVERIFY(page.pixel(page.width() / 2, 2) == qRgb(255, 255, 255));
+
+        // A file that cannot be written: an error box, nothing opened, the message gone.
+        closeNextBox();
+        QVERIFY(exported(control, "/proc/no/such/reading.html", ReadingExport::Html));
+        QCOMPARE(closedBoxes, 1);
+        QCOMPARE(opened.urls.size(), 2);
+        QVERIFY(!control->isSaveData());
+        // Neither format: no export, no message.
+        control->saveReportTo(out.filePath("reading.txt"), 0);
+        QVERIFY(!control->isSaveData());
+        InfoControl::release();
+    }
+
+    // A block that ends below 60 % of its page sends the next block to a new page; a part
+    // followed by a paragraph part breaks only in the last tenth.
+    void pageBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pageOfMarker");
+        const QString block = "<!--SEPORATOR_BLOCK-->";
+        const QString part = "<!--SEPORATOR-->";
+        QTest::newRow("block at 70 %") << block + pictureTag(500) + block + "MARKER" << 2;
+        QTest::newRow("block at 50 %") << block + pictureTag(350) + block + "MARKER" << 1;
+        QTest::newRow("part at 95 % before a paragraph") << block + pictureTag(680) + part + "<!--PARAGRAPH-->MARKER" << 2;
+        QTest::newRow("part at 85 % before a paragraph") << block + pictureTag(610) + part + "<!--PARAGRAPH-->MARKER" << 1;
+        QTest::newRow("part at 80 % before a subtitle") << block + pictureTag(570) + part + "<!--SUBTITLE-->MARKER" << 2;
+    }
+
+    void pageBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pageOfMarker);
+        const QString path = out.filePath("breaks.pdf");
+        QString error;
+        QVERIFY(ReadingExport::writePdf(path, text, &error));
+        QVERIFY(pdfText(path, pageOfMarker).contains("MARKER"));
+    }
+};
+
+QTEST_MAIN(TestInfoControl)
+#include "tst_infocontrol.moc"
