@@ -25,7 +25,7 @@ Item {
 
     Connections {
         target: apWin
-        onUpdateCurrentWindow: {
+        function onUpdateCurrentWindow() {
             if (mainForm.currentPage === 5)
                 widgetInfo.updateData()
         }

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QScreen>
 
 // The resource bundle lives in a static library: its registration is pulled in by name, which
@@ -87,9 +88,11 @@ QuickView::~QuickView()
 {
     storeGeometry();
     // The views of the scene hold uses of the Mediator, which reads the settings store: the
-    // scene goes first, then the view's own use (the last, which deletes the Mediator), and only
-    // then the store.
+    // scene goes first, then the engine with the singletons it holds uses of (the readings
+    // controller), then the view's own use (the last, which deletes the Mediator), and only then
+    // the store.
     setSource(QUrl());
+    delete engine();
     Mediator::release();
     AppSettings::destroyInstance();
 }

@@ -62,14 +62,19 @@ Item {
 
     Connections {
         target: InfoControl
-        onParserStart: wait.start()
-        onParserFinished: {
+        function onParserStart() {
+            wait.start()
+        }
+        function onParserFinished() {
             wait.stop()
             root.showText()
         }
         // A forecast of a newly chosen period replaces the shown one when it arrives.
-        onInfoForecastChanged: if (!wait.visible) root.showText()
-        onIsSaveDataChanged: {
+        function onInfoForecastChanged() {
+            if (!wait.visible)
+                root.showText()
+        }
+        function onIsSaveDataChanged() {
             if (InfoControl.isSaveData) {
                 saveMessage.textInfo = InfoControl.messageSave
                 saveMessage.show()

@@ -1,0 +1,90 @@
+#include "InfoControl.h"
+#include "InstanceLock.h"
+#include "QuickView.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+
+// The readings page of the main window: the forecast and report buttons choose the report type
+// and show the reading; another page takes the text away.
+class TestReadingsPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QuickView> view;
+
+    QObject *item(const char *name) const
+    {
+        QObject *found = view->rootObject()->findChild<QObject *>(name);
+        if (!found)
+            qWarning("no item %s", name);
+        return found;
+    }
+    void click(const char *name) { QVERIFY(QMetaObject::invokeMethod(item(name), "clicked")); }
+    QString shownText() const { return item("readingText")->property("text").toString(); }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        view = std::make_unique<QuickView>(InstanceLock::secondName);
+        QCOMPARE(view->status(), QQuickView::Ready);
+        view->showWithSavedGeometry();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    void cleanupTestCase() { view.reset(); }
+
+    void buttonsChooseTheReport()
+    {
+        QObject *text = item("readingText");
+        QObject *typeBox = item("typeReportBox");
+        QVERIFY(text && typeBox);
+        QCOMPARE(text->property("visible").toBool(), false);
+
+        click("buttonForecast");
+        QCOMPARE(typeBox->property("currentIndex").toInt(), 2);
+        QCOMPARE(item("periodBox")->property("visible").toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(shownText().contains("Transits"), 30000);
+        QCOMPARE(text->property("visible").toBool(), true);
+
+        // The report button on the same page only switches the report type.
+        click("buttonReport");
+        QCOMPARE(typeBox->property("currentIndex").toInt(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(shownText().contains("Kelmarith birthday chart") && shownText().contains("Transits"), 30000);
+
+        InfoControl *control = InfoControl::instance();
+        control->setIndexTypeReport(3);
+        QMetaObject::invokeMethod(item("widgetInfo"), "showText");
+        QTRY_VERIFY(shownText().contains("Add partner"));
+        QCOMPARE(item("periodBox")->property("visible").toBool(), false);
+        InfoControl::release();
+
+        click("buttonWheel");
+        QCOMPARE(text->property("visible").toBool(), false);
+        QCOMPARE(text->property("length").toInt(), 0);
+    }
+
+    // The page gives its use of the shared controller back with the window.
+    void windowGivesTheControllerBack()
+    {
+        QVERIFY(InfoControl::useCount() > 0);
+        view.reset();
+        QCOMPARE(InfoControl::useCount(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Without a display there is no OpenGL; the software scene graph draws the same items.
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestReadingsPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_readingspage.moc"
