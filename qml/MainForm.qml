@@ -91,6 +91,8 @@ Item {
                 WidgetInfo {
                     id: widgetInfo
                     objectName: "widgetInfo"
+                    // Its controls take no focus and no keys while another page is shown.
+                    enabled: mainForm.currentPage === 5
                     width: parent.width - apWin.ppp * 10
                     height: parent.height
                     anchors.horizontalCenter: parent.horizontalCenter
