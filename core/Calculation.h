@@ -130,12 +130,13 @@ public:
     int moonIllumination(int body, bool atStored) const;
     // Percent of a lit fraction, a half rounding up.
     static int illuminationPercent(double fraction);
-    // Map coordinates of every enabled point, by point id (see mapPoint).
+    // Map coordinates of every enabled point at the moment alone, by point id (see mapPoint); the
+    // place of the person or local data plays no part.
     QMap<int, QPointF> mapPoints(bool atStored) const;
-    // x: the point's longitude counted from the anti-Midheaven, 0-540 (360 added below 0; the map
-    // folds the rest); y: its ecliptic latitude shifted by the map's 7.155 degrees. Both single
-    // precision.
-    static QPointF mapPoint(double longitude, double latitude, double mc);
+    // Where a point stands in the zenith: x is the geographic longitude of its culmination line
+    // (right ascension minus Greenwich apparent sidereal time, wrapped to -180..180) plus 180, so
+    // 0-360 from the map's left edge; y is its declination. All in degrees.
+    static QPointF mapPoint(double rightAscension, double declination, double siderealDegrees);
 
     // t plus whole tropical years (31556925 s each, truncated) and 190 ms.
     static QDateTime addPeriod(const QDateTime &t, double years);

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The map's latitude axis is shifted by this single-precision constant.
-constexpr float mapLatitudeShift = 7.155f;
-
 void registerSeriesTypes()
 {
     static const bool registered = [] {
@@ -139,25 +136,30 @@ int Calculation::illuminationPercent(double fraction)
 
 QMap<int, QPointF> Calculation::mapPoints(bool atStored) const
 {
-    const double mc = midheaven(atStored);
     const QDateTime moment = momentUtc(atStored);
     const QList<int> ids = settings.planetIds(false);
     QMap<int, QPointF> points;
     QMutexLocker lock(mutex);
     const double jd = EphemerisCalls::julianDay(moment);
+    const double sidereal = EphemerisCalls::apparentSiderealDegrees(jd);
     for (int id : ids) {
         double position[6] = {};
-        EphemerisCalls::eclipticPosition(jd, bodyOf(id), position);
-        points.insert(id, mapPoint(turnedIfDescending(id, position[0]), position[1], mc));
+        EphemerisCalls::equatorialPosition(jd, bodyOf(id), position);
+        // The descending node is the antipode of the ascending one (the node lies on the ecliptic).
+        if (id == PointId::DescendingNode)
+            points.insert(id, mapPoint(position[0] + 180.0, -position[1], sidereal));
+        else
+            points.insert(id, mapPoint(position[0], position[1], sidereal));
     }
     return points;
 }
 
-QPointF Calculation::mapPoint(double longitude, double latitude, double mc)
+QPointF Calculation::mapPoint(double rightAscension, double declination, double siderealDegrees)
 {
-    float x = static_cast<float>(longitude + 180.0 - mc);
-    if (x < 0.0f)
-        x += 360.0f;
-    const float y = static_cast<float>(latitude + static_cast<double>(mapLatitudeShift));
-    return QPointF(x, y);
+    double longitude = std::fmod(rightAscension - siderealDegrees, 360.0);
+    if (longitude < -180.0)
+        longitude += 360.0;
+    else if (longitude > 180.0)
+        longitude -= 360.0;
+    return QPointF(longitude + 180.0, declination);
 }

@@ -22,4 +22,16 @@ void eclipticPosition(double julianDayUt, int body, double result[6])
         qDebug().noquote() << QStringLiteral("Error: ") + QString::fromLatin1(error);
 }
 
+void equatorialPosition(double julianDayUt, int body, double result[6])
+{
+    char error[AS_MAXCH] = {};
+    if (swe_calc(julianDayUt + swe_deltat(julianDayUt), body, SEFLG_SPEED | SEFLG_EQUATORIAL, result, error) < 0)
+        qDebug().noquote() << QStringLiteral("Error: ") + QString::fromLatin1(error);
+}
+
+double apparentSiderealDegrees(double julianDayUt)
+{
+    return swe_sidtime(julianDayUt) * 15.0;
+}
+
 } // namespace EphemerisCalls

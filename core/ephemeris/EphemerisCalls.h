@@ -14,4 +14,11 @@ double julianDay(const QDateTime &moment);
 // A failure is logged as "Error: " with the library's text; values then are what the library left.
 void eclipticPosition(double julianDayUt, int body, double result[6]);
 
+// True equatorial position of date (right ascension, declination, distance, then their speeds) at
+// UT + delta T, failures logged as for the ecliptic position.
+void equatorialPosition(double julianDayUt, int body, double result[6]);
+
+// Greenwich apparent sidereal time at a moment in UT, in degrees 0-360.
+double apparentSiderealDegrees(double julianDayUt);
+
 } // namespace EphemerisCalls

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cmath>
+
 using ChartInputs::everyPoint;
 using ChartInputs::inZone;
 using ChartInputs::noPoint;
@@ -80,9 +82,9 @@ private slots:
             << inZone(QDateTime(QDate(2020, 12, 21), QTime(18, 20)), "America/Anchorage", 0.0f, 61.2181, -149.9003)
             << QDateTime(QDate(2020, 12, 22), QTime(3, 20), Qt::UTC);
     }
-    // x = longitude + 180 - Midheaven (360 added below 0), y = latitude + 7.155, both in single
-    // precision, on swetest's longitudes, latitudes and Placidus Midheaven of the local moment and
-    // place. The person handed over changes nothing.
+    // Each point stands in the zenith at the longitude of its culmination line, right ascension
+    // minus Greenwich apparent sidereal time (x = that + 180), and the latitude of its declination,
+    // both as swetest gives them. The place and the person handed over change nothing.
     void pointsAgreeWithReference()
     {
         QFETCH(PersonalData, local);
@@ -92,24 +94,27 @@ private slots:
         QVERIFY(map.finishedAfterResult);
         QCOMPARE(map.points.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 24}));
 
-        const SwetestReference::Moment reference = SwetestReference::at(ut, local.latitude(), local.longitude());
-        QVERIFY(reference.houses.contains("MC"));
-        const double mc = reference.houses.value("MC");
-        const double shift = static_cast<double>(7.155f);
+        const SwetestReference::Equatorial reference = SwetestReference::equatorialAt(ut);
         for (auto it = map.points.cbegin(); it != map.points.cend(); ++it) {
-            const QPointF position = reference.point(it.key());
-            float x = static_cast<float>(position.x() + 180.0 - mc);
-            if (x < 0.0f)
-                x += 360.0f;
-            const float y = static_cast<float>(position.y() + shift);
+            const QPointF equatorial = reference.points.value(it.key());
+            const double longitude = std::remainder(equatorial.x() - reference.siderealDegrees, 360.0);
             const QString what = QStringLiteral("point %1: (%2, %3), expected (%4, %5)")
-                                     .arg(it.key()).arg(it->x(), 0, 'f', 6).arg(it->y(), 0, 'f', 6)
-                                     .arg(x, 0, 'f', 6).arg(y, 0, 'f', 6);
-            QVERIFY2(qAbs(it->x() - x) < 1e-4 && qAbs(it->y() - y) < 1e-4, qPrintable(what));
+                                     .arg(it.key()).arg(it->x() - 180.0, 0, 'f', 6).arg(it->y(), 0, 'f', 6)
+                                     .arg(longitude, 0, 'f', 6).arg(equatorial.y(), 0, 'f', 6);
+            QVERIFY2(qAbs(std::remainder(it->x() - 180.0 - longitude, 360.0)) < 0.01
+                         && qAbs(it->y() - equatorial.y()) < 0.01, qPrintable(what));
+            QVERIFY(it->x() >= 0.0 && it->x() <= 360.0);
         }
+        // The Sun's latitude follows the seasons.
+        const double sun = map.points.value(0).y();
+        QVERIFY2(ut.date().month() >= 4 && ut.date().month() <= 9 ? sun > 20.0 : sun < -20.0, qPrintable(QString::number(sun)));
 
         PersonalData otherPerson = inZone(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), "", -8.0f, -40.0, -70.0);
         QCOMPARE(runMap(everyPoint(), local, otherPerson).points, map.points);
+        PersonalData otherSideOfTheWorld = local;
+        otherSideOfTheWorld.setLatitudeSide(local.latitude() >= 0.0);
+        otherSideOfTheWorld.setLongitudeSide(local.longitude() < 0.0);
+        QCOMPARE(runMap(everyPoint(), otherSideOfTheWorld).points, map.points);
     }
 
     void noPointEnabled()

@@ -319,35 +319,35 @@ void TestSeries::moonIllumination()
 
 void TestSeries::mapPoint_data()
 {
-    QTest::addColumn<double>("longitude");
-    QTest::addColumn<double>("latitude");
-    QTest::addColumn<double>("mc");
+    QTest::addColumn<double>("rightAscension");
+    QTest::addColumn<double>("declination");
+    QTest::addColumn<double>("sidereal");
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
 
-    const double shift = static_cast<double>(7.155f);
-    QTest::newRow("below 0 turns") << 10.0 << 0.0 << 300.0 << 250.0 << shift;
-    QTest::newRow("in range") << 10.0 << 0.0 << 100.0 << 90.0 << shift;
-    QTest::newRow("beyond 360 stays") << 350.0 << 0.0 << 0.0 << 530.0 << shift;
-    QTest::newRow("single precision")
-        << 123.456789 << -5.1 << 0.0 << static_cast<double>(303.456789f)
-        << static_cast<double>(static_cast<float>(-5.1 + shift));
-    QTest::newRow("shift constant") << 0.0 << 1.0 << 180.0 << 0.0 << static_cast<double>(8.15500020980835f);
+    QTest::newRow("culminates at Greenwich") << 100.0 << 23.0 << 100.0 << 180.0 << 23.0;
+    QTest::newRow("east") << 100.0 << -5.5 << 40.0 << 240.0 << -5.5;
+    QTest::newRow("west, wraps below -180") << 10.0 << 0.0 << 300.0 << 250.0 << 0.0;
+    QTest::newRow("wraps above 180") << 350.0 << 10.0 << 5.0 << 165.0 << 10.0;
+    QTest::newRow("date line") << 180.0 << -23.4 << 0.0 << 360.0 << -23.4;
+    QTest::newRow("southern declination kept") << 270.0 << -28.75 << 270.0 << 180.0 << -28.75;
 }
 
 void TestSeries::mapPoint()
 {
-    QFETCH(double, longitude);
-    QFETCH(double, latitude);
-    QFETCH(double, mc);
+    QFETCH(double, rightAscension);
+    QFETCH(double, declination);
+    QFETCH(double, sidereal);
     QFETCH(double, x);
     QFETCH(double, y);
 
-    const QPointF point = Calculation::mapPoint(longitude, latitude, mc);
-    QCOMPARE(point.x(), x);
+    const QPointF point = Calculation::mapPoint(rightAscension, declination, sidereal);
+    QVERIFY2(std::fabs(point.x() - x) < 1e-9, qPrintable(QString::number(point.x(), 'f', 9)));
     QCOMPARE(point.y(), y);
 }
 
+// The lines belong to the moment alone: another place at the same moment moves nothing, and the
+// descending node stands opposite the ascending one on the globe.
 void TestSeries::mapPointsOfChart()
 {
     Calculation calculation;
@@ -358,18 +358,24 @@ void TestSeries::mapPointsOfChart()
     calculation.setUtc(-7.0f);
     calculation.setDateTime(moment("2021-11-30 18:00:00", Qt::LocalTime));
 
-    for (const bool atStored : {false, true}) {
-        const QDateTime ut = atStored ? moment("2021-12-01 01:00:00", Qt::UTC) : moment("1990-06-15 07:30:00", Qt::UTC);
-        const double mc = calculation.midheaven(atStored);
-        const QMap<int, QPointF> points = calculation.mapPoints(atStored);
-        QCOMPARE(points.keys(), QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24}));
-        for (auto it = points.cbegin(); it != points.cend(); ++it) {
-            const QPointF ecliptic = LibraryPositions::ecliptic(it.key(), ut);
-            const QPointF expected = Calculation::mapPoint(ecliptic.x(), ecliptic.y(), mc);
-            QVERIFY2(std::fabs(it->x() - expected.x()) < 1e-4 && std::fabs(it->y() - expected.y()) < 1e-4,
-                     qPrintable(QStringLiteral("point %1").arg(it.key())));
-        }
+    const QMap<int, QPointF> stored = calculation.mapPoints(true);
+    const QMap<int, QPointF> personal = calculation.mapPoints(false);
+    QCOMPARE(stored.keys(), QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24}));
+    QVERIFY(stored != personal);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        QVERIFY(it->x() >= 0.0 && it->x() <= 360.0);
+        QVERIFY(it->y() >= -90.0 && it->y() <= 90.0);
     }
+    QVERIFY(sameAngle(stored.value(24).x(), stored.value(10).x() + 180.0));
+    QVERIFY(std::fabs(stored.value(24).y() + stored.value(10).y()) < 1e-9);
+
+    Calculation elsewhere;
+    elsewhere.setAstroSettings(settings);
+    elsewhere.setPersonalData(ChartInputs::record("Lima", QDate(1990, 6, 15), QTime(9, 30), 2.0f, -12.05, -77.04));
+    elsewhere.setUtc(-7.0f);
+    elsewhere.setDateTime(moment("2021-11-30 18:00:00", Qt::LocalTime));
+    QCOMPARE(elsewhere.mapPoints(true), stored);
+    QCOMPARE(elsewhere.mapPoints(false), personal);
 }
 
 QTEST_GUILESS_MAIN(TestSeries)

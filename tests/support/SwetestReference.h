@@ -20,6 +20,18 @@ struct Moment
     QPointF point(int id) const;
 };
 
+// True equatorial positions of one moment, by chart-point id (x right ascension, y declination,
+// degrees; the descending node opposite the mean node), and Greenwich apparent sidereal time.
+struct Equatorial
+{
+    QHash<int, QPointF> points;
+    double siderealDegrees = 0.0;
+};
+Equatorial equatorialAt(const QDateTime &ut);
+
+// Geocentric altitude in degrees, without refraction, of chart point 0-9 seen from a place.
+double altitude(const QDateTime &ut, int pointId, double latitude, double longitude);
+
 // count moments from ut on, stepSeconds apart, of points 0-9, the mean node and the mean apogee.
 QList<Moment> series(const QDateTime &ut, int count, qint64 stepSeconds);
 // One moment with the Placidus houses of the place as well.
