@@ -4,7 +4,7 @@
 #include "NatalCnartConstructor.h"
 
 #include "FormatDateTime.h"
-#include "NearestItems.h"
+#include "NearestLetters.h"
 #include "PainterLetter.h"
 #include "Planets.h"
 #include "WheelGeometry.h"
@@ -254,7 +254,7 @@ void NatalCnartConstructor::dropStaleAspectItems()
 
 void NatalCnartConstructor::searchNearesPlanet(QPointF posClick)
 {
-    const QList<PainterLetter *> found = nearestItems(itemsInKeyOrder(pointItems), posClick);
+    const QList<PainterLetter *> found = nearestLetters(itemsInKeyOrder(pointItems), posClick);
     if (found.isEmpty())
         return;
     QList<int> ids;
@@ -273,7 +273,7 @@ void NatalCnartConstructor::startEventLetterPlanet(QPointF pos, QList<int> ids)
 
 void NatalCnartConstructor::searchNearesAspect(QPointF posClick)
 {
-    const QList<PainterLetter *> found = nearestItems(aspectItems.values(), posClick);
+    const QList<PainterLetter *> found = nearestLetters(aspectItems.values(), posClick);
     if (found.isEmpty())
         return;
     QStringList keys;

@@ -6,7 +6,7 @@
 #include "ImageProbes.h"
 #include "NatalChartClasical.h"
 #include "NatalChartFirst.h"
-#include "NearestItems.h"
+#include "NearestLetters.h"
 #include "PainterLetter.h"
 #include "Planets.h"
 #include "TestEnvironment.h"
@@ -501,10 +501,10 @@ private slots:
         items[3]->setItemGeometry(90, float(80 - unit * 0.5), 20, 20);         // within a unit of 10
         items[4]->setItemGeometry(90, float(80 - unit * 2), 20, 20);           // beyond
         const QPointF click(100, 100);
-        QCOMPARE(nearestItems(items, click), (QList<PainterLetter *>{items[0], items[2], items[3]}));
+        QCOMPARE(nearestLetters(items, click), (QList<PainterLetter *>{items[0], items[2], items[3]}));
         items[0]->setVisible(false);
-        QCOMPARE(nearestItems(items, click), (QList<PainterLetter *>{items[2], items[3]}));
-        QVERIFY(nearestItems({}, click).isEmpty());
+        QCOMPARE(nearestLetters(items, click), (QList<PainterLetter *>{items[2], items[3]}));
+        QVERIFY(nearestLetters({}, click).isEmpty());
     }
 
     // The "R" beside a point: only for a point moving backwards (1), and only when asked for.

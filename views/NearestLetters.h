@@ -9,4 +9,4 @@ class PainterLetter;
 // lies nearest to the click (the first of equals), followed, in the given order, by every
 // other visible item whose distance lies within one layout unit of that nearest distance.
 // Hidden items stand for glyphs the view no longer shows and are never meant.
-QList<PainterLetter *> nearestItems(const QList<PainterLetter *> &items, const QPointF &click);
+QList<PainterLetter *> nearestLetters(const QList<PainterLetter *> &items, const QPointF &click);

@@ -1,11 +1,11 @@
-#include "NearestItems.h"
+#include "NearestLetters.h"
 
 #include "GlobalOptions.h"
 #include "PainterLetter.h"
 
 #include <QLineF>
 
-QList<PainterLetter *> nearestItems(const QList<PainterLetter *> &items, const QPointF &click)
+QList<PainterLetter *> nearestLetters(const QList<PainterLetter *> &items, const QPointF &click)
 {
     QList<PainterLetter *> shown;
     QList<float> distances;
