@@ -1,6 +1,14 @@
 #!/usr/bin/env node
-// Writes images/map-world.svg: the countries of Natural Earth (npm package world-atlas, public
-// domain) in plate carrée, centred on 10 degrees east, 1780 x 1000.
+// Writes the world maps of the program: the countries of Natural Earth (npm package world-atlas,
+// public domain) in plate carrée, 1780 x 1000.
+//
+// images/map-world.svg (the city chooser) is centred on 10 degrees east.
+//
+// res/maps/world_map3.svg, world_map1.svg and world_map2.svg are the astro-cartography map's
+// backgrounds "Default", "Light" and "Countries". The map view stretches a background over its
+// map rectangle and draws it shifted right by 1/35 of the width, the right-hand strip wrapped to
+// the left edge; so these pictures begin at longitude -180 + 360/35 and are centred on 360/35
+// degrees east, and after the shift every meridian lands on the map's grid.
 //
 // The city chooser draws its marker at x = w/2 + w/360 * (lon - 10), y = h/2 - h/180 * lat on a
 // map w wide and w / 1.78 high, so longitude and latitude map linearly onto the full width and
@@ -14,7 +22,7 @@
 // NODE_MODULES must hold world-atlas@2.0.2, d3-geo@3 and topojson-client@3; without it they are
 // installed with npm into a temporary folder.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -23,13 +31,18 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 const PACKAGES = ["world-atlas@2.0.2", "d3-geo@3.1.1", "topojson-client@3.1.0"];
 const WIDTH = 1780;
 const HEIGHT = 1000;
-const CENTRE_LONGITUDE = 10;
 const MAX_PATH_NODES = 20000;
 const MIN_STEP = 1;
-const OCEAN = "#1E2A36";
-const LAND = "#55606B";
-const BORDER = "#8C98A4";
-const target = join(dirname(fileURLToPath(import.meta.url)), "..", "images", "map-world.svg");
+const root = join(dirname(fileURLToPath(import.meta.url)), "..");
+const SHIFTED_CENTRE = 360 / 35;
+// Pastel fills of the "Countries" map: neighbours never share one.
+const COUNTRY_COLOURS = ["#F4D9A6", "#C8E3B0", "#F2B8A9", "#D8C6EA", "#F9EFA0", "#E8D0C0"];
+const MAPS = [
+  { file: "images/map-world.svg", centre: 10, ocean: "#1E2A36", land: () => "#55606B", border: "#8C98A4", width: 0.6 },
+  { file: "res/maps/world_map3.svg", centre: SHIFTED_CENTRE, ocean: "#21507A", land: () => "#7D9A66", border: "#C3D1B4", width: 0.7 },
+  { file: "res/maps/world_map1.svg", centre: SHIFTED_CENTRE, ocean: "#E6EEF6", land: () => "#FFFFFF", border: "#9FAEBE", width: 0.7 },
+  { file: "res/maps/world_map2.svg", centre: SHIFTED_CENTRE, ocean: "#A9CBEB", land: (colour) => COUNTRY_COLOURS[colour], border: "#6C7A89", width: 0.7 },
+];
 
 async function load(nodeModules) {
   const require = createRequire(join(nodeModules, "index.js"));
@@ -74,10 +87,28 @@ function round(value) {
   return String(Math.round(value * 10) / 10);
 }
 
-function worldMap({ d3, topojson, atlas }) {
+// Greedy colouring of the countries' neighbour graph, largest neighbourhoods first.
+function countryColours(topojson, atlas) {
+  const geometries = atlas.objects.countries.geometries;
+  const neighbours = topojson.neighbors(geometries);
+  const order = geometries.map((_, i) => i).sort((a, b) => neighbours[b].length - neighbours[a].length || a - b);
+  const colour = new Array(geometries.length).fill(-1);
+  for (const i of order) {
+    const taken = new Set(neighbours[i].map((j) => colour[j]));
+    let c = 0;
+    while (taken.has(c))
+      ++c;
+    if (c >= COUNTRY_COLOURS.length)
+      throw new Error(`country ${i} needs more than ${COUNTRY_COLOURS.length} colours`);
+    colour[i] = c;
+  }
+  return colour;
+}
+
+function worldMap({ d3, topojson, atlas }, map) {
   // Degrees of longitude and latitude, x from 0 to 360 and y from 0 to 180, then stretched.
   const degrees = d3.geoEquirectangular()
-    .rotate([-CENTRE_LONGITUDE, 0])
+    .rotate([-map.centre, 0])
     .scale(180 / Math.PI)
     .translate([180, 90]);
   const stretch = d3.geoTransform({
@@ -88,20 +119,22 @@ function worldMap({ d3, topojson, atlas }) {
   const path = d3.geoPath(projection, outline);
 
   const countries = topojson.feature(atlas, atlas.objects.countries).features;
+  const colours = countryColours(topojson, atlas);
+  const sameFill = new Set(countries.map((_, i) => map.land(colours[i]))).size === 1;
   const shapes = [];
-  for (const country of countries) {
+  countries.forEach((country, i) => {
     path(country);
     const { d, nodes } = outline.take();
     if (!d)
-      continue;
+      return;
     if (nodes > MAX_PATH_NODES)
       throw new Error(`${country.properties.name}: ${nodes} nodes, more than QtSvg draws in one path`);
-    shapes.push(`<path d="${d}"/>`);
-  }
+    shapes.push(sameFill ? `<path d="${d}"/>` : `<path fill="${map.land(colours[i])}" d="${d}"/>`);
+  });
   return [
     `<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" width="${WIDTH}" height="${HEIGHT}" viewBox="0 0 ${WIDTH} ${HEIGHT}">`,
-    `<rect width="${WIDTH}" height="${HEIGHT}" fill="${OCEAN}"/>`,
-    `<g fill="${LAND}" fill-rule="evenodd" stroke="${BORDER}" stroke-width="0.6" stroke-linejoin="round">`,
+    `<rect width="${WIDTH}" height="${HEIGHT}" fill="${map.ocean}"/>`,
+    `<g fill="${map.land(0)}" fill-rule="evenodd" stroke="${map.border}" stroke-width="${map.width}" stroke-linejoin="round">`,
     ...shapes,
     "</g>",
     "</svg>",
@@ -117,9 +150,14 @@ if (!nodeModules) {
   nodeModules = join(scratch, "node_modules");
 }
 try {
-  const svg = worldMap(await load(nodeModules));
-  writeFileSync(target, svg);
-  console.log(`wrote ${svg.length} bytes to ${target}`);
+  const data = await load(nodeModules);
+  for (const map of MAPS) {
+    const target = join(root, map.file);
+    mkdirSync(dirname(target), { recursive: true });
+    const svg = worldMap(data, map);
+    writeFileSync(target, svg);
+    console.log(`wrote ${svg.length} bytes to ${target}`);
+  }
 } finally {
   if (scratch)
     rmSync(scratch, { recursive: true, force: true });
