@@ -50,6 +50,11 @@ Item {
         return true
     }
 
+    // A press anywhere in the window ends the map's glyph selection.
+    function hideMapArea() {
+        widgetMap.hideAreaPlanet()
+    }
+
     // Pages before the current one wait 2.5 page widths to the left, those after it to the right.
     function pageX(page) {
         if (page < currentPage)
@@ -83,7 +88,19 @@ Item {
             // WidgetEphemerisChart
             PageItem { id: pageEphemerisChart; objectName: "pageEphemerisChart"; x: pageX(3) }
             // WidgetMap, apWin.ppp * 10 narrower than the page
-            PageItem { id: pageMap; objectName: "pageMap"; x: pageX(4) }
+            PageItem {
+                id: pageMap
+                objectName: "pageMap"
+                x: pageX(4)
+                WidgetMap {
+                    id: widgetMap
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: parent.width - apWin.ppp * 10
+                }
+            }
+            // WidgetInfo, apWin.ppp * 10 narrower than the page
             PageItem {
                 id: pageInfo
                 objectName: "pageInfo"

@@ -37,7 +37,10 @@ Rectangle {
     // A press anywhere in the window: open popups close.
     signal clickedGlobalMouse()
 
-    onClickedGlobalMouse: contextMenu.hide()
+    onClickedGlobalMouse: {
+        contextMenu.hide()
+        mainForm.hideMapArea()
+    }
 
     // A press outside a field that ends its editing there (a date field) takes the focus from it,
     // so that its typed value counts.

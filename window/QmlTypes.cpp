@@ -10,6 +10,7 @@
 #include "InfoControl.h"
 #include "NatalChart.h"
 #include "PlanetsObject.h"
+#include "ProjectionOnMap.h"
 #include "RegisterQML.h"
 #include "ReturnDatePlanets.h"
 #include "TablePlanetInfoSimple.h"
@@ -45,4 +46,5 @@ void registerQmlTypes()
     TablePlanetInfoSimple::registerQmlType();
     ControlWidgetWheel::registerQmlType();
     registerInfoControlSingleton();
+    qmlRegisterType<ProjectionOnMap>("ProjectionOnMap", 1, 0, "ProjectionOnMap");
 }

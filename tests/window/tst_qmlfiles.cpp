@@ -65,6 +65,7 @@ import GlobalEnums 1.0
 import ManageFormatDateTime 1.0
 import NatalChart 1.0
 import Planets 1.0
+import ProjectionOnMap 1.0
 import ReturnDatePlanets 1.0
 import TablePlanetInfo 1.0
 import TimeZone 1.0
@@ -78,6 +79,7 @@ QtObject {
     property QtObject zone: TimeZone {}
     property QtObject planetTable: TablePlanetInfo { typePlanetPosition: GlobalEnums.PersonalTransit; color: "#ffffff" }
     property QtObject wheel: NatalChart { typeNatal: GlobalEnums.Personal; indexAlignNatal: 1 }
+    property QtObject map: ProjectionOnMap { indexStyle: 2 }
     property int mapGroup: GlobalEnums.Map
     property string dateFormat: FormatDateTime.formatDate
 }
