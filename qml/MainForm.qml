@@ -55,6 +55,15 @@ Item {
         widgetMap.hideAreaPlanet()
     }
 
+    // Refreshing the current page: the graphic ephemeris computes its window anew.
+    Connections {
+        target: apWin
+        function onUpdateCurrentWindow() {
+            if (mainForm.state === "StateEphemerisChart")
+                ephemerisChartPage.repaint()
+        }
+    }
+
     // Pages before the current one wait 2.5 page widths to the left, those after it to the right.
     function pageX(page) {
         if (page < currentPage)
@@ -83,10 +92,25 @@ Item {
             }
             // WidgetAspectGrid
             PageItem { id: pageAspects; objectName: "pageAspects"; x: pageX(1) }
-            // WidgetEphemerisTable, apWin.ppp * 10 narrower than the page
-            PageItem { id: pageEphemerisTable; objectName: "pageEphemerisTable"; x: pageX(2) }
-            // WidgetEphemerisChart
-            PageItem { id: pageEphemerisChart; objectName: "pageEphemerisChart"; x: pageX(3) }
+            PageItem {
+                id: pageEphemerisTable
+                objectName: "pageEphemerisTable"
+                x: pageX(2)
+                WidgetEphemerisTable {
+                    anchors.fill: parent
+                    anchors.leftMargin: apWin.ppp * 5
+                    anchors.rightMargin: apWin.ppp * 5
+                }
+            }
+            PageItem {
+                id: pageEphemerisChart
+                objectName: "pageEphemerisChart"
+                x: pageX(3)
+                WidgetEphemerisChart {
+                    id: ephemerisChartPage
+                    anchors.fill: parent
+                }
+            }
             // WidgetMap, apWin.ppp * 10 narrower than the page
             PageItem {
                 id: pageMap

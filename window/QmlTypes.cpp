@@ -5,6 +5,8 @@
 #include "ChooseCity.h"
 #include "ControlWidgetWheel.h"
 #include "EditorCity.h"
+#include "EphemerisChartQml.h"
+#include "EphemerisTable.h"
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
 #include "InfoControl.h"
@@ -47,4 +49,6 @@ void registerQmlTypes()
     ControlWidgetWheel::registerQmlType();
     registerInfoControlSingleton();
     qmlRegisterType<ProjectionOnMap>("ProjectionOnMap", 1, 0, "ProjectionOnMap");
+    EphemerisTable::registerQmlType();
+    EphemerisChartQml::registerQmlType();
 }

@@ -61,6 +61,8 @@ import AstroCustom 1.0
 import AspectDesc 1.0
 import ChooseCity 1.0
 import ControlWidgetWheel 1.0
+import EphemerisChart 1.0
+import EphemerisTable 1.0
 import GlobalEnums 1.0
 import ManageFormatDateTime 1.0
 import NatalChart 1.0
@@ -77,6 +79,8 @@ QtObject {
     property QtObject planets: Planets {}
     property QtObject returns: ReturnDatePlanets {}
     property QtObject zone: TimeZone {}
+    property QtObject ephemerisTable: EphemerisTable { month: 2 }
+    property QtObject ephemerisChart: EphemerisChart { typeStep: 2 }
     property QtObject planetTable: TablePlanetInfo { typePlanetPosition: GlobalEnums.PersonalTransit; color: "#ffffff" }
     property QtObject wheel: NatalChart { typeNatal: GlobalEnums.Personal; indexAlignNatal: 1 }
     property QtObject map: ProjectionOnMap { indexStyle: 2 }
@@ -169,6 +173,8 @@ private slots:
         QCOMPARE(object->property("wheelPage").value<QObject *>()->property("listTypeNatal").toStringList().size(), 6);
         QCOMPARE(object->property("planetTable").value<QObject *>()->property("typePlanetPosition").toInt(), 3);
         QVERIFY(!object->property("dateFormat").toString().isEmpty());
+        QCOMPARE(object->property("ephemerisTable").value<QObject *>()->property("month").toInt(), 2);
+        QCOMPARE(object->property("ephemerisChart").value<QObject *>()->property("typeStep").toInt(), 2);
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
     }
 

@@ -1,0 +1,238 @@
+#include "EphemerisChartQml.h"
+#include "EventWait.h"
+#include "Mediator.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// The graph with its mouse handlers in reach, driven as the scene would drive it.
+class ProbeGraph : public EphemerisChartQml
+{
+public:
+    void paintOnce()
+    {
+        QImage image(int(width()), int(height()), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        paint(&painter);
+    }
+    void press(const QPointF &at)
+    {
+        QMouseEvent event(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        mousePressEvent(&event);
+    }
+    void move(const QPointF &at)
+    {
+        QMouseEvent event(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        mouseMoveEvent(&event);
+    }
+    void release(const QPointF &at)
+    {
+        QMouseEvent event(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        mouseReleaseEvent(&event);
+    }
+    void turnWheel(const QPointF &at, int delta)
+    {
+        QWheelEvent event(at, at, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheelEvent(&event);
+    }
+    bool settle()
+    {
+        return EventWait::until([this] { return isMove() && !moments().isEmpty(); }, 60000);
+    }
+    double marginPx() const { return marginUnit(); }
+};
+
+PersonalData berlin()
+{
+    PersonalData data;
+    data.name = QStringLiteral("Local");
+    data.date = QDate(2024, 3, 1);
+    data.time = QTime(12, 0);
+    data.utc = 1.0f;
+    data.useUtc = true;
+    data.latitudeData = QStringLiteral("52.52");
+    data.longitudeData = QStringLiteral("13.405");
+    data.setLongitudeSide(true);
+    return data;
+}
+
+void broadcast(const PersonalData &local)
+{
+    Mediator *mediator = Mediator::instance();
+    emit mediator->dataUpdate(PersonalData(), local, PersonalData(), UpdateAll);
+    Mediator::release();
+}
+
+// A graph 1000 pixels wide, first painted (which connects it to the Mediator) and then filled
+// with the Berlin local data from start on.
+bool startGraph(ProbeGraph &graph, const QDateTime &start, float utc, int step = 1)
+{
+    graph.setSize(QSizeF(1000, 500));
+    graph.setUtc(utc);
+    graph.setTypeStep(step);
+    graph.setDateTimeStart(start);
+    for (int i = 0; i < 3; ++i)
+        graph.paintOnce();
+    QCoreApplication::processEvents();
+    broadcast(berlin());
+    return graph.settle();
+}
+
+} // namespace
+
+class TestEphemerisChartQml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        QVERIFY(QFontDatabase::addApplicationFont(TestEnvironment::sourceDir() + "/fonts/KelmarithFont.ttf") >= 0);
+    }
+    void cleanup() { TestEnvironment::setComputerZone("UTC"); }
+
+    // Daily samples are midnights at the graph's offset, one day apart, through the computer's
+    // own summer-time changes; the window holds one sample per step width.
+    void samplesKeepToTheOffset_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<float>("utc");
+        QTest::newRow("March change at +1") << QDateTime(QDate(2024, 3, 20), QTime(0, 0), Qt::OffsetFromUTC, 3600) << 1.0f;
+        QTest::newRow("October change at +2") << QDateTime(QDate(2024, 10, 15), QTime(0, 0), Qt::OffsetFromUTC, 7200) << 2.0f;
+        QTest::newRow("March change at +5:30") << QDateTime(QDate(2024, 3, 20), QTime(0, 0), Qt::OffsetFromUTC, 19800) << 5.5f;
+    }
+    void samplesKeepToTheOffset()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(float, utc);
+        TestEnvironment::setComputerZone("Europe/Berlin");
+        ProbeGraph graph;
+        QVERIFY(startGraph(graph, start, utc));
+        const QList<QDateTime> moments = graph.moments();
+        const int across = int(std::ceil((1000 - 3 * graph.marginPx()) / graph.stepPixels()));
+        QCOMPARE(moments.size(), across + 1);
+        QCOMPARE(moments.first(), start);
+        for (int i = 0; i < moments.size(); ++i) {
+            QCOMPARE(moments.at(i).time(), QTime(0, 0));
+            QCOMPARE(moments.at(i).offsetFromUtc(), int(utc * 3600));
+            QCOMPARE(start.secsTo(moments.at(i)), qint64(i) * 86400);
+        }
+        QCOMPARE(graph.lineCount(), 10);
+        QCOMPARE(graph.linePoints(0).size(), moments.size());
+        QVERIFY(graph.linePoints(10).isEmpty());
+    }
+
+    // Dragged sideways by N step widths, the graph starts N steps later (or earlier), and the
+    // samples that came into view are computed.
+    void dragMovesByWholeSteps()
+    {
+        ProbeGraph graph;
+        const QDateTime start(QDate(2024, 6, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600);
+        QVERIFY(startGraph(graph, start, 1.0f));
+        graph.paintOnce();
+        QCOMPARE(graph.displayStartMoment(), start);
+        const int step = graph.stepPixels();
+
+        graph.press(QPointF(600, 250));
+        graph.move(QPointF(600 - 3 * step, 250));
+        graph.release(QPointF(600 - 3 * step, 250));
+        graph.paintOnce();
+        QCOMPARE(graph.displayStartMoment(), start.addDays(3));
+        QVERIFY(graph.settle());
+        QVERIFY(graph.moments().last() >= graph.displayEndMoment());
+
+        graph.paintOnce();
+        graph.press(QPointF(400, 250));
+        graph.move(QPointF(400 + 5 * step, 250));
+        graph.release(QPointF(400 + 5 * step, 250));
+        QVERIFY(graph.settle());
+        graph.paintOnce();
+        QCOMPARE(graph.displayStartMoment(), start.addDays(-2));
+        QCOMPARE(graph.moments().first(), start.addDays(-3));
+    }
+
+    // Turned forwards the wheel takes the next finer step around the sample under the mouse;
+    // backwards the next coarser one, and a year's step computes one sample per pixel.
+    void wheelChangesTheStep()
+    {
+        ProbeGraph graph;
+        const QDateTime start(QDate(2024, 6, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600);
+        QVERIFY(startGraph(graph, start, 1.0f));
+        const int step = graph.stepPixels();
+        graph.turnWheel(QPointF(2 * graph.marginPx() + 10 * step + 1, 200), 120);
+        QCOMPARE(graph.typeStep(), 0);
+        QVERIFY(graph.settle());
+        QCOMPARE(graph.moments().first(), start.addDays(10).addSecs(-5 * 3600));
+        QCOMPARE(graph.moments().at(1), start.addDays(10).addSecs(-4 * 3600));
+
+        graph.setTypeStep(4);
+        QVERIFY(graph.settle());
+        QVERIFY(!graph.isPrecise());
+        graph.turnWheel(QPointF(500, 200), -120);
+        QCOMPARE(graph.typeStep(), 5);
+        QVERIFY(graph.settle());
+        QVERIFY(graph.isPrecise());
+        QCOMPARE(graph.stepPixels(), 1);
+        // A year's step leaves the Moon out.
+        QCOMPARE(graph.lineCount(), 9);
+        graph.turnWheel(QPointF(500, 200), -120);
+        QCOMPARE(graph.typeStep(), 5);
+    }
+
+    // A full update with the same data only repaints; the graph listens to the Mediator once,
+    // however often it was painted before its first fill.
+    void identicalBroadcastDoesNotRefill()
+    {
+        ProbeGraph graph;
+        QVERIFY(startGraph(graph, QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600), 1.0f));
+        const QList<QDateTime> before = graph.moments();
+        QSignalSpy scenes(&graph, &EphemerisChartQml::updateScene);
+        QSignalSpy lines(&graph, &EphemerisChartQml::pointLinesChanged);
+        broadcast(berlin());
+        QCOMPARE(scenes.count(), 1);
+        QTest::qWait(200);
+        QVERIFY(graph.isMove());
+        QCOMPARE(graph.moments(), before);
+        QCOMPARE(lines.count(), 0);
+    }
+
+    // Restarts while a fill runs: only the newest offset's samples end up in the graph.
+    void restartsDropOlderResults()
+    {
+        ProbeGraph graph;
+        QVERIFY(startGraph(graph, QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600), 1.0f));
+        graph.setUtc(2.0f);
+        graph.setUtc(-3.0f);
+        graph.setUtc(5.5f);
+        QVERIFY(graph.settle());
+        const QList<QDateTime> moments = graph.moments();
+        QVERIFY(moments.size() > 10);
+        for (const QDateTime &moment : moments) {
+            QCOMPARE(moment.offsetFromUtc(), 19800);
+            QCOMPARE(moment.time(), QTime(0, 0));
+        }
+        QCOMPARE(moments.first().date(), QDate(2024, 6, 1));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestEphemerisChartQml test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_ephemerischartqml.moc"

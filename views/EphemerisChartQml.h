@@ -1,0 +1,178 @@
+#pragma once
+
+#include "AstroSettings.h"
+#include "EphemerisChart.h"
+#include "EphemerisItem.h"
+#include "PersonalData.h"
+#include "TypeUpdate.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QRect>
+#include <QVariantList>
+
+class CalculateEphemerisChart;
+class Mediator;
+class QTimer;
+class ThreadCreate;
+
+// The graphic ephemeris of the main window (QML type "EphemerisChart" 1.0): a window of time,
+// one sample per step across the graph's width, filled sample by sample by one kept-alive
+// worker. Dragging sideways travels through time (the samples that come into view are computed,
+// those far outside dropped), the wheel changes the step around the mouse, "Precise" computes one
+// sample per pixel. The item paints grid, frame, axes and end glyphs; the page's Canvas draws the
+// curves under it from linePoints() and lineColor().
+//
+// Moments are civil times at the graph's UTC offset and are stepped in seconds of that offset,
+// so a summer-time change of the computer's zone moves no sample. Every request carries a number;
+// a result of any request but the newest (an abandoned fill) is dropped. GUI thread; the worker
+// and its thread belong to their ThreadCreate, which this item ends when it restarts or goes.
+class EphemerisChartQml : public QQuickPaintedItem, public EphemerisChart
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dateTimeStart READ dateTimeStart WRITE setDateTimeStartText NOTIFY dateTimeStartChanged)
+    Q_PROPERTY(QString dateTimeEnd READ dateTimeEnd WRITE setDateTimeEndText NOTIFY dateTimeEndChanged)
+    Q_PROPERTY(int typeStep READ typeStep WRITE setTypeStep NOTIFY typeStepChanged)
+    Q_PROPERTY(float utc READ utc WRITE setUtc NOTIFY utcChanged)
+    Q_PROPERTY(int angleStart READ angleStartValue WRITE setAngleStart NOTIFY angleStartChanged)
+    Q_PROPERTY(int angleEnd READ angleEndValue WRITE setAngleEnd NOTIFY angleEndChanged)
+    Q_PROPERTY(QString fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(QString backgroundColor READ backgroundColorName WRITE setBackgroundColorName)
+    Q_PROPERTY(QRect rectGraph READ rectGraph NOTIFY rectGraphChanged)
+    Q_PROPERTY(int lineCount READ lineCount CONSTANT)
+    Q_PROPERTY(bool isClear READ isClear WRITE setIsClear)
+    Q_PROPERTY(float deltaX READ deltaX CONSTANT)
+    Q_PROPERTY(bool isMove READ isMove CONSTANT)
+    Q_PROPERTY(int widthGraph1 READ widthGraph1 CONSTANT)
+    Q_PROPERTY(int lineDraw READ lineDrawValue CONSTANT)
+    Q_PROPERTY(bool isPrecise READ isPrecise WRITE setIsPrecise NOTIFY isPreciseChanged)
+
+public:
+    // Direction of a fill: samples appended (Forwards), put in front (Backwards), or none while
+    // the mouse is pressed.
+    enum LineDraw { None = 0, Backwards = 1, Forwards = 2 };
+
+    explicit EphemerisChartQml(QQuickItem *parent = nullptr);
+    ~EphemerisChartQml() override;
+
+    static void registerQmlType();
+
+    QString dateTimeStart() const { return m_dateTimeStart; }
+    QString dateTimeEnd() const { return m_dateTimeEnd; }
+    // Only the texts change; the graph does not move.
+    void setDateTimeStartText(const QString &text);
+    void setDateTimeEndText(const QString &text);
+    int typeStep() const { return labelStep; }
+    void setTypeStep(int value);
+    float utc() const { return m_utc; }
+    void setUtc(float value);
+    int angleStartValue() const { return angleStart; }
+    void setAngleStart(int value);
+    int angleEndValue() const { return angleEnd; }
+    void setAngleEnd(int value);
+    QString fontColor() const;
+    void setFontColor(const QString &name);
+    QString backgroundColorName() const;
+    void setBackgroundColorName(const QString &name);
+    QRect rectGraph() const { return m_rectGraph; }
+    int lineCount() const { return series.size(); }
+    bool isClear() const { return m_isClear; }
+    void setIsClear(bool value) { m_isClear = value; }
+    float deltaX() const { return float(m_deltaX); }
+    bool isMove() const { return m_isMove; }
+    int widthGraph1() const { return m_widthGraph1; }
+    int lineDrawValue() const { return lineDraw; }
+    bool isPrecise() const { return m_isPrecise; }
+    void setIsPrecise(bool value);
+
+    Q_INVOKABLE void precise();
+    Q_INVOKABLE QVariantList linePoints(int i) const;
+    Q_INVOKABLE QColor lineColor(int i) const;
+    Q_INVOKABLE void repaint();
+
+    // The moments at the graph area's edges.
+    void setDateTimeStart(const QDateTime &dateTime) override;
+    void setDateTimeEnd(const QDateTime &dateTime) override;
+    QDateTime displayStartMoment() const { return displayStart; }
+    QDateTime displayEndMoment() const { return displayEnd; }
+    // Seconds between two samples and their distance in pixels.
+    int stepSecondsValue() const { return stepSeconds; }
+    int stepPixels() const { return stepPx; }
+    QList<QDateTime> moments() const { return dates; }
+
+    void paint(QPainter *painter) override;
+    void drawDateAxis(QPainter *painter, float x0) override;
+    void drawGrid(QPainter *painter, float x0) override;
+
+signals:
+    void dateTimeStartChanged();
+    void dateTimeEndChanged();
+    void typeStepChanged();
+    void utcChanged();
+    void angleStartChanged();
+    void angleEndChanged();
+    void pointLinesChanged();
+    void rectGraphChanged();
+    void isPreciseChanged();
+    void startTimer(int msec);
+    void updateScene();
+
+private slots:
+    void addNewData(QMap<int, EphemerisItem> map, QDateTime date, quint64 request);
+    void startCalculate(int ld);
+    void defaultData(int ld);
+    void changedData();
+    void updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type);
+    void connectToMediator();
+    void workerDestroyed();
+    void runnerDestroyed();
+
+protected:
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void restartFill();
+    void request();
+    void trim();
+    // One of the stopped worker and its runner is gone; after both the new fill starts.
+    void stoppedOne();
+    int stepSecondsOf(int kind) const;
+    float sampleXOf(int j, float x0) const;
+    // Visits the samples in fill order; trackEdges records the moments at the graph's edges.
+    template<typename Visit> void visitSamples(float x0, Visit visit);
+    QDateTime atGraphOffset(const QDateTime &t) const;
+
+    Mediator *mediator;
+    CalculateEphemerisChart *worker = nullptr;
+    QPointer<ThreadCreate> runner;
+    QTimer *timer;
+    PersonalData local;
+    AstroSettings settings;
+    QDateTime firstDate;
+    QDateTime lastDate;
+    QDateTime displayStart;
+    QDateTime displayEnd;
+    QDateTime nextDate;
+    QString m_dateTimeStart;
+    QString m_dateTimeEnd;
+    int stepSeconds = 0;
+    float m_utc = 0;
+    QRect m_rectGraph;
+    bool m_isPrecise = false;
+    double pressX = 0;
+    double pressY = 0;
+    bool m_isMove = true;
+    int m_widthGraph1 = 0;
+    bool m_isClear = true;
+    bool fillActive = false;
+    bool stopping = false;
+    int awaitedDestructions = 0;
+    int m_deltaX = 0;
+    bool connectedToMediator = false;
+    quint64 newestRequest = 0;
+};
