@@ -41,6 +41,10 @@ EphemerisChartQml::EphemerisChartQml(QQuickItem *parent)
     timer->setSingleShot(true);
     connect(this, &EphemerisChartQml::startTimer, timer, static_cast<void (QTimer::*)(int)>(&QTimer::start));
     connect(timer, &QTimer::timeout, this, [this] { restartFill(); });
+    // Listening from the start, the graph takes the start-up broadcast like every other view;
+    // asking the Mediator for a broadcast of its own would make every view compute again.
+    connect(mediator, &Mediator::dataUpdate, this, &EphemerisChartQml::updateData);
+    connect(mediator, &Mediator::sizeChanged, this, &EphemerisChartQml::repaint);
     setAntialiasing(true);
     setPerformanceHint(QQuickPaintedItem::FastFBOResizing);
     setAcceptedMouseButtons(Qt::AllButtons);
@@ -353,20 +357,11 @@ void EphemerisChartQml::updateData(PersonalData, PersonalData localData, Persona
     }
     local = localData;
     settings = chartSettings;
+    hasData = true;
     if (m_isMove)
         startCalculate(Forwards);
     else
         fillActive = false;
-}
-
-void EphemerisChartQml::connectToMediator()
-{
-    if (connectedToMediator)
-        return;
-    connectedToMediator = true;
-    connect(mediator, &Mediator::dataUpdate, this, &EphemerisChartQml::updateData);
-    connect(mediator, &Mediator::sizeChanged, this, &EphemerisChartQml::repaint);
-    mediator->updateData();
 }
 
 void EphemerisChartQml::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -377,8 +372,9 @@ void EphemerisChartQml::geometryChanged(const QRectF &newGeometry, const QRectF 
     if (qFuzzyCompare(newWidth, chartWidth))
         return;
     chartWidth = newWidth;
-    // A new width needs a new fill, once the user stopped resizing.
-    if (stepSeconds != 0) {
+    // A new width needs a new fill, once the user stopped resizing; so does the first width
+    // after data came while the item had none.
+    if (stepSeconds != 0 || hasData) {
         m_isMove = false;
         emit startTimer(widthSettleMs);
     }
@@ -442,8 +438,6 @@ void EphemerisChartQml::drawGrid(QPainter *painter, float x0)
 
 void EphemerisChartQml::paint(QPainter *painter)
 {
-    if (!connectedToMediator)
-        QMetaObject::invokeMethod(this, "connectToMediator", Qt::QueuedConnection);
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     if (chartWidth - 3 * margin <= 0 || chartHeight - 1.5 * margin <= 0)
         return;

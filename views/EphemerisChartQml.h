@@ -124,7 +124,6 @@ private slots:
     void defaultData(int ld);
     void changedData();
     void updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type);
-    void connectToMediator();
     void workerDestroyed();
     void runnerDestroyed();
 
@@ -173,6 +172,7 @@ private:
     bool stopping = false;
     int awaitedDestructions = 0;
     int m_deltaX = 0;
-    bool connectedToMediator = false;
+    // A full update arrived: the graph has data to compute with.
+    bool hasData = false;
     quint64 newestRequest = 0;
 };

@@ -75,8 +75,8 @@ void broadcast(const PersonalData &local)
     Mediator::release();
 }
 
-// A graph 1000 pixels wide, first painted (which connects it to the Mediator) and then filled
-// with the Berlin local data from start on.
+// A graph 1000 pixels wide, painted a few times before any data came, then filled with the
+// Berlin local data from start on.
 bool startGraph(ProbeGraph &graph, const QDateTime &start, float utc, int step = 1)
 {
     graph.setSize(QSizeF(1000, 500));
@@ -194,11 +194,15 @@ private slots:
     }
 
     // A full update with the same data only repaints; the graph listens to the Mediator once,
-    // however often it was painted before its first fill.
+    // however often it was painted before its first fill, and asks it for no broadcast.
     void identicalBroadcastDoesNotRefill()
     {
+        Mediator *mediator = Mediator::instance();
+        QSignalSpy broadcasts(mediator, &Mediator::dataUpdate);
         ProbeGraph graph;
         QVERIFY(startGraph(graph, QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600), 1.0f));
+        QCOMPARE(broadcasts.count(), 1);
+        Mediator::release();
         const QList<QDateTime> before = graph.moments();
         QSignalSpy scenes(&graph, &EphemerisChartQml::updateScene);
         QSignalSpy lines(&graph, &EphemerisChartQml::pointLinesChanged);
