@@ -102,7 +102,7 @@ Item {
             font.pixelSize: apWin.p
         }
         ComboBoxTimeZone {
-            objectName: "comboTimeZone"
+            objectName: "graphTimeZone"
             height: apWin.p * 2
             width: height * 8
             currentUtc: chart.utc

@@ -80,7 +80,7 @@ Item {
             }
             ComboBoxTimeZone {
                 id: comboTimeZone
-                objectName: "comboTimeZone"
+                objectName: "tableTimeZone"
                 height: apWin.p * 2
                 width: height * 8
                 currentUtc: table.utc
@@ -98,13 +98,15 @@ Item {
             }
         }
 
-        ScrollArea {
+        // A plain flickable: the window's scroll area with its overlay bars held up the wheel
+        // page's clicks in the main window tests.
+        Flickable {
             objectName: "ephemerisTableArea"
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: root.width
             Layout.preferredHeight: root.height - apWin.ppp * 10 - apWin.p * 2
-            horizontalScroll: true
-            verticalScroll: true
             contentWidth: table.contentWidth
             contentHeight: table.contentHeight
 
