@@ -127,7 +127,8 @@ bool readDocument(QDataStream &stream, ReportDocument &loaded)
 }
 
 // Links page references to the shared pages they name; an index outside the list leaves the
-// reference without a page.
+// reference without a page. The key keeps what the file holds, so that an unedited layout is
+// written back as it was read.
 void resolvePageReferences(ReportDocument &document)
 {
     forEachPageReference(document, [&document](CREPageItem *reference) {
@@ -138,7 +139,6 @@ void resolvePageReferences(ReportDocument &document)
         ReportPage *shared = document.sharedPages.at(reference->listIndex);
         reference->refPage = shared;
         reference->refThumbnail = shared->thumbnail;
-        reference->key = QString::number(quintptr(shared));
     });
 }
 } // namespace

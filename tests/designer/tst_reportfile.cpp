@@ -9,6 +9,7 @@
 #include "ReportPage.h"
 #include "ReportPaintOptions.h"
 #include "ReportSamples.h"
+#include "StreamVersion.h"
 #include "TestEnvironment.h"
 #include "TimeZone.h"
 
@@ -26,6 +27,25 @@ QByteArray saved(ReportDocument &document)
     if (ReportFile::save(out, document) != 0)
         return QByteArray();
     return bytes;
+}
+
+// The layout without the thumbnail that follows the magic, version, name and spare number.
+QByteArray withoutThumbnail(const QByteArray &bytes)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(recordStreamVersion);
+    char *magic = nullptr;
+    qint32 version = 0;
+    QString name;
+    qint32 spare = 0;
+    stream >> magic >> version >> name >> spare;
+    delete[] magic;
+    const qint64 imageStart = stream.device()->pos();
+    QImage thumbnail;
+    stream >> thumbnail;
+    if (stream.status() != QDataStream::Ok || thumbnail.isNull())
+        return QByteArray();
+    return bytes.left(int(imageStart)) + bytes.mid(int(stream.device()->pos()));
 }
 
 int loadBytes(const QByteArray &bytes, ReportDocument &document)
@@ -165,6 +185,18 @@ private slots:
         QCOMPARE(loadBytes(bytes, read), 0);
         QCOMPARE(ReportSamples::describe(read), expected);
         QCOMPARE(ReportSamples::describeOwnData(data), ReportSamples::describeOwnData(sample.data));
+    }
+
+    void anUneditedLayoutIsWrittenBackAsItWasRead()
+    {
+        // Page references included: the designer compares these bytes with the file, all but
+        // the header thumbnail that every save draws anew, to know whether anything was edited.
+        Sample sample(&resources);
+        const QByteArray bytes = saved(sample.document);
+        ReportChartData data;
+        ReportDocument read(&data, &resources, true);
+        QCOMPARE(loadBytes(bytes, read), 0);
+        QCOMPARE(withoutThumbnail(saved(read)).toHex(), withoutThumbnail(bytes).toHex());
     }
 
     void savingAndPaintingChangeNothingInMemory()
@@ -401,7 +433,7 @@ private slots:
         if (found) {
             // The shared page's thumbnail was rendered on reading, at its own proportions.
             QCOMPARE(shared->thumbnail->size(), QSize(256, 192));
-            QCOMPARE(readReference->key, QString::number(quintptr(shared)));
+            QCOMPARE(readReference->key, reference->key); // as stored
         }
     }
 

@@ -257,6 +257,7 @@ void fillCompactDocument(ReportDocument &document)
     shared->renderThumbnail(false);
     reference->refPage = shared;
     reference->refThumbnail = shared->thumbnail;
+    reference->key = QStringLiteral("94036512"); // what an older writer left there
     CREPageItem *chart = addFrame(page, ItemGraph, 300, 50, 300, 200);
     fill(chart, 5);
     auto *empty = new CREPageItem(document.chartData, document.editFlag);
@@ -276,8 +277,7 @@ QStringList describe(const CREPageItem *item, bool withLegacy)
     add("showCaption", QString::number(item->showCaption));
     add("showText", QString::number(item->showText));
     add("extraText", item->extraText);
-    // A page reference's key is the open document's identity of its shared page.
-    add("key", item->type == ItemPageRef ? QStringLiteral("(page reference)") : item->key);
+    add("key", item->key);
     add("transform", transformText(item->transform));
     add("angle", number(item->angle));
     add("size", number(item->size.width()) + ' ' + number(item->size.height()));
