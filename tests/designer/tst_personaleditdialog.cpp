@@ -1,0 +1,284 @@
+#include "CStyleManager.h"
+#include "PersonalEditDialog.h"
+#include "TestEnvironment.h"
+#include "UtcWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+PersonalData person(const QString &name, const QString &latitude, float utc)
+{
+    PersonalData record;
+    record.name = name;
+    record.date = QDate(1970, 5, 17);
+    record.time = QTime(8, 30, 15);
+    record.latitudeData = latitude;
+    record.longitudeData = QStringLiteral("30.5");
+    record.latitudeSide = 1;
+    record.longitudeSide = 1;
+    record.utc = utc;
+    return record;
+}
+
+void press(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+} // namespace
+
+class TestPersonalEditDialog : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<CStyleManager> style;
+    const PersonalData app = person(QStringLiteral("Application"), QStringLiteral("50.45"), 2.0f);
+    const PersonalData own = person(QStringLiteral("Report"), QStringLiteral("12.5"), -3.5f);
+    const PersonalData appPlace = person(QStringLiteral("Here"), QStringLiteral("40"), 1.0f);
+    const PersonalData ownPlace = person(QStringLiteral("There"), QStringLiteral("10"), 9.5f);
+
+    std::unique_ptr<PersonalEditDialog> personForm()
+    {
+        auto dialog = std::make_unique<PersonalEditDialog>(style.get(), app, own, appPlace, ownPlace, false);
+        dialog->show();
+        return dialog;
+    }
+    std::unique_ptr<PersonalEditDialog> partnerForm(const QList<PersonalData> &partners)
+    {
+        auto dialog = std::make_unique<PersonalEditDialog>(style.get(), partners, own);
+        dialog->show();
+        return dialog;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        style = std::make_unique<CStyleManager>(QString());
+    }
+    void cleanupTestCase() { style.reset(); }
+
+    void thePersonFormOpensOnTheChosenEntry_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("placeLatitude");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("never chosen") << -1 << 0 << "Application" << "40" << false;
+        QTest::newRow("application") << 0 << 0 << "Application" << "40" << false;
+        QTest::newRow("the report's own") << 1 << 1 << "Report" << "10" << true;
+        QTest::newRow("past the list") << 5 << 0 << "Application" << "40" << false;
+    }
+    void thePersonFormOpensOnTheChosenEntry()
+    {
+        QFETCH(int, index);
+        auto dialog = personForm();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Personal Settings"));
+        QCOMPARE(dialog->pCBoxPersData->count(), 2);
+        dialog->setCurrentIndex(index);
+        QTEST(dialog->currentIndex(), "entry");
+        QTEST(dialog->pLEditName->text(), "name");
+        QTEST(dialog->pLEditLatitudeLocation->text(), "placeLatitude");
+        QTEST(dialog->pLEditName->isEnabled(), "editable");
+        QTEST(dialog->utc->pCBoxUtcMain->isEnabled(), "editable");
+        QVERIFY(dialog->utc->pCBoxUtcExtra->isEnabled());
+        QVERIFY(dialog->pFrameLocationData->isVisible());
+    }
+
+    void thePartnerFormListsThePartners_data()
+    {
+        QTest::addColumn<int>("partnerCount");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("first partner") << 3 << 0 << "Partner 0" << false;
+        QTest::newRow("third partner") << 3 << 2 << "Partner 2" << false;
+        QTest::newRow("New data") << 3 << 3 << "Report" << true;
+        QTest::newRow("past the list") << 3 << 4 << "Partner 0" << false;
+        QTest::newRow("no partner: the report's own") << 0 << 0 << "Report" << true;
+    }
+    void thePartnerFormListsThePartners()
+    {
+        QFETCH(int, partnerCount);
+        QFETCH(int, index);
+        QList<PersonalData> partners;
+        for (int i = 0; i < partnerCount; ++i)
+            partners << person(QStringLiteral("Partner %1").arg(i), QString::number(i), float(i));
+        auto dialog = partnerForm(partners);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Partner Settings"));
+        QCOMPARE(dialog->pCBoxPersData->count(), partnerCount + 1);
+        QVERIFY(!dialog->pFrameLocationData->isVisible());
+        dialog->setCurrentIndex(index);
+        QTEST(dialog->pLEditName->text(), "name");
+        QTEST(dialog->pLEditLatitude->isEnabled(), "editable");
+
+        // Whatever is shown, Ok makes it the report's partner.
+        dialog->pLEditLatitude->setText(QStringLiteral("1.25"));
+        press(dialog->pBtnOk);
+        QCOMPARE(dialog->result, 0);
+        QTEST(dialog->personalData().name, "name");
+        QCOMPARE(dialog->personalData().latitudeData, QStringLiteral("1.25"));
+    }
+
+    void okOnTheApplicationsEntryCopiesIt()
+    {
+        auto dialog = personForm();
+        dialog->setCurrentIndex(0);
+        press(dialog->pBtnOk);
+        QCOMPARE(dialog->result, 0);
+        const PersonalData stored = dialog->personalData();
+        QCOMPARE(stored.name, app.name);
+        QCOMPARE(stored.date, app.date);
+        QCOMPARE(stored.time, app.time);
+        QCOMPARE(stored.latitudeData, app.latitudeData);
+        QCOMPARE(stored.utcOffset(), 2.0f);
+        QCOMPARE(dialog->localData().latitudeData, appPlace.latitudeData);
+        QCOMPARE(dialog->localData().utcOffset(), 1.0f);
+    }
+
+    void cancelAndClosingStoreNothing_data()
+    {
+        QTest::addColumn<bool>("byCancel");
+        QTest::newRow("Cancel") << true;
+        QTest::newRow("window closed") << false;
+    }
+    void cancelAndClosingStoreNothing()
+    {
+        QFETCH(bool, byCancel);
+        auto dialog = personForm();
+        dialog->setCurrentIndex(1);
+        dialog->pLEditName->setText(QStringLiteral("Changed"));
+        dialog->pLEditLatitudeLocation->setText(QStringLiteral("33"));
+        dialog->setCurrentIndex(0);
+        if (byCancel)
+            press(dialog->pBtnCancel);
+        else
+            dialog->close();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result, -1);
+        QVERIFY(dialog->personalData() == own);
+        QVERIFY(dialog->localData() == ownPlace);
+    }
+
+    void theBirthPlaceCanBeTheCurrentLocation()
+    {
+        auto dialog = personForm();
+        dialog->setCurrentIndex(1);
+        QVERIFY(dialog->pFrameData->isEnabled());
+        QTest::mouseClick(dialog->pChBoxUseLocation, Qt::LeftButton);
+        QVERIFY(!dialog->pFrameData->isEnabled());
+        dialog->pLEditLatitudeLocation->setText(QStringLiteral("not checked while unused"));
+        press(dialog->pBtnOk);
+        QCOMPARE(dialog->result, 0);
+        QCOMPARE(dialog->localData().name, own.name);
+        QCOMPARE(dialog->localData().latitudeData, own.latitudeData);
+
+        auto unchecked = personForm();
+        unchecked->setCurrentIndex(1);
+        unchecked->pLEditLatitudeLocation->setText(QStringLiteral("22.5"));
+        unchecked->pCBoxLatitudeLocation->setCurrentIndex(0);
+        press(unchecked->pBtnOk);
+        QCOMPARE(unchecked->localData().latitudeData, QStringLiteral("22.5"));
+        QCOMPARE(unchecked->localData().latitudeSide, 0);
+        QCOMPARE(unchecked->localData().name, ownPlace.name);
+    }
+
+    void offsetsOfTheReportsOwnRecord_data()
+    {
+        QTest::addColumn<float>("offset");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("fraction");
+        QTest::newRow("-3.5") << -3.5f << "UTC -3" << "0.5";
+        QTest::newRow("-0.5 keeps its sign") << -0.5f << "UTC -0" << "0.5";
+        QTest::newRow("+13.75") << 13.75f << "UTC +13" << "0.75";
+        QTest::newRow("+14") << 14.0f << "UTC +14" << "0";
+    }
+    void offsetsOfTheReportsOwnRecord()
+    {
+        QFETCH(float, offset);
+        PersonalData record = own;
+        record.utc = offset;
+        PersonalEditDialog dialog(style.get(), app, record, appPlace, ownPlace, false);
+        dialog.setCurrentIndex(1);
+        QTEST(dialog.utc->pCBoxUtcMain->currentText(), "hours");
+        QTEST(dialog.utc->pCBoxUtcExtra->currentText(), "fraction");
+        press(dialog.pBtnOk);
+        QCOMPARE(dialog.personalData().utcOffset(), offset);
+    }
+
+    void anEditedOffsetIsTheRecordsOwn()
+    {
+        // The report's person follows a zone; an offset chosen by hand then counts instead.
+        PersonalData zoned = own;
+        zoned.timeZone = QStringLiteral("Europe/Kyiv");
+        zoned.autoDst = true;
+        zoned.date = QDate(1920, 1, 1); // local mean time, +2:02:04
+        PersonalEditDialog untouched(style.get(), app, zoned, appPlace, ownPlace, false);
+        untouched.setCurrentIndex(1);
+        press(untouched.pBtnOk);
+        QVERIFY(!untouched.personalData().useUtc);
+        QCOMPARE(untouched.personalData().utcOffsetSeconds(), std::optional<int>(2 * 3600 + 2 * 60 + 4));
+
+        PersonalEditDialog edited(style.get(), app, zoned, appPlace, ownPlace, false);
+        edited.setCurrentIndex(1);
+        edited.utc->setValue(5.5f);
+        press(edited.pBtnOk);
+        QVERIFY(edited.personalData().useUtc);
+        QCOMPARE(edited.personalData().utcOffset(), 5.5f);
+        QCOMPARE(edited.personalData().timeZone, zoned.timeZone);
+    }
+
+    void theFractionOfAReadOnlyEntryIsTaken()
+    {
+        auto dialog = personForm();
+        dialog->setCurrentIndex(0);
+        dialog->utc->pCBoxUtcExtra->setCurrentIndex(1);
+        press(dialog->pBtnOk);
+        QCOMPARE(dialog->personalData().utcOffset(), 2.25f);
+    }
+
+    void coordinatesAreCheckedBeforeOk_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("latitude 90") << "pLEditLatitude" << "90" << true;
+        QTest::newRow("latitude cleared") << "pLEditLatitude" << "" << true;
+        QTest::newRow("latitude 90.5") << "pLEditLatitude" << "90.5" << false;
+        QTest::newRow("latitude no number") << "pLEditLatitude" << "north" << false;
+        QTest::newRow("latitude below 0") << "pLEditLatitude" << "-5" << false;
+        QTest::newRow("longitude 180") << "pLEditLongitude" << "180" << true;
+        QTest::newRow("longitude 181") << "pLEditLongitude" << "181" << false;
+        QTest::newRow("longitude nan") << "pLEditLongitude" << "nan" << false;
+        QTest::newRow("location latitude 91") << "pLEditLatitudeLocation" << "91" << false;
+        QTest::newRow("location longitude text") << "pLEditLongitudeLocation" << "12,5" << false;
+    }
+    void coordinatesAreCheckedBeforeOk()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        auto dialog = personForm();
+        dialog->setCurrentIndex(1);
+        dialog->findChild<QLineEdit *>(field)->setText(text);
+        press(dialog->pBtnOk);
+        QCOMPARE(dialog->result, accepted ? 0 : -1);
+        QCOMPARE(dialog->isVisible(), !accepted);
+        QCOMPARE(dialog->pLError->isVisible(), !accepted);
+        if (!accepted) {
+            QVERIFY(dialog->personalData() == own);
+            QVERIFY(dialog->localData() == ownPlace);
+        }
+    }
+};
+
+QTEST_MAIN(TestPersonalEditDialog)
+#include "tst_personaleditdialog.moc"
