@@ -96,6 +96,8 @@ void ReturnDatePlanets::setIndexReturnPlanet(int index)
 void ReturnDatePlanets::setData(const PersonalData &personal, const PersonalData &local, const PersonalData &partner,
                                 const QDateTime &date)
 {
+    // A report's records are its own: the wheel page's broadcasts no longer replace them.
+    disconnect(mediator, &Mediator::dataUpdate, this, &ReturnDatePlanets::updateData);
     target = date;
     handRecords(personal, local, partner);
 }

@@ -55,7 +55,8 @@ public:
     int indexReturnPlanet() const { return m_indexReturnPlanet; }
     void setIndexReturnPlanet(int index);
 
-    // For a report: the records to search with, and the moment whose return comes next.
+    // For a report: the records to search with, and the moment whose return comes next. From
+    // then on the main window's data updates are ignored.
     void setData(const PersonalData &personal, const PersonalData &local, const PersonalData &partner,
                  const QDateTime &date);
     // The next calculate() finds the returns around date, the current one being the first after it.

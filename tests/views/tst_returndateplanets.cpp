@@ -108,6 +108,7 @@ private slots:
     void steppingGivesEveryReturnOnNatalLongitude();
     void newDataEmptyTheCache_data();
     void newDataEmptyTheCache();
+    void aReportsNavigatorIgnoresBroadcasts();
     void summerTimeReturnsReadAtTheirOwnOffset();
     void missingReturnsGiveThreeInvalidMoments();
     void noReturnFromYear3000();
@@ -223,9 +224,11 @@ void TestReturnDatePlanets::newDataEmptyTheCache()
     QFETCH(int, type);
     QFETCH(bool, startsAgain);
 
+    // The wheel page's navigator takes its records from the broadcasts only.
     ReturnDatePlanets returns;
     returns.setIndexReturnPlanet(0);
-    returns.setData(leo, here(1.0f), PersonalData(), QDateTime());
+    emit Mediator::instance()->dataUpdate(leo, here(1.0f), PersonalData(), UpdateAll);
+    Mediator::release();
     request(returns);
     request(returns, &ReturnDatePlanets::moveToNextDate);
     const Shown before = request(returns, &ReturnDatePlanets::moveToNextDate);
@@ -243,6 +246,20 @@ void TestReturnDatePlanets::newDataEmptyTheCache()
     QCOMPARE(after.previous, person.dateTime());
     QCOMPARE(after.current.offsetFromUtc(), static_cast<int>(local.utcOffset() * 3600.0f));
     QVERIFY(std::fabs(arcSecondsOff(0, after.current, person.utcDateTime())) <= 1.0);
+}
+
+void TestReturnDatePlanets::aReportsNavigatorIgnoresBroadcasts()
+{
+    // A report's returns are those of the report's own person, whatever the main window shows.
+    ReturnDatePlanets returns;
+    returns.setIndexReturnPlanet(0);
+    returns.setData(leo, here(1.0f), PersonalData(), QDateTime());
+    const PersonalData other = record(utcMoment("1981-02-03 04:05:06"), 5.5f);
+    emit Mediator::instance()->dataUpdate(other, here(3.0f), PersonalData(), UpdateAll);
+    Mediator::release();
+    const Shown shown = request(returns);
+    QCOMPARE(shown.previous, leoBirth);
+    QCOMPARE(shown.current.offsetFromUtc(), 3600);
 }
 
 void TestReturnDatePlanets::summerTimeReturnsReadAtTheirOwnOffset()
