@@ -1,8 +1,11 @@
 #include "CReportCreator.h"
 
 #include "CColorDialog.h"
+#include "CPWItem.h"
 #include "CPaperSizeDlg.h"
 #include "CPaperSizeDlgWin.h"
+#include "CPropertiesWidget.h"
+#include "CREPageItem.h"
 #include "CReportPE.h"
 #include "CStyleManager.h"
 #include "FitWidgetToScreen.h"
@@ -83,7 +86,11 @@ CReportCreator::CReportCreator(ReportChartData *chartData, CStyleManager *style,
     resize(1000, 640);
     placeHost();
     style->applyStyleSheet(l1, StyleLabel);
+    style->applyStyleSheet(l2, StyleLabel);
+    style->applyStyleSheet(globalPropList, StylePropertyGrid);
+    connect(globalPropList, &CPropertiesWidget::dataChanged, this, &CReportCreator::OnGlobalPropertyChanged);
     enableToolButtons();
+    fillGlobalProperties();
 }
 
 CReportCreator::~CReportCreator()
@@ -170,8 +177,15 @@ void CReportCreator::setupForm()
     fieldsList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     fieldsList->headerItem()->setText(0, QStringLiteral("1"));
     sideLayout->addWidget(fieldsList);
-    // The global-property grid ("Global properties") and the item-property grid ("Properties")
-    // follow the field tree in this panel.
+    l2 = new QLabel(tr("Global properties"), side);
+    l2->setObjectName(QStringLiteral("l2"));
+    sideLayout->addWidget(l2);
+    globalPropList = new CPropertiesWidget(side);
+    globalPropList->setObjectName(QStringLiteral("globalPropList"));
+    // Room for its six rows.
+    globalPropList->setMinimumHeight(170);
+    sideLayout->addWidget(globalPropList);
+    // The item-property grid ("Properties") follows in this panel.
     m_pSplitter->setStretchFactor(0, 1);
 }
 
@@ -224,6 +238,34 @@ void CReportCreator::placeHost()
 void CReportCreator::refresh()
 {
     enableToolButtons();
+    fillGlobalProperties();
+}
+
+void CReportCreator::fillGlobalProperties()
+{
+    if (!chartData) {
+        globalPropList->clearRows();
+        return;
+    }
+    globalPropList->buildEditors({
+        new CPWItem(QStringLiteral("Planetary Returns"), chartData, KindReturns),
+        new CPWItem(QStringLiteral("Other"), chartData, KindCustomFlag),
+        new CPWItem(QStringLiteral("Current Date"), chartData, KindReportDateTime),
+        new CPWItem(QStringLiteral("Personal Settings"), chartData, KindPersonal),
+        new CPWItem(QStringLiteral("Partner Settings"), chartData, KindPartner),
+        new CPWItem(QStringLiteral("Kelmarith Settings"), chartData, KindChartSettings),
+    });
+}
+
+void CReportCreator::OnGlobalPropertyChanged()
+{
+    const QVector<CPWItem *> &rows = globalPropList->currentRows();
+    ReportChartData *data = rows.isEmpty() ? chartData : rows.first()->data;
+    if (ReportPage *page = editor->currentPage()) {
+        for (CREPageItem *frame : qAsConst(page->items))
+            frame->chartData = data;
+    }
+    editor->viewport()->update();
 }
 
 void CReportCreator::enableToolButtons()

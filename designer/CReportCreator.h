@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class CPropertiesWidget;
 class CReportPE;
 class CStyleManager;
 class QDialog;
@@ -23,7 +24,7 @@ class ReportChartData;
 // The form of the report designer, "Graphics Charts Creator": the page editor with its tool
 // buttons (zoom, grid, snapping, outlines, page properties, delete, stacking) and the buttons
 // "Close" and "Save", and a side panel with the field tree whose entries are dragged onto the
-// page. It runs the page properties and background dialogs, saves the report as
+// page, and below it the report's global properties. It runs the page properties and background dialogs, saves the report as
 // <report folder>/<report name>.qkl through a temporary file, and asks before a changed report is
 // closed unsaved.
 // Lives in a CReportCreatorWin (its parent); owns the page editor (and through it the report);
@@ -43,13 +44,17 @@ public:
     // Whether the report differs from the file it came from, or, without a readable file, from
     // the report as the window was first shown.
     bool isModified() const;
+    // Also shows the data source's state anew in the global properties.
     void refresh();
     void enableToolButtons();
+    // The global properties: the report's returns, whether it uses its own data, and that data.
+    void fillGlobalProperties();
 
     // The report file written to a device; false when the device refused any of it.
     static bool writeReport(CReportPE *editor, QIODevice *device);
 
     QTreeWidget *fieldsList;
+    CPropertiesWidget *globalPropList;
     QList<QTreeWidgetItem *> fieldItems;
     QStringList chartNames;
     background chosenBackground;
@@ -77,6 +82,8 @@ public slots:
     void OnDelete();
     void OnAddField(QPoint pos);
     void OnPageSelectionChanged();
+    // The page drawn again with the changed report data.
+    void OnGlobalPropertyChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -112,6 +119,7 @@ private:
     QSplitter *m_pSplitter;
     QWidget *wPageArea;
     QLabel *l1;
+    QLabel *l2;
 
     friend class CReportCreatorWin;
 };

@@ -1,0 +1,112 @@
+#include "CPWItem.h"
+#include "CPropertiesWidget.h"
+#include "CReportCreator.h"
+#include "CReportCreatorWin.h"
+#include "CReportPE.h"
+#include "CStyleManager.h"
+#include "ReportChartData.h"
+#include "ReportDocument.h"
+#include "ReportFile.h"
+#include "ReportFolder.h"
+#include "TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QDateTime appMoment(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::OffsetFromUTC, 3600);
+
+CPWItem *rowOf(CReportCreator *creator, const QString &caption)
+{
+    for (CPWItem *row : creator->globalPropList->currentRows()) {
+        if (row->caption == caption)
+            return row;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TestGlobalProperties : public QObject
+{
+    Q_OBJECT
+    ReportChartData data;
+    std::unique_ptr<CStyleManager> style;
+    std::unique_ptr<CReportCreatorWin> window;
+
+    CReportCreator *creator() const { return window->creator(); }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::setComputerZone("Asia/Kolkata");
+        style = std::make_unique<CStyleManager>(QString());
+    }
+    void init()
+    {
+        data = ReportChartData();
+        data.setAppDateTime(appMoment);
+        window = std::make_unique<CReportCreatorWin>(&data, style.get(), 1);
+    }
+    void cleanup() { window.reset(); }
+
+    void aNewReportUsesTheApplicationsData()
+    {
+        QStringList captions;
+        for (CPWItem *row : creator()->globalPropList->currentRows())
+            captions << row->caption;
+        QCOMPARE(captions, QStringList({"Planetary Returns", "Other", "Current Date", "Personal Settings",
+                                        "Partner Settings", "Kelmarith Settings"}));
+        QVERIFY(!rowOf(creator(), "Other")->checkBox->isChecked());
+        QDateTimeEdit *date = rowOf(creator(), "Current Date")->dateTimeEdit;
+        QVERIFY(!date->isEnabled());
+        QCOMPARE(date->time(), appMoment.time());
+        for (const char *caption : {"Personal Settings", "Partner Settings", "Kelmarith Settings"})
+            QVERIFY(!rowOf(creator(), caption)->button->isEnabled());
+        QVERIFY(rowOf(creator(), "Planetary Returns")->button->isEnabled());
+    }
+
+    void theReportsOwnDateIsStoredAtOnce()
+    {
+        window->show();
+        rowOf(creator(), "Other")->checkBox->click();
+        QVERIFY(data.custom);
+        // Never set: the editor keeps the application's moment and the report's stays null.
+        QVERIFY(data.customDateTime().isNull());
+        QDateTimeEdit *date = rowOf(creator(), "Current Date")->dateTimeEdit;
+        QVERIFY(date->isEnabled());
+        date->setTime(QTime(9, 0));
+        QCOMPARE(data.customDateTime().time(), QTime(9, 0));
+        rowOf(creator(), "Other")->checkBox->click();
+        QVERIFY(!data.custom);
+        QCOMPARE(date->time(), appMoment.time());
+        QCOMPARE(data.customDateTime().time(), QTime(9, 0));
+    }
+
+    void aReadLayoutsOwnDataIsShownAfterTheRefresh()
+    {
+        // A layout whose data set is the report's own.
+        ReportChartData own;
+        own.custom = true;
+        own.setCustomDateTime(QDateTime(QDate(1999, 1, 1), QTime(12, 0), Qt::OffsetFromUTC, 0));
+        {
+            CReportCreatorWin writer(&own, style.get(), 1);
+            QCOMPARE(ReportFile::saveFile(ReportFolder::path() + "own.qkl", writer.creator()->pageEditor()->document()), 0);
+        }
+        QCOMPARE(ReportFile::loadFile(ReportFolder::path() + "own.qkl", creator()->pageEditor()->document()), 0);
+        QVERIFY(data.custom);
+        creator()->refresh();
+        QVERIFY(rowOf(creator(), "Other")->checkBox->isChecked());
+        QCOMPARE(rowOf(creator(), "Current Date")->dateTimeEdit->date(), QDate(1999, 1, 1));
+        QDir(ReportFolder::path()).removeRecursively();
+    }
+};
+
+QTEST_MAIN(TestGlobalProperties)
+#include "tst_globalproperties.moc"
