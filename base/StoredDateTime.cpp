@@ -29,11 +29,55 @@ bool StoredDateTime::isDamaged(const QDateTime &dateTime)
 QDateTime StoredDateTime::read(QDataStream &stream)
 {
     QDateTime dateTime;
-    stream >> dateTime;
-    if (!isDamaged(dateTime))
+    if (stream.version() < QDataStream::Qt_5_2) {
+        // Streams this old hold no zones.
+        stream >> dateTime;
+    } else if (!readZoneChecked(stream, dateTime)) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return QDateTime();
+    }
+    if (stream.status() == QDataStream::Ok && !isDamaged(dateTime))
         return dateTime;
     stream.setStatus(QDataStream::ReadCorruptData);
     return QDateTime();
+}
+
+bool StoredDateTime::readZoneChecked(QDataStream &stream, QDateTime &dateTime)
+{
+    QDate date;
+    QTime time;
+    qint8 spec = 0;
+    stream >> date >> time >> spec;
+    switch (spec) {
+    case Qt::LocalTime:
+    case Qt::UTC:
+        dateTime = QDateTime(date, time, Qt::TimeSpec(spec));
+        return true;
+    case Qt::OffsetFromUTC: {
+        qint32 offset = 0;
+        stream >> offset;
+        if (std::abs(qint64(offset)) >= daySeconds)
+            return false;
+        dateTime = QDateTime(date, time, Qt::OffsetFromUTC, offset);
+        return true;
+    }
+    case Qt::TimeZone: {
+        QString id;
+        stream >> id;
+        if (id == QLatin1String("OffsetFromUtc")) {
+            // Qt writes its fixed-offset zones ("UTC" among them) with their id, offset and names;
+            // only the id counts, as it does for Qt, and only one tzdata lists.
+            QString name, abbreviation, comment;
+            qint32 offset = 0, country = 0;
+            stream >> id >> offset >> name >> abbreviation >> country >> comment;
+        }
+        if (!TzdataZone::isKnown(id))
+            return false;
+        dateTime = QDateTime(date, time, QTimeZone(id.toUtf8()));
+        return true;
+    }
+    }
+    return false;
 }
 
 void StoredDateTime::write(QDataStream &stream, const QDateTime &dateTime)

@@ -23,4 +23,11 @@ public:
     // Writes one date-time; a damaged one is written as a null date-time (so the stream keeps its
     // layout) and the stream's status says the write failed.
     static void write(QDataStream &stream, const QDateTime &dateTime);
+
+private:
+    // Reads the parts of a date-time as Qt 5.2 and later write them and makes the value only
+    // from a zone id the program knows: Qt itself would open whatever file the id names below the
+    // zone folder ("../../dev/stdin" blocks, a FIFO hangs) before any check could run. False for a
+    // value that is damaged whatever follows.
+    static bool readZoneChecked(QDataStream &stream, QDateTime &dateTime);
 };

@@ -4,8 +4,11 @@
 #include "StoredDateTime.h"
 #include "TestEnvironment.h"
 
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +80,24 @@ private slots:
         const QDateTime read = StoredDateTime::read(in);
         QCOMPARE(in.status() == QDataStream::Ok, sound);
         QCOMPARE(read.isValid(), sound);
+        QVERIFY(in.atEnd());
+    }
+
+    // A zone id is a file name below the zone folder to Qt, which opens it while reading the value:
+    // one that climbs out to a FIFO would block the reader for good. It is refused unopened.
+    void zoneIdNamingAFileIsNeverOpened()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fifo = dir.filePath(QStringLiteral("zone"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << day << noon << qint8(Qt::TimeZone) << QStringLiteral("../../..") + fifo;
+        QDataStream in(bytes);
+        const QDateTime read = StoredDateTime::read(in);
+        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+        QVERIFY(!read.isValid());
         QVERIFY(in.atEnd());
     }
 
