@@ -328,21 +328,15 @@ void CReportPE::deleteSelected()
 
 void CReportPE::moveToFrontSelItems()
 {
-    ReportPage *page = doc->currentPage;
-    if (!page)
-        return;
-    QList<CREPageItem *> selected;
-    page->frameItems(selected, false);
-    if (selected.isEmpty())
-        return;
-    for (CREPageItem *frame : qAsConst(selected)) {
-        page->items.removeOne(frame);
-        page->items.append(frame);
-    }
-    viewport()->update();
+    moveSelItemsToEnd(true);
 }
 
 void CReportPE::moveToBackSelItems()
+{
+    moveSelItemsToEnd(false);
+}
+
+void CReportPE::moveSelItemsToEnd(bool front)
 {
     ReportPage *page = doc->currentPage;
     if (!page)
@@ -353,7 +347,10 @@ void CReportPE::moveToBackSelItems()
         return;
     for (CREPageItem *frame : qAsConst(selected)) {
         page->items.removeOne(frame);
-        page->items.prepend(frame);
+        if (front)
+            page->items.append(frame);
+        else
+            page->items.prepend(frame);
     }
     viewport()->update();
 }

@@ -106,6 +106,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Moves the selected frames to the top of the stack (front) or to its bottom.
+    void moveSelItemsToEnd(bool front);
     void updateScrollRanges();
     CREPageItem *createFrame(const QPointF &pagePoint, double w, double h, CREPageItem *content);
     void paintPageBorder(QPainter &painter) const;
