@@ -1,3 +1,4 @@
+#include "ChartInputs.h"
 #include "EphemerisChartReport.h"
 #include "EventWait.h"
 #include "ImageProbes.h"
@@ -63,16 +64,7 @@ QImage paintChart(ProbeChart &chart)
 
 PersonalData berlin()
 {
-    PersonalData data;
-    data.name = QStringLiteral("Local");
-    data.date = QDate(2024, 3, 1);
-    data.time = QTime(12, 0);
-    data.utc = 1.0f;
-    data.useUtc = true;
-    data.latitudeData = QStringLiteral("52.52");
-    data.longitudeData = QStringLiteral("13.405");
-    data.setLongitudeSide(true);
-    return data;
+    return ChartInputs::record(QStringLiteral("Local"), QDate(2024, 3, 1), QTime(12, 0), 1.0f, 52.52, 13.405);
 }
 
 AstroSettings sunOnly()
