@@ -87,7 +87,10 @@ CReportCreator::CReportCreator(ReportChartData *chartData, CStyleManager *style,
     placeHost();
     style->applyStyleSheet(l1, StyleLabel);
     style->applyStyleSheet(l2, StyleLabel);
+    style->applyStyleSheet(l3, StyleLabel);
     style->applyStyleSheet(globalPropList, StylePropertyGrid);
+    style->applyStyleSheet(propList, StylePropertyGrid);
+    connect(propList, &CPropertiesWidget::dataChanged, this, &CReportCreator::OnPropertyChanged);
     connect(globalPropList, &CPropertiesWidget::dataChanged, this, &CReportCreator::OnGlobalPropertyChanged);
     enableToolButtons();
     fillGlobalProperties();
@@ -185,7 +188,13 @@ void CReportCreator::setupForm()
     // Room for its six rows.
     globalPropList->setMinimumHeight(170);
     sideLayout->addWidget(globalPropList);
-    // The item-property grid ("Properties") follows in this panel.
+    l3 = new QLabel(tr("Properties"), side);
+    l3->setObjectName(QStringLiteral("l3"));
+    sideLayout->addWidget(l3);
+    propList = new CPropertiesWidget(side);
+    propList->setObjectName(QStringLiteral("propList"));
+    propList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    sideLayout->addWidget(propList);
     m_pSplitter->setStretchFactor(0, 1);
 }
 
@@ -277,11 +286,6 @@ void CReportCreator::enableToolButtons()
     m_pDelete->setEnabled(any);
     m_pMoveToFront->setEnabled(any);
     m_pMoveToBack->setEnabled(any);
-}
-
-void CReportCreator::OnPageSelectionChanged()
-{
-    enableToolButtons();
 }
 
 void CReportCreator::OnDelete()

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CPropertiesWidget;
+class CREPageItem;
 class CReportPE;
 class CStyleManager;
 class QDialog;
@@ -24,7 +25,8 @@ class ReportChartData;
 // The form of the report designer, "Graphics Charts Creator": the page editor with its tool
 // buttons (zoom, grid, snapping, outlines, page properties, delete, stacking) and the buttons
 // "Close" and "Save", and a side panel with the field tree whose entries are dragged onto the
-// page, and below it the report's global properties. It runs the page properties and background dialogs, saves the report as
+// page, below it the report's global properties and, last, the properties of the selected item,
+// which a change writes straight back into the item. It runs the page properties and background dialogs, saves the report as
 // <report folder>/<report name>.qkl through a temporary file, and asks before a changed report is
 // closed unsaved.
 // Lives in a CReportCreatorWin (its parent); owns the page editor (and through it the report);
@@ -50,11 +52,17 @@ public:
     // The global properties: the report's returns, whether it uses its own data, and that data.
     void fillGlobalProperties();
 
+    // Applies the "Field" choice of the grid's row to a text item: a chart name or one of the
+    // keys "#text", "#pagenumber", "#date", "#dbname" with their texts and flags. Sets *rebuild
+    // when the item's key changed.
+    void applyFieldChoice(CREPageItem *item, CPropertiesWidget *grid, int row, bool *rebuild);
+
     // The report file written to a device; false when the device refused any of it.
     static bool writeReport(CReportPE *editor, QIODevice *device);
 
     QTreeWidget *fieldsList;
     CPropertiesWidget *globalPropList;
+    CPropertiesWidget *propList;
     QList<QTreeWidgetItem *> fieldItems;
     QStringList chartNames;
     background chosenBackground;
@@ -81,7 +89,10 @@ public slots:
     void slotOnBackground();
     void OnDelete();
     void OnAddField(QPoint pos);
+    // The item grid shows the rows of the one selected item; it is empty otherwise.
     void OnPageSelectionChanged();
+    // The item grid's rows written back into the selected item.
+    void OnPropertyChanged();
     // The page drawn again with the changed report data.
     void OnGlobalPropertyChanged();
 
@@ -120,6 +131,7 @@ private:
     QWidget *wPageArea;
     QLabel *l1;
     QLabel *l2;
+    QLabel *l3;
 
     friend class CReportCreatorWin;
 };

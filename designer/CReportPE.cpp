@@ -312,15 +312,7 @@ void CReportPE::deleteSelected()
         delete frame;
 
         // Page references are numbered in their order on the page, without gaps.
-        QVector<CREPageItem *> references;
-        for (CREPageItem *item : qAsConst(page->items)) {
-            if (item->content && item->content->type == ItemPageRef)
-                references.append(item->content);
-        }
-        std::stable_sort(references.begin(), references.end(),
-                         [](const CREPageItem *a, const CREPageItem *b) { return a->orderNumber < b->orderNumber; });
-        for (int i = 0; i < references.size(); ++i)
-            references[i]->orderNumber = i;
+        page->renumberReferences();
     }
     press(nullptr);
     viewport()->update();

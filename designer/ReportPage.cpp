@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 const QColor gridColor(222, 222, 222, 255);
 constexpr int thumbnailSide = 256;
@@ -90,6 +92,19 @@ void ReportPage::frameItems(QList<CREPageItem *> &out, bool all) const
         if (item->type == ItemFrame && (all || item->selected))
             out.append(item);
     }
+}
+
+void ReportPage::renumberReferences()
+{
+    QVector<CREPageItem *> references;
+    for (CREPageItem *item : qAsConst(items)) {
+        if (item->content && item->content->type == ItemPageRef)
+            references.append(item->content);
+    }
+    std::stable_sort(references.begin(), references.end(),
+                     [](const CREPageItem *a, const CREPageItem *b) { return a->orderNumber < b->orderNumber; });
+    for (int i = 0; i < references.size(); ++i)
+        references[i]->orderNumber = i;
 }
 
 void ReportPage::clearSelection()

@@ -64,6 +64,9 @@ public:
     // The selected frames, or every frame when all is set, in painting order.
     void frameItems(QList<CREPageItem *> &out, bool all) const;
     void clearSelection();
+    // Numbers the page references 0, 1, 2... in the order of their numbers, equal numbers in
+    // their order on the page.
+    void renumberReferences();
 
     // Paper (when fillWhite), background, grid and items, in page units.
     void paint(QPainter *painter, const ReportPaintOptions *options, const ReportResources *resources,

@@ -1,5 +1,7 @@
 #include "WheelOptionNames.h"
 
+#include "GlobalEnums.h"
+
 #include <QCoreApplication>
 
 QStringList natalStyleNames()
@@ -22,4 +24,10 @@ QStringList natalTypeNames()
             QCoreApplication::translate("WheelOptionNames", "Natal+Transit"),
             QCoreApplication::translate("WheelOptionNames", "Partner+Transit"),
             QCoreApplication::translate("WheelOptionNames", "Natal+Synastry")};
+}
+
+bool natalTypeUsesCurrentTime(int natalType)
+{
+    return natalType == GlobalEnums::Current || natalType == GlobalEnums::PersonalTransit
+        || natalType == GlobalEnums::PartnerTransit;
 }

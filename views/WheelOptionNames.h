@@ -10,3 +10,6 @@ QStringList natalAlignNames();
 // Chart kinds in GlobalEnums::TypeNatal order: "Current", "Natal", "Partner", "Natal+Transit",
 // "Partner+Transit", "Natal+Synastry".
 QStringList natalTypeNames();
+// Whether a chart kind shows a moment of its own beside the birth data ("Current",
+// "Natal+Transit", "Partner+Transit"), so that a planetary return can stand for that moment.
+bool natalTypeUsesCurrentTime(int natalType);
