@@ -1,7 +1,8 @@
 // Opens the report designer on a report holding one item of every kind its field tree makes and
 // saves a picture of the window after it has settled:
-//   show_designer <file.png> [zoom steps out] [properties]
-// With "properties" the picture is of the page properties dialog opened from the toolbar.
+//   show_designer <file.png> [zoom steps out] [properties | maximized]
+// With "properties" the picture is of the page properties dialog opened from the toolbar; with
+// "maximized" the window fills the screen. The first chart is selected, its rows in the item grid.
 // SHOW_DESIGNER_WAIT (ms, default 1500) is the wait before the picture; meanwhile the screen
 // positions of the tree's "Chart" entry and of an empty part of the page are printed, so that a
 // real drag can be tried (XTest), and the number of items on the page is printed at the end.
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -41,8 +43,10 @@ int main(int argc, char *argv[])
     const QString out = QString::fromLocal8Bit(argv[1]);
     const int stepsOut = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
     const bool properties = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("properties");
+    const bool maximized = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("maximized");
 
     ReportChartData data;
+    data.setAppDateTime(QDateTime(QDate(2024, 3, 20), QTime(12, 0), Qt::OffsetFromUTC, 3600));
     CStyleManager style{QString()};
     CReportCreatorWin window(&data, &style, 1);
     CReportCreator *creator = window.creator();
@@ -50,6 +54,9 @@ int main(int argc, char *argv[])
     editor->document().reportName = QStringLiteral("Every item");
     editor->OnSnap(); // items go exactly where they are put
     creator->refresh();
+    // Without a window manager a maximized window keeps its size: it is given the screen instead.
+    if (maximized)
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.show();
     QApplication::processEvents();
 
@@ -73,7 +80,7 @@ int main(int argc, char *argv[])
     picture.fill(QColor(70, 120, 180));
     editor->addImageItem(&picture, editor->viewTransform().map(QPointF(560, 850)).toPoint());
     editor->currentPage()->items.first()->selected = true;
-    creator->enableToolButtons();
+    creator->OnPageSelectionChanged();
     for (int i = 0; i < stepsOut; ++i)
         editor->OnZoomOut();
 
