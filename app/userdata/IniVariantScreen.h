@@ -7,7 +7,9 @@
 // container type (a list claiming two billion entries, say) makes it abort the program on the
 // allocation. User files only ever hold dates, times and floats that way, so a file is handed to
 // the INI reader only when every such value names one of those three types. The settings store
-// holds a few more plain types, none of them a container.
+// holds a few more plain types, none of them a container. A file the reader would decode as UTF-8
+// (one with a byte-order mark and bytes beyond ASCII) cannot be screened byte by byte and is
+// refused.
 class IniVariantScreen
 {
 public:

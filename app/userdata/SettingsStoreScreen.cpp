@@ -1,54 +1,95 @@
 #include "SettingsStoreScreen.h"
 
 #include "DamagedFile.h"
+#include "IniText.h"
 #include "IniVariantScreen.h"
 #include "StoredDateTime.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QSettings>
+#include <QSaveFile>
 
 namespace {
 
-// Plain values cannot hold a date-time; lists can (the INI reader turns "a, @DateTime(...)" into
-// a list of a text and a date-time).
-bool isDamagedValue(const QVariant &value)
-{
-    if (value.userType() == QMetaType::QDateTime)
-        return StoredDateTime::isDamaged(value.toDateTime());
-    if (value.userType() == QMetaType::QVariantList) {
-        const QVariantList items = value.toList();
-        for (const QVariant &item : items) {
-            if (isDamagedValue(item))
-                return true;
-        }
-    }
-    return false;
-}
+const char dateTimePrefix[] = "@DateTime(";
 
-// Keys of the damaged values; false when the store does not read as INI at all.
-bool findDamagedKeys(const QString &path, QStringList *keys)
+bool startsWith(const QVector<ushort> &text, int at, const char *prefix)
 {
-    const QSettings store(path, QSettings::IniFormat);
-    if (store.status() != QSettings::NoError)
-        return false;
-    const QStringList all = store.allKeys();
-    for (const QString &key : all) {
-        if (isDamagedValue(store.value(key)))
-            keys->append(key);
+    for (int k = 0; prefix[k]; ++k) {
+        if (at + k >= text.size() || text.at(at + k) != ushort(uchar(prefix[k])))
+            return false;
     }
     return true;
 }
 
-// Qt writes the store through a temporary file renamed over it, so a repair either lands whole
-// or leaves the old file.
-bool removeKeys(const QString &path, const QStringList &keys)
+// The reader hands a date-time's payload to a data stream as Latin-1 ('?' for anything beyond),
+// as a variant: its type, its null flag, then the date-time. The zone id inside is checked before
+// anything makes a zone of it: Qt would open whatever file the id names below the zone folder.
+bool isSoundDateTime(const QVector<ushort> &text, int payloadStart)
 {
-    QSettings store(path, QSettings::IniFormat);
-    for (const QString &key : keys)
-        store.remove(key);
-    store.sync();
-    return store.status() == QSettings::NoError;
+    QByteArray payload;
+    payload.reserve(text.size() - payloadStart);
+    for (int i = payloadStart; i < text.size(); ++i)
+        payload.append(text.at(i) > 0xff ? '?' : char(text.at(i)));
+    QDataStream stream(payload);
+    stream.setVersion(QDataStream::Qt_5_6);
+    quint32 type = 0;
+    qint8 isNull = 0;
+    stream >> type >> isNull;
+    if (type != QMetaType::QDateTime)
+        return false;
+    StoredDateTime::read(stream);
+    return stream.status() == QDataStream::Ok;
+}
+
+// A value line holding a date-time the program does not accept; every place in the value where
+// the reader could find one is checked ("@@" keeps a text that starts with '@').
+bool holdsDamagedDateTime(const QByteArray &content, const IniText::Line &line)
+{
+    if (line.equals < 0 || content.at(line.start) == '[')
+        return false;
+    const QVector<ushort> value = IniText::decoded(content, line.equals + 1, line.start + line.length);
+    for (int i = 0; i < value.size(); ++i) {
+        if (startsWith(value, i, dateTimePrefix) && (i == 0 || value.at(i - 1) != '@')
+            && !isSoundDateTime(value, i + int(sizeof(dateTimePrefix)) - 1))
+            return true;
+    }
+    return false;
+}
+
+QVector<IniText::Line> damagedLines(const QByteArray &content)
+{
+    QVector<IniText::Line> damaged;
+    const QVector<IniText::Line> lines = IniText::lines(content);
+    for (const IniText::Line &line : lines) {
+        if (holdsDamagedDateTime(content, line))
+            damaged.append(line);
+    }
+    return damaged;
+}
+
+QByteArray withoutLines(QByteArray content, const QVector<IniText::Line> &lines)
+{
+    for (int k = lines.size() - 1; k >= 0; --k)
+        content.remove(lines.at(k).start, lines.at(k).length);
+    return content;
+}
+
+QByteArray readFile(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    const QByteArray content = *ok ? file.readAll() : QByteArray();
+    *ok = *ok && file.error() == QFileDevice::NoError;
+    return content;
+}
+
+// Through a new file renamed over the store: a repair lands whole or leaves the old file.
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
 SettingsStoreScreen::Outcome setAside(const QString &path)
@@ -63,29 +104,29 @@ SettingsStoreScreen::Outcome setAside(const QString &path)
 
 SettingsStoreScreen::Outcome SettingsStoreScreen::screen(const QString &path)
 {
-    QFile file(path);
-    // A store that is not there or cannot be opened is never read, so it can do no harm.
-    if (!file.open(QIODevice::ReadOnly))
+    bool readable = false;
+    const QByteArray content = readFile(path, &readable);
+    // A store that is not there or cannot be read is never read by Qt either, so it can do no harm.
+    if (!readable)
         return Outcome();
-    const QByteArray content = file.readAll();
-    file.close();
     if (!IniVariantScreen::isSafeStore(content))
         return setAside(path);
 
-    QStringList damaged;
-    if (!findDamagedKeys(path, &damaged))
-        return setAside(path);
+    const QVector<IniText::Line> damaged = damagedLines(content);
     if (damaged.isEmpty())
         return Outcome();
 
-    // Proven by a fresh read, not by what the writer reports.
-    QStringList left;
-    if (!removeKeys(path, damaged) || !findDamagedKeys(path, &left) || !left.isEmpty())
+    // Proven by a fresh read and screen of what is on disk, not by what the writer reports.
+    const QByteArray repaired = withoutLines(content, damaged);
+    if (!IniVariantScreen::isSafeStore(repaired) || !damagedLines(repaired).isEmpty())
         return setAside(path);
-    qWarning() << "settings with a time zone unknown here removed:" << damaged;
+    bool readBack = false;
+    if (!writeFile(path, repaired) || readFile(path, &readBack) != repaired || !readBack)
+        return setAside(path);
+    qWarning() << "settings store:" << damaged.size() << "date-times in a time zone unknown here removed";
     Outcome outcome;
     outcome.result = Result::Repaired;
-    outcome.removedKeys = damaged;
+    outcome.removedValues = damaged.size();
     return outcome;
 }
 

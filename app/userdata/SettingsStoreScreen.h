@@ -2,15 +2,17 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QStringList>
 
 // The settings store checked once at start, before anything in the process opens it (Qt reads a
 // store into a cache shared by every settings object, and writes all of it back on any change).
 // Two kinds of value would bring the program down: a variant of a crafted container type aborts
-// the reader on its allocation, and a date-time whose zone id this machine's tzdata does not know
-// crashes the writer, at every exit, before the session's user data are saved. Date-times of
-// that kind are removed from the store; a store that cannot be read safely, or not repaired, is
-// set aside like a damaged user file and the program starts from default settings.
+// the reader on its allocation, and a date-time in a zone this machine's tzdata does not list
+// either crashes the writer, at every exit, before the session's user data are saved, or, with an
+// id that names a file outside the zone folder (a FIFO, a device), blocks the reader for good.
+// So the file's text is screened before Qt parses any of it, date-times by the rule streams use
+// (StoredDateTime): the lines holding a date-time of that kind are removed from the store; a store
+// that cannot be read safely, or not repaired, is set aside like a damaged user file and the
+// program starts from default settings.
 // Called on the GUI thread while this copy holds the instance lock; keeps no state.
 class SettingsStoreScreen
 {
@@ -20,8 +22,8 @@ public:
     struct Outcome
     {
         Result result = Result::Sound;
-        // Keys of the damaged values removed (Repaired).
-        QStringList removedKeys;
+        // How many values with a damaged date-time were removed (Repaired).
+        int removedValues = 0;
         // Where the store now lies (SetAside).
         QString keptAs;
     };

@@ -10,6 +10,8 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace UserDataSamples;
 
 // What the program tidies at start before anything reads its files: the settings store screened
@@ -65,12 +67,15 @@ class TestStartScreening : public QObject
     Q_OBJECT
     QTemporaryDir dir;
     QString path(const QString &name) const { return dir.filePath(name); }
+    // Qt would open it as a zone file while reading the value, and wait there for a writer.
+    QString fifo() const { return path("zone-fifo"); }
 
 private slots:
     void initTestCase()
     {
         TestEnvironment::requireIsolatedHome();
         QVERIFY(dir.isValid());
+        QVERIFY(::mkfifo(QFile::encodeName(fifo()).constData(), 0600) == 0);
     }
 
     void soundStoreIsLeftAlone_data()
@@ -79,6 +84,10 @@ private slots:
         QTest::newRow("as the program writes it") << soundStore();
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("hand-written") << QByteArray("[system]\nindexScale=3\n[natalChart]\nsun=false\n");
+        QByteArray continued = storedDateTimeInZone("Europe/Berlin");
+        continued.insert(continued.indexOf("\\x", 60), "\\\r\n");
+        QTest::newRow("a known zone, quoted over a continued line")
+            << soundStore() + "[more]\nmoment=\"" + continued + "\"\n; the moment above\nnext=1\n";
     }
     void soundStoreIsLeftAlone()
     {
@@ -94,27 +103,38 @@ private slots:
     }
 
     // A date-time in a zone unknown here, in a group nothing reads or in a list, is removed and
-    // everything else kept; the store can be written again.
+    // everything else kept; the store can be written again. Its zone id is checked before Qt reads
+    // the value, wherever the reader would find it: quoted, escaped, over a continued line.
     void unknownZoneIsRemoved_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("removedKey");
+        QTest::addColumn<int>("removedValues");
         const QByteArray damaged = withUnknownZone(soundStore());
-        QTest::newRow("a value the program reads") << damaged << "AspectPeriodTable/periodDateAspectGrid";
+        const QByteArray fifoZone = storedDateTimeInZone("../../.." + fifo());
+        QByteArray continued = fifoZone;
+        continued.insert(continued.indexOf("\\x", 60), "\\\n");
+        QTest::newRow("a value the program reads") << damaged << "AspectPeriodTable/periodDateAspectGrid" << 1;
         QTest::newRow("a group nothing reads")
-            << damaged + "[unused]\nmoment=" + zonedValue(damaged).toLatin1() + "\n" << "unused/moment";
+            << damaged + "[unused]\nmoment=" + zonedValue(damaged).toLatin1() + "\n" << "unused/moment" << 2;
         QTest::newRow("an item of a list")
-            << soundStore() + "[unused]\nmoments=first, " + zonedValue(damaged).toLatin1() + "\n" << "unused/moments";
+            << soundStore() + "[unused]\nmoments=first, " + zonedValue(damaged).toLatin1() + "\n" << "unused/moments" << 1;
+        QTest::newRow("a zone id naming a FIFO") << soundStore() + "[unused]\nmoment=" + fifoZone + "\n" << "unused/moment" << 1;
+        QTest::newRow("a zone id naming a FIFO, quoted over a continued line")
+            << soundStore() + "[unused]\nmoment=\"" + continued + "\"\n" << "unused/moment" << 1;
+        QTest::newRow("an escaped value")
+            << soundStore() + "[unused]\nmoment=\\100" + storedDateTimeInZone("Europe/Xerlin").mid(1) + "\n" << "unused/moment" << 1;
     }
     void unknownZoneIsRemoved()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, removedKey);
+        QFETCH(int, removedValues);
         const QString store = path("zone/Kelmarith.conf");
         writeFile(store, content);
         const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(store);
         QCOMPARE(int(outcome.result), int(SettingsStoreScreen::Result::Repaired));
-        QVERIFY(outcome.removedKeys.contains(removedKey));
+        QCOMPARE(outcome.removedValues, removedValues);
         QVERIFY(SettingsStoreScreen::message(outcome, store).isEmpty());
 
         writeTo(store);
@@ -136,6 +156,8 @@ private slots:
         QTest::newRow("list of two billion entries") << soundStore() + "[unused]\nlist=" + listBomb + "\n";
         QTest::newRow("map in a date-time's form")
             << soundStore() + "[unused]\nmap=@DateTime(\\0\\0\\0\\b\\x7f\\xff\\xff\\xff)\n";
+        // Such a file has its values read as UTF-8, which the screen does not follow.
+        QTest::newRow("UTF-8 mark and a byte beyond ASCII") << "\xef\xbb\xbf" + soundStore() + "[unused]\nname=Zo\xc3\xab\n";
     }
     void unsafeStoreIsSetAside()
     {

@@ -1,6 +1,7 @@
 #include "GlobalOptions.h"
 #include "TestEnvironment.h"
 #include "UserDataFile.h"
+#include "UserDataSamples.h"
 
 #include <QDir>
 #include <QProcess>
@@ -13,6 +14,8 @@
 #include <memory>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,25 +93,6 @@ int windowsTitled(const QString &display, const QString &title)
     if (!info.waitForFinished(10000))
         return -1;
     return QString::fromLocal8Bit(info.readAllStandardOutput()).count("\"" + title + "\"");
-}
-
-// A date-time value as the store holds it, in a zone no tzdata has ("Europe/Xerlin").
-QByteArray storedMomentInUnknownZone()
-{
-    QTemporaryDir scratch;
-    const QString path = scratch.filePath("store.conf");
-    {
-        QSettings store(path, QSettings::IniFormat);
-        store.setValue("moment", QDateTime(QDate(2024, 3, 5), QTime(14, 30), QTimeZone("Europe/Berlin")));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.startsWith("moment="))
-            return line.mid(7).replace("\\x42\\0\\x65", "\\x58\\0\\x65");
-    }
-    return QByteArray();
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -244,14 +228,23 @@ private slots:
     // One date-time in the store whose zone this machine does not know, in a group nothing reads:
     // the program starts, is closed the way a user closes it, ends with code 0 and saves the
     // session's user data; the rest of the store stays. The leftovers of saves killed midway are
-    // gone from the data folder, a file kept aside as damaged is not.
+    // gone from the data folder, a file kept aside as damaged is not. A zone id naming a FIFO
+    // outside the zone folder would hold the start for good, were it opened.
+    void damagedStoreSurvivesStartAndClose_data()
+    {
+        QTest::addColumn<QString>("zoneId");
+        QTest::newRow("zone no tzdata has") << "Europe/Xerlin";
+        QTest::newRow("zone id naming a FIFO") << "../../..%1/zone-fifo";
+    }
     void damagedStoreSurvivesStartAndClose()
     {
+        QFETCH(QString, zoneId);
         const QString closeTool = TestEnvironment::sourceDir() + "/tools/close_window.py";
         PrivateMachine machine;
         QVERIFY(machine.isValid());
-        const QByteArray moment = storedMomentInUnknownZone();
-        QVERIFY(moment.startsWith("@DateTime(") && moment.contains("\\x58\\0\\x65"));
+        const QString fifo = machine.path("tmp") + "/zone-fifo";
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QByteArray moment = UserDataSamples::storedDateTimeInZone(zoneId.arg(machine.path("tmp")));
         const QString store = machine.path("home") + "/.config/Kelmarith/Kelmarith.conf";
         QVERIFY(writeFile(store, "[system]\nindexFormatDate=1\nprevMajorVersionProgram="
                                      + QByteArray::number(GlobalOptions::majorVersion()) + "\n[unused]\nmoment=" + moment + "\n"));

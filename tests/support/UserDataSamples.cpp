@@ -148,6 +148,18 @@ QStringList UserDataSamples::filesBeside(const QString &path)
     return QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+QByteArray UserDataSamples::storedDateTimeInZone(const QString &zoneId)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << quint32(QMetaType::QDateTime) << qint8(0) << QDate(2024, 3, 5) << QTime(14, 30) << qint8(Qt::TimeZone) << zoneId;
+    QByteArray text = "@DateTime(";
+    for (const char byte : bytes)
+        text += "\\x" + QByteArray::number(uchar(byte), 16);
+    return text + ")";
+}
+
 namespace {
 QByteArray replaceFirst(QByteArray text, const char *pattern, const QByteArray &replacement)
 {

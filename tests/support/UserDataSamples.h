@@ -32,6 +32,10 @@ QByteArray readFile(const QString &path);
 // Names in the folder of path, path's own name included.
 QStringList filesBeside(const QString &path);
 
+// A date-time as the settings store holds it (the text after "key="), in a zone of any id: the
+// id is not checked as Qt's writer would.
+QByteArray storedDateTimeInZone(const QString &zoneId);
+
 // Adds a column "content" and rows of damaged files, derived from a file the program wrote:
 // empty, blank, cut short, binary, hand-edited values, and values that would make the INI
 // reader build a container of two billion entries.
