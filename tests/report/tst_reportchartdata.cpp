@@ -489,6 +489,35 @@ private slots:
         QCOMPARE(fields(record), fields(heldRecord()));
     }
 
+    // A moment in a zone this computer does not know, put into the record by code rather than
+    // read: Qt crashes writing such a value, so the record's writer fails the stream instead.
+    void damagedMomentFailsTheWrite_data()
+    {
+        QTest::addColumn<bool>("ownMoment");
+        QTest::newRow("own date-time") << true;
+        QTest::newRow("return date") << false;
+    }
+    void damagedMomentFailsTheWrite()
+    {
+        QFETCH(bool, ownMoment);
+        QByteArray zoned;
+        QDataStream zonedOut(&zoned, QIODevice::WriteOnly);
+        zonedOut << QDate(2001, 2, 3) << QTime(4, 5) << qint8(Qt::TimeZone) << QStringLiteral("Mars/Olympus_Mons");
+        QDataStream zonedIn(zoned);
+        QDateTime damaged;
+        zonedIn >> damaged;
+        ReportChartData record = storedReport(true, 1, 2);
+        if (ownMoment)
+            record.setCustomDateTime(damaged);
+        else
+            record.returnDates[1].dateTime = damaged;
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(recordStreamVersion);
+        record.write(out);
+        QCOMPARE(out.status(), QDataStream::WriteFailed);
+    }
+
     void returnMomentOfAChartItem()
     {
         ReportChartData record = heldRecord();
