@@ -15,6 +15,7 @@
 #include "ProjectionOnMap.h"
 #include "RegisterQML.h"
 #include "ReturnDatePlanets.h"
+#include "SoftShadow.h"
 #include "TablePlanetInfoSimple.h"
 #include "TimeZone.h"
 
@@ -33,6 +34,7 @@ QObject *createFormatDateTime(QQmlEngine *, QJSEngine *)
 void registerQmlTypes()
 {
     qmlRegisterType<NatalChart>("NatalChart", 1, 0, "NatalChart");
+    qmlRegisterType<SoftShadow>("SoftShadow", 1, 0, "SoftShadow");
     qmlRegisterType<AstroSettingsObjectCustom>("AstroCustom", 1, 0, "AstroCustom");
     qmlRegisterType<AspectDescriptionCommon>("AspectDesc", 1, 0, "AspectDesc");
     qmlRegisterUncreatableType<GlobalEnums>("GlobalEnums", 1, 0, "GlobalEnums", QStringLiteral("GlobalEnums"));

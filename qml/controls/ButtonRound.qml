@@ -1,5 +1,5 @@
 import QtQuick 2.5
-import QtGraphicalEffects 1.0
+import SoftShadow 1.0
 
 // Circular button: a glyph in a ring of its colour, its caption below.
 Item {
@@ -15,15 +15,13 @@ Item {
 
     signal clicked()
 
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: circle
+        anchors.margins: -blurRadius
         visible: root.isShadow
-        glowRadius: 10
+        blurRadius: 10
         spread: 0.2
-        color: "black"
-        cornerRadius: circle.radius + glowRadius
-        // Drawn once into a texture: the window is redrawn whole for every frame.
-        cached: true
+        cornerRadius: circle.radius
     }
 
     Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
-import QtGraphicalEffects 1.0
+import SoftShadow 1.0
 
 // Frame of every dialog of the window: a centred box over a layer that keeps clicks and wheel
 // turns from the items below, with "Cancel" and "Ok" at the bottom.
@@ -32,14 +32,12 @@ Item {
         onWheel: wheel.accepted = true
     }
 
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: box
-        glowRadius: 20
+        anchors.margins: -blurRadius
+        blurRadius: 20
         spread: 0.2
-        color: "black"
-        cornerRadius: 50
-        // Drawn once into a texture: the window is redrawn whole for every frame.
-        cached: true
+        cornerRadius: 30
     }
 
     Rectangle {

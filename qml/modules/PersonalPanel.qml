@@ -1,5 +1,5 @@
 import QtQuick 2.5
-import QtGraphicalEffects 1.0
+import SoftShadow 1.0
 import "../controls"
 
 // The person in the bottom row: name and birth date, the way to the chart settings, and the
@@ -11,14 +11,12 @@ Item {
     signal openAstroSettings()
     signal openPartners()
 
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: box
-        glowRadius: 20
+        anchors.margins: -blurRadius
+        blurRadius: 20
         spread: 0.2
-        color: "black"
-        cornerRadius: 50
-        // Drawn once into a texture: the window is redrawn whole for every frame.
-        cached: true
+        cornerRadius: 30
     }
 
     Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick 2.5
-import QtGraphicalEffects 1.0
 
 // Busy indicator: a dark sweep turning round while a job runs.
 Item {
@@ -19,28 +18,27 @@ Item {
     visible: false
     opacity: 0.5
 
-    Rectangle {
-        id: disc
-        anchors.fill: parent
-        radius: width / 2
-        color: apWin.color
-        visible: false
-    }
-
-    ConicalGradient {
+    // A disc shaded from the window's colour round to black, painted once and turned as a whole.
+    Canvas {
         id: sweep
         anchors.fill: parent
-        source: disc
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: apWin.color }
-            GradientStop { position: 1.0; color: "black" }
+        onPaint: {
+            var context = getContext("2d")
+            context.reset()
+            var shade = context.createConicalGradient(width / 2, height / 2, 0)
+            shade.addColorStop(0.0, apWin.color)
+            shade.addColorStop(1.0, "black")
+            context.fillStyle = shade
+            context.beginPath()
+            context.arc(width / 2, height / 2, Math.min(width, height) / 2, 0, 2 * Math.PI)
+            context.fill()
         }
     }
 
     NumberAnimation {
         id: turn
         target: sweep
-        property: "angle"
+        property: "rotation"
         from: 0
         to: 360
         duration: 500

@@ -1,10 +1,10 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
-import QtGraphicalEffects 1.0
 import AstroCustom 1.0
 import ControlWidgetWheel 1.0
 import GlobalEnums 1.0
 import NatalChart 1.0
+import SoftShadow 1.0
 import TablePlanetInfo 1.0
 import "../controls"
 
@@ -150,28 +150,17 @@ Item {
         width: widgetNatalChart.wheelSize
         height: width
 
-        // The wheel's rim: the outer ring the painter draws at 7/8 of the size. Blurred, it is
-        // the shadow of the wheel, made once per size instead of from every frame of the live
-        // wheel; the wheel covers the rim itself.
-        Rectangle {
-            id: rim
-            anchors.centerIn: parent
-            width: parent.width * 7 / 8
-            height: width
-            radius: width / 2
-            color: "transparent"
-            border.color: "black"
-            border.width: width / 16
-            visible: false
-        }
-        GaussianBlur {
+        // The shadow of the wheel's rim, the outer ring the painter draws at 7/8 of the size:
+        // blurred once per size, never from the frames of the live wheel, which covers the rim.
+        SoftShadow {
             objectName: "wheelShadow"
-            anchors.fill: rim
-            source: rim
-            radius: 8.0
-            samples: 16
-            transparentBorder: true
-            cached: true
+            readonly property real rimSide: wheelBox.width * 7 / 8
+            anchors.centerIn: parent
+            width: rimSide + 2 * blurRadius
+            height: width
+            blurRadius: 8
+            cornerRadius: rimSide / 2
+            ringWidth: rimSide / 16
         }
 
         NatalChart {
