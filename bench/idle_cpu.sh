@@ -29,7 +29,8 @@ cpu_ticks() {
   echo $((fields[11] + fields[12]))
 }
 
-# Frames rendered so far: the scene graph's render loop logs one timing line per frame.
+# Frames rendered so far: the scene graph's render loop, OpenGL or software, logs one timing line
+# per frame.
 frames_so_far() {
   grep -ci 'frame rendered' "$1/stderr" || true
 }
@@ -42,7 +43,7 @@ for run in $(seq "$runs"); do
   if [[ -n "${EXTRA_SETTINGS:-}" ]]; then
     printf '%s\n' "$EXTRA_SETTINGS" >>"$dir/home/.config/Kelmarith/Kelmarith.conf"
   fi
-  QSG_RENDER_TIMING=1 run_kelmarith "$dir" "$build/bin/kelmarith"
+  QSG_RENDER_TIMING=1 KELMARITH_LOGGING_RULES="qt.scenegraph.time.renderloop=true" run_kelmarith "$dir" "$build/bin/kelmarith"
   wait_first_frame "$dir" >/dev/null
   sleep "$settle"
   cpu_before=$(cpu_ticks "$KELMARITH_PID")

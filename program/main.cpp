@@ -7,6 +7,7 @@
 #include "LeftoverFiles.h"
 #include "Paths.h"
 #include "QuickView.h"
+#include "SceneGraphBackend.h"
 #include "SessionEndSignals.h"
 #include "SettingsStoreScreen.h"
 #include "ThreadCreate.h"
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     CheckForCrash crashCheck(&CrashMessage::ask);
     crashCheck.run();
 
+    SceneGraphBackend::choose();
     int exitCode = 0;
     {
         QuickView view(instance->name());

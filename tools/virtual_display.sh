@@ -89,7 +89,7 @@ run_kelmarith() {
   mkdir -p "$work/tmp"
   [[ -d "$work/run" ]] || mkdir -m 700 "$work/run"
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
-    DISPLAY="$VIRTUAL_DISPLAY" QT_LOGGING_RULES="kelmarith.startup.debug=true" \
+    DISPLAY="$VIRTUAL_DISPLAY" QT_LOGGING_RULES="kelmarith.startup.debug=true${KELMARITH_LOGGING_RULES:+;$KELMARITH_LOGGING_RULES}" \
     "$program" >"$work/stdout" 2>"$work/stderr" &
   KELMARITH_PID=$!
 }

@@ -1,0 +1,31 @@
+#include "SceneGraphBackend.h"
+
+#include <QtTest>
+
+// Which OpenGL renderers are the CPU: there the window's scene is drawn by Qt Quick's software
+// renderer.
+class TestSceneGraphBackend : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void softwareRenderersAreKnown_data()
+    {
+        QTest::addColumn<QByteArray>("renderer");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("llvmpipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+        QTest::newRow("softpipe") << QByteArray("softpipe") << true;
+        QTest::newRow("classic") << QByteArray("Mesa X11 Software Rasterizer") << true;
+        QTest::newRow("intel") << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false;
+        QTest::newRow("amd") << QByteArray("AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)") << false;
+        QTest::newRow("nvidia") << QByteArray("NVIDIA GeForce GTX 1060/PCIe/SSE2") << false;
+    }
+    void softwareRenderersAreKnown()
+    {
+        QFETCH(QByteArray, renderer);
+        QTEST(SceneGraphBackend::isSoftwareRenderer(renderer), "software");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSceneGraphBackend)
+#include "tst_scenegraphbackend.moc"

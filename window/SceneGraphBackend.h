@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+// Chooses how the window's scene is drawn, once, before the first Qt Quick window exists.
+//
+// With a graphics card the scene is drawn by OpenGL. Where OpenGL itself is drawn by the CPU
+// (Mesa's llvmpipe and softpipe on a machine or virtual display without a usable card, or no
+// OpenGL at all), Qt Quick's software renderer takes its place: it redraws only the parts of
+// the window that changed, where a software OpenGL redraws the whole window for every frame
+// (the wheel page's clock alone cost five times as much). A QT_QUICK_BACKEND the user set is
+// left alone. GUI thread, after the QApplication is made.
+namespace SceneGraphBackend {
+
+// True for an OpenGL renderer string that names a software rasteriser.
+bool isSoftwareRenderer(const QByteArray &renderer);
+
+// Asks OpenGL for its renderer and picks the software scene graph where that is the CPU.
+void choose();
+
+} // namespace SceneGraphBackend
