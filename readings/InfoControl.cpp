@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "AstroSettings.h"
+#include "CLayoutManagerDlg.h"
 #include "CStyleManager.h"
 #include "CalculateAspectPeriodTable.h"
 #include "CalculateInfo.h"
@@ -229,6 +230,54 @@ void InfoControl::updateInfo()
     setInfo();
     startCalculatePeriod();
     emit listAstrologerChanged();
+}
+
+void InfoControl::openReportManager()
+{
+    const QString currentName = m_indexAstrologer > 0 ? m_listAstrologer.value(m_indexAstrologer) : QString();
+    auto *style = new CStyleManager(QString());
+    auto *dialog = new CLayoutManagerDlg(style, currentName, nullptr);
+    dialog->exec();
+    // Files written by "Folder" stay written when the dialog is cancelled: the page follows them.
+    const bool written = dialog->layoutsWritten();
+    delete dialog;
+    delete style;
+    if (!written)
+        return;
+    emit parserStart();
+    infoPlanetsChanged();
+}
+
+void InfoControl::infoPlanetsChanged()
+{
+    const QStringList oldNames = m_listAstrologer;
+    const QString chosen = oldNames.value(m_indexAstrologer);
+    const QStringList problems = LayoutFiles::readLayoutFiles(layouts);
+    for (const QString &problem : problems)
+        qDebug() << "layout:" << problem;
+    buildAstrologerList();
+
+    // A layout just created is shown; otherwise the chosen layout stays chosen by its name,
+    // wherever the other layouts moved it. Only a chosen layout that is gone changes nothing.
+    int index = m_indexAstrologer;
+    if (m_listAstrologer.size() > oldNames.size()) {
+        for (int i = 0; i < m_listAstrologer.size(); ++i)
+            if (!oldNames.contains(m_listAstrologer.at(i))) {
+                index = i;
+                break;
+            }
+    } else if (m_listAstrologer.contains(chosen)) {
+        index = m_indexAstrologer == 0 ? 0 : m_listAstrologer.indexOf(chosen);
+    }
+    if (index < 0 || index >= m_listAstrologer.size())
+        index = 0;
+    const bool moved = index != m_indexAstrologer;
+    m_indexAstrologer = index;
+    if (moved)
+        AppSettings::setIndexInfoPlanet(*settings, index);
+    setInfo();
+    emit listAstrologerChanged();
+    emit indexAstrologerChanged();
 }
 
 QMap<QString, QString> InfoControl::defaultFieldTexts(int reportType, int fieldId) const

@@ -75,6 +75,8 @@ public:
 
     Q_INVOKABLE void saveReport();
     Q_INVOKABLE void updateInfo();
+    // Runs the layout manager; when it wrote the layout files, they are read again.
+    Q_INVOKABLE void openReportManager();
     Q_INVOKABLE void startCalculate();
     Q_INVOKABLE void startCalculatePeriod();
 
@@ -96,6 +98,8 @@ public slots:
     void result(InfoUsers iUsers, quint64 request);
     void resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePosition, quint64 request);
     void saveInfoPrint();
+    // Re-reads the layout files after the layout manager wrote them.
+    void infoPlanetsChanged();
 
 private:
     InfoControl();

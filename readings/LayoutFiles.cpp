@@ -304,6 +304,16 @@ void LayoutFiles::writeFieldList(QDataStream &out, const QList<LayoutField> &fie
         writeField(out, field);
 }
 
+bool LayoutFiles::readFieldRecord(QDataStream &in, LayoutField &field)
+{
+    return readField(in, field, nullptr);
+}
+
+void LayoutFiles::writeFieldRecord(QDataStream &out, const LayoutField &field)
+{
+    writeField(out, field);
+}
+
 void LayoutFiles::upgradeTransitTexts(QList<LayoutField> &fields)
 {
     for (LayoutField &field : fields)

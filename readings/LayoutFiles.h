@@ -31,6 +31,9 @@ QStringList writeLayoutFiles(const QList<LayoutSetting> &layouts);
 bool readFieldList(QDataStream &in, QList<LayoutField> &fields);
 bool readFieldListOld(QDataStream &in, QList<LayoutField> &fields);
 void writeFieldList(QDataStream &out, const QList<LayoutField> &fields);
+// One field record of a version-3 list; also the payload of a field dragged between lists.
+bool readFieldRecord(QDataStream &in, LayoutField &field);
+void writeFieldRecord(QDataStream &out, const LayoutField &field);
 // Files before version 3 lack two entries after the first of each transit text group.
 void upgradeTransitTexts(QList<LayoutField> &fields);
 }

@@ -252,8 +252,24 @@ QImage letterImage(const QString &letter, bool bold, bool italic, bool underline
     return image;
 }
 
+// A field of the reading-layout manager's lists: a dark rounded plate with a rim and a shade
+// under it, stretched over the item, so the caption reads in grey or, selected, in white.
+QByteArray layoutItemSvg(int height)
+{
+    const QByteArray h = QByteArray::number(height);
+    const QByteArray plate = QByteArray::number(height - 5);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"" + h + "\" viewBox=\"0 0 240 " + h +
+           "\" preserveAspectRatio=\"none\"><defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+           "<stop offset=\"0\" stop-color=\"#3a3a3a\"/><stop offset=\"1\" stop-color=\"#262626\"/></linearGradient></defs>"
+           "<rect x=\"1\" y=\"3\" width=\"238\" height=\"" + plate + "\" rx=\"4\" fill=\"#101010\" fill-opacity=\"0.6\"/>"
+           "<rect x=\"0.5\" y=\"0.5\" width=\"239\" height=\"" + plate + "\" rx=\"4\" fill=\"url(#g)\" stroke=\"" +
+           rimColor.name().toLatin1() + "\" stroke-width=\"1\"/></svg>\n";
+}
+
 void drawSheetImages()
 {
+    saveText(layoutItemSvg(26), "lmitem.svg");
+    saveText(layoutItemSvg(52), "lmitem_b.svg");
     save(chevronImage(strokeColor, true), "darr.png");
     save(chevronImage(hoverColor, true), "darrh.png");
     saveText(chevronSvg(strokeColor, true), "darr.svg");

@@ -74,6 +74,13 @@ Item {
             if (!wait.visible)
                 root.showText()
         }
+        // A new list of layouts (after the layout manager) keeps the chosen layout in view.
+        function onListAstrologerChanged() {
+            layoutBox.currentIndex = InfoControl.indexAstrologer
+        }
+        function onIndexAstrologerChanged() {
+            layoutBox.currentIndex = InfoControl.indexAstrologer
+        }
         function onIsSaveDataChanged() {
             if (InfoControl.isSaveData) {
                 saveMessage.textInfo = InfoControl.messageSave
@@ -171,6 +178,14 @@ Item {
                     InfoControl.indexAstrologer = index
                     textArea.cursorPosition = 0
                 }
+            }
+            Button {
+                objectName: "editButton"
+                width: root.textHeight * 6
+                height: parent.height
+                style: btnStl
+                text: qsTr("Edit")
+                onClicked: InfoControl.openReportManager()
             }
             Button {
                 objectName: "saveButton"

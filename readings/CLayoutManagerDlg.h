@@ -1,0 +1,117 @@
+#pragma once
+
+#include "CWCLItem.h"
+#include "LayoutSetting.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class CStyleManager;
+class CWCLContainer;
+class CWCLContainerWidget;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The "Report Manager": the user's reading layouts, created from the defaults or copied,
+// renamed and deleted, and for each report type the layout's field order, arranged by dragging
+// fields between it and the available fields, with the header text, fonts and colours of the
+// selected field. It works on a copy of every layout that always mirrors the screen; "Ok" and
+// "Folder" write them all, "Cancel" drops what was not written. Created on the heap by its
+// opener, run with exec(), deleted by the opener; GUI thread; the style object is borrowed.
+class CLayoutManagerDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    // INSERTType: how a new layout starts.
+    enum INSERTType { FromDefaults = 0, CopyOfCurrent = 1 };
+
+    CLayoutManagerDlg(CStyleManager *style, const QString &currentName, QWidget *parent);
+
+    // Whether the layout files were written while the dialog was open (by "Ok" or "Folder"),
+    // whatever way it then closed.
+    bool layoutsWritten() const { return written; }
+    const QList<LayoutSetting> &workingLayouts() const { return layouts; }
+    CWCLContainerWidget *activeFields() const;
+    CWCLContainerWidget *availableFields() const;
+    CWCLItem *selected() const { return selectedItem; }
+
+    QLabel *pLFieldOrder;
+    QWidget *wFieldOrderActive;
+    QLabel *pLAvailableFields;
+    QWidget *wFieldOrderAccessed;
+    QLabel *pLReportName;
+    QComboBox *repNameCB;
+    QCheckBox *defCB;
+    QLabel *pLHeader;
+    QPushButton *headerNameBut;
+    QPushButton *headerFontBut;
+    QPushButton *headerColorBut;
+    QLabel *pLContent;
+    QPushButton *contentEditBut;
+    QPushButton *contentFontBut;
+    QPushButton *contentColorBut;
+    QLabel *pLAstrologer;
+    QListWidget *settingList;
+    QPushButton *pNewSetting;
+    QPushButton *pCopySetting;
+    QPushButton *pDelSetting;
+    QPushButton *pRenameSetting;
+    QPushButton *pFolderSetting;
+    QPushButton *cancelBut;
+    QPushButton *okBut;
+
+public slots:
+    // Writes every layout; closes unless noClose or the writing failed. True when all was written.
+    bool OnOk(bool noClose = false);
+    void OnExit();
+    void OnFolderSetting();
+    void OnRepName(int val);
+    void OnSelectSetting(int row);
+    void OnNewSetting();
+    void OnAddSetting(int valT = CopyOfCurrent);
+    void OnDelSetting();
+    void OnRenameSetting();
+    void OnItemSelected(void *item);
+    void OnItemSelectedAlt(void *item);
+    void OnItemTaken(void *item);
+    void OnCheckDef();
+    void OnSetName();
+    void OnHeaderFont();
+    void OnContentFont();
+    void OnHeaderColor();
+    void OnContentColor();
+
+private:
+    void setupForm();
+    void applyStyles();
+    void fillAvailable(int reportType);
+    void loadActive(int reportType, int row);
+    // Copies the field order on screen back into the layout and report type it shows.
+    void storeActive();
+    void clearList(CWCLContainerWidget *list);
+    void updateControls();
+    // Asks for a layout name until it is valid or the user gives up; false when given up.
+    bool askLayoutName(const QString &title, QString &name);
+    bool writeLayouts();
+    void editFont(bool header);
+    void editColor(bool header);
+    QList<LayoutField> *fieldsOf(int reportType, int row);
+
+    CStyleManager *style;
+    QList<LayoutSetting> layouts;
+    CWCLContainer *activeList;
+    CWCLContainer *availableList;
+    // Guarded: an item deleted behind the dialog's back (a drag that moved it) reads as none.
+    QPointer<CWCLItem> selectedItem;
+    // What the field order on screen shows: a row of layouts and a report type.
+    int shownRow = -1;
+    int shownType = -1;
+    // Names of layout files that could not be read: no layout made here takes them.
+    QStringList unreadable;
+    bool written = false;
+};
