@@ -1,14 +1,18 @@
 #include "QmlTypes.h"
 
 #include "AspectDescriptionCommon.h"
+#include "AspectPeriodTable.h"
 #include "AstroSettingsObjectCustom.h"
 #include "ChooseCity.h"
+#include "ControlWidgetAspect.h"
 #include "ControlWidgetWheel.h"
 #include "EditorCity.h"
 #include "EphemerisChartQml.h"
 #include "EphemerisTable.h"
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
+#include "HorisontalTitleInTablePeriod.h"
+#include "InfoControlAspectReadings.h"
 #include "InfoControl.h"
 #include "NatalChart.h"
 #include "PlanetsObject.h"
@@ -18,6 +22,7 @@
 #include "SoftShadow.h"
 #include "TablePlanetInfoSimple.h"
 #include "TimeZone.h"
+#include "VerticalTitleInTablePeriod.h"
 
 #include <QQmlEngine>
 
@@ -53,4 +58,10 @@ void registerQmlTypes()
     qmlRegisterType<ProjectionOnMap>("ProjectionOnMap", 1, 0, "ProjectionOnMap");
     EphemerisTable::registerQmlType();
     EphemerisChartQml::registerQmlType();
+    AspectPeriodTable::registerQmlType();
+    HorisontalTitleInTablePeriod::registerQmlType();
+    VerticalTitleInTablePeriod::registerQmlType();
+    ControlWidgetAspect::registerQmlType();
+    // The aspect views read their texts from the readings controller.
+    InfoControlAspectReadings::install();
 }

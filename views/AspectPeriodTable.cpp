@@ -1,0 +1,360 @@
+#include "AspectPeriodTable.h"
+
+#include "AspectDescriptionCommon.h"
+#include "AspectPeriodItem.h"
+#include "AspectReadings.h"
+#include "CalculateAspectPeriodTable.h"
+#include "FormatDateTime.h"
+#include "GlobalOptions.h"
+#include "Mediator.h"
+#include "Planets.h"
+#include "ThreadCreate.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QQmlEngine>
+
+namespace {
+
+const QColor gridColor("#7D7D7D");
+const QColor subdivisionColor("#292929");
+constexpr double secondsPerDay = 86400.0;
+
+// Days from the start day's midnight to the moment, as its own clock reads it.
+double wallClockDays(const QDate &start, const QDateTime &moment)
+{
+    return double(start.daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / (1000.0 * secondsPerDay);
+}
+
+} // namespace
+
+AspectPeriodTable::AspectPeriodTable(QQuickItem *parent)
+    : AspectPeriodTable(false, parent)
+{
+}
+
+AspectPeriodTable::AspectPeriodTable(bool print, QQuickItem *parent)
+    : QQuickPaintedItem(parent),
+      minColumnWidth(GlobalOptions::pixelSize() * 3.5f),
+      lineHeight(GlobalOptions::pixelSize() * 1.5f),
+      isPrint(print),
+      mediator(Mediator::instance())
+{
+    qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
+    // A report table computes with the data its report hands it, whatever is broadcast meanwhile.
+    if (!isPrint)
+        connect(mediator, &Mediator::dataUpdate, this, &AspectPeriodTable::updateData);
+    connect(this, &AspectPeriodTable::contentWidthChanged, this, &AspectPeriodTable::repaint);
+    setAntialiasing(true);
+}
+
+AspectPeriodTable::~AspectPeriodTable()
+{
+    Mediator::release();
+}
+
+void AspectPeriodTable::registerQmlType()
+{
+    qmlRegisterType<AspectPeriodTable>("AspectPeriodTable", 1, 0, "AspectPeriodTable");
+}
+
+void AspectPeriodTable::setContentWidth(float value)
+{
+    if (qFuzzyCompare(value, m_contentWidth))
+        return;
+    m_contentWidth = value;
+    emit contentWidthChanged();
+}
+
+void AspectPeriodTable::setContentHeight(float value)
+{
+    if (qFuzzyCompare(value, m_contentHeight))
+        return;
+    m_contentHeight = value;
+    emit contentHeightChanged();
+}
+
+QString AspectPeriodTable::dateStartText() const
+{
+    return m_dateStart.toString(dateFormat());
+}
+
+void AspectPeriodTable::setDateStartText(const QString &text)
+{
+    const QDate date = QDate::fromString(text, dateFormat());
+    if (date != m_dateStart)
+        m_dateStart = date;
+}
+
+QString AspectPeriodTable::dateEndText() const
+{
+    return m_dateEnd.toString(dateFormat());
+}
+
+void AspectPeriodTable::setDateEndText(const QString &text)
+{
+    const QDate date = QDate::fromString(text, dateFormat());
+    if (date != m_dateEnd)
+        m_dateEnd = date;
+}
+
+QVariant AspectPeriodTable::astroSettingsMap() const
+{
+    return astroSettings.toVariantMap();
+}
+
+void AspectPeriodTable::setAstroSettingsMap(const QVariant &map)
+{
+    astroSettings = AstroSettings::fromVariantMap(map);
+}
+
+AstroSettings AspectPeriodTable::settingsInUse() const
+{
+    return m_isCustom ? astroSettings : mediator->astroSettings(QString());
+}
+
+int AspectPeriodTable::bandRows(int id) const
+{
+    return m_maxLinePosition.value(id, 0) + 1;
+}
+
+bool AspectPeriodTable::calculate()
+{
+    const AstroSettings settings = settingsInUse();
+    const QList<int> ids = settings.planetIds(false);
+    if (!m_dateStart.isValid() || !m_dateEnd.isValid() || m_dateEnd < m_dateStart)
+        return false;
+    if ((!settings.majorAspects && !settings.minorAspects) || ids.isEmpty())
+        return false;
+
+    clearItems();
+    auto *worker = new CalculateAspectPeriodTable;
+    connect(worker, &CalculateAspectPeriodTable::result, this, &AspectPeriodTable::resultPeriod);
+    connect(worker, &CalculateAspectPeriodTable::currentProcces, this, &AspectPeriodTable::currentProccesCalculate);
+    auto *runner = new ThreadCreate(worker);
+    worker->setPersonalData(personal);
+    worker->setLocalData(local);
+    worker->setPartnerData(partner);
+    worker->setAstroSettings(settings);
+    emit startCalculate();
+    worker->setParameters(QDateTime(m_dateStart, QTime(0, 0)), QDateTime(m_dateEnd.addDays(1), QTime(0, 0)),
+                          m_step, m_typeTable, m_typeData);
+    newestRequest = runner->start();
+
+    m_planets = ids;
+    numRows = ids.size();
+    m_numColumn = int(m_dateStart.daysTo(m_dateEnd)) + 1;
+    updateLayout();
+    return true;
+}
+
+void AspectPeriodTable::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePosition, quint64 request)
+{
+    // A search started later is still running: its result is the one to show.
+    if (request != newestRequest)
+        return;
+    clearItems();
+    periods = asp;
+    m_maxLinePosition = maxLinePosition;
+    emit stopCalculate();
+    polish();
+    update();
+}
+
+void AspectPeriodTable::currentProccesCalculate(float percent)
+{
+    emit currentProccesChanged(percent < 100.0f ? QString::number(percent, 'f', 1) : QStringLiteral("100"));
+}
+
+void AspectPeriodTable::updateLayout()
+{
+    m_heightItem = lineHeight;
+    float height = topMargin + 2;
+    for (int id : qAsConst(m_planets))
+        height += bandRows(id) * m_heightItem;
+
+    const float width = float(boundingRect().width());
+    float contentW;
+    // With no day to show (before the first calculation) there is no column to stretch.
+    if (m_numColumn > 0 && width > (m_numColumn + 1) * minColumnWidth) {
+        m_widthItem = width / m_numColumn;
+        contentW = width;
+    } else {
+        m_widthItem = minColumnWidth;
+        contentW = m_numColumn * minColumnWidth + leftMargin + 2;
+    }
+    setContentWidth(contentW);
+    setContentHeight(height);
+}
+
+void AspectPeriodTable::arrange()
+{
+    updateLayout();
+    if (!isPrint && items.isEmpty())
+        placeBars(nullptr);
+}
+
+void AspectPeriodTable::updatePolish()
+{
+    arrange();
+}
+
+void AspectPeriodTable::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChanged(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        polish();
+}
+
+void AspectPeriodTable::paint(QPainter *painter)
+{
+    // On screen the layout was made when the item was polished; a report paints on the GUI thread.
+    if (isPrint)
+        updateLayout();
+    painter->setRenderHint(QPainter::Antialiasing);
+    drawGrid(painter);
+    if (isPrint)
+        placeBars(painter);
+}
+
+void AspectPeriodTable::drawGrid(QPainter *painter) const
+{
+    int subdivisions = 0;
+    if (minColumnWidth > 0) {
+        const float k = m_widthItem / minColumnWidth;
+        subdivisions = k >= 4 ? 4 : k >= 3 ? 3 : 0;
+    }
+    const QPen boundary(gridColor, 1, Qt::SolidLine);
+    const QPen subdivision(subdivisionColor, 1, Qt::SolidLine);
+    for (int c = 0; c <= m_numColumn; ++c) {
+        const double x = c * m_widthItem + leftMargin;
+        painter->setPen(boundary);
+        painter->drawLine(QPointF(x, topMargin), QPointF(x, m_contentHeight));
+        painter->setPen(subdivision);
+        for (int i = 1; i < subdivisions; ++i) {
+            const double xi = x + m_widthItem / subdivisions * i;
+            painter->drawLine(QPointF(xi, topMargin), QPointF(xi, m_contentHeight));
+        }
+    }
+    painter->setPen(boundary);
+    double y = topMargin;
+    for (int r = 0; r <= numRows && r <= m_planets.size(); ++r) {
+        if (r > 0)
+            y += bandRows(m_planets.at(r - 1)) * m_heightItem;
+        painter->drawLine(QPointF(leftMargin, y), QPointF(m_contentWidth, y));
+    }
+}
+
+QRectF AspectPeriodTable::barRectangle(int k) const
+{
+    const AspectPeriod &period = periods.at(k);
+    // A period of a point that has no band is placed in the first band.
+    const int band = qMax(0, m_planets.indexOf(period.id1));
+    double top = 0.5;
+    for (int b = 0; b < band && b < m_planets.size(); ++b)
+        top += bandRows(m_planets.at(b));
+
+    const double start = period.begin.date() < m_dateStart ? 0.0 : wallClockDays(m_dateStart, period.begin);
+    const double end = period.end.date() > m_dateEnd ? double(m_numColumn) : wallClockDays(m_dateStart, period.end);
+    return QRectF(leftMargin + m_widthItem * start, topMargin + m_heightItem * (period.linePosition + top),
+                  m_widthItem * (end - start), m_heightItem);
+}
+
+void AspectPeriodTable::placeBars(QPainter *painter)
+{
+    for (int k = 0; k < periods.size(); ++k) {
+        const QRectF rect = barRectangle(k);
+        if (isPrint) {
+            AspectPeriodItem bar(rect, periods.at(k));
+            bar.paint(painter);
+            continue;
+        }
+        auto *item = new AspectPeriodItem(k, periods.at(k), this);
+        item->setBarGeometry(rect.x(), rect.y(), rect.width(), rect.height());
+        connect(item, &AspectPeriodItem::itemClicked, this, &AspectPeriodTable::itemClicked);
+        connect(item, &AspectPeriodItem::itemEnter, this, &AspectPeriodTable::itemEnter);
+        connect(item, &AspectPeriodItem::itemLeave, this, &AspectPeriodTable::itemLeave);
+        items.append(item);
+    }
+}
+
+void AspectPeriodTable::clearItems()
+{
+    qDeleteAll(items);
+    items.clear();
+    selectedIndex = -1;
+}
+
+void AspectPeriodTable::repaint()
+{
+    clearItems();
+    polish();
+    update();
+}
+
+void AspectPeriodTable::setOriginCoordinate(float, float)
+{
+    update();
+}
+
+QString AspectPeriodTable::toolTipText(const AspectPeriod &period, int typeTable)
+{
+    const int first = typeTable == 0 ? period.id1 : period.id2;
+    const int second = typeTable == 0 ? period.id2 : period.id1;
+    const QString key = AspectDescriptionCommon().aspect(period.id).key;
+    return QStringLiteral("%1 %2 %3\n%4 - %5")
+        .arg(capitalize(Planets::keyName(first)), key, capitalize(Planets::keyName(second)),
+             formatDateTime(period.begin, DateTimeMin), formatDateTime(period.end, DateTimeMin));
+}
+
+void AspectPeriodTable::itemEnter(AspectPeriod asp, QPoint pos)
+{
+    emit openToolTip(pos, toolTipText(asp, m_typeTable));
+}
+
+void AspectPeriodTable::itemLeave()
+{
+    emit closeToolTip();
+}
+
+QString AspectPeriodTable::readingWithDates(const QString &reading, const AspectPeriod &period)
+{
+    static const QString titleOpen = QStringLiteral("<b><i>");
+    static const QString titleClose = QStringLiteral("</i></b>");
+    const int open = reading.indexOf(titleOpen);
+    const int close = open < 0 ? -1 : reading.indexOf(titleClose, open + titleOpen.size());
+    if (close < 0)
+        return reading;
+    const int titleStart = open + titleOpen.size();
+    const QString dates = QStringLiteral("%1 - %2").arg(formatDateTime(period.begin, DateTimeMin),
+                                                        formatDateTime(period.end, DateTimeMin));
+    return reading.left(titleStart) + QStringLiteral("<font size=\"5\" color=\"#fff\">")
+        + reading.mid(titleStart, close - titleStart) + QStringLiteral("</font>") + titleClose
+        + QStringLiteral("<br>") + dates + reading.mid(close + titleClose.size());
+}
+
+void AspectPeriodTable::itemClicked(int id, AspectPeriod asp)
+{
+    if (selectedIndex >= 0 && selectedIndex < items.size() && selectedIndex != id)
+        items.at(selectedIndex)->deselect();
+    selectedIndex = id;
+
+    Aspect aspect = asp;
+    aspect.begin = QDateTime();
+    aspect.end = QDateTime();
+    QString reading;
+    if (const auto readings = AspectReadings::open())
+        reading = readings->transitAspectText(aspect, m_typeTable != 0);
+    emit infoAspect(readingWithDates(reading, asp));
+    update();
+}
+
+void AspectPeriodTable::updateData(PersonalData pers, PersonalData localData, PersonalData partnerData, TypeUpdate type)
+{
+    if (type != UpdateAll && type != UpdateAspect)
+        return;
+    personal = pers;
+    local = localData;
+    partner = partnerData;
+    emit updateScene();
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "AspectPeriod.h"
+#include "AstroSettings.h"
+#include "PersonalData.h"
+#include "TypeUpdate.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QQuickPaintedItem>
+#include <QRectF>
+#include <QVariant>
+
+class AspectPeriodItem;
+class Mediator;
+
+// The aspect period table (QML type "AspectPeriodTable" 1.0): for a range of days, one bar per
+// period during which an aspect holds, over a grid of one column per day and one band of rows
+// per chart point (a band is one row deeper than the rows its periods take, and its bars sit
+// half a row down). The period search runs on a worker thread when the page calls calculate();
+// a new broadcast of the person's data is only kept until then. Bars are placed in wall-clock
+// days of the worker's frame (the local record's offset), so a change of summer time inside the
+// range moves no bar. Only the newest request's result is shown.
+//
+// On screen the bars are child items, made and placed on the GUI thread when the item is
+// polished, never while the scene graph paints. For reports the table is built in print mode
+// (see AspectPeriodTableWithHeaders) and draws its bars itself. GUI thread only; the worker and
+// its thread belong to their ThreadCreate.
+class AspectPeriodTable : public QQuickPaintedItem
+{
+    Q_OBJECT
+    Q_PROPERTY(float contentWidth READ contentWidth WRITE setContentWidth NOTIFY contentWidthChanged)
+    Q_PROPERTY(float contentHeight READ contentHeight NOTIFY contentHeightChanged)
+    Q_PROPERTY(int typeTable READ typeTable WRITE setTypeTable)
+    Q_PROPERTY(int step READ step WRITE setStep)
+    Q_PROPERTY(QString dateStart READ dateStartText WRITE setDateStartText)
+    Q_PROPERTY(QString dateEnd READ dateEndText WRITE setDateEndText)
+    Q_PROPERTY(float widthItem READ widthItem)
+    Q_PROPERTY(float heightItem READ heightItem)
+    Q_PROPERTY(int numColumn READ numColumn)
+    Q_PROPERTY(QList<int> planets READ planets)
+    Q_PROPERTY(QMap<int, int> maxLinePosition READ maxLinePosition)
+    Q_PROPERTY(int typeData READ typeData WRITE setTypeData)
+    Q_PROPERTY(QVariant astroSettings READ astroSettingsMap WRITE setAstroSettingsMap)
+    Q_PROPERTY(bool isCustom READ isCustom WRITE setIsCustom)
+
+public:
+    explicit AspectPeriodTable(QQuickItem *parent = nullptr);
+    // The report table: bars are painted with the table, never made as items.
+    AspectPeriodTable(bool isPrint, QQuickItem *parent);
+    ~AspectPeriodTable() override;
+
+    static void registerQmlType();
+
+    float contentWidth() const { return m_contentWidth; }
+    void setContentWidth(float value);
+    float contentHeight() const { return m_contentHeight; }
+    int typeTable() const { return m_typeTable; }
+    void setTypeTable(int value) { m_typeTable = value; }
+    int step() const { return m_step; }
+    void setStep(int value) { m_step = value; }
+    // Dates as text in the user's date order. A text that does not read gives an invalid date,
+    // and calculate() then refuses to run.
+    QString dateStartText() const;
+    void setDateStartText(const QString &text);
+    QString dateEndText() const;
+    void setDateEndText(const QString &text);
+    QDate dateStart() const { return m_dateStart; }
+    QDate dateEnd() const { return m_dateEnd; }
+    float widthItem() const { return m_widthItem; }
+    float heightItem() const { return m_heightItem; }
+    int numColumn() const { return m_numColumn; }
+    QList<int> planets() const { return m_planets; }
+    QMap<int, int> maxLinePosition() const { return m_maxLinePosition; }
+    int typeData() const { return m_typeData; }
+    void setTypeData(int value) { m_typeData = value; }
+    QVariant astroSettingsMap() const;
+    void setAstroSettingsMap(const QVariant &map);
+    bool isCustom() const { return m_isCustom; }
+    void setIsCustom(bool value) { m_isCustom = value; }
+
+    // Starts the period search for the range; false when it cannot run (a date that does not
+    // read, an end before the start, no aspect kind or no point enabled): nothing starts and the
+    // table shown stays as it is.
+    Q_INVOKABLE bool calculate();
+    // Called by the page on every scroll.
+    Q_INVOKABLE void setOriginCoordinate(float x, float y);
+
+    QList<AspectPeriod> aspectPeriods() const { return periods; }
+    // The bars on screen, in the order of aspectPeriods().
+    QList<AspectPeriodItem *> barItems() const { return items; }
+    int selectedBar() const { return selectedIndex; }
+    // Lays the table out and, on screen, makes the bars that are missing; done before every
+    // frame, and callable where no window renders the table.
+    void arrange();
+    // The rectangle of period k in the table's coordinates.
+    QRectF barRectangle(int k) const;
+    // The reading shown for a pressed bar: the reading's bold italic title enlarged and
+    // followed by the period's two moments; a reading without a whole title as it is.
+    static QString readingWithDates(const QString &reading, const AspectPeriod &period);
+    // The tooltip of a bar: its two points and the aspect, then its two moments.
+    static QString toolTipText(const AspectPeriod &period, int typeTable);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void startCalculate();
+    void stopCalculate();
+    void openToolTip(QPoint pos, QString info);
+    void closeToolTip();
+    void infoAspect(QString info);
+    void currentProccesChanged(QString percent);
+    void contentWidthChanged();
+    void contentHeightChanged();
+    void updateScene();
+
+private slots:
+    void updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type);
+    void resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePosition, quint64 request);
+    void itemEnter(AspectPeriod asp, QPoint pos);
+    void itemLeave();
+    void itemClicked(int id, AspectPeriod asp);
+    void repaint();
+    void currentProccesCalculate(float percent);
+
+protected:
+    virtual void updateLayout();
+    void updatePolish() override;
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    // The settings the search and the bands use: the table's own ones or the global ones.
+    AstroSettings settingsInUse() const;
+    void setContentHeight(float value);
+    // Rows of point id's band, the empty row included.
+    int bandRows(int id) const;
+    void drawGrid(QPainter *painter) const;
+    void placeBars(QPainter *painter);
+
+    QMap<int, int> m_maxLinePosition;
+    float m_widthItem = 0;
+    float m_heightItem = 0;
+    int numRows = 0;
+    int m_numColumn = 0;
+    QList<int> m_planets;
+    QDate m_dateStart;
+    QDate m_dateEnd;
+    float minColumnWidth;
+    float lineHeight;
+    float leftMargin = 0;
+    float topMargin = 0;
+    const bool isPrint;
+    QList<AspectPeriod> periods;
+    AstroSettings astroSettings;
+    bool m_isCustom = false;
+    Mediator *mediator;
+    QList<AspectPeriodItem *> items;
+    PersonalData personal;
+    PersonalData local;
+    PersonalData partner;
+    int m_typeTable = 0;
+    int m_step = 15;
+    float m_contentWidth = 0;
+    float m_contentHeight = 0;
+    int m_typeData = 0;
+    int selectedIndex = -1;
+    quint64 newestRequest = 0;
+
+private:
+    void clearItems();
+};

@@ -1,0 +1,118 @@
+#include "AspectPeriodTableWithHeaders.h"
+
+#include "FormatDateTime.h"
+#include "GlobalOptions.h"
+#include "Planets.h"
+
+#include <QEventLoop>
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+constexpr int reportStepMinutes = 60;
+} // namespace
+
+AspectPeriodTableWithHeaders::AspectPeriodTableWithHeaders()
+    : AspectPeriodTable(true, nullptr)
+{
+    m_step = reportStepMinutes;
+    m_isCustom = true;
+}
+
+void AspectPeriodTableWithHeaders::setPrintSize(float width, float height)
+{
+    printWidth = width;
+    printHeight = height;
+}
+
+void AspectPeriodTableWithHeaders::setReportPeriod(const AstroSettings &settings, const QDate &start, const QDate &end)
+{
+    m_dateStart = start;
+    m_dateEnd = end;
+    astroSettings = settings;
+    m_isCustom = true;
+}
+
+void AspectPeriodTableWithHeaders::setReportData(const PersonalData &personalData, const PersonalData &localData,
+                                                 const PersonalData &partnerData)
+{
+    m_step = reportStepMinutes;
+    personal = personalData;
+    local = localData;
+    partner = partnerData;
+}
+
+void AspectPeriodTableWithHeaders::setResultData(const QList<AspectPeriod> &result, const QMap<int, int> &rows)
+{
+    periods = result;
+    m_maxLinePosition = rows;
+}
+
+bool AspectPeriodTableWithHeaders::calculateAndWait()
+{
+    QEventLoop loop;
+    connect(this, &AspectPeriodTable::stopCalculate, &loop, &QEventLoop::quit);
+    if (!calculate())
+        return false;
+    loop.exec();
+    return true;
+}
+
+void AspectPeriodTableWithHeaders::updateLayout()
+{
+    m_planets = astroSettings.planetIds(false);
+    numRows = m_planets.size();
+    // A range that ends before it starts has no day to show.
+    m_numColumn = m_dateStart.isValid() && m_dateEnd.isValid() ? qMax(0, int(m_dateStart.daysTo(m_dateEnd)) + 1) : 0;
+    leftMargin = headerSize;
+    topMargin = headerSize;
+    int lines = 0;
+    for (int id : qAsConst(m_planets))
+        lines += bandRows(id);
+    // Without a point or a day only the captions and the frame lines are drawn.
+    m_heightItem = lineHeight = lines > 0 ? (printHeight - topMargin) / lines : 0;
+    m_widthItem = minColumnWidth = m_numColumn > 0 ? (printWidth - leftMargin) / m_numColumn : 0;
+    setContentWidth(printWidth);
+    setContentHeight(printHeight);
+}
+
+void AspectPeriodTableWithHeaders::paint(QPainter *painter)
+{
+    AspectPeriodTable::paint(painter);
+    drawDayCaptions(painter);
+    drawPointGlyphs(painter);
+}
+
+void AspectPeriodTableWithHeaders::drawDayCaptions(QPainter *painter) const
+{
+    painter->setPen(QPen(QColor("#7D7D7D"), 1, Qt::SolidLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->setFont(GlobalOptions::baseFont());
+    QDate day = m_dateStart;
+    for (int i = 0; i < m_numColumn; ++i) {
+        const QRectF cell(i * m_widthItem + leftMargin, 0, m_widthItem, topMargin);
+        painter->drawRect(cell);
+        painter->drawText(cell, Qt::AlignCenter, day.toString(dayMonthFormat()));
+        day = day.addDays(1);
+    }
+}
+
+void AspectPeriodTableWithHeaders::drawPointGlyphs(QPainter *painter) const
+{
+    const Planets colours;
+    const QPen frame(QColor("#7D7D7D"), 1, Qt::SolidLine);
+    QFont font(QStringLiteral("KelmarithFont"));
+    font.setPixelSize(GlobalOptions::pixelSize());
+    painter->setFont(font);
+    painter->setBrush(Qt::NoBrush);
+    float y = topMargin;
+    for (int id : qAsConst(m_planets)) {
+        const QRectF cell(0, y, leftMargin, bandRows(id) * m_heightItem);
+        painter->setPen(frame);
+        painter->drawRect(cell);
+        painter->setPen(colours.color(id));
+        painter->drawText(cell, Qt::AlignCenter, Planets::glyph(id));
+        y += cell.height();
+    }
+}
