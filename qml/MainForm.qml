@@ -90,8 +90,17 @@ Item {
                 x: pageX(0)
                 WidgetNatalChart { anchors.fill: parent }
             }
-            // WidgetAspectGrid
-            PageItem { id: pageAspects; objectName: "pageAspects"; x: pageX(1) }
+            PageItem {
+                id: pageAspects
+                objectName: "pageAspects"
+                x: pageX(1)
+                WidgetAspectGrid {
+                    objectName: "widgetAspectGrid"
+                    anchors.fill: parent
+                    // Its controls take no focus and no keys while another page is shown.
+                    enabled: mainForm.currentPage === 1
+                }
+            }
             PageItem {
                 id: pageEphemerisTable
                 objectName: "pageEphemerisTable"

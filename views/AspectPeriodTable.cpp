@@ -185,6 +185,7 @@ void AspectPeriodTable::updateLayout()
     }
     setContentWidth(contentW);
     setContentHeight(height);
+    emit layoutChanged();
 }
 
 void AspectPeriodTable::arrange()
@@ -342,9 +343,9 @@ void AspectPeriodTable::itemClicked(int id, AspectPeriod asp)
     Aspect aspect = asp;
     aspect.begin = QDateTime();
     aspect.end = QDateTime();
-    QString reading;
-    if (const auto readings = AspectReadings::open())
-        reading = readings->transitAspectText(aspect, m_typeTable != 0);
+    if (!readings)
+        readings = AspectReadings::make();
+    const QString reading = readings ? readings->transitAspectText(aspect, m_typeTable != 0) : QString();
     emit infoAspect(readingWithDates(reading, asp));
     update();
 }

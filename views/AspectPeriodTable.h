@@ -13,7 +13,10 @@
 #include <QRectF>
 #include <QVariant>
 
+#include <memory>
+
 class AspectPeriodItem;
+class AspectReadings;
 class Mediator;
 
 // The aspect period table (QML type "AspectPeriodTable" 1.0): for a range of days, one bar per
@@ -25,7 +28,8 @@ class Mediator;
 // range moves no bar. Only the newest request's result is shown.
 //
 // On screen the bars are child items, made and placed on the GUI thread when the item is
-// polished, never while the scene graph paints. For reports the table is built in print mode
+// polished, never while the scene graph paints. A pressed bar's reading comes from the installed
+// AspectReadings, held from the first press to the table's end. For reports the table is built in print mode
 // (see AspectPeriodTableWithHeaders) and draws its bars itself. GUI thread only; the worker and
 // its thread belong to their ThreadCreate.
 class AspectPeriodTable : public QQuickPaintedItem
@@ -37,11 +41,12 @@ class AspectPeriodTable : public QQuickPaintedItem
     Q_PROPERTY(int step READ step WRITE setStep)
     Q_PROPERTY(QString dateStart READ dateStartText WRITE setDateStartText)
     Q_PROPERTY(QString dateEnd READ dateEndText WRITE setDateEndText)
-    Q_PROPERTY(float widthItem READ widthItem)
-    Q_PROPERTY(float heightItem READ heightItem)
-    Q_PROPERTY(int numColumn READ numColumn)
-    Q_PROPERTY(QList<int> planets READ planets)
-    Q_PROPERTY(QMap<int, int> maxLinePosition READ maxLinePosition)
+    // The layout's values change together; the page binds its indicator to them.
+    Q_PROPERTY(float widthItem READ widthItem NOTIFY layoutChanged)
+    Q_PROPERTY(float heightItem READ heightItem NOTIFY layoutChanged)
+    Q_PROPERTY(int numColumn READ numColumn NOTIFY layoutChanged)
+    Q_PROPERTY(QList<int> planets READ planets NOTIFY layoutChanged)
+    Q_PROPERTY(QMap<int, int> maxLinePosition READ maxLinePosition NOTIFY layoutChanged)
     Q_PROPERTY(int typeData READ typeData WRITE setTypeData)
     Q_PROPERTY(QVariant astroSettings READ astroSettingsMap WRITE setAstroSettingsMap)
     Q_PROPERTY(bool isCustom READ isCustom WRITE setIsCustom)
@@ -114,6 +119,7 @@ signals:
     void currentProccesChanged(QString percent);
     void contentWidthChanged();
     void contentHeightChanged();
+    void layoutChanged();
     void updateScene();
 
 private slots:
@@ -165,6 +171,8 @@ protected:
     int m_typeData = 0;
     int selectedIndex = -1;
     quint64 newestRequest = 0;
+    // Made at the first press and kept, so the readings stay loaded while the table lives.
+    std::unique_ptr<AspectReadings> readings;
 
 private:
     void clearItems();

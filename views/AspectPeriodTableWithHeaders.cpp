@@ -75,6 +75,7 @@ void AspectPeriodTableWithHeaders::updateLayout()
     m_widthItem = minColumnWidth = m_numColumn > 0 ? (printWidth - leftMargin) / m_numColumn : 0;
     setContentWidth(printWidth);
     setContentHeight(printHeight);
+    emit layoutChanged();
 }
 
 void AspectPeriodTableWithHeaders::paint(QPainter *painter)

@@ -2,21 +2,23 @@
 
 namespace {
 
-AspectReadings::Source &installedSource()
+AspectReadings::Maker &installedMaker()
 {
-    static AspectReadings::Source source;
-    return source;
+    static AspectReadings::Maker maker;
+    return maker;
 }
 
 } // namespace
 
-void AspectReadings::setSource(Source source)
+AspectReadings::~AspectReadings() = default;
+
+void AspectReadings::install(Maker maker)
 {
-    installedSource() = std::move(source);
+    installedMaker() = std::move(maker);
 }
 
-std::unique_ptr<AspectReadings> AspectReadings::open()
+std::unique_ptr<AspectReadings> AspectReadings::make()
 {
-    const Source &source = installedSource();
-    return source ? source() : nullptr;
+    const Maker &maker = installedMaker();
+    return maker ? maker() : nullptr;
 }

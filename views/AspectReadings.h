@@ -8,24 +8,26 @@
 #include <functional>
 #include <memory>
 
-// The reading texts the aspect views show for a pressed aspect. The texts are made by the
-// readings, a level above the views, so the main window installs the source at start-up
-// (setSource). A view opens a use of it with open() and holds it as long as it needs the texts;
-// the source is free to share one readings controller between all uses. Without an installed
-// source open() gives null and a press shows no text. GUI thread only.
+// Where a chart view gets the reading text of one aspect. The readings live above the views, so
+// the program installs a maker of these at start-up (the main window's type registration); a
+// view makes one the first time it needs a text and keeps it until it is destroyed, so the
+// readings it holds stay in use exactly as long as the view. Without an installed maker no
+// reading is made. GUI thread.
 class AspectReadings
 {
 public:
-    using Source = std::function<std::unique_ptr<AspectReadings>()>;
+    using Maker = std::function<std::unique_ptr<AspectReadings>()>;
 
-    virtual ~AspectReadings() = default;
+    virtual ~AspectReadings();
 
-    // The reading of an aspect between transit points (personal false) or of a transit point to
-    // a natal point (personal true).
-    virtual QString transitAspectText(const Aspect &aspect, bool personal) const = 0;
-    // The reading of an aspect between a person's point and a partner's.
-    virtual QString synastryAspectText(const Planet &point, const Aspect &aspect, bool synastry) const = 0;
+    // The reading (HTML) of an aspect between a transiting and a natal point; personal false
+    // gives the general text.
+    virtual QString transitAspectText(const Aspect &aspect, bool personal) = 0;
+    // The reading (HTML) of an aspect between the person's point and the partner's.
+    virtual QString synastryAspectText(const Planet &point, const Aspect &aspect, bool synastry) = 0;
 
-    static void setSource(Source source);
-    static std::unique_ptr<AspectReadings> open();
+    // Installs the maker every later make() uses; an empty one makes none.
+    static void install(Maker maker);
+    // A new holder of the readings, or null when none is installed.
+    static std::unique_ptr<AspectReadings> make();
 };

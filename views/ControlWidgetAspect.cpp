@@ -226,8 +226,10 @@ QDateTime ControlWidgetAspect::momentAt(const QDate &start, float position)
     return wallClock(start.addDays(days), QTime(0, 0).addSecs(int(rest)));
 }
 
-void ControlWidgetAspect::updateData(PersonalData, PersonalData, PersonalData, TypeUpdate type)
+void ControlWidgetAspect::updateData(PersonalData, PersonalData, PersonalData partner, TypeUpdate type)
 {
-    if (type == UpdateAll || type == UpdateAspect)
-        emit updateScene();
+    if (type != UpdateAll && type != UpdateAspect)
+        return;
+    partnerEnabled = partner.isEnabled;
+    emit updateScene();
 }

@@ -76,6 +76,9 @@ public:
     float positionIndicatorDate() const { return m_positionIndicatorDate; }
     void setPositionIndicatorDate(float value);
 
+    // The partner's data are chosen and no partner is enabled.
+    Q_INVOKABLE bool isPartnerMissing() const { return m_typeData == 1 && !partnerEnabled; }
+
     // Days from the start day's midnight to the moment, by the clock.
     static float dayPosition(const QDate &start, const QDateTime &moment);
     // The moment of a day position: the start day plus whole days, at the time of day of the rest
@@ -111,5 +114,7 @@ private:
     QDate m_dateEnd;
     QDateTime m_dateAspectGrid;
     float m_positionIndicatorDate = 0;
+    // Until the first broadcast says otherwise, a partner is assumed.
+    bool partnerEnabled = true;
     const QList<int> steps{1, 5, 15, 30, 60};
 };

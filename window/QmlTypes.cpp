@@ -12,8 +12,8 @@
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
 #include "HorisontalTitleInTablePeriod.h"
-#include "InfoControlAspectReadings.h"
 #include "InfoControl.h"
+#include "InfoControlReadings.h"
 #include "NatalChart.h"
 #include "PlanetsObject.h"
 #include "ProjectionOnMap.h"
@@ -55,6 +55,8 @@ void registerQmlTypes()
     TablePlanetInfoSimple::registerQmlType();
     ControlWidgetWheel::registerQmlType();
     registerInfoControlSingleton();
+    // The aspect views read their aspects' texts from the shared readings controller.
+    InfoControlReadings::install();
     qmlRegisterType<ProjectionOnMap>("ProjectionOnMap", 1, 0, "ProjectionOnMap");
     EphemerisTable::registerQmlType();
     EphemerisChartQml::registerQmlType();
@@ -62,6 +64,4 @@ void registerQmlTypes()
     HorisontalTitleInTablePeriod::registerQmlType();
     VerticalTitleInTablePeriod::registerQmlType();
     ControlWidgetAspect::registerQmlType();
-    // The aspect views read their texts from the readings controller.
-    InfoControlAspectReadings::install();
 }

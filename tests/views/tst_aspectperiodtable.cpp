@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -122,12 +123,12 @@ struct RecordingReadings : AspectReadings
     static inline QList<bool> personalFlags;
     static inline QString text;
     RecordingReadings() { ++opened; }
-    QString transitAspectText(const Aspect &aspect, bool personal) const override
+    QString transitAspectText(const Aspect &aspect, bool personal) override
     {
         personalFlags << personal;
         return aspect.begin.isNull() && aspect.end.isNull() ? text : QStringLiteral("dates were handed on");
     }
-    QString synastryAspectText(const Planet &, const Aspect &, bool) const override { return QString(); }
+    QString synastryAspectText(const Planet &, const Aspect &, bool) override { return QString(); }
 };
 
 AspectPeriod squareOfMarsAndVenus()
@@ -382,7 +383,7 @@ private slots:
         RecordingReadings::opened = 0;
         RecordingReadings::personalFlags.clear();
         RecordingReadings::text = QStringLiteral("<p><b><i>Mars square Venus</i></b></p><p>Body.</p>");
-        AspectReadings::setSource([] { return std::unique_ptr<AspectReadings>(new RecordingReadings); });
+        AspectReadings::install([] { return std::unique_ptr<AspectReadings>(new RecordingReadings); });
         QSignalSpy info(&table, &AspectPeriodTable::infoAspect);
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(bar, &press);
@@ -397,8 +398,8 @@ private slots:
         QCoreApplication::sendEvent(table.barItems().at(1), &press);
         QCOMPARE(bar->alpha(), AspectPeriodItem::restAlpha);
         QCOMPARE(table.barItems().at(1)->alpha(), AspectPeriodItem::selectedAlpha);
-        QCOMPARE(RecordingReadings::opened, 2);
-        AspectReadings::setSource(nullptr);
+        QCOMPARE(RecordingReadings::opened, 1);
+        AspectReadings::install(nullptr);
     }
 
     // The title is only enlarged when the reading holds a whole one.
@@ -448,6 +449,34 @@ private slots:
         // The first caption cell's frame, and the Sun's glyph in its band's cell.
         QVERIFY(drawnNear(page, QPointF(60, 50)));
         QVERIFY(drawnNear(page, QPointF(25, 50 + table.heightItem() * (table.maxLinePosition().value(0) + 1) / 2), 6));
+    }
+
+    // A report painted before its search has ended shows the empty grid, never rows of its
+    // own; deleted while the search runs, it is not reached by the late result.
+    void reportPaintedBeforeItsResult()
+    {
+        auto table = std::make_unique<AspectPeriodTableWithHeaders>();
+        table->setPrintSize(400, 300);
+        table->setReportPeriod(majorAspectsOf({0, 1, 2, 3, 4}), QDate(2024, 3, 1), QDate(2024, 3, 31));
+        table->setReportData(person, here, PersonalData());
+        QSignalSpy stopped(table.get(), &AspectPeriodTable::stopCalculate);
+        QVERIFY(table->calculate());
+        QImage page(400, 300, QImage::Format_ARGB32);
+        page.fill(Qt::black);
+        QPainter painter(&page);
+        table->paint(&painter);
+        painter.end();
+        QCOMPARE(stopped.count(), 0);
+        // Five bands of one row each, the Sun's glyph in the middle of the first.
+        QVERIFY(drawnNear(page, QPointF(25, 75), 6));
+        // Grid lines are grey; a bar would bring its aspect's colour.
+        for (int y = 51; y < 300; ++y)
+            for (int x = 51; x < 400; ++x) {
+                const QColor c = page.pixelColor(x, y);
+                QVERIFY(c.red() == c.green() && c.green() == c.blue());
+            }
+        table.reset();
+        QTest::qWait(1500);
     }
 
     // A cached result paints without any search; a preview without data paints the empty grid.

@@ -59,11 +59,14 @@ const char typeHarness[] = R"(
 import QtQuick 2.5
 import AstroCustom 1.0
 import AspectDesc 1.0
+import AspectPeriodTable 1.0
 import ChooseCity 1.0
+import ControlWidgetAspect 1.0
 import ControlWidgetWheel 1.0
 import EphemerisChart 1.0
 import EphemerisTable 1.0
 import GlobalEnums 1.0
+import HorisontalTitleInTablePeriod 1.0
 import ManageFormatDateTime 1.0
 import NatalChart 1.0
 import Planets 1.0
@@ -71,6 +74,7 @@ import ProjectionOnMap 1.0
 import ReturnDatePlanets 1.0
 import TablePlanetInfo 1.0
 import TimeZone 1.0
+import VerticalTitleInTablePeriod 1.0
 QtObject {
     property QtObject custom: AstroCustom {}
     property QtObject aspects: AspectDesc {}
@@ -84,6 +88,10 @@ QtObject {
     property QtObject planetTable: TablePlanetInfo { typePlanetPosition: GlobalEnums.PersonalTransit; color: "#ffffff" }
     property QtObject wheel: NatalChart { typeNatal: GlobalEnums.Personal; indexAlignNatal: 1 }
     property QtObject map: ProjectionOnMap { indexStyle: 2 }
+    property QtObject periodTable: AspectPeriodTable { typeTable: 1; step: 60; isCustom: true }
+    property QtObject dayCaptions: HorisontalTitle { numColumn: 31 }
+    property QtObject pointGlyphs: VerticalTitle { heightItem: 12 }
+    property QtObject aspectsPage: ControlWidgetAspect { stepIndex: 7 }
     property int mapGroup: GlobalEnums.Map
     property string dateFormat: FormatDateTime.formatDate
 }
@@ -172,6 +180,10 @@ private slots:
         QCOMPARE(wheel->property("listStyle").toStringList().size(), 2);
         QCOMPARE(object->property("wheelPage").value<QObject *>()->property("listTypeNatal").toStringList().size(), 6);
         QCOMPARE(object->property("planetTable").value<QObject *>()->property("typePlanetPosition").toInt(), 3);
+        QCOMPARE(object->property("periodTable").value<QObject *>()->property("step").toInt(), 60);
+        QCOMPARE(object->property("dayCaptions").value<QObject *>()->property("numColumn").toInt(), 31);
+        QCOMPARE(object->property("pointGlyphs").value<QObject *>()->property("heightItem").toFloat(), 12.0f);
+        QCOMPARE(object->property("aspectsPage").value<QObject *>()->property("stepIndex").toInt(), 4);
         QVERIFY(!object->property("dateFormat").toString().isEmpty());
         QCOMPARE(object->property("ephemerisTable").value<QObject *>()->property("month").toInt(), 2);
         QCOMPARE(object->property("ephemerisChart").value<QObject *>()->property("typeStep").toInt(), 2);

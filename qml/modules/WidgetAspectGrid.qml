@@ -1,0 +1,210 @@
+import QtQuick 2.5
+import QtQuick.Controls 1.4
+import ControlWidgetAspect 1.0
+import "../controls"
+
+// The aspects page: the range, table type, search step and data source above the aspect period
+// table; below it the moment of the aspect grid and the reading of the last pressed aspect.
+// The controller keeps every choice; "Calculate" hands them to the table.
+Item {
+    id: root
+
+    readonly property real rowHeight: apWin.p * 2
+    readonly property var typeNames: [qsTr("Common position"), qsTr("Natal - Transit position")]
+    readonly property var dataNames: [qsTr("Personal"), qsTr("Partner")]
+
+    // The fields and boxes show the controller's values.
+    function takeChoices() {
+        startField.value = control.dateStart
+        endField.value = control.dateEnd
+        gridDateField.value = control.dateAspectGrid
+        typeBox.currentIndex = control.typeTable
+        stepBox.currentIndex = control.stepIndex
+        dataBox.currentIndex = control.typeData
+        periodTable.positionIndicatorDate = control.positionIndicatorDate
+    }
+
+    function calculate() {
+        control.dateStart = startField.value
+        control.dateEnd = endField.value
+        control.typeTable = typeBox.currentIndex
+        control.stepIndex = stepBox.currentIndex
+        control.typeData = dataBox.currentIndex
+        if (control.isInformationDisplay) {
+            tooBig.show()
+            return
+        }
+        if (!periodTable.calculate(control.dateStart, control.dateEnd, control.typeTable, control.step,
+                                   control.typeData)) {
+            incorrectSettings.show()
+            return
+        }
+        control.isInformationDisplay = true
+    }
+
+    ControlWidgetAspect {
+        id: control
+        objectName: "aspectControl"
+        onDateStartChanged: startField.value = control.dateStart
+        onDateEndChanged: endField.value = control.dateEnd
+        onDateAspectGridChanged: gridDateField.value = control.dateAspectGrid
+        onPositionIndicatorDateChanged: periodTable.positionIndicatorDate = control.positionIndicatorDate
+        onUpdateScene: {
+            startField.value = control.dateStart
+            endField.value = control.dateEnd
+            gridDateField.value = control.dateAspectGrid
+        }
+    }
+
+    Component.onCompleted: takeChoices()
+
+    Row {
+        id: choices
+        x: apWin.ppp * 5
+        height: root.rowHeight
+        spacing: apWin.ppp * 7
+
+        Text {
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("Start:")
+            color: apWin.colorText1
+            font.pixelSize: apWin.p
+        }
+        DateTimeEdit {
+            id: startField
+            objectName: "periodStart"
+            width: apWin.p * 7
+            height: parent.height
+        }
+        Text {
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("End:")
+            color: apWin.colorText1
+            font.pixelSize: apWin.p
+        }
+        DateTimeEdit {
+            id: endField
+            objectName: "periodEnd"
+            width: apWin.p * 7
+            height: parent.height
+        }
+        ComboBox {
+            id: typeBox
+            objectName: "periodType"
+            width: apWin.p * 13
+            height: parent.height
+            style: comboStl
+            model: root.typeNames
+        }
+        ComboBox {
+            id: stepBox
+            objectName: "periodStep"
+            width: apWin.p * 6
+            height: parent.height
+            style: comboStl
+            model: control.modelStep
+        }
+        ComboBox {
+            id: dataBox
+            objectName: "periodData"
+            width: apWin.p * 7
+            height: parent.height
+            style: comboStl
+            model: root.dataNames
+            onActivated: {
+                control.typeData = index
+                if (control.isPartnerMissing())
+                    mesInfoChoosePartner.show()
+            }
+        }
+        Button {
+            objectName: "periodCalculate"
+            height: parent.height
+            style: btnStl
+            text: qsTr("Calculate")
+            enabled: !periodTable.calculating
+            onClicked: root.calculate()
+        }
+    }
+
+    WidgetAspectPeriodTable {
+        id: periodTable
+        objectName: "periodTablePage"
+        anchors.top: choices.bottom
+        anchors.topMargin: apWin.ppp * 7
+        width: parent.width
+        height: (parent.height - choices.height) * 0.55
+        onIndicatorMoved: control.positionIndicatorDate = position
+        onInfoAspect: reading.text = info
+    }
+
+    Row {
+        id: gridMoment
+        anchors.top: periodTable.bottom
+        anchors.topMargin: apWin.ppp * 7
+        x: apWin.ppp * 5
+        height: root.rowHeight
+        spacing: apWin.ppp * 7
+
+        Text {
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("Date:")
+            color: apWin.colorText1
+            font.pixelSize: apWin.p
+        }
+        DateTimeEdit {
+            id: gridDateField
+            objectName: "gridDate"
+            width: apWin.p * 11
+            height: parent.height
+            type: typeDate.dateTime
+        }
+        Button {
+            objectName: "gridShow"
+            height: parent.height
+            style: btnStl
+            text: qsTr("Show")
+            onClicked: control.dateAspectGrid = gridDateField.value
+        }
+    }
+
+    Rectangle {
+        id: readingPane
+        anchors.top: gridMoment.bottom
+        anchors.topMargin: apWin.ppp * 7
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        width: parent.width / 2
+        color: apWin.colorDialog
+        radius: apWin.ppp * 3
+        border.width: apWin.ppp
+        border.color: apWin.colorBorder
+
+        TextInfo {
+            id: reading
+            objectName: "aspectReading"
+            anchors.fill: parent
+            anchors.margins: apWin.ppp * 10
+        }
+    }
+
+    MessageBox {
+        id: tooBig
+        objectName: "periodTooBig"
+        anchors.fill: parent
+        textTitle: qsTr("Warning")
+        textInfo: qsTr("Period too big!")
+        onOk: root.calculate()
+    }
+
+    MessageBox {
+        id: incorrectSettings
+        objectName: "periodIncorrectSettings"
+        anchors.fill: parent
+        textTitle: qsTr("Warning")
+        textInfo: qsTr("Incorrect settings")
+    }
+}
