@@ -15,13 +15,12 @@
 
 namespace {
 // The content of the one selected frame of the page; null for none, several or an empty frame.
-CREPageItem *selectedContent(ReportPage *page, bool *single)
+CREPageItem *selectedContent(ReportPage *page)
 {
     QList<CREPageItem *> selected;
     if (page)
         page->frameItems(selected, false);
-    *single = selected.size() == 1;
-    return *single ? selected.first()->content : nullptr;
+    return selected.size() == 1 ? selected.first()->content : nullptr;
 }
 
 void followNatalType(const ItemPropertyRows &table, const QVector<CPWItem *> &rows)
@@ -35,8 +34,7 @@ void followNatalType(const ItemPropertyRows &table, const QVector<CPWItem *> &ro
 void CReportCreator::OnPageSelectionChanged()
 {
     ReportPage *page = editor->currentPage();
-    bool single = false;
-    CREPageItem *content = selectedContent(page, &single);
+    CREPageItem *content = selectedContent(page);
     if (!content) {
         propList->clearRows();
     } else {
@@ -52,8 +50,7 @@ void CReportCreator::OnPageSelectionChanged()
 void CReportCreator::OnPropertyChanged()
 {
     ReportPage *page = editor->currentPage();
-    bool single = false;
-    CREPageItem *content = selectedContent(page, &single);
+    CREPageItem *content = selectedContent(page);
     if (!content)
         return;
     const QVector<CPWItem *> &rows = propList->currentRows();
@@ -66,13 +63,10 @@ void CReportCreator::OnPropertyChanged()
 
     // The chart items calculate anew with the changed properties when next painted.
     if (ReportChartData *data = content->chartData) {
-        if (table.staleCache() == ItemPropertyRows::EphemerisCache) {
-            data->ephemerisCache.clear();
-            data->ephemerisDatesCache.clear();
-        } else if (table.staleCache() == ItemPropertyRows::PeriodCache) {
-            data->periodCache.clear();
-            data->periodLinesCache.clear();
-        }
+        if (table.staleCache() == ItemPropertyRows::EphemerisCache)
+            data->clearEphemerisCache();
+        else if (table.staleCache() == ItemPropertyRows::PeriodCache)
+            data->clearPeriodCache();
     }
 
     if (table.fieldPicked(rows)) {

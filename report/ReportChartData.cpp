@@ -64,6 +64,18 @@ QDateTime ReportChartData::returnMoment(int entryNumber) const
     return dateTime();
 }
 
+void ReportChartData::clearEphemerisCache()
+{
+    ephemerisCache.clear();
+    ephemerisDatesCache.clear();
+}
+
+void ReportChartData::clearPeriodCache()
+{
+    periodCache.clear();
+    periodLinesCache.clear();
+}
+
 void ReportChartData::setAppPersonalData(const PersonalData &data)
 {
     m_appPersonal = data;

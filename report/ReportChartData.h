@@ -52,6 +52,11 @@ public:
     // does not reach (an entry removed after the item chose it).
     QDateTime returnMoment(int entryNumber) const;
 
+    // The ephemeris series of the Table and Graph items, or the aspect periods, are computed
+    // anew when next painted (an item's properties changed).
+    void clearEphemerisCache();
+    void clearPeriodCache();
+
     // -1 never chosen, 0 the application person, 1 the report's own person and local data.
     int personalIndex() const { return m_personalIndex; }
     // 0 .. n-1 the application partner there, n the report's own partner, -1 none.
