@@ -259,6 +259,8 @@ private slots:
         add("Full Name", "Alignement", 1, "alignment", 4);
         add("Full Name", "Frame", 1, "frameLine", 1);
         add("Full Name", "Frame Color", blue, "frameColor", blue);
+        add("type 3", "Font", QVariant(), "bold", true);
+        add("type 4", "Color", red, "color", red);
         add("type 5", "Alignement", 2, "alignment", 2);
         add("type 7", "Image #", 4, "listIndex", 4);
         add("type 7", "Alignement", 1, "alignment", 4);
