@@ -177,6 +177,8 @@ Item {
         anchors.topMargin: apWin.ppp * 7
         anchors.bottom: parent.bottom
         anchors.right: parent.right
+        // Clear of the window's edge strip.
+        anchors.rightMargin: apWin.ppp * 10
         width: parent.width / 2
         color: apWin.colorDialog
         radius: apWin.ppp * 3
