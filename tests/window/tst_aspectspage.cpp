@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 // The aspects page of the main window: the range checked before the search, the table and its
@@ -42,6 +43,9 @@ private slots:
         view->resize(1280, 800);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // The start-up questions lie over the pages.
+        for (const char *box : {"mesInfoInNow", "mesInfoCorrectData", "mesNotice"})
+            QVERIFY(QMetaObject::invokeMethod(item(box), "hide"));
         click("buttonAspects");
         QVERIFY(table());
     }
@@ -105,6 +109,32 @@ private slots:
         click("gridShow");
         QCOMPARE(control->property("dateAspectGrid").toString(), QStringLiteral("31.03.2024 02:30:00"));
         QVERIFY(qAbs(control->property("positionIndicatorDate").toDouble() - (30 + 2.5 / 24)) < 1e-5);
+    }
+
+    // Dragging the line sets the indicator's day position from where it is let go, kept inside
+    // the table.
+    void draggingTheIndicator()
+    {
+        QObject *control = item("aspectControl");
+        control->setProperty("positionIndicatorDate", 1.0);
+        auto *indicator = qobject_cast<QQuickItem *>(item("periodIndicator"));
+        QVERIFY(indicator && indicator->isVisible());
+        const QPoint grip = indicator->mapToScene(QPointF(indicator->width() / 2, indicator->height() / 2)).toPoint();
+        const double column = table()->widthItem();
+        const QPoint target = grip + QPoint(int(std::lround(4.5 * column)), 0);
+        QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(view.get(), grip + QPoint(10, 0));
+        QTest::mouseMove(view.get(), target);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, target);
+        QVERIFY2(qAbs(control->property("positionIndicatorDate").toDouble() - 5.5) < 1.5 / column,
+                 qPrintable(control->property("positionIndicatorDate").toString()));
+        QCOMPARE(item("gridDate")->property("value").toString().left(10), QStringLiteral("06.03.2024"));
+
+        QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, target);
+        QTest::mouseMove(view.get(), target - QPoint(10, 0));
+        QTest::mouseMove(view.get(), target - QPoint(int(10 * column), 0));
+        QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, target - QPoint(int(10 * column), 0));
+        QCOMPARE(control->property("positionIndicatorDate").toDouble(), 0.0);
     }
 
     // A pressed bar's reading comes from the readings controller.
