@@ -149,6 +149,11 @@ Header readHeader(QDataStream &in, quint32 &version)
     return version > LayoutFiles::currentVersion ? Header::Newer : Header::Ours;
 }
 
+QString newerVersion()
+{
+    return tr("it was written by a newer version of the program");
+}
+
 QString damaged(const QString &fileName, const QString &reason)
 {
     return tr("The layout file \"%1\" cannot be used (%2); the default layout is used in its place.")
@@ -167,7 +172,7 @@ QString readLayout(const QString &path, LayoutSetting &layout)
     switch (readHeader(in, version)) {
     case Header::Empty: return tr("it is empty");
     case Header::Foreign: return tr("it is not a reading layout file");
-    case Header::Newer: return tr("it was written by a newer version of the program");
+    case Header::Newer: return newerVersion();
     default: break;
     }
     layout.name = QFileInfo(path).completeBaseName();
@@ -181,17 +186,24 @@ QString readLayout(const QString &path, LayoutSetting &layout)
     return {};
 }
 
-// Stale files are deleted only when they are layouts this program reads: a newer program's
-// layout or some other file that happens to carry the suffix is never destroyed.
+// A file is replaced or deleted only when it is a layout this program reads whole: a newer
+// program's layout, a damaged one or some other file that happens to carry the suffix is never
+// destroyed.
 bool isOwnLayoutFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QDataStream in(&file);
-    in.setVersion(streamVersion);
-    quint32 version = 0;
-    return readHeader(in, version) == Header::Ours;
+    LayoutSetting layout;
+    return readLayout(path, layout).isEmpty();
+}
+
+// A file that is no usable layout, but no newer program's either, goes out of the way under a
+// name of its own, so that nothing written later takes its place before anyone looked at it.
+// Returns the new name, or an empty text when it could not be moved.
+QString setAside(const QString &path)
+{
+    QString aside = path + QStringLiteral(".damaged");
+    for (int number = 2; QFileInfo::exists(aside); ++number)
+        aside = path + QStringLiteral(".damaged%1").arg(number);
+    return QFile::rename(path, aside) ? aside : QString();
 }
 
 QStringList layoutFileNames(const QDir &dir)
@@ -220,11 +232,22 @@ QStringList LayoutFiles::readLayoutFiles(QList<LayoutSetting> &out)
         return {tr("The layout folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder()))};
     for (const QString &fileName : layoutFileNames(dir)) {
         LayoutSetting layout;
-        const QString problem = readLayout(dir.filePath(fileName), layout);
-        if (problem.isEmpty())
+        const QString path = dir.filePath(fileName);
+        const QString problem = readLayout(path, layout);
+        if (problem.isEmpty()) {
             out.append(layout);
-        else
-            errors.append(damaged(dir.filePath(fileName), problem));
+            continue;
+        }
+        QString message = damaged(path, problem);
+        // A newer program's layout is no damage, and a file this user may not read is not ours
+        // to move.
+        if (problem != newerVersion() && QFileInfo(path).isReadable()) {
+            const QString aside = setAside(path);
+            message += QLatin1Char(' ')
+                + (aside.isEmpty() ? tr("It could not be moved aside and is left as it is.")
+                                   : tr("It was kept as \"%1\".").arg(QDir::toNativeSeparators(aside)));
+        }
+        errors.append(message);
     }
     return errors;
 }
@@ -240,6 +263,12 @@ QStringList LayoutFiles::writeLayoutFiles(const QList<LayoutSetting> &layouts)
         const QString fileName = layout.name + suffix();
         stale.removeOne(fileName);
         QSaveFile file(dir.filePath(fileName));
+        if (QFileInfo::exists(file.fileName()) && !isOwnLayoutFile(file.fileName())) {
+            errors.append(tr("The layout \"%1\" was not saved: \"%2\" is not a layout this program can read, "
+                             "and it is left as it is.")
+                              .arg(layout.name, QDir::toNativeSeparators(file.fileName())));
+            continue;
+        }
         if (file.open(QIODevice::WriteOnly)) {
             QDataStream out(&file);
             out.setVersion(streamVersion);

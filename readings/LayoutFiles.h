@@ -19,11 +19,12 @@ QString suffix();
 
 // Replaces out with every layout in the folder, in name order. Returns one message per file
 // that could not be read; such a file gives no layout, so the reading falls back to the
-// built-in default layout.
+// built-in default layout. A damaged file is renamed with ".damaged" added, so that no layout
+// saved later replaces it; a newer program's layout stays where it is.
 QStringList readLayoutFiles(QList<LayoutSetting> &out);
 // Makes the folder hold exactly these layouts. Files of layouts no longer listed are deleted
-// only after every layout was written, and never a file that is not a layout this program can
-// read. Returns one message per failure; empty when all went well.
+// only after every layout was written, and no file is replaced or deleted that is not a layout
+// this program reads whole. Returns one message per failure; empty when all went well.
 QStringList writeLayoutFiles(const QList<LayoutSetting> &layouts);
 
 // The pieces of the two above. The readers return false, with the stream's status set, when

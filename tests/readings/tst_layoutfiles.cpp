@@ -299,6 +299,55 @@ private slots:
         QCOMPARE(read.first().name, QStringLiteral("good"));
     }
 
+    // A damaged layout is moved aside whole when it is read, and no later save replaces or
+    // deletes it; a newer program's layout stays in place and is never overwritten either.
+    void damagedFileKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("movedAside");
+        LayoutSetting good;
+        LayoutCatalogue::makeDefaultLayout(good);
+        QVERIFY(LayoutFiles::writeLayoutFiles({good}).isEmpty());
+        const QByteArray whole = readBytes(layoutPath(QString()));
+        wipeFolder();
+        QTest::newRow("truncated") << whole.left(whole.size() - 40) << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("not a layout") << QByteArray("my own notes") << true;
+        QTest::newRow("newer version") << header(LayoutFiles::magic, 4) + QByteArray("future data") << false;
+    }
+    void damagedFileKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, movedAside);
+        const QString path = layoutPath(QStringLiteral("mine"));
+        QVERIFY(writeBytes(path, bytes));
+        const QString aside = path + QStringLiteral(".damaged");
+        // An earlier damaged copy is not replaced either.
+        QVERIFY(writeBytes(aside, "older damage"));
+
+        QList<LayoutSetting> read;
+        const QStringList errors = LayoutFiles::readLayoutFiles(read);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(read.isEmpty());
+        const QString kept = movedAside ? aside + QStringLiteral("2") : path;
+        QCOMPARE(QFile::exists(path), !movedAside);
+        QCOMPARE(readBytes(kept), bytes);
+        QCOMPARE(readBytes(aside), QByteArray("older damage"));
+        if (movedAside)
+            QVERIFY2(errors.first().contains(QDir::toNativeSeparators(kept)), qPrintable(errors.first()));
+
+        // Saving a layout of that name and then none at all leaves the kept bytes alone.
+        LayoutSetting mine;
+        mine.name = QStringLiteral("mine");
+        LayoutCatalogue::makeDefaultLayout(mine);
+        const QStringList saved = LayoutFiles::writeLayoutFiles({mine});
+        QCOMPARE(saved.size(), movedAside ? 0 : 1);
+        QCOMPARE(readBytes(kept), bytes);
+        QCOMPARE(LayoutFiles::writeLayoutFiles({}), QStringList());
+        QCOMPARE(readBytes(kept), bytes);
+        QCOMPARE(QFile::exists(path), !movedAside);
+    }
+
     // Stale layouts go only once every layout is safely written, and never a file that is not
     // one of ours.
     void staleFiles()
