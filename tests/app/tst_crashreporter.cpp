@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <sys/mman.h>
+
 namespace {
 
 const char crashSwitch[] = "--crash";
@@ -24,8 +26,10 @@ int crash(const QString &folder, const QString &how, bool uninstall)
     if (uninstall)
         CrashReporter::uninstall();
     if (how == "segfault") {
-        volatile int *nowhere = nullptr;
-        *nowhere = 1;
+        // A page that may not be touched, not a null pointer: the undefined-behaviour checker
+        // would end the process on the null store before the signal came.
+        void *page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int *>(page) = 1;
     } else if (how == "abort") {
         std::abort();
     } else if (how == "fpe") {

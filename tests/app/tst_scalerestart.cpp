@@ -177,7 +177,8 @@ private slots:
         for (int phase = 0; phase < 2; ++phase) {
             if (phase == 1) {
                 ending.process.terminate();
-                QVERIFY(ending.process.waitForFinished(10000));
+                // The ending copy saves before it goes, slowly in a sanitized build.
+                QVERIFY(ending.process.waitForFinished(30000));
             }
             Copy refused(m_environment, {});
             QVERIFY(refused.process.waitForFinished(15000));
