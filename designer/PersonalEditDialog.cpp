@@ -40,6 +40,55 @@ QComboBox *sideBox(const char *name, const QString &first, const QString &second
     return box;
 }
 
+} // namespace
+
+// One place's coordinate fields: the degrees as typed and north/south, west/east.
+struct CoordinateFields
+{
+    QLineEdit *&latitude;
+    QComboBox *&latitudeSide;
+    QLineEdit *&longitude;
+    QComboBox *&longitudeSide;
+
+    // Two rows (caption, field, side box) from row 0 of the grid; the widgets get the object
+    // names the style sheet and the tests look them up by.
+    void build(QGridLayout *grid, QWidget *parent, const char *fieldSuffix, const char *captionSuffix)
+    {
+        const auto field = [fieldSuffix](const char *base) { return QByteArray(base).append(fieldSuffix); };
+        const auto caption = [captionSuffix](const char *base) { return QByteArray(base).append(captionSuffix); };
+        grid->addWidget(label(PersonalEditDialog::tr("Latitude:"), caption("pLLatitude").constData(), parent), 0, 0);
+        latitude = named<QLineEdit>(field("pLEditLatitude").constData(), parent);
+        grid->addWidget(latitude, 0, 1);
+        latitudeSide = sideBox(field("pCBoxLatitude").constData(), PersonalEditDialog::tr("North"),
+                               PersonalEditDialog::tr("South"), parent);
+        grid->addWidget(latitudeSide, 0, 2);
+        grid->addWidget(label(PersonalEditDialog::tr("Longitude:"), caption("pLLongitude").constData(), parent), 1, 0);
+        longitude = named<QLineEdit>(field("pLEditLongitude").constData(), parent);
+        grid->addWidget(longitude, 1, 1);
+        longitudeSide = sideBox(field("pCBoxLongitude").constData(), PersonalEditDialog::tr("West"),
+                                PersonalEditDialog::tr("East"), parent);
+        grid->addWidget(longitudeSide, 1, 2);
+    }
+
+    void show(const PersonalData &record) const
+    {
+        latitude->setText(record.latitudeData);
+        longitude->setText(record.longitudeData);
+        latitudeSide->setCurrentIndex(record.latitudeSide != 0 ? 1 : 0);
+        longitudeSide->setCurrentIndex(record.longitudeSide != 0 ? 1 : 0);
+    }
+
+    void take(PersonalData &record) const
+    {
+        record.latitudeData = latitude->text();
+        record.longitudeData = longitude->text();
+        record.latitudeSide = latitudeSide->currentIndex();
+        record.longitudeSide = longitudeSide->currentIndex();
+    }
+};
+
+namespace {
+
 // The offset stored for what the boxes show: the record's own when the user left the boxes as
 // they were shown, else the boxes' one, which is then the record's typed offset.
 void takeOffset(PersonalData &target, const PersonalData &shown, float boxesShown, const UtcWidget *boxes)
@@ -109,16 +158,7 @@ void PersonalEditDialog::setupForm()
 
     auto *place = new QGridLayout;
     place->setObjectName(QStringLiteral("gridLayout_2"));
-    place->addWidget(label(tr("Latitude:"), "pLLatitude", this), 0, 0);
-    pLEditLatitude = named<QLineEdit>("pLEditLatitude", this);
-    place->addWidget(pLEditLatitude, 0, 1);
-    pCBoxLatitude = sideBox("pCBoxLatitude", tr("North"), tr("South"), this);
-    place->addWidget(pCBoxLatitude, 0, 2);
-    place->addWidget(label(tr("Longitude:"), "pLLongitude", this), 1, 0);
-    pLEditLongitude = named<QLineEdit>("pLEditLongitude", this);
-    place->addWidget(pLEditLongitude, 1, 1);
-    pCBoxLongitude = sideBox("pCBoxLongitude", tr("West"), tr("East"), this);
-    place->addWidget(pCBoxLongitude, 1, 2);
+    birthPlace().build(place, this, "", "");
     grid->addLayout(place, 6, 0, 1, 3);
 
     grid->addWidget(label(tr("UTC:"), "label", this), 7, 0);
@@ -147,16 +187,7 @@ void PersonalEditDialog::setupForm()
     pFrameData->setFrameShape(QFrame::StyledPanel);
     pFrameData->setFrameShadow(QFrame::Raised);
     auto *locationGrid = new QGridLayout(pFrameData);
-    locationGrid->addWidget(label(tr("Latitude:"), "pLLatitude_2", pFrameData), 0, 0);
-    pLEditLatitudeLocation = named<QLineEdit>("pLEditLatitudeLocation", pFrameData);
-    locationGrid->addWidget(pLEditLatitudeLocation, 0, 1);
-    pCBoxLatitudeLocation = sideBox("pCBoxLatitudeLocation", tr("North"), tr("South"), pFrameData);
-    locationGrid->addWidget(pCBoxLatitudeLocation, 0, 2);
-    locationGrid->addWidget(label(tr("Longitude:"), "pLLongitude_2", pFrameData), 1, 0);
-    pLEditLongitudeLocation = named<QLineEdit>("pLEditLongitudeLocation", pFrameData);
-    locationGrid->addWidget(pLEditLongitudeLocation, 1, 1);
-    pCBoxLongitudeLocation = sideBox("pCBoxLongitudeLocation", tr("West"), tr("East"), pFrameData);
-    locationGrid->addWidget(pCBoxLongitudeLocation, 1, 2);
+    currentPlace().build(locationGrid, pFrameData, "Location", "_2");
     locationGrid->addWidget(label(tr("UTC:"), "label_4", pFrameData), 2, 0);
     utcLocation = named<UtcWidget>("utcLocation", pFrameData);
     utcLocation->pCBoxUtcMain->setObjectName(QStringLiteral("pCBoxUtcLocation"));
@@ -185,6 +216,16 @@ void PersonalEditDialog::setupForm()
     }
     buttons->addStretch();
     grid->addLayout(buttons, 12, 0, 1, 3);
+}
+
+CoordinateFields PersonalEditDialog::birthPlace()
+{
+    return {pLEditLatitude, pCBoxLatitude, pLEditLongitude, pCBoxLongitude};
+}
+
+CoordinateFields PersonalEditDialog::currentPlace()
+{
+    return {pLEditLatitudeLocation, pCBoxLatitudeLocation, pLEditLongitudeLocation, pCBoxLongitudeLocation};
 }
 
 void PersonalEditDialog::initialise()
@@ -246,10 +287,7 @@ void PersonalEditDialog::showRecord(const PersonalData &record)
     pTimeEdit->setTime(record.time);
     utc->setValue(record.utcOffset());
     boxesOffset = utc->value();
-    pLEditLatitude->setText(record.latitudeData);
-    pLEditLongitude->setText(record.longitudeData);
-    pCBoxLatitude->setCurrentIndex(record.latitudeSide != 0 ? 1 : 0);
-    pCBoxLongitude->setCurrentIndex(record.longitudeSide != 0 ? 1 : 0);
+    birthPlace().show(record);
 }
 
 void PersonalEditDialog::showLocation(const PersonalData &record)
@@ -257,10 +295,7 @@ void PersonalEditDialog::showLocation(const PersonalData &record)
     shownLocation = record;
     utcLocation->setValue(record.utcOffset());
     boxesLocationOffset = utcLocation->value();
-    pLEditLatitudeLocation->setText(record.latitudeData);
-    pLEditLongitudeLocation->setText(record.longitudeData);
-    pCBoxLatitudeLocation->setCurrentIndex(record.latitudeSide != 0 ? 1 : 0);
-    pCBoxLongitudeLocation->setCurrentIndex(record.longitudeSide != 0 ? 1 : 0);
+    currentPlace().show(record);
 }
 
 void PersonalEditDialog::setEditable(bool editable)
@@ -328,16 +363,10 @@ void PersonalEditDialog::clickBtnOk()
     editedRecord.name = pLEditName->text();
     editedRecord.date = pDateEdit->date();
     editedRecord.time = pTimeEdit->time();
-    editedRecord.latitudeData = pLEditLatitude->text();
-    editedRecord.longitudeData = pLEditLongitude->text();
-    editedRecord.latitudeSide = pCBoxLatitude->currentIndex();
-    editedRecord.longitudeSide = pCBoxLongitude->currentIndex();
+    birthPlace().take(editedRecord);
     takeOffset(editedRecord, shownRecord, boxesOffset, utc);
     if (!partnerMode) {
-        editedLocation.latitudeData = pLEditLatitudeLocation->text();
-        editedLocation.longitudeData = pLEditLongitudeLocation->text();
-        editedLocation.latitudeSide = pCBoxLatitudeLocation->currentIndex();
-        editedLocation.longitudeSide = pCBoxLongitudeLocation->currentIndex();
+        currentPlace().take(editedLocation);
         takeOffset(editedLocation, shownLocation, boxesLocationOffset, utcLocation);
     }
     result = 0;

@@ -9,6 +9,7 @@
 class CStyleManager;
 class QCheckBox;
 class QComboBox;
+struct CoordinateFields;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -71,6 +72,9 @@ public slots:
     void useLocation();
 
 private:
+    // The fields of the birth place and of the current place.
+    CoordinateFields birthPlace();
+    CoordinateFields currentPlace();
     void setupForm();
     void initialise();
     void showRecord(const PersonalData &record);

@@ -126,16 +126,21 @@ void EphemerisChart::drawGrid(QPainter *painter, float x0)
         if (insideGraphX(x) && i % every == 0)
             painter->drawLine(QPointF(x, 0.25 * margin), QPointF(x, chartHeight - 1.25 * margin));
     }
-    const float e = verticalScale();
-    if (e > 0) {
-        const int f = gridDegreeInterval();
-        for (int i = 0; i <= 360; ++i) {
-            const float y = (chartHeight - 1.25f * margin) - i * e + angleStart * e;
-            if (y >= 0.25f * margin && y <= chartHeight - 1.25f * margin && i % f == 0)
-                painter->drawLine(QPointF(margin, y), QPointF(chartWidth - margin, y));
-        }
-    }
+    drawDegreeLines(painter);
     painter->setOpacity(1);
+}
+
+void EphemerisChart::drawDegreeLines(QPainter *painter)
+{
+    const float e = verticalScale();
+    if (e <= 0)
+        return;
+    const int f = gridDegreeInterval();
+    for (int i = 0; i <= 360; ++i) {
+        const float y = (chartHeight - 1.25f * margin) - i * e + angleStart * e;
+        if (y >= 0.25f * margin && y <= chartHeight - 1.25f * margin && i % f == 0)
+            painter->drawLine(QPointF(margin, y), QPointF(chartWidth - margin, y));
+    }
 }
 
 void EphemerisChart::drawFrame(QPainter *painter)

@@ -35,6 +35,8 @@ public:
     virtual void drawGrid(QPainter *painter, float x0);
 
     void drawFrame(QPainter *painter);
+    // The horizontal grid lines, one every gridDegreeInterval() degrees of the shown range.
+    void drawDegreeLines(QPainter *painter);
     void drawDegreeAxis(QPainter *painter, int dy);
     void drawCurves(QPainter *painter, float x0, int dy);
     void drawGlyphs(QPainter *painter);
