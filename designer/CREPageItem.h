@@ -125,5 +125,21 @@ public:
 private:
     bool isFrame() const;
 
+    // --- chart items (content types 11 to 19), chosen by the key ---
+    void paintChartItem(QPainter *painter);
+    void paintNatalChart(QPainter *painter);
+    void paintEphemerisTable(QPainter *painter);
+    void paintEphemerisChart(QPainter *painter);
+    void paintTablePlanetInfo(QPainter *painter);
+    void paintTableMoonInfo(QPainter *painter);
+    void paintTableAspects(QPainter *painter);
+    void paintMap(QPainter *painter);
+    // Whether the item calculates its view's data (outside the designer) or shows its sample.
+    bool calculates() const;
+    // The frame and note of a chart whose data did not come.
+    void paintNoData(QPainter *painter) const;
+    // The moment of the wheel: the chosen planetary return for the chart types that show one.
+    QDateTime chartMoment() const;
+
     QPainterPath outline; // item coordinates: a rectangle from (0, 0); frames carry their turn
 };

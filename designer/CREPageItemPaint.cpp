@@ -231,6 +231,8 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
         drawFittedPicture(painter, paintBarcode(text, barcodeType, color), size, alignment);
         break;
     default:
+        if (type >= ItemChart && type <= ItemPeriodTable)
+            paintChartItem(painter);
         break;
     }
     painter->restore();

@@ -7,7 +7,9 @@
 #include "PersonalData.h"
 #include "ReturnDateEntry.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 
@@ -26,17 +28,27 @@ public:
     // and the person records with their offset and zone.
     static constexpr int firstVersionWithOwnMoment = 263;
 
-    // Result caches of the chart items: ephemeris series with their dates, the Moon table
-    // (valid while moonCached is set) and the aspect periods with their line positions.
-    QList<EphemerisList> ephemerisCache;
-    QList<QDateTime> ephemerisDatesCache;
-    MoonInfo moonCache;
-    QList<AspectPeriod> periodCache;
-    QMap<int, int> periodLinesCache;
+    // Finished results of the chart items, so that a report painted again, or an item repeated
+    // on several pages, computes once. Each entry is keyed by everything its result depends on
+    // (the kind of item, its own dates, step, points and offset, and the persons and chart
+    // settings it was computed from, see ChartItemCacheKey), so two items that differ in any of
+    // these never share a result. Only results that arrived are stored, never sample content.
+    struct EphemerisResult
+    {
+        QList<EphemerisList> rows; // one series per chart point
+        QList<QDateTime> dates;    // the moment of each row
+    };
+    struct AspectPeriodResult
+    {
+        QList<AspectPeriod> periods;
+        QMap<int, int> linePositions; // rows used per planet band
+    };
+    QHash<QByteArray, EphemerisResult> ephemerisCache;
+    QHash<QByteArray, MoonInfo> moonCache;
+    QHash<QByteArray, AspectPeriodResult> periodCache;
     QList<ReturnDateEntry> returnDates;
     // Written directly by the global-property row that switches to the report's own data.
     bool custom = false;
-    bool moonCached = false;
 
     // The set that `custom` chooses.
     PersonalData personalData() const;

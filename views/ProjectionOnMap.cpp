@@ -59,7 +59,9 @@ void ProjectionOnMap::setIndexStyle(int style)
         return;
     m_indexStyle = style;
     setBackgroundFile(style);
-    AppSettings::setMapIndexStyle(*store, style);
+    // A report's background is the report's own; the map page's choice stays as the user left it.
+    if (!isPrint)
+        AppSettings::setMapIndexStyle(*store, style);
     update();
 }
 

@@ -46,7 +46,8 @@ public:
     // The local data's moment in the user's date order with hours and minutes.
     QString dateTimeText() const;
     int indexStyle() const { return m_indexStyle; }
-    // A new style is stored, its picture chosen and the map repainted.
+    // A new style is stored (on the map page only, not for a report), its picture chosen and
+    // the map repainted.
     void setIndexStyle(int style);
     int contentWidth() const { return m_contentWidth; }
 

@@ -60,15 +60,20 @@ QStringList fields(const ReportChartData &d)
           << QStringLiteral("partnerIndex=%1").arg(d.partnerIndex());
     for (const ReturnDateEntry &entry : d.returnDates)
         lines << QStringLiteral("returnDate=%1 %2").arg(entry.planet).arg(moment(entry.dateTime));
-    for (const EphemerisList &list : d.ephemerisCache)
-        lines << QStringLiteral("ephemerisCache=%1 x%2").arg(list.id).arg(list.items.size());
-    for (const QDateTime &date : d.ephemerisDatesCache)
-        lines << "ephemerisDatesCache=" + moment(date);
-    lines << QStringLiteral("moonCache=%1 %2 moonCached=%3").arg(d.moonCache.longitude).arg(d.moonCache.illumination).arg(d.moonCached);
-    for (const AspectPeriod &period : d.periodCache)
-        lines << QStringLiteral("periodCache=%1-%2 line %3").arg(period.id1).arg(period.id2).arg(period.linePosition);
-    for (auto it = d.periodLinesCache.cbegin(); it != d.periodLinesCache.cend(); ++it)
-        lines << QStringLiteral("periodLinesCache=%1:%2").arg(it.key()).arg(it.value());
+    for (auto it = d.ephemerisCache.cbegin(); it != d.ephemerisCache.cend(); ++it) {
+        for (const EphemerisList &list : it->rows)
+            lines << QStringLiteral("ephemerisCache[%1]=%2 x%3").arg(QString::fromLatin1(it.key())).arg(list.id).arg(list.items.size());
+        for (const QDateTime &date : it->dates)
+            lines << QStringLiteral("ephemerisCache[%1] date=").arg(QString::fromLatin1(it.key())) + moment(date);
+    }
+    for (auto it = d.moonCache.cbegin(); it != d.moonCache.cend(); ++it)
+        lines << QStringLiteral("moonCache[%1]=%2 %3").arg(QString::fromLatin1(it.key())).arg(it->longitude).arg(it->illumination);
+    for (auto it = d.periodCache.cbegin(); it != d.periodCache.cend(); ++it) {
+        for (const AspectPeriod &period : it->periods)
+            lines << QStringLiteral("periodCache[%1]=%2-%3 line %4").arg(QString::fromLatin1(it.key())).arg(period.id1).arg(period.id2).arg(period.linePosition);
+        for (auto line = it->linePositions.cbegin(); line != it->linePositions.cend(); ++line)
+            lines << QStringLiteral("periodCache[%1] lines %2:%3").arg(QString::fromLatin1(it.key())).arg(line.key()).arg(line.value());
+    }
     return lines;
 }
 
@@ -136,17 +141,16 @@ ReportChartData heldRecord()
     EphemerisList series;
     series.id = 5;
     series.items = {EphemerisItem(), EphemerisItem()};
-    record.ephemerisCache = {series};
-    record.ephemerisDatesCache = {QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)};
-    record.moonCache.longitude = 123.5;
-    record.moonCache.illumination = 42;
-    record.moonCached = true;
+    record.ephemerisCache.insert("table", {{series}, {QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)}});
+    MoonInfo moon;
+    moon.longitude = 123.5;
+    moon.illumination = 42;
+    record.moonCache.insert("moon", moon);
     AspectPeriod period;
     period.id1 = 1;
     period.id2 = 6;
     period.linePosition = 2;
-    record.periodCache = {period};
-    record.periodLinesCache = {{1, 3}, {6, 1}};
+    record.periodCache.insert("periods", {{period}, {{1, 3}, {6, 1}}});
     return record;
 }
 
@@ -256,7 +260,7 @@ private slots:
         const ReportChartData fresh;
         QCOMPARE(fresh.personalIndex(), -1);
         QCOMPARE(fresh.partnerIndex(), -1);
-        QVERIFY(!fresh.custom && !fresh.moonCached);
+        QVERIFY(!fresh.custom && fresh.moonCache.isEmpty());
         QVERIFY(fresh.customDateTime().isNull() && fresh.dateTime().isNull());
     }
 

@@ -279,6 +279,7 @@ private slots:
         QVERIFY(view.backgroundFile().endsWith("/maps/world_map4.jpg"));
     }
 
+    // The map page stores a new style; a report's map shows its own without storing it.
     void styleIsStoredWhenItChanges()
     {
         ProjectionOnMap view;
@@ -290,6 +291,11 @@ private slots:
         const QString before = view.backgroundFile();
         view.setIndexStyle(7); // stored, the picture stays
         QCOMPARE(view.backgroundFile(), before);
+
+        ProjectionOnMap report(true);
+        report.setIndexStyle(2);
+        QVERIFY(report.backgroundFile().endsWith("/maps/world_map1.svg"));
+        QCOMPARE(AppSettings::mapIndexStyle(*constructAppSettings()), 7);
     }
 
     // The map recalculates on a data change and when its page becomes current, nothing else; a

@@ -1,0 +1,294 @@
+// The chart items of a report page: each borrows the view that shows the same object in the main
+// window, built off-screen with its print constructor, and lets it paint onto the page painter.
+// In the designer (designMode) the views paint their sample content and nothing is calculated.
+// Outside it each view calculates on its worker thread while the item waits in a nested event
+// loop (ChartItemWait); a view that does not report in time leaves a frame with a short note,
+// never its sample, and nothing of it is cached. Finished results of the ephemeris, Moon and
+// aspect-period kinds are cached in the data source under keys made of all their inputs.
+#include "CREPageItem.h"
+
+#include "ChartItemCacheKey.h"
+#include "ChartItemWait.h"
+#include "EphemerisChartReport.h"
+#include "EphemerisTable.h"
+#include "GlobalEnums.h"
+#include "NatalChart.h"
+#include "ProjectionOnMap.h"
+#include "ReportChartData.h"
+#include "ReportItemType.h"
+#include "TableAspectInfo.h"
+#include "TableMoonInfo.h"
+#include "TablePlanetInfoFull.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+// How long an item waits for its view's result, in milliseconds.
+constexpr int defaultLimit = 3000;
+constexpr int planetTableLimit = 5000;
+constexpr int graphLimit = 7000;
+
+const QColor noDataGrey(120, 120, 120);
+
+// The date of a Month, Date Start or Date End property that holds none.
+const QDate fallbackDate(2000, 1, 1);
+
+QDate validOr2000(const QDate &date)
+{
+    return date.isValid() ? date : fallbackDate;
+}
+
+// The views take a moment as the civil date and time at the local record's own offset. A moment
+// stored at another offset (a return found at the report's offset, a date picked in the
+// computer's zone) is moved to the local record's offset first, so that it keeps its instant;
+// for a record with a zone the offset is the one in force at that moment.
+QDateTime atLocalOffset(const PersonalData &local, const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return moment;
+    PersonalData probe = local;
+    QDateTime civil = moment;
+    for (int pass = 0; pass < 2; ++pass) {
+        probe.setDateTime(civil);
+        const std::optional<int> offset = probe.utcOffsetSeconds();
+        if (!offset)
+            return moment;
+        civil = moment.toOffsetFromUtc(*offset);
+    }
+    return civil;
+}
+
+// Paints a view between a save and a restore of the painter, as the views leave it changed.
+template<typename View>
+void paintView(QPainter *painter, View *view)
+{
+    painter->save();
+    view->paint(painter);
+    painter->restore();
+}
+} // namespace
+
+void CREPageItem::paintChartItem(QPainter *painter)
+{
+    // Outside the designer a chart without data shows no data, never a sample.
+    if (!designMode && !chartData) {
+        paintNoData(painter);
+        return;
+    }
+    // The key chooses the painter, not the type number inside the range.
+    if (key == QLatin1String("Chart"))
+        paintNatalChart(painter);
+    else if (key == QLatin1String("Table"))
+        paintEphemerisTable(painter);
+    else if (key == QLatin1String("Graph"))
+        paintEphemerisChart(painter);
+    else if (key == QLatin1String("Table Planet Info"))
+        paintTablePlanetInfo(painter);
+    else if (key == QLatin1String("Table Moon Info"))
+        paintTableMoonInfo(painter);
+    else if (key == QLatin1String("Table Aspects"))
+        paintTableAspects(painter);
+    else if (key == QLatin1String("Map"))
+        paintMap(painter);
+}
+
+bool CREPageItem::calculates() const
+{
+    return !designMode;
+}
+
+void CREPageItem::paintNoData(QPainter *painter) const
+{
+    painter->save();
+    painter->setPen(QPen(noDataGrey, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
+    QFont note(QStringLiteral("Arial"));
+    note.setPixelSize(int(qBound(8.0, std::min(size.width(), size.height()) / 12.0, 24.0)));
+    painter->setFont(note);
+    painter->drawText(QRectF(0, 0, size.width(), size.height()), Qt::AlignCenter, tr("No data"));
+    painter->restore();
+}
+
+QDateTime CREPageItem::chartMoment() const
+{
+    const int natalType = intProperties.value(PropertyNatalType);
+    const bool followsReturns = natalType == GlobalEnums::Current || natalType == GlobalEnums::PersonalTransit
+        || natalType == GlobalEnums::PartnerTransit;
+    // returnMoment gives the report's date for 0 and for an entry the list no longer holds.
+    return chartData->returnMoment(followsReturns ? intProperties.value(PropertyPlanetaryReturn) : 0);
+}
+
+void CREPageItem::paintNatalChart(QPainter *painter)
+{
+    auto view = std::make_unique<NatalChart>(true, nullptr);
+    view->setPrintWidth(size.width());
+    view->setReportOptions(intProperties.value(PropertyStyle), intProperties.value(PropertyAlign),
+                           intProperties.value(PropertyNatalType));
+    if (calculates()) {
+        ChartItemWait wait(view.get(), &NatalChart::dataChanged);
+        const PersonalData local = chartData->localData();
+        view->setReportData(chartData->personalData(), local, chartData->partnerData(), chartData->astroSettings(),
+                            atLocalOffset(local, chartMoment()));
+        if (!wait.run(defaultLimit)) {
+            paintNoData(painter);
+            return;
+        }
+    }
+    paintView(painter, view.get());
+}
+
+void CREPageItem::paintEphemerisTable(QPainter *painter)
+{
+    const bool calculate = calculates();
+    auto view = std::make_unique<EphemerisTable>(calculate, true, nullptr);
+    view->setPrintSize(int(size.width()), int(size.height()));
+    if (calculate) {
+        const QDate month = validOr2000(dateProperties.value(PropertyMonth));
+        const PersonalData personal = chartData->personalData();
+        const PersonalData local = chartData->localData();
+        const AstroSettings settings = chartData->astroSettings();
+        const QByteArray cacheKey = ChartItemCacheKey(ItemTable)
+                                        .add(personal)
+                                        .add(local)
+                                        .add(settings)
+                                        .add(QDate(month.year(), month.month(), 1))
+                                        .add(double(utcOffset))
+                                        .bytes();
+        const auto cached = chartData->ephemerisCache.constFind(cacheKey);
+        if (cached != chartData->ephemerisCache.cend()) {
+            view->setResultData(cached->rows, cached->dates);
+        } else {
+            ChartItemWait wait(view.get(), &EphemerisTable::calcFinish);
+            view->setReportData(personal, local, settings, month, utcOffset);
+            if (!wait.run(defaultLimit)) {
+                paintNoData(painter);
+                return;
+            }
+            if (!view->ephemerisList().isEmpty() && !view->dateList().isEmpty())
+                chartData->ephemerisCache.insert(cacheKey, {view->ephemerisList(), view->dateList()});
+        }
+    }
+    paintView(painter, view.get());
+}
+
+void CREPageItem::paintEphemerisChart(QPainter *painter)
+{
+    auto view = std::make_unique<EphemerisChartReport>();
+    view->setPrintSize(size.width(), size.height());
+    view->setBackgroundColor(paintColor.name());
+    if (calculates()) {
+        const int step = intProperties.value(PropertyStep);
+        const int points = pointsProperties.value(PropertyPoints);
+        QDateTime start = dateTimeProperties.value(PropertyStartDate);
+        if (!start.isValid())
+            start = QDateTime(fallbackDate, QTime(0, 0), Qt::OffsetFromUTC, int(std::lround(utcOffset * 3600.0)));
+        const PersonalData personal = chartData->personalData();
+        const PersonalData local = chartData->localData();
+        const AstroSettings settings = chartData->astroSettings();
+        const QByteArray cacheKey = ChartItemCacheKey(ItemGraph)
+                                        .add(personal)
+                                        .add(local)
+                                        .add(settings)
+                                        .add(start)
+                                        .add(step)
+                                        .add(points)
+                                        .add(double(utcOffset))
+                                        .bytes();
+        const auto cached = chartData->ephemerisCache.constFind(cacheKey);
+        if (cached != chartData->ephemerisCache.cend()) {
+            view->setResultData(cached->rows, cached->dates);
+        } else {
+            ChartItemWait wait(view.get(), &EphemerisChartReport::calcFinish);
+            view->setReportData(personal, local, settings, start, step, points, utcOffset);
+            if (!wait.run(graphLimit)) {
+                paintNoData(painter);
+                return;
+            }
+            if (!view->ephemerisList().isEmpty() && !view->dateList().isEmpty())
+                chartData->ephemerisCache.insert(cacheKey, {view->ephemerisList(), view->dateList()});
+        }
+    }
+    paintView(painter, view.get());
+}
+
+void CREPageItem::paintTablePlanetInfo(QPainter *painter)
+{
+    const bool calculate = calculates();
+    auto view = std::make_unique<TablePlanetInfoFull>(calculate, true, nullptr);
+    view->setPrintSize(float(size.width()), float(size.height()));
+    if (calculate) {
+        ChartItemWait wait(view.get(), &TablePlanetInfo::calcFinish);
+        view->setReportData(chartData->personalData(), chartData->localData(), chartData->astroSettings());
+        if (!wait.run(planetTableLimit)) {
+            paintNoData(painter);
+            return;
+        }
+    }
+    paintView(painter, view.get());
+}
+
+void CREPageItem::paintTableMoonInfo(QPainter *painter)
+{
+    const bool calculate = calculates();
+    auto view = std::make_unique<TableMoonInfo>(calculate);
+    view->setPrintSize(float(size.width()), float(size.height()));
+    if (calculate) {
+        const PersonalData personal = chartData->personalData();
+        const PersonalData local = chartData->localData();
+        const QByteArray cacheKey = ChartItemCacheKey(ItemMoonTable).add(personal).add(local).bytes();
+        const auto cached = chartData->moonCache.constFind(cacheKey);
+        if (cached != chartData->moonCache.cend()) {
+            view->setMoonInfo(*cached);
+        } else {
+            ChartItemWait wait(view.get(), &TableMoonInfo::calcFinish);
+            view->setReportData(personal, local);
+            if (!wait.run(defaultLimit)) {
+                paintNoData(painter);
+                return;
+            }
+            chartData->moonCache.insert(cacheKey, view->moonInfo());
+        }
+    }
+    paintView(painter, view.get());
+}
+
+void CREPageItem::paintTableAspects(QPainter *painter)
+{
+    auto view = std::make_unique<TableAspectInfo>();
+    view->setPrintSize(int(size.width()), int(size.height()));
+    if (calculates()) {
+        ChartItemWait wait(view.get(), &TableAspectInfo::calcFinish);
+        // The aspects between the person and the partner, not the local moment.
+        view->setReportData(chartData->personalData(), chartData->partnerData(), chartData->astroSettings());
+        if (!wait.run(defaultLimit)) {
+            paintNoData(painter);
+            return;
+        }
+    }
+    paintView(painter, view.get());
+}
+
+void CREPageItem::paintMap(QPainter *painter)
+{
+    auto view = std::make_unique<ProjectionOnMap>(true);
+    view->setPrintSize(float(size.width()), float(size.height()));
+    view->setIndexStyle(intProperties.value(PropertyBackground));
+    if (calculates()) {
+        QDateTime moment = dateTimeProperties.value(PropertyMapDate);
+        if (!moment.isValid())
+            moment = chartData->dateTime();
+        const PersonalData local = chartData->localData();
+        ChartItemWait wait(view.get(), &ProjectionOnMap::calcFinish);
+        view->setReportData(chartData->personalData(), local, chartData->astroSettings(), atLocalOffset(local, moment));
+        if (!wait.run(defaultLimit)) {
+            paintNoData(painter);
+            return;
+        }
+    }
+    paintView(painter, view.get());
+}
