@@ -67,13 +67,11 @@ QDateTime ReportChartData::returnMoment(int entryNumber) const
 void ReportChartData::clearEphemerisCache()
 {
     ephemerisCache.clear();
-    ephemerisDatesCache.clear();
 }
 
 void ReportChartData::clearPeriodCache()
 {
     periodCache.clear();
-    periodLinesCache.clear();
 }
 
 void ReportChartData::setAppPersonalData(const PersonalData &data)

@@ -197,11 +197,9 @@ class TestItemRows : public QObject
 
     void fillCaches()
     {
-        data.ephemerisCache = {EphemerisList()};
-        data.ephemerisDatesCache = {reportMoment};
-        data.periodCache = {AspectPeriod()};
-        data.periodLinesCache = {{1, 2}};
-        data.moonCached = true;
+        data.ephemerisCache.insert("ephemeris", {{EphemerisList()}, {reportMoment}});
+        data.periodCache.insert("periods", {{AspectPeriod()}, {{1, 2}}});
+        data.moonCache.insert("moon", MoonInfo());
     }
 
     // The layout saved and read into another designer: the item at the same place on the page.
@@ -600,7 +598,7 @@ private slots:
         edit(row(caption), 1);
         QTEST(data.ephemerisCache.isEmpty(), "ephemerisEmptied");
         QTEST(data.periodCache.isEmpty(), "periodsEmptied");
-        QVERIFY(data.moonCached);
+        QVERIFY(!data.moonCache.isEmpty());
     }
 };
 
