@@ -1,6 +1,7 @@
 #include "QmlTypes.h"
 
 #include "AspectDescriptionCommon.h"
+#include "AspectGrid.h"
 #include "AspectPeriodTable.h"
 #include "AstroSettingsObjectCustom.h"
 #include "ChooseCity.h"
@@ -39,6 +40,7 @@ QObject *createFormatDateTime(QQmlEngine *, QJSEngine *)
 void registerQmlTypes()
 {
     qmlRegisterType<NatalChart>("NatalChart", 1, 0, "NatalChart");
+    qmlRegisterType<AspectGrid>("AspectGrid", 1, 0, "AspectGrid");
     qmlRegisterType<SoftShadow>("SoftShadow", 1, 0, "SoftShadow");
     qmlRegisterType<AstroSettingsObjectCustom>("AstroCustom", 1, 0, "AstroCustom");
     qmlRegisterType<AspectDescriptionCommon>("AspectDesc", 1, 0, "AspectDesc");

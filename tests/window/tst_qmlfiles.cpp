@@ -59,6 +59,7 @@ const char typeHarness[] = R"(
 import QtQuick 2.5
 import AstroCustom 1.0
 import AspectDesc 1.0
+import AspectGrid 1.0
 import AspectPeriodTable 1.0
 import ChooseCity 1.0
 import ControlWidgetAspect 1.0
@@ -87,6 +88,7 @@ QtObject {
     property QtObject ephemerisChart: EphemerisChart { typeStep: 2 }
     property QtObject planetTable: TablePlanetInfo { typePlanetPosition: GlobalEnums.PersonalTransit; color: "#ffffff" }
     property QtObject wheel: NatalChart { typeNatal: GlobalEnums.Personal; indexAlignNatal: 1 }
+    property QtObject aspectGrid: AspectGrid { typePlanetPosition: GlobalEnums.PartnerTransit; isCustom: true }
     property QtObject map: ProjectionOnMap { indexStyle: 2 }
     property QtObject periodTable: AspectPeriodTable { typeTable: 1; step: 60; isCustom: true }
     property QtObject dayCaptions: HorisontalTitle { numColumn: 31 }
@@ -184,6 +186,7 @@ private slots:
         QCOMPARE(object->property("dayCaptions").value<QObject *>()->property("numColumn").toInt(), 31);
         QCOMPARE(object->property("pointGlyphs").value<QObject *>()->property("heightItem").toFloat(), 12.0f);
         QCOMPARE(object->property("aspectsPage").value<QObject *>()->property("stepIndex").toInt(), 4);
+        QCOMPARE(object->property("aspectGrid").value<QObject *>()->property("typePlanetPosition").toInt(), 4);
         QVERIFY(!object->property("dateFormat").toString().isEmpty());
         QCOMPARE(object->property("ephemerisTable").value<QObject *>()->property("month").toInt(), 2);
         QCOMPARE(object->property("ephemerisChart").value<QObject *>()->property("typeStep").toInt(), 2);

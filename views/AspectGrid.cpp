@@ -1,0 +1,545 @@
+#include "AspectGrid.h"
+
+#include "AspectGridItem.h"
+#include "AspectReadings.h"
+#include "Calculation.h"
+#include "CalculateAspectGrid.h"
+#include "FormatDateTime.h"
+#include "GlobalOptions.h"
+#include "Mediator.h"
+#include "PainterLetter.h"
+#include "Planets.h"
+#include "ThreadCreate.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+
+const QColor lineColour(QStringLiteral("#7D7D7D"));
+const QColor headColour(QStringLiteral("#6DECFF"));
+const int holdMs = 500;
+
+QPen solidPen(const QColor &colour)
+{
+    return QPen(QBrush(colour, Qt::SolidPattern), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+QFont glyphFont(float c)
+{
+    QFont font(QStringLiteral("KelmarithFont"));
+    font.setPixelSize(qMax(1, static_cast<int>(c / 2.1f)));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+void drawLine(QPainter *painter, double x1, double y1, double x2, double y2)
+{
+    painter->drawLine(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
+}
+
+bool twoCharts(int type)
+{
+    return type < GlobalEnums::Current || type > GlobalEnums::Partner;
+}
+
+} // namespace
+
+AspectGrid::AspectGrid(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+    , isPrint(false)
+{
+    setAcceptedMouseButtons(Qt::AllButtons);
+    setUp();
+}
+
+AspectGrid::AspectGrid(bool hasData, QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+    , isPrint(true)
+{
+    setUp();
+    placeholders = !hasData;
+    fillPlaceholders();
+}
+
+AspectGrid::~AspectGrid()
+{
+    // Running workers belong to their ThreadCreate children, which wait for them and drop their
+    // results. The glyph items go before the Mediator is given back; the readings with the view.
+    deleteHeads();
+    Mediator::release();
+}
+
+void AspectGrid::setUp()
+{
+    mediator = Mediator::instance();
+    qRegisterMetaType<QList<Planet>>("QList<Planet>");
+    qRegisterMetaType<Aspect>("Aspect");
+    qRegisterMetaType<QList<Aspect>>("QList<Aspect>");
+    if (!isPrint)
+        connect(mediator, &Mediator::dataUpdate, this, &AspectGrid::updateData);
+    setAntialiasing(true);
+    setPerformanceHint(QQuickPaintedItem::FastFBOResizing);
+    holdTimer = new QTimer(this);
+    connect(holdTimer, &QTimer::timeout, this, &AspectGrid::pressItem);
+}
+
+void AspectGrid::fillPlaceholders()
+{
+    if (!placeholders)
+        return;
+    planets.clear();
+    for (int id : Planets::listPlanets()) {
+        Planet point;
+        point.id = id;
+        planets << point;
+    }
+}
+
+void AspectGrid::setAstroSettings(const QVariant &settings)
+{
+    // From C++ the record itself; from QML the flag map of a chart-settings object.
+    customSettings = settings.userType() == qMetaTypeId<AstroSettings>() ? settings.value<AstroSettings>()
+                                                                         : AstroSettings::fromVariantMap(settings);
+}
+
+QString AspectGrid::currentDate() const
+{
+    return local.dateTime().toString(dateTimeFormat(DateTimeSec));
+}
+
+void AspectGrid::setCurrentDate(const QString &text)
+{
+    QDateTime moment = QDateTime::fromString(text, dateTimeFormat(DateTimeSec));
+    if (!moment.isValid() && text.size() == 19)
+        moment = QDateTime(parseDate(text.left(10)), parseTime(text.mid(11, 8)));
+    if (moment.isValid())
+        local.setDateTime(moment);
+}
+
+void AspectGrid::setTypePlanetPosition(GlobalEnums::TypeNatal type)
+{
+    if (type == m_typePlanetPosition)
+        return;
+    m_typePlanetPosition = type;
+    clearGrid();
+    deleteHeads();
+    fillPlaceholders();
+    update();
+}
+
+void AspectGrid::clearGrid()
+{
+    ++generation;
+    qDeleteAll(cells);
+    cells.clear();
+    planets.clear();
+    aspectList.clear();
+}
+
+void AspectGrid::deleteHeads()
+{
+    ++generation;
+    qDeleteAll(columnHeads);
+    columnHeads.clear();
+    qDeleteAll(rowHeads);
+    rowHeads.clear();
+}
+
+void AspectGrid::updateData(PersonalData pers, PersonalData localData, PersonalData partnerData, TypeUpdate type)
+{
+    if (type != UpdateAll && type != UpdateAspect)
+        return;
+    personal = pers;
+    local = localData;
+    partner = partnerData;
+    startCalculate();
+}
+
+void AspectGrid::startCalculate()
+{
+    auto *worker = new CalculateAspectGrid;
+    auto *creator = new ThreadCreate(worker, this);
+    connect(worker, &CalculateAspectGrid::result, this, &AspectGrid::result);
+    const AstroSettings settings = m_isCustom ? customSettings : mediator->astroSettings(QString());
+    worker->setPersonalData(personal);
+    worker->setLocalData(local);
+    worker->setPartnerData(partner);
+    worker->setTypeNatal(m_typePlanetPosition);
+    worker->setAstroSettings(settings);
+    if (settings != lastSettings) {
+        lastSettings = settings;
+        clearGrid();
+    }
+    creator->start();
+}
+
+void AspectGrid::result(QList<Planet> points, QList<Aspect> aspects, quint64 request)
+{
+    if (!requests.accept(request))
+        return;
+    ++generation;
+    planets = points;
+    aspectList = aspects;
+    QSet<int> ids;
+    for (const Planet &point : points)
+        ids.insert(point.id);
+    for (QMap<int, PainterLetter *> *heads : {&columnHeads, &rowHeads}) {
+        for (auto it = heads->begin(); it != heads->end();) {
+            if (ids.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            delete it.value();
+            it = heads->erase(it);
+        }
+    }
+    QSet<QString> keys;
+    for (const Aspect &aspect : aspects)
+        keys.insert(aspectKey(aspect));
+    for (auto it = cells.begin(); it != cells.end();) {
+        if (keys.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = cells.erase(it);
+    }
+    update();
+    emit calcFinish();
+}
+
+void AspectGrid::setPrintWidth(double width)
+{
+    printWidth = width;
+}
+
+void AspectGrid::setReportData(const PersonalData &personalData, const PersonalData &localData,
+                               const PersonalData &partnerData, const AstroSettings &settings, const QDateTime &date,
+                               int typePlanetPosition)
+{
+    personal = personalData;
+    local = localData;
+    partner = partnerData;
+    customSettings = settings;
+    m_isCustom = true;
+    local.setDateTime(date);
+    m_typePlanetPosition = typePlanetPosition;
+    placeholders = false;
+    clearGrid();
+    startCalculate();
+}
+
+QString AspectGrid::aspectKey(const Aspect &aspect)
+{
+    return QStringLiteral("%1:%2:%3").arg(QString::number(aspect.id1), QString::number(aspect.id2), aspect.name);
+}
+
+QString AspectGrid::formatReading(const QString &text)
+{
+    const QString open = QStringLiteral("<b><i>");
+    const QString close = QStringLiteral("</i></b>");
+    const int start = text.indexOf(open);
+    if (start < 0)
+        return text;
+    const int end = text.indexOf(close, start + open.size());
+    // A title that is never closed is left as it is: splicing it would break the markup.
+    if (end < 0)
+        return text;
+    QString formatted = text;
+    formatted.insert(end + close.size(), QStringLiteral("<br>"));
+    formatted.insert(end, QStringLiteral("</font>"));
+    formatted.insert(start + open.size(), QStringLiteral("<font size=\"5\" color=\"#fff\">"));
+    return formatted;
+}
+
+void AspectGrid::paint(QPainter *painter)
+{
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    const int n = planets.size();
+    double width;
+    double height;
+    if (printWidth > 0) {
+        width = height = printWidth;
+    } else {
+        const QRectF area = contentsBoundingRect();
+        width = area.width();
+        height = area.height();
+    }
+    const double side = std::min(width, height);
+    const float c = static_cast<float>(side / units(n));
+    m_cellSize = c;
+    QList<Placement> placed;
+    if (n > 0) {
+        const double x0 = (width - (n + 1) * c) / 2;
+        const double y0 = (height - (n + 1) * c) / 2;
+        if (twoCharts(m_typePlanetPosition))
+            paintSquare(painter, c, x0, y0, placed);
+        else
+            paintTriangle(painter, c, x0, y0, placed);
+    }
+    if (!isPrint)
+        handOver(placed);
+}
+
+void AspectGrid::paintTriangle(QPainter *painter, float c, double x0, double y0, QList<Placement> &placed)
+{
+    const int n = planets.size();
+    painter->setPen(solidPen(lineColour));
+    painter->setBrush(Qt::NoBrush);
+    for (int j = 2; j <= n + 1; ++j)
+        drawLine(painter, x0 + c, y0 + j * c, x0 + std::min(j, n) * c, y0 + j * c);
+    for (int i = 1; i <= n; ++i)
+        drawLine(painter, x0 + i * c, y0 + std::max(i, 2) * c, x0 + i * c, y0 + (n + 1) * c);
+
+    // Row j holds the aspects of point j - 1 with the points before it; the head of column d
+    // sits on the step above its first cell.
+    for (int d = 0; d < n; ++d) {
+        for (int j = 0; j <= n; ++j) {
+            if (d == 0 && j < 2)
+                continue;
+            const double x = x0 + d * c;
+            const double y = y0 + j * c;
+            if (d == j) {
+                paintPointCell(painter, x, y, c, planets.at(d - 1).id, true, placed);
+            } else if (d == 0) {
+                paintPointCell(painter, x, y, c, planets.at(j - 1).id, false, placed);
+            } else if (j > d) {
+                const int found = Calculation::indexOfAspect(aspectList, planets.at(d - 1).id,
+                                                             planets.at(j - 1).id, false);
+                if (found >= 0)
+                    paintAspectCell(painter, x, y, c, planets.at(d - 1), aspectList.at(found), placed);
+            }
+        }
+    }
+}
+
+void AspectGrid::paintSquare(QPainter *painter, float c, double x0, double y0, QList<Placement> &placed)
+{
+    const int n = planets.size();
+    painter->setPen(solidPen(lineColour));
+    painter->setBrush(Qt::NoBrush);
+    for (int i = 0; i <= n; ++i) {
+        drawLine(painter, x0 + (i + 1) * c, y0 + c, x0 + (i + 1) * c, y0 + (n + 1) * c);
+        drawLine(painter, x0 + c, y0 + (i + 1) * c, x0 + (n + 1) * c, y0 + (i + 1) * c);
+    }
+    for (int i = 0; i < n; ++i) {
+        paintPointCell(painter, x0 + (i + 1) * c, y0, c, planets.at(i).id, true, placed);
+        paintPointCell(painter, x0, y0 + (i + 1) * c, c, planets.at(i).id, false, placed);
+    }
+    // Columns are the first chart's points, rows the second's: the worker lists each aspect
+    // with the first chart's point first.
+    for (int e = 0; e < n; ++e) {
+        for (int g = 0; g < n; ++g) {
+            const int found = Calculation::indexOfAspect(aspectList, planets.at(e).id, planets.at(g).id, true);
+            if (found >= 0)
+                paintAspectCell(painter, x0 + (e + 1) * c, y0 + (g + 1) * c, c, planets.at(e), aspectList.at(found),
+                                placed);
+        }
+    }
+    paintCaptions(painter, c, x0, y0);
+}
+
+void AspectGrid::paintCaptions(QPainter *painter, float c, double x0, double y0)
+{
+    QString columnCaption;
+    QString rowCaption;
+    switch (m_typePlanetPosition) {
+    case GlobalEnums::PersonalTransit:
+        columnCaption = tr("Birth");
+        rowCaption = tr("Current");
+        break;
+    case GlobalEnums::PartnerTransit:
+        columnCaption = tr("Partner");
+        rowCaption = tr("Current");
+        break;
+    case GlobalEnums::PersonalPartner:
+        columnCaption = tr("Personal");
+        rowCaption = tr("Partner");
+        break;
+    default:
+        break;
+    }
+    QFont font(GlobalOptions::fontName());
+    font.setPixelSize(qMax(1, static_cast<int>(c / 2.1f)));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    painter->setFont(font);
+    painter->setPen(solidPen(headColour));
+    painter->setBrush(QBrush(headColour, Qt::SolidPattern));
+    const QRectF box(x0 + c, y0 - 1.5 * c, 5 * c, c);
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignBottom, columnCaption);
+    // Turned to read upwards beside the row heads, ending level with the first row; the turn
+    // maps the box's right end to y0 + c and its bottom to x0 - c / 2 whatever the item's shape.
+    painter->save();
+    painter->translate(x0 - y0, x0 + y0 + 7 * c);
+    painter->rotate(-90);
+    painter->drawText(box, Qt::AlignRight | Qt::AlignBottom, rowCaption);
+    painter->restore();
+}
+
+void AspectGrid::paintPointCell(QPainter *painter, double x, double y, float c, int id, bool column,
+                                QList<Placement> &placed)
+{
+    painter->setPen(solidPen(headColour));
+    painter->setBrush(QBrush(headColour, Qt::SolidPattern));
+    QPolygonF marker;
+    if (column)
+        marker << QPointF(x + 0.3 * c, y + 0.6 * c) << QPointF(x + 0.5 * c, y + 0.7 * c)
+               << QPointF(x + 0.7 * c, y + 0.6 * c);
+    else
+        marker << QPointF(x + 0.6 * c, y + 0.3 * c) << QPointF(x + 0.7 * c, y + 0.5 * c)
+               << QPointF(x + 0.6 * c, y + 0.7 * c);
+    painter->drawPolygon(marker);
+    const QRectF box = column ? QRectF(x, y - c / 3.0, c, c) : QRectF(x - c / 3.0, y, c, c);
+    const QFont font = glyphFont(c);
+    if (isPrint) {
+        painter->setFont(font);
+        painter->drawText(box, Qt::AlignCenter, Planets::glyph(id));
+        return;
+    }
+    placed << Placement{column ? Placement::ColumnHead : Placement::RowHead, id, Planet(), Aspect(), box, font};
+}
+
+void AspectGrid::paintAspectCell(QPainter *painter, double x, double y, float c, const Planet &column,
+                                 const Aspect &aspect, QList<Placement> &placed)
+{
+    const QRectF box(x, y, c, c);
+    if (isPrint) {
+        painter->setFont(glyphFont(c));
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(solidPen(aspect.color));
+        painter->drawText(box, Qt::AlignCenter, aspect.glyph);
+        return;
+    }
+    placed << Placement{Placement::Cell, column.id, column, aspect, box, QFont()};
+}
+
+void AspectGrid::handOver(const QList<Placement> &placed)
+{
+    const quint64 paintedGeneration = generation;
+    if (QThread::currentThread() == thread())
+        applyPlacements(placed, paintedGeneration);
+    else
+        QMetaObject::invokeMethod(
+            this, [this, placed, paintedGeneration] { applyPlacements(placed, paintedGeneration); },
+            Qt::QueuedConnection);
+}
+
+void AspectGrid::applyPlacements(const QList<Placement> &placed, quint64 paintedGeneration)
+{
+    // Painted before the data changed: the paint that follows the change places them anew.
+    if (paintedGeneration != generation)
+        return;
+    for (const Placement &placement : placed) {
+        if (placement.kind == Placement::Cell) {
+            const QString key = aspectKey(placement.aspect);
+            AspectGridItem *&cell = cells[key];
+            if (!cell) {
+                cell = new AspectGridItem(key, placement.column, placement.aspect, placement.aspect.glyph,
+                                          placement.aspect.color, this);
+                connect(cell, &AspectGridItem::itemData, this, &AspectGrid::itemData);
+                connect(cell, &AspectGridItem::enteredArea, this, &AspectGrid::startPressItem);
+            }
+            cell->setData(placement.column, placement.aspect, placement.aspect.glyph, placement.aspect.color);
+            cell->setItemGeometry(placement.box);
+            continue;
+        }
+        PainterLetter *head = headItem(placement.id, placement.kind == Placement::ColumnHead);
+        head->setItemGeometry(placement.box);
+        head->setGlyph(Planets::glyph(placement.id), placement.font, headColour);
+    }
+}
+
+PainterLetter *AspectGrid::headItem(int id, bool column)
+{
+    PainterLetter *&item = (column ? columnHeads : rowHeads)[id];
+    if (!item) {
+        item = new PainterLetter(id, this);
+        connect(item, qOverload<QPointF, int>(&PainterLetter::startEvent), this, &AspectGrid::startEventLetterPlanet);
+    }
+    return item;
+}
+
+void AspectGrid::startPressItem(QPointF pos, Aspect aspect)
+{
+    pressedPosition = pos;
+    pressedAspect = aspect;
+    holdTimer->start(holdMs);
+}
+
+void AspectGrid::pressItem()
+{
+    held = true;
+    holdTimer->stop();
+    startEventLetterAspect(pressedPosition, pressedAspect);
+}
+
+void AspectGrid::startEventLetterAspect(QPointF pos, Aspect aspect)
+{
+    emit openToolTip(pos, aspect.glyph + QLatin1Char(' ') + aspect.name);
+}
+
+void AspectGrid::startEventLetterPlanet(QPointF pos, int id)
+{
+    emit openToolTip(pos, Planets::glyph(id) + QLatin1Char(' ') + capitalize(Planets::keyName(id)));
+}
+
+void AspectGrid::itemData(Planet planet, Aspect aspect)
+{
+    holdTimer->stop();
+    if (held) {
+        held = false;
+        return;
+    }
+    emit infoAspect(formatReading(readingOf(planet, aspect)));
+}
+
+QString AspectGrid::readingOf(const Planet &planet, const Aspect &aspect)
+{
+    if (!readings)
+        readings = AspectReadings::make();
+    if (!readings)
+        return QString();
+    switch (m_typePlanetPosition) {
+    case GlobalEnums::PersonalTransit:
+    case GlobalEnums::PartnerTransit:
+        return readings->transitAspectText(aspect, true);
+    case GlobalEnums::PersonalPartner:
+        return readings->synastryAspectText(planet, aspect, true);
+    default:
+        return readings->transitAspectText(aspect, false);
+    }
+}
+
+void AspectGrid::mousePressEvent(QMouseEvent *event)
+{
+    const int width = static_cast<int>(this->width());
+    const int height = static_cast<int>(this->height());
+    const int n = planets.size();
+    const float c = m_cellSize;
+    const double x0 = (width - (n + 1) * c) / 2;
+    const double y0 = (height - (n + 1) * c) / 2;
+    const int extent = static_cast<int>((n + 1) * c);
+    const double x = event->localPos().x();
+    const double y = event->localPos().y();
+    bool inside;
+    if (twoCharts(m_typePlanetPosition)) {
+        inside = x > x0 && x < x0 + extent && y > y0 && y < y0 + extent;
+    } else {
+        // The lower-left half of the figure, edges excluded.
+        const double bottom = std::trunc(y0 + extent);
+        const double right = std::trunc(x0 + extent);
+        const double across = (right - x0) * (y - y0) - (bottom - y0) * (x - x0);
+        inside = x > x0 && y < bottom && across > 0;
+    }
+    if (!inside)
+        emit clickedOutsideFigure(event->x(), event->y());
+    QQuickPaintedItem::mousePressEvent(event);
+}
