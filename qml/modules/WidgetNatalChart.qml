@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
+import AspectGrid 1.0
 import AstroCustom 1.0
 import ControlWidgetWheel 1.0
 import GlobalEnums 1.0
@@ -12,7 +13,7 @@ import "../controls"
 // shadow behind it (the shadow of the wheel's rim, made once for each size); on the left the
 // chart type, the wheel's look, the live clock, the planetary returns, the chart moment and the
 // information on the chart (and on the second chart of the two-chart types); on the right the
-// planet table.
+// planet table and the aspect grid below it.
 Item {
     id: widgetNatalChart
 
@@ -75,10 +76,19 @@ Item {
         planetTable.startCalculate()
     }
 
+    // The aspect grid shows the wheel's moment and chart type: it is given them with every
+    // change of the wheel's data, the live clock's ticks included.
+    function giveDataToGrid() {
+        aspectGrid.currentDate = control.currentDate
+        aspectGrid.isCurrentDate = control.isCurrentDate
+        aspectGrid.typePlanetPosition = control.typeNatal
+        aspectGrid.startCalculate()
+    }
+
     // The wheel and the planet table compute with the page's own chart settings while its
     // "Custom:" switch is on, with the global ones otherwise.
     function applyCustomSettings(custom) {
-        var views = [natalChart, planetTable]
+        var views = [natalChart, planetTable, aspectGrid]
         for (var i = 0; i < views.length; ++i) {
             views[i].isCustom = custom
             views[i].astroSettings = wheelCustom.astroSettings
@@ -101,6 +111,7 @@ Item {
             if (!control.isNow)
                 widgetNatalChart.takeTexts()
             widgetNatalChart.giveTypeToTable()
+            widgetNatalChart.giveDataToGrid()
             returnNavigation.updateScene()
             // The search waits until every receiver of the broadcast, the navigator among them,
             // holds the new data.
@@ -437,11 +448,40 @@ Item {
             width: parent.width
             height: parent.height - y
             visible: control.isViewTableAspect
+
+            AspectGrid {
+                id: aspectGrid
+                objectName: "aspectGrid"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, parent.height)
+                height: width
+
+                onOpenToolTip: {
+                    var place = aspectGrid.mapToItem(apWin, pos.x, pos.y)
+                    toolTip.collumn = 1
+                    toolTip.text = info
+                    toolTip.x = place.x + toolTip.width / 2
+                    toolTip.y = place.y
+                    toolTip.show()
+                }
+                onCloseToolTip: toolTip.hide()
+                onInfoAspect: {
+                    toolTip.hide()
+                    aspectInfo.text = info
+                    aspectInfo.show()
+                }
+            }
         }
+    }
+
+    WidgetAspectInfo {
+        id: aspectInfo
+        objectName: "aspectInfo"
     }
 
     Component.onCompleted: {
         widgetNatalChart.giveTypeToTable()
+        widgetNatalChart.giveDataToGrid()
         widgetNatalChart.takeTexts()
         widgetNatalChart.checkPartner()
     }
