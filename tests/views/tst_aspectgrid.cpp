@@ -487,6 +487,59 @@ private slots:
         QCOMPARE(grid.currentDate(), moment.toString("dd.MM.yyyy hh:mm:ss"));
     }
 
+    // A cell draws its glyph in its colour; pressed, larger on a grey square until the release.
+    // Its data may change, its key stays.
+    void cellLook()
+    {
+        QQuickWindow window;
+        window.resize(100, 100);
+        Aspect trine;
+        trine.glyph = Planets::glyph(0);
+        trine.color = aspectColours[1];
+        AspectGridItem cell("0:1:Trine", Planet(), trine, trine.glyph, trine.color, window.contentItem());
+        cell.setItemGeometry(0, 0, 60, 60);
+        const auto look = [&cell] {
+            QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
+            image.fill(background);
+            QPainter painter(&image);
+            cell.paint(&painter);
+            return image;
+        };
+        // Height of the rows holding pixels of the colour.
+        const auto glyphHeight = [](const QImage &image, const QColor &colour) {
+            int top = image.height();
+            int bottom = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (colourDistance(image.pixelColor(x, y), colour) < 40) {
+                        top = qMin(top, y);
+                        bottom = qMax(bottom, y);
+                    }
+            return bottom - top + 1;
+        };
+        const QImage normal = look();
+        QCOMPARE(normal.pixelColor(2, 2), background);
+        const int normalHeight = glyphHeight(normal, trine.color);
+
+        QSignalSpy entered(&cell, &AspectGridItem::enteredArea);
+        QSignalSpy released(&cell, &AspectGridItem::itemData);
+        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, {30, 30});
+        QCOMPARE(entered.count(), 1);
+        const QImage pressed = look();
+        QCOMPARE(pressed.pixelColor(2, 2), QColor("#7D7D7D"));
+        QVERIFY(glyphHeight(pressed, trine.color) > normalHeight * 1.4);
+
+        Aspect square = trine;
+        square.color = aspectColours[2];
+        cell.setData(Planet(), square, square.glyph, square.color);
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, {30, 30});
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released.first().at(1).value<Aspect>().color, square.color);
+        QCOMPARE(entered.count(), 1);
+        QCOMPARE(glyphHeight(look(), square.color), normalHeight);
+        QCOMPARE(cell.key(), QString("0:1:Trine"));
+    }
+
     // Results may come back in any order: one older than the shown one is dropped.
     void olderResultIsDropped()
     {
