@@ -1,11 +1,14 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
+import AspectGrid 1.0
 import ControlWidgetAspect 1.0
+import GlobalEnums 1.0
 import "../controls"
 
 // The aspects page: the range, table type, search step and data source above the aspect period
-// table; below it the moment of the aspect grid and the reading of the last pressed aspect.
-// The controller keeps every choice; "Calculate" hands them to the table.
+// table; below it the aspect grid at its moment and the reading of the last pressed bar or cell.
+// The controller keeps every choice; "Calculate" hands them to the table, "Show" the moment to
+// the grid.
 Item {
     id: root
 
@@ -22,6 +25,21 @@ Item {
         stepBox.currentIndex = control.stepIndex
         dataBox.currentIndex = control.typeData
         periodTable.positionIndicatorDate = control.positionIndicatorDate
+    }
+
+    // The grid's chart follows the table's choices: the transits alone for the common position,
+    // else the transits over the person's or the partner's chart.
+    function gridType() {
+        if (control.typeTable === 0)
+            return GlobalEnums.Current
+        return control.typeData === 1 ? GlobalEnums.PartnerTransit : GlobalEnums.PersonalTransit
+    }
+
+    function showGrid() {
+        aspectGrid.currentDate = control.dateAspectGrid
+        aspectGrid.isCurrentDate = false
+        aspectGrid.typePlanetPosition = root.gridType()
+        aspectGrid.startCalculate()
     }
 
     function calculate() {
@@ -53,7 +71,10 @@ Item {
             startField.value = control.dateStart
             endField.value = control.dateEnd
             gridDateField.value = control.dateAspectGrid
+            root.showGrid()
         }
+        onTypeTableChanged: root.showGrid()
+        onTypeDataChanded: root.showGrid()
     }
 
     Component.onCompleted: takeChoices()
@@ -167,7 +188,42 @@ Item {
             height: parent.height
             style: btnStl
             text: qsTr("Show")
-            onClicked: control.dateAspectGrid = gridDateField.value
+            onClicked: {
+                control.dateAspectGrid = gridDateField.value
+                root.showGrid()
+            }
+        }
+    }
+
+    Item {
+        id: gridBox
+        anchors.top: gridMoment.bottom
+        anchors.topMargin: apWin.ppp * 7
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: readingPane.left
+        anchors.rightMargin: apWin.ppp * 10
+
+        AspectGrid {
+            id: aspectGrid
+            objectName: "aspectsPageGrid"
+            anchors.centerIn: parent
+            width: Math.min(parent.width, parent.height)
+            height: width
+
+            onOpenToolTip: {
+                var place = aspectGrid.mapToItem(apWin, pos.x, pos.y)
+                toolTip.collumn = 1
+                toolTip.text = info
+                toolTip.x = place.x + toolTip.width / 2
+                toolTip.y = place.y
+                toolTip.show()
+            }
+            onCloseToolTip: toolTip.hide()
+            onInfoAspect: {
+                toolTip.hide()
+                reading.text = info
+            }
         }
     }
 
@@ -187,7 +243,7 @@ Item {
 
         TextInfo {
             id: reading
-            objectName: "aspectReading"
+            objectName: "aspectsPageReading"
             anchors.fill: parent
             anchors.margins: apWin.ppp * 10
         }

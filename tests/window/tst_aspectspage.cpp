@@ -109,6 +109,12 @@ private slots:
         click("gridShow");
         QCOMPARE(control->property("dateAspectGrid").toString(), QStringLiteral("31.03.2024 02:30:00"));
         QVERIFY(qAbs(control->property("positionIndicatorDate").toDouble() - (30 + 2.5 / 24)) < 1e-5);
+        // The grid below shows the moment, the transits over the person's chart.
+        item("gridDate")->setProperty("value", "31.03.2024 14:30:00");
+        click("gridShow");
+        QObject *grid = item("aspectsPageGrid");
+        QCOMPARE(grid->property("currentDate").toString(), QStringLiteral("31.03.2024 14:30:00"));
+        QCOMPARE(grid->property("typePlanetPosition").toInt(), 3);
     }
 
     // Dragging the line sets the indicator's day position from where it is let go, kept inside
@@ -140,7 +146,7 @@ private slots:
     // A pressed bar's reading comes from the readings controller.
     void pressedBarShowsItsReading()
     {
-        QObject *reading = item("aspectReading");
+        QObject *reading = item("aspectsPageReading");
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 if (table()->barItems().isEmpty())
