@@ -134,6 +134,7 @@ private:
     void paintTableMoonInfo(QPainter *painter);
     void paintTableAspects(QPainter *painter);
     void paintMap(QPainter *painter);
+    void paintAspectPeriodTable(QPainter *painter);
     // Whether the item calculates its view's data (outside the designer) or shows its sample.
     bool calculates() const;
     // The frame and note of a chart whose data did not come.

@@ -8,6 +8,7 @@
 #include "CREPageItem.h"
 
 #include "ChartItemCacheKey.h"
+#include "AspectPeriodTableWithHeaders.h"
 #include "ChartItemWait.h"
 #include "EphemerisChartReport.h"
 #include "EphemerisTable.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int defaultLimit = 3000;
 constexpr int planetTableLimit = 5000;
 constexpr int graphLimit = 7000;
+// The period search over a long range takes a while; a worker that never reports still ends the wait.
+constexpr int periodTableLimit = 30000;
 
 const QColor noDataGrey(120, 120, 120);
 
@@ -94,6 +97,8 @@ void CREPageItem::paintChartItem(QPainter *painter)
         paintTableAspects(painter);
     else if (key == QLatin1String("Map"))
         paintMap(painter);
+    else if (key == QLatin1String("Aspect Period Table"))
+        paintAspectPeriodTable(painter);
 }
 
 bool CREPageItem::calculates() const
@@ -288,6 +293,47 @@ void CREPageItem::paintMap(QPainter *painter)
         if (!wait.run(defaultLimit)) {
             paintNoData(painter);
             return;
+        }
+    }
+    paintView(painter, view.get());
+}
+
+void CREPageItem::paintAspectPeriodTable(QPainter *painter)
+{
+    auto view = std::make_unique<AspectPeriodTableWithHeaders>();
+    view->setPrintSize(float(size.width()), float(size.height()));
+    const QDate start = validOr2000(dateProperties.value(PropertyDateStart));
+    const QDate end = validOr2000(dateProperties.value(PropertyDateEnd));
+    const AstroSettings settings = chartData ? chartData->astroSettings() : AstroSettings();
+    view->setReportPeriod(settings, start, end);
+    if (calculates()) {
+        const PersonalData personal = chartData->personalData();
+        const PersonalData local = chartData->localData();
+        const PersonalData partner = chartData->partnerData();
+        const QByteArray cacheKey = ChartItemCacheKey(ItemPeriodTable)
+                                        .add(personal)
+                                        .add(local)
+                                        .add(partner)
+                                        .add(settings)
+                                        .add(start)
+                                        .add(end)
+                                        .bytes();
+        const auto cached = chartData->periodCache.constFind(cacheKey);
+        if (cached != chartData->periodCache.cend()) {
+            view->setResultData(cached->periods, cached->linePositions);
+        } else {
+            ChartItemWait wait(view.get(), &AspectPeriodTable::stopCalculate);
+            view->setReportData(personal, local, partner);
+            // Nothing to search (no point or no aspect kind enabled, a range that ends before it
+            // starts): the table is painted at once without bars.
+            if (view->calculate()) {
+                if (!wait.run(periodTableLimit)) {
+                    paintNoData(painter);
+                    return;
+                }
+                if (!view->aspectPeriods().isEmpty() && !view->maxLinePosition().isEmpty())
+                    chartData->periodCache.insert(cacheKey, {view->aspectPeriods(), view->maxLinePosition()});
+            }
         }
     }
     paintView(painter, view.get());

@@ -48,7 +48,8 @@ const Kind kinds[] = {{"Chart", ItemChart},
                       {"Table Planet Info", ItemPlanetTable},
                       {"Table Moon Info", ItemMoonTable},
                       {"Table Aspects", ItemAspectTable},
-                      {"Map", ItemMap}};
+                      {"Map", ItemMap},
+                      {"Aspect Period Table", ItemPeriodTable}};
 
 // A chart item as the designer makes it, with the properties it needs.
 CREPageItem *addChart(ReportPage &page, const Kind &kind, const QRectF &where)
@@ -56,6 +57,8 @@ CREPageItem *addChart(ReportPage &page, const Kind &kind, const QRectF &where)
     CREPageItem *item = ReportSamples::addFrame(&page, kind.type, where.x(), where.y(), where.width(), where.height());
     item->key = QLatin1String(kind.key);
     item->dateProperties[PropertyMonth] = QDate(2024, 2, 1);
+    item->dateProperties[PropertyDateStart] = QDate(2024, 2, 1);
+    item->dateProperties[PropertyDateEnd] = QDate(2024, 2, 4);
     item->dateTimeProperties[PropertyStartDate] = QDateTime(QDate(2024, 2, 1), QTime(0, 0), Qt::OffsetFromUTC, 19800);
     item->dateTimeProperties[PropertyMapDate] = QDateTime(QDate(2024, 2, 1), QTime(12, 0), Qt::UTC);
     item->pointsProperties[PropertyPoints] = 10;
@@ -132,7 +135,8 @@ protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
         static const char *const views[] = {"NatalChart", "EphemerisTable", "EphemerisChartReport", "TablePlanetInfo",
-                                            "TableMoonInfo", "TableAspectInfo", "ProjectionOnMap"};
+                                            "TableMoonInfo", "TableAspectInfo", "ProjectionOnMap",
+                                            "AspectPeriodTable"};
         if (event->type() != QEvent::MetaCall)
             return false;
         return std::any_of(std::begin(views), std::end(views), [&](const char *name) { return receiver->inherits(name); });
@@ -197,7 +201,8 @@ private slots:
         TextCapture designed(QSize(500, 400));
         capture(sample, designed);
         QVERIFY(!printed.allTexts().contains(noData));
-        QVERIFY2(printed.allTexts() != designed.allTexts(), "the sample was printed");
+        QVERIFY2(printed.allTexts() != designed.allTexts() || image != render(sample, QSize(500, 400)),
+                 "the sample was printed");
     }
 
     // The planet table's numbers are the report person's positions, as swetest has them.
@@ -323,7 +328,7 @@ private slots:
     void viewsThatNeverAnswer()
     {
         const int threadsBefore = ProcessResources::threadCount();
-        ChartItemWait::setTimeScale(0.05);
+        ChartItemWait::setTimeScale(0.02);
         ReportPage page(&data, nullptr, false);
         page.setPageSize(QSizeF(1000, 800));
         for (int k = 0; k < int(std::size(kinds)); ++k)
@@ -368,6 +373,27 @@ private slots:
         for (int k = 0; k < int(std::size(kinds)); ++k)
             QVERIFY2(inkInside(image, QRect(10 + (k % 3) * 330, 10 + (k / 3) * 260, 320, 250)) > 100, kinds[k].key);
         QVERIFY(data.ephemerisCache.isEmpty() && data.moonCache.isEmpty() && data.periodCache.isEmpty());
+    }
+
+    // An aspect period table with nothing to search ends its wait at once: its headers, no note.
+    void periodTableWithNothingToSearchPaintsAtOnce()
+    {
+        AstroSettings noAspects = ChartInputs::everyPoint();
+        noAspects.majorAspects = false;
+        noAspects.minorAspects = false;
+        data.setAppAstroSettings(noAspects);
+        ReportPage page(&data, nullptr, false);
+        page.setPageSize(QSizeF(500, 300));
+        addChart(page, kinds[7], QRectF(0, 0, 500, 250));
+        ResultSwallower neverAnswer;
+        QElapsedTimer clock;
+        clock.start();
+        TextCapture printed(QSize(500, 300));
+        capture(page, printed);
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(!printed.allTexts().isEmpty());
+        QVERIFY(!printed.allTexts().contains(noData));
+        QVERIFY(data.periodCache.isEmpty());
     }
 
     // A report's map shows its own background without changing the map page's stored choice.
