@@ -7,12 +7,17 @@
 #include "CWCLContainerWidget.h"
 #include "CWCLItem.h"
 #include "GlobalOptions.h"
+#include "InfoControl.h"
 #include "LayoutCatalogue.h"
+#include "LayoutFieldTexts.h"
 #include "LayoutFiles.h"
 #include "LayoutNames.h"
 #include "MessageBoxes.h"
 #include "PromptBox.h"
 #include "StyleKind.h"
+#include "TextEditorKelmarith.h"
+#include "TextEditorSynastry.h"
+#include "TextEditorTransit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +238,7 @@ void CLayoutManagerDlg::setupForm()
     connect(contentFontBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnContentFont);
     connect(headerColorBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnHeaderColor);
     connect(contentColorBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnContentColor);
+    connect(contentEditBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnTextEdit);
 }
 
 void CLayoutManagerDlg::applyStyles()
@@ -540,6 +546,36 @@ void CLayoutManagerDlg::OnHeaderColor()
 void CLayoutManagerDlg::OnContentColor()
 {
     editColor(false);
+}
+
+void CLayoutManagerDlg::OnTextEdit()
+{
+    if (!selectedItem)
+        return;
+    LayoutField &field = selectedItem->field;
+    InfoControl *control = InfoControl::instance();
+    const QMap<QString, QString> defaults = control->defaultFieldTexts(field.reportType, field.id);
+    InfoControl::release();
+
+    TextEditorInterface *editor = nullptr;
+    switch (field.reportType) {
+    case LayoutSetting::Natal:
+        editor = new TextEditorKelmarith(style, &field.texts, &field.images, &field.defaultFlags, defaults, field.id, this);
+        break;
+    case LayoutSetting::Transits:
+        editor = new TextEditorTransit(style, &field.texts, &field.images, &field.defaultFlags, defaults, field.id, this);
+        break;
+    case LayoutSetting::Synastry:
+        editor = new TextEditorSynastry(style, &field.texts, &field.images, &field.defaultFlags, defaults, field.id, this);
+        break;
+    default:
+        return;
+    }
+    // The item the editor works on stays: the dialog is modal, no drag can take it meanwhile.
+    editor->exec();
+    delete editor;
+    LayoutFieldTexts::fillUntouched(field, defaults);
+    updateControls();
 }
 
 bool CLayoutManagerDlg::writeLayouts()

@@ -85,6 +85,7 @@ public slots:
     void OnContentFont();
     void OnHeaderColor();
     void OnContentColor();
+    void OnTextEdit();
 
 private:
     void setupForm();

@@ -11,9 +11,11 @@
 #include "EventWait.h"
 #include "InfoControl.h"
 #include "LayoutCatalogue.h"
+#include "LayoutFieldTexts.h"
 #include "LayoutFiles.h"
 #include "LayoutNames.h"
 #include "TestEnvironment.h"
+#include "TextEditorInterface.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -475,6 +477,80 @@ private slots:
         dialog->repNameCB->setCurrentIndex(LayoutSetting::Natal);
         QCOMPARE(order->items.at(1)->field.caption, QString("Our Sun"));
         QCOMPARE(enabled(), QString("00000--x"));
+    }
+
+    void fillUntouched_data()
+    {
+        QTest::addColumn<int>("reportType");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("transit heading two on") << 1 << "3;2" << 3 << 4;
+        QTest::newRow("transit heading, third number") << 1 << "3;2;1" << 3 << 3;
+        QTest::newRow("transit aspect group") << 1 << "16;2" << 16 << 2;
+        QTest::newRow("natal with a section key") << 0 << "5;0###birthdate;sun;aries" << 5 << 0;
+        QTest::newRow("synastry") << 2 << "2;7###synastry;sun;moon" << 2 << 7;
+        QTest::newRow("one part") << 0 << "5###birthdate;sun" << -1 << -1;
+        QTest::newRow("no number") << 0 << "x;1" << -1 << -1;
+        QTest::newRow("group past the tables") << 0 << "50;0" << -1 << -1;
+        QTest::newRow("entry past the group") << 1 << "3;9" << -1 << -1;
+        QTest::newRow("negative entry") << 0 << "3;-1" << -1 << -1;
+    }
+
+    void fillUntouched()
+    {
+        QFETCH(int, reportType);
+        QFETCH(QString, key);
+        QFETCH(int, group);
+        QFETCH(int, entry);
+        LayoutField field;
+        field.reportType = reportType;
+        field.texts[20][1] = {"20;1", "the user's own"};
+        const LayoutField before = field;
+        LayoutFieldTexts::fillUntouched(field, {{key, "database text"}, {"20;1", "not over the user's"}});
+        if (group >= 0) {
+            QCOMPARE(field.texts[group][entry], (QPair<QString, QString>(key, "database text")));
+            field.texts[group][entry] = {};
+        }
+        QCOMPARE(field.texts, before.texts);
+    }
+
+    // "Edit" runs the editor of the field's reading kind; entries left untouched then hold the
+    // database texts with their keys.
+    void editFillsUntouchedEntries()
+    {
+        InfoControl *control = InfoControl::instance();
+        QMap<QString, QString> defaults;
+        QVERIFY(EventWait::until([&] {
+            defaults = control->defaultFieldTexts(LayoutSetting::Natal, 1);
+            return std::any_of(defaults.cbegin(), defaults.cend(), [](const QString &text) { return !text.isEmpty(); });
+        }));
+        writeLayouts({"abc"});
+        auto dialog = openManager("abc");
+        QVERIFY(dialog);
+        QTest::mouseClick(itemTitled(dialog->activeFields(), "Sun in zodiac"), Qt::LeftButton);
+        dialog->defCB->click();
+        QVERIFY(dialog->contentEditBut->isEnabled());
+        QString editorKind;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *editor = qobject_cast<TextEditorInterface *>(QApplication::activeModalWidget())) {
+                editorKind = editor->metaObject()->className();
+                editor->m_pCancel->click();
+            }
+        });
+        poll.start(5);
+        dialog->contentEditBut->click();
+        poll.stop();
+        InfoControl::release();
+        QCOMPARE(editorKind, QString("TextEditorKelmarith"));
+        LayoutField expected;
+        expected.reportType = LayoutSetting::Natal;
+        LayoutFieldTexts::fillUntouched(expected, defaults);
+        QVERIFY(expected.texts != LayoutField().texts);
+        QCOMPARE(dialog->workingLayouts().at(0).natalFields.at(1).texts, expected.texts);
+        dialog->okBut->click();
+        QCOMPARE(readBack().at(0).natalFields.at(1).texts, expected.texts);
     }
 
     void dragFields_data()
