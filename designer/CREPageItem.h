@@ -128,6 +128,7 @@ private:
     // --- chart items (content types 11 to 19), chosen by the key ---
     void paintChartItem(QPainter *painter);
     void paintNatalChart(QPainter *painter);
+    void paintAspectGrid(QPainter *painter);
     void paintEphemerisTable(QPainter *painter);
     void paintEphemerisChart(QPainter *painter);
     void paintTablePlanetInfo(QPainter *painter);

@@ -8,6 +8,7 @@
 #include "CREPageItem.h"
 
 #include "ChartItemCacheKey.h"
+#include "AspectGrid.h"
 #include "AspectPeriodTableWithHeaders.h"
 #include "ChartItemWait.h"
 #include "EphemerisChartReport.h"
@@ -85,6 +86,8 @@ void CREPageItem::paintChartItem(QPainter *painter)
     // The key chooses the painter, not the type number inside the range.
     if (key == QLatin1String("Chart"))
         paintNatalChart(painter);
+    else if (key == QLatin1String("Grid"))
+        paintAspectGrid(painter);
     else if (key == QLatin1String("Table"))
         paintEphemerisTable(painter);
     else if (key == QLatin1String("Graph"))
@@ -143,6 +146,27 @@ void CREPageItem::paintNatalChart(QPainter *painter)
             paintNoData(painter);
             return;
         }
+    }
+    paintView(painter, view.get());
+}
+
+void CREPageItem::paintAspectGrid(QPainter *painter)
+{
+    const bool calculate = calculates();
+    const int natalType = intProperties.value(PropertyNatalType);
+    auto view = std::make_unique<AspectGrid>(calculate, nullptr);
+    view->setPrintWidth(size.width());
+    if (calculate) {
+        const PersonalData local = chartData->localData();
+        ChartItemWait wait(view.get(), &AspectGrid::calcFinish);
+        view->setReportData(chartData->personalData(), local, chartData->partnerData(), chartData->astroSettings(),
+                            atLocalOffset(local, chartMoment()), natalType);
+        if (!wait.run(defaultLimit)) {
+            paintNoData(painter);
+            return;
+        }
+    } else {
+        view->setTypePlanetPosition(natalType);
     }
     paintView(painter, view.get());
 }

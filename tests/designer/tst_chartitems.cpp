@@ -49,7 +49,8 @@ const Kind kinds[] = {{"Chart", ItemChart},
                       {"Table Moon Info", ItemMoonTable},
                       {"Table Aspects", ItemAspectTable},
                       {"Map", ItemMap},
-                      {"Aspect Period Table", ItemPeriodTable}};
+                      {"Aspect Period Table", ItemPeriodTable},
+                      {"Grid", ItemGrid}};
 
 // A chart item as the designer makes it, with the properties it needs.
 CREPageItem *addChart(ReportPage &page, const Kind &kind, const QRectF &where)
@@ -136,7 +137,7 @@ protected:
     {
         static const char *const views[] = {"NatalChart", "EphemerisTable", "EphemerisChartReport", "TablePlanetInfo",
                                             "TableMoonInfo", "TableAspectInfo", "ProjectionOnMap",
-                                            "AspectPeriodTable"};
+                                            "AspectPeriodTable", "AspectGrid"};
         if (event->type() != QEvent::MetaCall)
             return false;
         return std::any_of(std::begin(views), std::end(views), [&](const char *name) { return receiver->inherits(name); });
