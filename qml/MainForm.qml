@@ -21,6 +21,8 @@ Item {
     onStateChanged: {
         if (state !== "StateInfoPlanet")
             widgetInfo.hideText()
+        if (state === "StatePrint")
+            wPrint.show()
     }
 
     Connections {
@@ -61,6 +63,8 @@ Item {
         function onUpdateCurrentWindow() {
             if (mainForm.state === "StateEphemerisChart")
                 ephemerisChartPage.repaint()
+            else if (mainForm.state === "StatePrint")
+                wPrint.repaint()
         }
     }
 
@@ -149,7 +153,18 @@ Item {
                 }
             }
             // WidgetPrint, apWin.ppp * 10 narrower than the page
-            PageItem { id: pagePrint; objectName: "pagePrint"; x: pageX(6) }
+            PageItem {
+                id: pagePrint
+                objectName: "pagePrint"
+                x: pageX(6)
+                WidgetPrint {
+                    id: wPrint
+                    objectName: "widgetPrint"
+                    width: parent.width - apWin.ppp * 10
+                    height: parent.height
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+            }
 
             MouseArea {
                 anchors.fill: parent

@@ -17,6 +17,7 @@
 #include "InfoControlReadings.h"
 #include "NatalChart.h"
 #include "PlanetsObject.h"
+#include "PrintView.h"
 #include "ProjectionOnMap.h"
 #include "RegisterQML.h"
 #include "ReturnDatePlanets.h"
@@ -66,4 +67,5 @@ void registerQmlTypes()
     HorisontalTitleInTablePeriod::registerQmlType();
     VerticalTitleInTablePeriod::registerQmlType();
     ControlWidgetAspect::registerQmlType();
+    PrintView::registerQmlType();
 }

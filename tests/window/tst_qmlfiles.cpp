@@ -71,6 +71,7 @@ import HorisontalTitleInTablePeriod 1.0
 import ManageFormatDateTime 1.0
 import NatalChart 1.0
 import Planets 1.0
+import PrintView 1.0
 import ProjectionOnMap 1.0
 import ReturnDatePlanets 1.0
 import TablePlanetInfo 1.0
@@ -82,6 +83,7 @@ QtObject {
     property QtObject cities: ChooseCity {}
     property QtObject wheelPage: ControlWidgetWheel { indexTypeNatal: GlobalEnums.Personal }
     property QtObject planets: Planets {}
+    property QtObject printView: PrintView { indexLayout: 0 }
     property QtObject returns: ReturnDatePlanets {}
     property QtObject zone: TimeZone {}
     property QtObject ephemerisTable: EphemerisTable { month: 2 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The print page's cache of rendered layouts: each printed page of a layout is one SVG file in
+// the cache folder. The first page's file is named by the 32 hexadecimal digits of the MD5
+// digest of the layout's path followed by its modification time ("hhmmssddMMyyyy"); page n
+// (from 2 on) adds "." and n. Saving a layout changes its time and so its files' names; the
+// files of a layout no longer listed, or of an older version of one, are stale. Plain functions;
+// GUI thread.
+namespace LayoutCache {
+
+// dataLocation() + "/chartCashe/".
+QString folder();
+// The digest naming the cache of the layout file at layoutPath; empty for an empty path.
+QString key(const QString &layoutPath);
+// The file of page `page` (0 the first) of the layout's cache in cacheFolder.
+QString pageFile(const QString &cacheFolder, const QString &layoutPath, int page);
+// The cached pages of the layout in order: none when the first page's file is missing.
+QStringList pages(const QString &cacheFolder, const QString &layoutPath);
+// Removes every entry of cacheFolder that is no page of the layouts at layoutPaths.
+void clean(const QString &cacheFolder, const QStringList &layoutPaths);
+
+}

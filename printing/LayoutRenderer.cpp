@@ -1,0 +1,158 @@
+#include "LayoutRenderer.h"
+
+#include "CREPageItem.h"
+#include "CReportPE.h"
+#include "CStyleManager.h"
+#include "LayoutCache.h"
+#include "ReportDocument.h"
+#include "ReportItemType.h"
+#include "ReportPage.h"
+#include "ReportPaintOptions.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+namespace {
+// Page units per SVG pixel of a cached page.
+constexpr double unitsPerPixel = 1.334;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("LayoutRenderer", text);
+}
+
+bool paintPage(const ReportPage *page, const ReportPaintOptions &options, const CReportPE &editor,
+               LayoutRenderer::Page &out)
+{
+    out.size = QSize(int(std::trunc(page->size().width() / unitsPerPixel)),
+                     int(std::trunc(page->size().height() / unitsPerPixel)));
+    if (out.size.width() < 1 || out.size.height() < 1)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&out.picture))
+        return false;
+    page->paintInRect(&painter, QRectF(QPointF(0, 0), QSizeF(out.size)), &options, editor.resources(), true);
+    return painter.end();
+}
+
+QByteArray svgOf(const LayoutRenderer::Page &page)
+{
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(page.size);
+    generator.setViewBox(QRect(QPoint(0, 0), page.size));
+    generator.setTitle(QStringLiteral("Kelmarith Report"));
+    // The size is written in millimetres; at 90 dpi the SVG reader gets the same pixels back.
+    generator.setResolution(90);
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return QByteArray();
+    LayoutRenderer::play(page.picture, &painter);
+    painter.end();
+    return svg;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+} // namespace
+
+namespace LayoutRenderer {
+
+void play(const QPicture &picture, QPainter *painter)
+{
+    // A recording replays at the target's resolution over its own; this undoes that scaling.
+    const QPaintDevice *device = painter->device();
+    painter->save();
+    painter->scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+                   double(picture.logicalDpiY()) / device->logicalDpiY());
+    const_cast<QPicture &>(picture).play(painter); // play() reads only
+    painter->restore();
+}
+
+bool hasDataItems(const ReportPage *page)
+{
+    for (const CREPageItem *frame : page->items) {
+        const int type = frame->content ? frame->content->type : 0;
+        if (type == ItemCaption || type == ItemListImage || type == ItemBarcode)
+            return true;
+    }
+    return false;
+}
+
+Result render(const QString &layoutPath, ReportChartData *chartData, const QString &cacheFolder)
+{
+    Result result;
+    QFile file(layoutPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = tr("The layout \"%1\" could not be opened: %2").arg(layoutPath, file.errorString());
+        return result;
+    }
+    CStyleManager style{QString()};
+    CReportPE editor(chartData, &style, 0);
+    QDataStream in(&file);
+    if (editor.load(in) != 0) {
+        result.error = tr("The layout \"%1\" is damaged or was written by a newer program version.").arg(layoutPath);
+        return result;
+    }
+    file.close();
+
+    ReportPaintOptions options;
+    options.printing = true;
+    options.showBoundaries = true;
+    QList<Page> pages;
+    bool stop = false;
+    for (const QVector<ReportPage *> &list : qAsConst(editor.document().pageLists)) {
+        for (const ReportPage *page : list) {
+            if (stop)
+                break;
+            if (page->printCount < 0)
+                continue;
+            Page painted;
+            if (!paintPage(page, options, editor, painted)) {
+                result.error = tr("A page of the layout \"%1\" could not be drawn.").arg(layoutPath);
+                return result;
+            }
+            pages << painted;
+            stop = hasDataItems(page);
+        }
+    }
+    if (pages.isEmpty()) {
+        result.error = tr("The layout \"%1\" has no page to print.").arg(layoutPath);
+        return result;
+    }
+
+    if (!QDir().mkpath(cacheFolder)) {
+        result.error = tr("The folder \"%1\" could not be made.").arg(cacheFolder);
+        return result;
+    }
+    // Pages an older render left beyond the new last page go; the first page is written last.
+    for (int page = pages.size(); QFile::exists(LayoutCache::pageFile(cacheFolder, layoutPath, page)); ++page)
+        QFile::remove(LayoutCache::pageFile(cacheFolder, layoutPath, page));
+    for (int page = pages.size() - 1; page >= 0; --page) {
+        const QString target = LayoutCache::pageFile(cacheFolder, layoutPath, page);
+        const QByteArray svg = svgOf(pages.at(page));
+        if (svg.isEmpty() || !writeFile(target, svg)) {
+            result.error = tr("The picture of the layout could not be written to \"%1\".").arg(target);
+            return result;
+        }
+    }
+    result.rendered = true;
+    result.pages = pages;
+    return result;
+}
+
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QPicture>
+#include <QSize>
+#include <QString>
+
+class ReportChartData;
+class QPainter;
+class ReportPage;
+
+// Renders a report layout file into its page cache (LayoutCache): the layout is read into a
+// render-only page editor (its items calculate instead of showing samples) and each printed page
+// is painted once, into a recording of (page width / 1.334) x (page height / 1.334) pixels that
+// is written to the cache as an SVG file and handed back for a PDF (an SVG read back draws its
+// texts as outlines; the recording keeps them texts). A page
+// whose printCount is negative is left out; after a page holding a caption, a list picture or a
+// bar code no further page is rendered. The files are written only when every page was painted,
+// the later pages before the first, so a cache whose first page exists is whole.
+// Chart items wait for their calculations in nested event loops, so events are processed while
+// render() runs: the caller must keep the data source alive and must not start another render
+// meanwhile. GUI thread only; the data source is borrowed.
+namespace LayoutRenderer {
+
+struct Page
+{
+    QPicture picture; // in pixels of the cached page
+    QSize size;
+};
+
+struct Result
+{
+    bool rendered = false;
+    QList<Page> pages;
+    QString error; // why nothing was rendered, for the user
+};
+
+Result render(const QString &layoutPath, ReportChartData *chartData, const QString &cacheFolder);
+// Whether the page holds an item after which no further page is rendered.
+bool hasDataItems(const ReportPage *page);
+// Replays a recorded page onto a painter whose units are the page's pixels.
+void play(const QPicture &picture, QPainter *painter);
+
+}

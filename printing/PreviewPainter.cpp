@@ -1,0 +1,57 @@
+#include "PreviewPainter.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <memory>
+#include <vector>
+
+namespace PreviewPainter {
+
+QList<QRectF> sheets(const QList<QSizeF> &pageSizes, const QRectF &rect, double gap)
+{
+    QList<QRectF> placed;
+    double totalWidth = 0.0;
+    double tallest = 0.0;
+    for (const QSizeF &size : pageSizes) {
+        totalWidth += size.width();
+        tallest = qMax(tallest, size.height());
+    }
+    if (pageSizes.isEmpty() || totalWidth <= 0.0 || tallest <= 0.0)
+        return placed;
+    const double gaps = gap * (pageSizes.size() - 1);
+    // Fitted to the height, unless the row is then too wide.
+    const double scale = qMin(rect.height() / tallest, qMax(0.0, rect.width() - gaps) / totalWidth);
+    const double rowWidth = totalWidth * scale + gaps;
+    double x = rect.x() + (rect.width() - rowWidth) * 0.5;
+    for (const QSizeF &size : pageSizes) {
+        const double w = size.width() * scale;
+        const double h = size.height() * scale;
+        placed << QRectF(x, rect.y() + (rect.height() - h) * 0.5, w, h);
+        x += w + gap;
+    }
+    return placed;
+}
+
+void paint(QPainter *painter, const QStringList &pageFiles, const QRectF &rect, double edge)
+{
+    std::vector<std::unique_ptr<QSvgRenderer>> renderers;
+    QList<QSizeF> sizes;
+    for (const QString &file : pageFiles) {
+        renderers.push_back(std::make_unique<QSvgRenderer>(file));
+        const QSize size = renderers.back()->isValid() ? renderers.back()->defaultSize() : QSize();
+        sizes << (size.isEmpty() ? QSizeF(629, 890) : QSizeF(size));
+    }
+    const QList<QRectF> placed = sheets(sizes, rect, edge * 8);
+    painter->save();
+    painter->setBrush(Qt::white);
+    for (int i = 0; i < placed.size(); ++i) {
+        const QRectF &sheet = placed.at(i);
+        painter->drawRect(sheet);
+        if (renderers[size_t(i)]->isValid())
+            renderers[size_t(i)]->render(painter, sheet.adjusted(edge, 2 * edge, -edge, -edge));
+    }
+    painter->restore();
+}
+
+}

@@ -1,0 +1,406 @@
+#include "PrintView.h"
+
+#include "AppSettings.h"
+#include "CReportCreator.h"
+#include "CReportCreatorWin.h"
+#include "CReportPE.h"
+#include "CStyleManager.h"
+#include "DefaultLayouts.h"
+#include "GlobalOptions.h"
+#include "LayoutCache.h"
+#include "LayoutRenderer.h"
+#include "Mediator.h"
+#include "MessageBoxes.h"
+#include "Paths.h"
+#include "PreviewPainter.h"
+#include "ReportChartData.h"
+#include "ReportFolder.h"
+#include "ReportPdf.h"
+
+#include <QDataStream>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QUrl>
+
+// Marks an operation of the page as running; the outermost one, ending, runs what waited.
+class PrintView::BusyScope
+{
+public:
+    explicit BusyScope(PrintView *view) : view(view) { ++view->busyDepth; }
+    ~BusyScope()
+    {
+        if (--view->busyDepth == 0)
+            view->runDeferred();
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    PrintView *view;
+};
+
+PrintView::PrintView(QQuickItem *parent)
+    : QQuickPaintedItem(parent),
+      cacheFolder(LayoutCache::folder()),
+      layoutFolder(ReportFolder::path()),
+      mediator(Mediator::instance()),
+      appSettings(AppSettings::instance())
+{
+    const int stored = AppSettings::indexPrintView(*appSettings);
+    printListLayout();
+    // Right after an installation the first shipped layout stays chosen.
+    if (!defaultsInstalled)
+        setIndexLayout(stored);
+    ensureFolders();
+    connect(mediator, &Mediator::printListLayout, this, &PrintView::printListLayout);
+    connect(mediator, &Mediator::sizeChanged, this, &PrintView::repaint);
+}
+
+PrintView::~PrintView()
+{
+    data.reset();
+    AppSettings::release();
+    Mediator::release();
+}
+
+void PrintView::registerQmlType()
+{
+    qmlRegisterType<PrintView>("PrintView", 1, 0, "PrintView");
+}
+
+void PrintView::ensureFolders()
+{
+    QDir().mkpath(dataLocation());
+    QDir().mkpath(cacheFolder);
+}
+
+void PrintView::paint(QPainter *painter)
+{
+    // The first paint comes before the page has been laid out and shown.
+    if (!paintReady) {
+        paintReady = true;
+        return;
+    }
+    if (isVisible())
+        PreviewPainter::paint(painter, previewPages(), contentsBoundingRect(), GlobalOptions::ppp());
+}
+
+QString PrintView::currentLayoutPath() const
+{
+    if (m_indexLayout < 0 || m_indexLayout >= m_listLayout.size())
+        return QString();
+    return layouts.value(m_listLayout.at(m_indexLayout));
+}
+
+QStringList PrintView::previewPages() const
+{
+    return LayoutCache::pages(cacheFolder, currentLayoutPath());
+}
+
+bool PrintView::cacheExists() const
+{
+    return QFileInfo(LayoutCache::pageFile(cacheFolder, currentLayoutPath(), 0)).isFile();
+}
+
+void PrintView::setIsEdit(bool value)
+{
+    if (value == m_isEdit)
+        return;
+    m_isEdit = value;
+    emit isEditChanged();
+}
+
+void PrintView::setIndexLayout(int index)
+{
+    if (isBusy()) {
+        pendingIndex = index;
+        return;
+    }
+    if (index < 0 || index == m_indexLayout || m_indexLayout == -1)
+        return;
+    chooseLayout(index);
+}
+
+void PrintView::chooseLayout(int index)
+{
+    if (index >= m_listLayout.size())
+        index = 0;
+    m_indexLayout = index;
+    AppSettings::setIndexPrintView(*appSettings, index);
+    data.reset();
+    LayoutCache::clean(cacheFolder, layouts.values());
+    if (!cacheExists())
+        regenerateCurrent();
+    update();
+    emit indexLayoutChanged();
+    emit operationFinised();
+}
+
+void PrintView::printListLayout()
+{
+    if (isBusy()) {
+        listRereadPending = true;
+        return;
+    }
+    defaultsInstalled = DefaultLayouts::installForNewVersion(*appSettings, DefaultLayouts::folder(), layoutFolder);
+    QMap<QString, QString> map;
+    const QStringList files = QDir(layoutFolder).entryList({QStringLiteral("*.qkl")}, QDir::Files, QDir::NoSort);
+    for (const QString &file : files) {
+        const QString path = layoutFolder + file;
+        map[QFileInfo(path).baseName()] = path;
+    }
+    if (defaultsInstalled && map.contains(DefaultLayouts::firstShown()))
+        m_indexLayout = int(std::distance(map.begin(), map.find(DefaultLayouts::firstShown())));
+    setListLayout(map);
+    update();
+}
+
+void PrintView::setListLayout(const QMap<QString, QString> &map)
+{
+    if (map.isEmpty()) {
+        m_indexLayout = -1;
+        m_listLayout.clear();
+        layouts.clear();
+        update();
+        setIsEdit(false);
+        emit listLayoutChanged();
+        emit indexLayoutChanged();
+        return;
+    }
+    setIsEdit(true);
+    const QString shownBefore = currentLayoutPath();
+    int chosen = m_indexLayout;
+    layouts = map;
+    const QStringList keys = map.keys();
+    if (keys != m_listLayout) {
+        // A layout that has just appeared (a new one, or one saved under a new name) is chosen.
+        if (!m_listLayout.isEmpty() && keys.size() > m_listLayout.size()) {
+            for (int i = 0; i < keys.size(); ++i) {
+                if (!m_listLayout.contains(keys.at(i))) {
+                    chosen = i;
+                    break;
+                }
+            }
+        }
+        m_listLayout = keys;
+        emit listLayoutChanged();
+        m_indexLayout = 0;
+    }
+    if (chosen < 0 || chosen >= keys.size())
+        chosen = 0;
+    // The same position may now hold another layout (one before it was deleted): it is shown
+    // as any newly chosen layout is.
+    if (chosen == m_indexLayout && currentLayoutPath() != shownBefore)
+        chooseLayout(chosen);
+    else
+        setIndexLayout(chosen);
+}
+
+void PrintView::repaint()
+{
+    if (!isVisible())
+        return;
+    if (!isBusy() && !cacheExists() && LayoutCache::key(currentLayoutPath()) != failedKey)
+        regenerateCurrent();
+    update();
+}
+
+bool PrintView::regenerateCurrent()
+{
+    const QString path = currentLayoutPath();
+    if (layouts.isEmpty() || path.isEmpty())
+        return false;
+    const QSize size = contentsBoundingRect().size().toSize();
+    if (size.width() < 1 || size.height() < 1)
+        return false;
+    return regenerate(path);
+}
+
+bool PrintView::regenerate(const QString &path)
+{
+    return render(path).rendered;
+}
+
+LayoutRenderer::Result PrintView::render(const QString &path)
+{
+    BusyScope busy(this);
+    ensureChartData();
+    const LayoutRenderer::Result result = LayoutRenderer::render(path, data.get(), cacheFolder);
+    ++renderCount;
+    LayoutCache::clean(cacheFolder, layouts.values());
+    if (result.rendered) {
+        failedKey.clear();
+    } else {
+        failedKey = LayoutCache::key(path);
+        showError(result.error);
+    }
+    return result;
+}
+
+void PrintView::ensureChartData()
+{
+    if (!data)
+        data = std::make_unique<ReportChartData>(mediator->chartData());
+}
+
+void PrintView::resetData()
+{
+    data.reset();
+    paintReady = true;
+    if (!m_listLayout.isEmpty() && regenerateCurrent())
+        update();
+}
+
+void PrintView::refresh()
+{
+    if (isBusy())
+        return;
+    resetData();
+    emit operationFinised();
+}
+
+void PrintView::saveReport()
+{
+    if (isBusy())
+        return;
+    QString path;
+    {
+        BusyScope busy(this);
+        QFileDialog dialog(nullptr, tr("Save Report"), documentsLocation(), tr("PDF files (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().constFirst();
+    }
+    if (path.isEmpty()) {
+        emit operationFinised();
+        return;
+    }
+    saveReportTo(path);
+}
+
+bool PrintView::saveReportTo(const QString &path)
+{
+    if (isBusy())
+        return false;
+    bool written = false;
+    {
+        BusyScope busy(this);
+        const QString target = ReportPdf::withPdfSuffix(path);
+        const QString layout = currentLayoutPath();
+        // The report is rendered anew with the present data; an existing file is only replaced
+        // by a whole PDF.
+        data.reset();
+        const LayoutRenderer::Result rendered = layout.isEmpty() ? LayoutRenderer::Result() : render(layout);
+        if (rendered.rendered) {
+            QString error;
+            written = ReportPdf::write(target, rendered.pages, &error);
+            if (!written)
+                showError(tr("The report could not be saved to \"%1\": %2").arg(target, error));
+        }
+        if (written)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+        update();
+    }
+    emit operationFinised();
+    return written;
+}
+
+void PrintView::editLayout(const QString &name)
+{
+    if (isBusy())
+        return;
+    const QString path = layouts.value(name);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    bool saved = false;
+    {
+        BusyScope busy(this);
+        ensureChartData();
+        CStyleManager style{QString()};
+        CReportCreatorWin window(data.get(), &style, 1);
+        window.creator()->setCurrentFile(path);
+        window.move(mediator->windowGeometry().topLeft());
+        QDataStream in(&file);
+        window.creator()->pageEditor()->load(in);
+        window.creator()->refresh();
+        file.close();
+        window.exec();
+        saved = window.creator()->isSaved();
+    }
+    const int rendersBefore = renderCount;
+    printListLayout();
+    // A layout saved under a new name has been chosen and rendered by the list already.
+    if (saved && renderCount == rendersBefore)
+        regenerateCurrent();
+    update();
+}
+
+void PrintView::newLayout()
+{
+    if (isBusy())
+        return;
+    {
+        BusyScope busy(this);
+        ensureChartData();
+        CStyleManager style{QString()};
+        CReportCreatorWin window(data.get(), &style, 1);
+        const QPoint corner = mediator->windowGeometry().topLeft();
+        window.move(corner);
+        window.creator()->refresh();
+        window.creator()->OnProperties(corner.x(), corner.y(), true);
+        if (window.creator()->pageDialogResult() == 0)
+            window.exec();
+    }
+    printListLayout();
+}
+
+void PrintView::deleteLayout(const QString &name)
+{
+    if (isBusy())
+        return;
+    {
+        BusyScope busy(this);
+        CStyleManager style{QString()};
+        const QString text = tr("Do you want to remove") + QStringLiteral(" \"") + QFileInfo(name).fileName()
+                             + QStringLiteral("\"?");
+        if (askQuestion(&style, tr("Question"), text, nullptr) != 0)
+            return;
+        const QString path = layouts.value(name);
+        if (path.isEmpty())
+            return;
+        const QStringList pages = LayoutCache::pages(cacheFolder, path);
+        if (!QFile::remove(path)) {
+            showError(tr("The layout \"%1\" could not be removed.").arg(path));
+            return;
+        }
+        for (const QString &page : pages)
+            QFile::remove(page);
+    }
+    printListLayout();
+}
+
+void PrintView::showError(const QString &text)
+{
+    BusyScope busy(this);
+    CStyleManager style{QString()};
+    showMessage(&style, tr("Error"), text, nullptr);
+}
+
+void PrintView::runDeferred()
+{
+    if (listRereadPending) {
+        listRereadPending = false;
+        printListLayout();
+    }
+    if (pendingIndex >= 0 && !isBusy()) {
+        const int index = pendingIndex;
+        pendingIndex = -1;
+        setIndexLayout(index);
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "LayoutRenderer.h"
+
+#include <QMap>
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AppSettings;
+class Mediator;
+class ReportChartData;
+
+// The main window's print page, QML type PrintView 1.0: the report layouts of the user's layout
+// folder (installing the shipped ones on a new program version), the preview of the chosen one
+// drawn from its page cache, the designer opened to edit or create a layout, deleting a layout,
+// rendering it anew with the present data, and saving it as PDF.
+// Rendering runs chart items that wait in nested event loops, and the designer and the message
+// boxes run modal loops, so the page's own operations can be asked for again while one runs: a
+// change of the layout list or of the chosen layout waits until the running operation has ended,
+// and refresh, save, edit, new and delete are refused meanwhile; the data source is never
+// deleted under a running operation.
+// GUI thread (paint also on the render thread, while the GUI thread waits); owns the data source
+// and holds one use of the Mediator and of the settings store.
+class PrintView : public QQuickPaintedItem
+{
+    Q_OBJECT
+    Q_PROPERTY(int indexLayout READ indexLayout WRITE setIndexLayout NOTIFY indexLayoutChanged)
+    Q_PROPERTY(QStringList listLayout READ listLayout NOTIFY listLayoutChanged)
+    Q_PROPERTY(bool isEdit READ isEdit WRITE setIsEdit NOTIFY isEditChanged)
+
+public:
+    explicit PrintView(QQuickItem *parent = nullptr);
+    ~PrintView() override;
+
+    static void registerQmlType();
+
+    void paint(QPainter *painter) override;
+
+    int indexLayout() const { return m_indexLayout; }
+    void setIndexLayout(int index);
+    QStringList listLayout() const { return m_listLayout; }
+    bool isEdit() const { return m_isEdit; }
+    void setIsEdit(bool value);
+
+    Q_INVOKABLE void editLayout(const QString &name);
+    Q_INVOKABLE void newLayout();
+    Q_INVOKABLE void deleteLayout(const QString &name);
+    Q_INVOKABLE void refresh();
+    // Asks for a file name, then saveReportTo.
+    Q_INVOKABLE void saveReport();
+    // Renders the chosen layout with fresh data and writes it as PDF to path (".pdf" appended
+    // when missing), then opens the file; a failure is shown in a box. False when nothing was
+    // written, also when another operation is running.
+    bool saveReportTo(const QString &path);
+
+    // Whether an operation of the page is running.
+    bool isBusy() const { return busyDepth > 0; }
+    // The path of the chosen layout's file; empty when there is none.
+    QString currentLayoutPath() const;
+    // The cached pages of the chosen layout, as the preview draws them.
+    QStringList previewPages() const;
+    // The data source of the next render and designer; null until one is needed.
+    ReportChartData *chartData() const { return data.get(); }
+
+public slots:
+    // Renders the chosen layout when it has no cache yet, then draws the preview (visible only).
+    void repaint();
+    // Reads the layout folder anew (installing the shipped layouts first on a new version).
+    void printListLayout();
+
+signals:
+    void indexLayoutChanged();
+    void listLayoutChanged();
+    void isEditChanged();
+    // A long operation of the page has ended.
+    void operationFinised();
+
+private:
+    class BusyScope;
+    friend class BusyScope;
+
+    void setListLayout(const QMap<QString, QString> &map);
+    // The chosen layout becomes index: new data source, stale cache files gone, cache made.
+    void chooseLayout(int index);
+    bool cacheExists() const;
+    bool regenerateCurrent();
+    bool regenerate(const QString &path);
+    // Renders the layout into its cache; a failure is shown in a box.
+    LayoutRenderer::Result render(const QString &path);
+    void resetData();
+    void ensureChartData();
+    void ensureFolders();
+    void showError(const QString &text);
+    // The work that waited for the running operation.
+    void runDeferred();
+
+    int m_indexLayout = -1;
+    QStringList m_listLayout;
+    bool m_isEdit = false;
+
+    QMap<QString, QString> layouts; // layout name -> its file
+    QString cacheFolder;
+    QString layoutFolder;
+    Mediator *mediator;
+    AppSettings *appSettings;
+    std::unique_ptr<ReportChartData> data;
+    bool paintReady = false;
+    int busyDepth = 0;
+    bool listRereadPending = false;
+    int pendingIndex = -1;
+    int renderCount = 0;
+    bool defaultsInstalled = false; // by the last reading of the layout folder
+    // The cache a failed render was for: not tried again without being asked.
+    QString failedKey;
+};

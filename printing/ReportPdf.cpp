@@ -1,0 +1,91 @@
+#include "ReportPdf.h"
+
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+
+namespace {
+constexpr int pdfResolution = 1200;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ReportPdf", text);
+}
+} // namespace
+
+namespace ReportPdf {
+
+QPageLayout defaultPaper()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    return printer.pageLayout();
+}
+
+QString withPdfSuffix(const QString &path)
+{
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf");
+}
+
+bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, QString *error)
+{
+    return write(path, pages, defaultPaper(), error);
+}
+
+bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, const QPageLayout &paper, QString *error)
+{
+    for (const LayoutRenderer::Page &page : pages) {
+        if (page.size.isEmpty()) {
+            *error = tr("A page of the report is empty.");
+            return false;
+        }
+    }
+    if (pages.isEmpty()) {
+        *error = tr("The report has no page.");
+        return false;
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(QStringLiteral("Kelmarith Report"));
+        writer.setCreator(QCoreApplication::applicationName());
+        writer.setResolution(pdfResolution);
+        writer.setPageLayout(paper);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            *error = tr("The PDF could not be started.");
+            return false;
+        }
+        const QRectF area(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            const QSizeF size(pages.at(i).size);
+            const double scale = qMin(area.width() / size.width(), area.height() / size.height());
+            painter.save();
+            painter.translate((area.width() - size.width() * scale) * 0.5, 0);
+            painter.scale(scale, scale);
+            painter.setClipRect(QRectF(QPointF(0, 0), size));
+            LayoutRenderer::play(pages.at(i).picture, &painter);
+            painter.restore();
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,380 @@
+#include "AppSettings.h"
+#include "CInfoDlg.h"
+#include "CInfoDlgWin.h"
+#include "CReportCreatorWin.h"
+#include "DefaultLayouts.h"
+#include "GlobalOptions.h"
+#include "LayoutCache.h"
+#include "Mediator.h"
+#include "PrintLayouts.h"
+#include "PrintView.h"
+#include "ReportFolder.h"
+#include "ReportItemType.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Answers the modal windows that come up, in turn: a message box is pressed Ok (Yes) after the
+// hook has run while it was up, a designer window is closed. Records the boxes' texts.
+class ModalAnswerer : public QObject
+{
+public:
+    explicit ModalAnswerer(std::function<void()> whileUp = {}) : whileUp(std::move(whileUp))
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (this->whileUp) {
+                auto hook = std::move(this->whileUp);
+                this->whileUp = nullptr;
+                hook();
+            }
+            if (auto *box = qobject_cast<CInfoDlgWin *>(modal)) {
+                texts << box->body()->winText->text();
+                box->body()->m_pOk->click();
+            } else if (auto *designer = qobject_cast<CReportCreatorWin *>(modal)) {
+                ++designers;
+                designer->close();
+            }
+        });
+        timer.start(5);
+    }
+    QStringList texts;
+    int designers = 0;
+
+private:
+    std::function<void()> whileUp;
+    QTimer timer;
+};
+
+// Takes the files the page asks the desktop to open.
+class OpenedFiles : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList files;
+public slots:
+    void open(const QUrl &url) { files << url.toLocalFile(); }
+};
+
+QString pdfInfo(const QString &pdf, const QString &field)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdfinfo"), {pdf});
+    tool.waitForFinished(20000);
+    const QString info = QString::fromUtf8(tool.readAllStandardOutput());
+    const QRegularExpressionMatch match = QRegularExpression(field + QStringLiteral(":\\s+(.*)")).match(info);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// The print page's item: its layout list and choice, the save path and its faults, and that no
+// operation runs into another one.
+class TestPrintPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void listAndChoice();
+    void newAndDeletedLayouts();
+    void defaultsChosenAfterInstall();
+    void saveAppendsSuffix();
+    void saveFailuresKeepTheOldFile_data();
+    void saveFailuresKeepTheOldFile();
+    void multiPageLayout();
+    void noReentryWhileRendering();
+    void noReentryWhileEditing();
+
+private:
+    std::unique_ptr<PrintView> makeView();
+    QString layoutPath(const QString &name) const { return folder + name + QStringLiteral(".qkl"); }
+
+    QString folder;
+    QTemporaryDir dir;
+};
+
+void TestPrintPage::initTestCase()
+{
+    TestEnvironment::requireIsolatedHome();
+    folder = ReportFolder::path();
+    QVERIFY(dir.isValid());
+}
+
+void TestPrintPage::init()
+{
+    TestEnvironment::clearSettings();
+    QDir(folder).removeRecursively();
+    QDir(LayoutCache::folder()).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    // The shipped layouts stay out unless a test asks for them.
+    AppSettings *settings = AppSettings::instance();
+    AppSettings::setLastVersionWhereCopyDefaultChart(*settings, GlobalOptions::versionProgram());
+    AppSettings::release();
+}
+
+void TestPrintPage::cleanup()
+{
+    QCOMPARE(Mediator::useCount(), 0);
+}
+
+std::unique_ptr<PrintView> TestPrintPage::makeView()
+{
+    auto view = std::make_unique<PrintView>();
+    view->setSize(QSizeF(600, 400));
+    return view;
+}
+
+void TestPrintPage::listAndChoice()
+{
+    for (const char *name : {"Beta", "Alpha", "a.b", "a.c"})
+        QVERIFY(PrintLayouts::writeSimple(layoutPath(QLatin1String(name))));
+    QVERIFY(writeBytes(folder + QStringLiteral("notes.txt"), "not a layout"));
+    auto view = makeView();
+    // Two files whose names differ only after the first dot are one layout.
+    QCOMPARE(view->listLayout(), QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("a")}));
+    QVERIFY(view->isEdit());
+    QCOMPARE(view->indexLayout(), 0);
+
+    QSignalSpy changed(view.get(), &PrintView::indexLayoutChanged);
+    view->setIndexLayout(0);
+    QCOMPARE(changed.count(), 0);
+    view->setIndexLayout(1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Beta")));
+    QCOMPARE(view->previewPages().size(), 1); // rendered when chosen
+    view->setIndexLayout(7);
+    QCOMPARE(view->indexLayout(), 0);
+    // The choice is kept for the next start.
+    view.reset();
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Gamma"))));
+    view = makeView();
+    view->setIndexLayout(1);
+    view.reset();
+    view = makeView();
+    QCOMPARE(view->indexLayout(), 1);
+
+    // No layouts: nothing chosen, nothing to edit.
+    view.reset();
+    QDir(folder).removeRecursively();
+    view = makeView();
+    QCOMPARE(view->indexLayout(), -1);
+    QVERIFY(view->listLayout().isEmpty());
+    QVERIFY(!view->isEdit());
+    QVERIFY(!view->saveReportTo(dir.filePath(QStringLiteral("none.pdf"))));
+}
+
+// A layout that appears (made in the designer) becomes the chosen one; after a deletion the
+// same position stays chosen, or the first when it is gone, and whatever it now holds is shown.
+void TestPrintPage::newAndDeletedLayouts()
+{
+    for (const char *name : {"Alpha", "Beta", "Delta"})
+        QVERIFY(PrintLayouts::writeSimple(layoutPath(QLatin1String(name))));
+    auto view = makeView();
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Zeta"))));
+    view->printListLayout();
+    QCOMPARE(view->indexLayout(), 3);
+    QCOMPARE(view->previewPages().size(), 1);
+
+    view->setIndexLayout(1);
+    const QStringList betaPages = view->previewPages();
+    QCOMPARE(betaPages.size(), 1);
+    {
+        ModalAnswerer answerer;
+        view->deleteLayout(QStringLiteral("Beta"));
+        QCOMPARE(answerer.texts, QStringList(QStringLiteral("Do you want to remove \"Beta\"?")));
+    }
+    QVERIFY(!QFile::exists(layoutPath(QStringLiteral("Beta"))));
+    QVERIFY(!QFile::exists(betaPages.first()));
+    QCOMPARE(view->indexLayout(), 1);
+    QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Delta")));
+    QCOMPARE(view->previewPages().size(), 1);
+
+    view->setIndexLayout(2);
+    {
+        ModalAnswerer answerer;
+        view->deleteLayout(QStringLiteral("Zeta"));
+    }
+    QCOMPARE(view->indexLayout(), 0);
+    QCOMPARE(view->listLayout(), QStringList({QStringLiteral("Alpha"), QStringLiteral("Delta")}));
+}
+
+// The first start of a new version installs the shipped layouts and shows the natal report.
+void TestPrintPage::defaultsChosenAfterInstall()
+{
+    const QStringList shipped = QDir(DefaultLayouts::folder()).entryList({QStringLiteral("*.qkl")});
+    if (!shipped.contains(QStringLiteral("Natal.qkl")))
+        QSKIP("no shipped natal layout");
+    AppSettings *settings = AppSettings::instance();
+    AppSettings::setLastVersionWhereCopyDefaultChart(*settings, QStringLiteral("0.0.1"));
+    AppSettings::release();
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Aaa"))));
+    auto view = makeView();
+    QCOMPARE(view->listLayout().size(), shipped.size() + 1);
+    QCOMPARE(view->listLayout().at(view->indexLayout()), QStringLiteral("Natal"));
+}
+
+void TestPrintPage::saveAppendsSuffix()
+{
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    const QString name = dir.filePath(QStringLiteral("report"));
+    QVERIFY(writeBytes(name, "a file of the user's without suffix"));
+    auto view = makeView();
+    OpenedFiles opened;
+    QSignalSpy finished(view.get(), &PrintView::operationFinised);
+    QVERIFY(view->saveReportTo(name));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(contentOf(name), QByteArray("a file of the user's without suffix"));
+    QCOMPARE(pdfInfo(name + QStringLiteral(".pdf"), QStringLiteral("Pages")), QStringLiteral("1"));
+    QCOMPARE(opened.files, QStringList(name + QStringLiteral(".pdf")));
+}
+
+void TestPrintPage::saveFailuresKeepTheOldFile_data()
+{
+    QTest::addColumn<bool>("damagedLayout");
+    QTest::addColumn<bool>("targetIsFolder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("layout unreadable") << true << false << "is damaged";
+    QTest::newRow("file not writable") << false << true << "could not be saved";
+}
+
+void TestPrintPage::saveFailuresKeepTheOldFile()
+{
+    QFETCH(bool, damagedLayout);
+    QFETCH(bool, targetIsFolder);
+    QFETCH(QString, message);
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    auto view = makeView();
+    if (damagedLayout)
+        QVERIFY(writeBytes(layoutPath(QStringLiteral("Alpha")), "damaged"));
+    const QString target = dir.filePath(targetIsFolder ? QStringLiteral("folder.pdf") : QStringLiteral("old.pdf"));
+    if (targetIsFolder)
+        QVERIFY(QDir().mkpath(target));
+    else
+        QVERIFY(writeBytes(target, "the old report"));
+
+    OpenedFiles opened;
+    QSignalSpy finished(view.get(), &PrintView::operationFinised);
+    ModalAnswerer answerer;
+    QVERIFY(!view->saveReportTo(target));
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts.first().contains(message), qPrintable(answerer.texts.first()));
+    QVERIFY(opened.files.isEmpty());
+    QCOMPARE(finished.count(), 1);
+    if (targetIsFolder)
+        QVERIFY(QFileInfo(target).isDir());
+    else
+        QCOMPARE(contentOf(target), QByteArray("the old report"));
+}
+
+void TestPrintPage::multiPageLayout()
+{
+    QVERIFY(PrintLayouts::write(layoutPath(QStringLiteral("Pages")), {{{ItemText}}, {{ItemText}}, {{ItemText}}}));
+    auto view = makeView();
+    view->repaint();
+    QCOMPARE(view->previewPages().size(), 3);
+    OpenedFiles opened;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    QVERIFY(view->saveReportTo(pdf));
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("3"));
+}
+
+// While a render waits (here in its error box), the page's operations are refused or wait, and
+// the data source stays.
+void TestPrintPage::noReentryWhileRendering()
+{
+    for (const char *name : {"Alpha", "Beta"})
+        QVERIFY(PrintLayouts::writeSimple(layoutPath(QLatin1String(name))));
+    auto view = makeView();
+    QVERIFY(writeBytes(layoutPath(QStringLiteral("Alpha")), "damaged"));
+    PrintView *page = view.get();
+    const QString pdf = dir.filePath(QStringLiteral("reentry.pdf"));
+    bool poked = false;
+    ModalAnswerer answerer([&] {
+        QVERIFY(page->isBusy());
+        ReportChartData *data = page->chartData();
+        QVERIFY(data);
+        page->refresh();
+        QVERIFY(!page->saveReportTo(pdf));
+        page->deleteLayout(QStringLiteral("Beta"));
+        page->editLayout(QStringLiteral("Beta"));
+        page->newLayout();
+        page->setIndexLayout(1);
+        QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Gamma"))));
+        emit Mediator::instance()->printListLayout();
+        Mediator::release();
+        QCOMPARE(page->chartData(), data);
+        QCOMPARE(page->indexLayout(), 0);
+        QCOMPARE(page->listLayout().size(), 2);
+        poked = true;
+    });
+    page->refresh();
+    QVERIFY(poked);
+    QCOMPARE(answerer.texts.size(), 1); // the render's own error; nothing else ran
+    QCOMPARE(answerer.designers, 0);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(QFile::exists(layoutPath(QStringLiteral("Beta"))));
+    // What waited has run: the list was read anew (Gamma, new, is chosen), then the choice made.
+    QCOMPARE(page->listLayout().size(), 3);
+    QCOMPARE(page->indexLayout(), 1);
+    QVERIFY(!page->isBusy());
+}
+
+// The designer holds the data source while it is open: neither a data change nor a choice
+// replaces it meanwhile.
+void TestPrintPage::noReentryWhileEditing()
+{
+    for (const char *name : {"Alpha", "Beta"})
+        QVERIFY(PrintLayouts::writeSimple(layoutPath(QLatin1String(name))));
+    auto view = makeView();
+    PrintView *page = view.get();
+    bool poked = false;
+    ModalAnswerer answerer([&] {
+        ReportChartData *data = page->chartData();
+        QVERIFY(data);
+        emit Mediator::instance()->printListLayout();
+        Mediator::release();
+        page->setIndexLayout(1);
+        page->refresh();
+        QCOMPARE(page->chartData(), data);
+        QCOMPARE(page->indexLayout(), 0);
+        poked = true;
+    });
+    page->editLayout(QStringLiteral("Alpha"));
+    QVERIFY(poked);
+    QCOMPARE(answerer.designers, 1);
+    QCOMPARE(page->indexLayout(), 1);
+}
+
+QTEST_MAIN(TestPrintPage)
+#include "tst_printpage.moc"

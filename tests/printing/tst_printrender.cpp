@@ -1,0 +1,369 @@
+#include "AppSettings.h"
+#include "DefaultLayouts.h"
+#include "GlobalOptions.h"
+#include "LayoutCache.h"
+#include "LayoutRenderer.h"
+#include "PreviewPainter.h"
+#include "PrintLayouts.h"
+#include "ReportChartData.h"
+#include "ReportItemType.h"
+#include "ReportPdf.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QPageLayout>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using PrintLayouts::PageSpec;
+Q_DECLARE_METATYPE(QList<PageSpec>)
+
+namespace {
+QString pdfText(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    tool.waitForFinished(20000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// A field of pdfinfo's report ("Pages", "Title", "Page size").
+QString pdfInfo(const QString &pdf, const QString &field)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdfinfo"), {pdf});
+    tool.waitForFinished(20000);
+    const QString info = QString::fromUtf8(tool.readAllStandardOutput());
+    const QRegularExpressionMatch match = QRegularExpression(field + QStringLiteral(":\\s+(.*)")).match(info);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+} // namespace
+
+// The page cache, the renderer that fills it, the preview drawn from it, the PDF written from it
+// and the installation of the shipped layouts.
+class TestPrintRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cacheNames();
+    void cleaningKeepsOnlyListedLayouts();
+    void renderedPages_data();
+    void renderedPages();
+    void unreadableLayoutRendersNothing_data();
+    void unreadableLayoutRendersNothing();
+    void pdfHasOnePagePerCachedPage();
+    void pdfFailureKeepsTheOldFile();
+    void pdfSuffix_data();
+    void pdfSuffix();
+    void previewSheets();
+    void previewDrawsEachPage();
+    void installKeepsTheUsersLayouts();
+    void installOncePerVersion();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestPrintRender::initTestCase()
+{
+    TestEnvironment::requireIsolatedHome();
+    QVERIFY(dir.isValid());
+}
+
+void TestPrintRender::cacheNames()
+{
+    const QString layout = dir.filePath(QStringLiteral("names.qkl"));
+    QVERIFY(PrintLayouts::writeSimple(layout));
+    const QString time = QFileInfo(layout).lastModified().toString(QStringLiteral("hhmmssddMMyyyy"));
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash((layout + time).toUtf8(), QCryptographicHash::Md5).toHex());
+    QCOMPARE(LayoutCache::key(layout), digest);
+    QCOMPARE(LayoutCache::pageFile(QStringLiteral("/c/"), layout, 0), QStringLiteral("/c/") + digest);
+    QCOMPARE(LayoutCache::pageFile(QStringLiteral("/c/"), layout, 2), QStringLiteral("/c/") + digest + QStringLiteral(".3"));
+    QVERIFY(LayoutCache::key(QString()).isEmpty());
+
+    // A newer file of the same path has other cache files.
+    QFile file(layout);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    file.close();
+    QVERIFY(LayoutCache::key(layout) != digest);
+}
+
+void TestPrintRender::cleaningKeepsOnlyListedLayouts()
+{
+    const QString cache = dir.filePath(QStringLiteral("clean/"));
+    QVERIFY(QDir().mkpath(cache + QStringLiteral("folder")));
+    const QString kept = dir.filePath(QStringLiteral("kept.qkl"));
+    const QString gone = dir.filePath(QStringLiteral("gone.qkl"));
+    QVERIFY(PrintLayouts::writeSimple(kept));
+    QVERIFY(PrintLayouts::writeSimple(gone));
+    const QStringList keptFiles = {LayoutCache::pageFile(cache, kept, 0), LayoutCache::pageFile(cache, kept, 1)};
+    const QStringList goneFiles = {LayoutCache::pageFile(cache, gone, 0), cache + QStringLiteral("stray.txt")};
+    for (const QString &file : keptFiles + goneFiles)
+        QVERIFY(writeBytes(file, "x"));
+    LayoutCache::clean(cache, {kept});
+    for (const QString &file : keptFiles)
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+    for (const QString &file : goneFiles)
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
+    QVERIFY(!QFileInfo::exists(cache + QStringLiteral("folder")));
+    QCOMPARE(LayoutCache::pages(cache, kept), keptFiles);
+}
+
+void TestPrintRender::renderedPages_data()
+{
+    QTest::addColumn<QList<PageSpec>>("pages");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("one page") << QList<PageSpec>{{{ItemText}}} << 1;
+    QTest::newRow("three pages") << QList<PageSpec>{{{ItemText}}, {{ItemText}}, {{ItemText}}} << 3;
+    QTest::newRow("an unprinted page left out")
+        << QList<PageSpec>{{{ItemText}}, {{ItemText}, -1}, {{ItemText}}} << 2;
+    QTest::newRow("no page after a bar code")
+        << QList<PageSpec>{{{ItemText, ItemBarcode}}, {{ItemText}}} << 1;
+    QTest::newRow("no page after a caption")
+        << QList<PageSpec>{{{ItemText}}, {{ItemText, ItemCaption}}, {{ItemText}}} << 2;
+}
+
+// Each printed page is one SVG file of the page's size / 1.334 pixels, with the data filled in.
+void TestPrintRender::renderedPages()
+{
+    QFETCH(QList<PageSpec>, pages);
+    QFETCH(int, expected);
+    const QString layout = dir.filePath(QStringLiteral("pages.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("pages-cache/"));
+    QVERIFY(PrintLayouts::write(layout, pages));
+    // A longer render of the same layout before leaves no page beyond the new last one.
+    QVERIFY(QDir().mkpath(cache));
+    for (int page = 0; page < 4; ++page)
+        QVERIFY(writeBytes(LayoutCache::pageFile(cache, layout, page), "old"));
+
+    ReportChartData data;
+    const LayoutRenderer::Result result = LayoutRenderer::render(layout, &data, cache);
+    QVERIFY2(result.rendered, qPrintable(result.error));
+    QCOMPARE(result.pages.size(), expected);
+    const QStringList files = LayoutCache::pages(cache, layout);
+    QCOMPARE(files.size(), expected);
+    for (const QString &file : files) {
+        QSvgRenderer svg(file);
+        QVERIFY(svg.isValid());
+        QCOMPARE(svg.defaultSize(), QSize(629, 890));
+        QVERIFY(contentOf(file).contains(PrintLayouts::personName));
+    }
+}
+
+void TestPrintRender::unreadableLayoutRendersNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("not a layout") << QByteArray("plain text, no layout") << true;
+    QTest::newRow("cut short") << QByteArray("\0\0\0\x16KelmarithReportFile->\0", 26) << true;
+}
+
+void TestPrintRender::unreadableLayoutRendersNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, exists);
+    const QString layout = dir.filePath(QStringLiteral("bad.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("bad-cache/"));
+    QFile::remove(layout);
+    if (exists)
+        QVERIFY(writeBytes(layout, bytes));
+    ReportChartData data;
+    const LayoutRenderer::Result result = LayoutRenderer::render(layout, &data, cache);
+    QVERIFY(!result.rendered);
+    QVERIFY(result.error.contains(layout));
+    QVERIFY(QDir(cache).entryList(QDir::Files).isEmpty());
+}
+
+void TestPrintRender::pdfHasOnePagePerCachedPage()
+{
+    const QString layout = dir.filePath(QStringLiteral("two.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("two-cache/"));
+    QVERIFY(PrintLayouts::write(layout, {{{ItemText}}, {{ItemText}}}));
+    ReportChartData data;
+    const LayoutRenderer::Result rendered = LayoutRenderer::render(layout, &data, cache);
+    QVERIFY(rendered.rendered);
+    const QString pdf = dir.filePath(QStringLiteral("two.pdf"));
+    QString error;
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+        const QPageLayout layoutOfPaper(QPageSize(paper), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
+        QVERIFY2(ReportPdf::write(pdf, rendered.pages, layoutOfPaper, &error), qPrintable(error));
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+        QVERIFY(pdfInfo(pdf, QStringLiteral("Page size")).contains(paper == QPageSize::A4 ? "(A4)" : "(letter)"));
+        // The texts stay texts.
+        QCOMPARE(pdfText(pdf).count(QString::fromUtf8(PrintLayouts::personName)), 2);
+    }
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Kelmarith Report"));
+}
+
+// A PDF that cannot be written whole leaves the file of that name as it was.
+void TestPrintRender::pdfFailureKeepsTheOldFile()
+{
+    const QString pdf = dir.filePath(QStringLiteral("kept.pdf"));
+    QVERIFY(writeBytes(pdf, "the user's own file"));
+    QString error;
+    QVERIFY(!ReportPdf::write(pdf, {LayoutRenderer::Page()}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!ReportPdf::write(pdf, {}, &error));
+    QCOMPARE(contentOf(pdf), QByteArray("the user's own file"));
+
+    // A folder that takes no new file.
+    const QString layout = dir.filePath(QStringLiteral("ro.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("ro-cache/"));
+    QVERIFY(PrintLayouts::writeSimple(layout));
+    ReportChartData data;
+    const LayoutRenderer::Result rendered = LayoutRenderer::render(layout, &data, cache);
+    QVERIFY(rendered.rendered);
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(writeBytes(locked + QStringLiteral("/old.pdf"), "old"));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool written = ReportPdf::write(locked + QStringLiteral("/old.pdf"), rendered.pages, &error);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (::geteuid() != 0) // root writes anyway
+        QVERIFY(!written);
+    if (!written)
+        QCOMPARE(contentOf(locked + QStringLiteral("/old.pdf")), QByteArray("old"));
+}
+
+void TestPrintRender::pdfSuffix_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << "/d/report" << "/d/report.pdf";
+    QTest::newRow("pdf") << "/d/report.pdf" << "/d/report.pdf";
+    QTest::newRow("upper case") << "/d/report.PDF" << "/d/report.PDF";
+    QTest::newRow("other") << "/d/report.txt" << "/d/report.txt.pdf";
+    QTest::newRow("pdf inside") << "/d/report.pdf.bak" << "/d/report.pdf.bak.pdf";
+}
+
+void TestPrintRender::pdfSuffix()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(ReportPdf::withPdfSuffix(name), expected);
+}
+
+void TestPrintRender::previewSheets()
+{
+    // An A4 page in a 600 x 400 preview: fitted to the height and centred across.
+    const QList<QRectF> one = PreviewPainter::sheets({QSizeF(629, 890)}, QRectF(0, 0, 600, 400), 8);
+    QCOMPARE(one.size(), 1);
+    QVERIFY(qAbs(one[0].width() - 282.7) < 0.1);
+    QCOMPARE(one[0].height(), 400.0);
+    QVERIFY(qAbs(one[0].center().x() - 300) < 1e-6);
+
+    // Three pages side by side, too wide for the height: fitted to the width.
+    const QList<QRectF> three = PreviewPainter::sheets({QSizeF(629, 890), QSizeF(629, 890), QSizeF(629, 890)}, QRectF(0, 0, 600, 400), 8);
+    QCOMPARE(three.size(), 3);
+    QVERIFY(qAbs(three[0].left()) < 1e-6 && qAbs(three[2].right() - 600) < 1e-6);
+    QVERIFY(qAbs(three[1].left() - three[0].right() - 8) < 1e-6);
+    QVERIFY(three[0].height() < 400 && qAbs(three[0].center().y() - 200) < 1e-6);
+    QVERIFY(PreviewPainter::sheets({}, QRectF(0, 0, 600, 400), 8).isEmpty());
+}
+
+void TestPrintRender::previewDrawsEachPage()
+{
+    const QString layout = dir.filePath(QStringLiteral("preview.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("preview-cache/"));
+    QVERIFY(PrintLayouts::write(layout, {{{ItemText}}, {{ItemText}}}));
+    ReportChartData data;
+    QVERIFY(LayoutRenderer::render(layout, &data, cache).rendered);
+    QImage image(800, 500, QImage::Format_ARGB32);
+    image.fill(Qt::darkGray);
+    QPainter painter(&image);
+    const QRectF area(0, 0, 800, 500);
+    PreviewPainter::paint(&painter, LayoutCache::pages(cache, layout), area, 1.0);
+    painter.end();
+    const QList<QRectF> sheets = PreviewPainter::sheets({QSizeF(629, 890), QSizeF(629, 890)}, area, 8);
+    for (const QRectF &sheet : sheets) {
+        QCOMPARE(image.pixelColor(sheet.center().toPoint()), QColor(Qt::white));
+        // The name near the top of each sheet.
+        bool inked = false;
+        for (int y = int(sheet.top() + 10); y < int(sheet.top() + sheet.height() * 0.12) && !inked; ++y)
+            for (int x = int(sheet.left() + 5); x < int(sheet.center().x()) && !inked; ++x)
+                inked = qGray(image.pixel(x, y)) < 128;
+        QVERIFY(inked);
+    }
+    QCOMPARE(image.pixelColor(int(sheets[0].right() + 4), 250), QColor(Qt::darkGray));
+}
+
+// A shipped layout replaces the user's file of its name; the user's file, when it differs, is
+// kept under a free name first.
+void TestPrintRender::installKeepsTheUsersLayouts()
+{
+    const QString shipped = dir.filePath(QStringLiteral("shipped"));
+    const QString users = dir.filePath(QStringLiteral("users"));
+    QVERIFY(QDir().mkpath(shipped));
+    QVERIFY(QDir().mkpath(users));
+    QVERIFY(writeBytes(shipped + QStringLiteral("/Natal.qkl"), "new natal"));
+    QVERIFY(writeBytes(shipped + QStringLiteral("/Map.qkl"), "new map"));
+    QVERIFY(writeBytes(shipped + QStringLiteral("/notes.txt"), "not a layout"));
+    QVERIFY(writeBytes(users + QStringLiteral("/Natal.qkl"), "my natal"));
+    QVERIFY(writeBytes(users + QStringLiteral("/Natal backup.qkl"), "an older backup"));
+    QVERIFY(writeBytes(users + QStringLiteral("/Map.qkl"), "new map"));
+    QVERIFY(writeBytes(users + QStringLiteral("/Mine.qkl"), "mine"));
+
+    bool ok = false;
+    QStringList installed = DefaultLayouts::install(shipped, users, &ok);
+    installed.sort();
+    QVERIFY(ok);
+    QCOMPARE(installed, QStringList({QStringLiteral("Map.qkl"), QStringLiteral("Natal.qkl")}));
+    QCOMPARE(contentOf(users + QStringLiteral("/Natal.qkl")), QByteArray("new natal"));
+    QCOMPARE(contentOf(users + QStringLiteral("/Natal backup2.qkl")), QByteArray("my natal"));
+    QCOMPARE(contentOf(users + QStringLiteral("/Natal backup.qkl")), QByteArray("an older backup"));
+    QCOMPARE(contentOf(users + QStringLiteral("/Mine.qkl")), QByteArray("mine"));
+    QVERIFY(!QFile::exists(users + QStringLiteral("/Map backup.qkl"))); // the same file needs no copy
+    QVERIFY(!QFile::exists(users + QStringLiteral("/notes.txt")));
+
+    // A missing layout folder is made.
+    const QString fresh = dir.filePath(QStringLiteral("fresh/Kelmarith"));
+    QCOMPARE(DefaultLayouts::install(shipped, fresh, &ok).size(), 2);
+    QVERIFY(ok);
+}
+
+void TestPrintRender::installOncePerVersion()
+{
+    const QString shipped = dir.filePath(QStringLiteral("versioned"));
+    const QString users = dir.filePath(QStringLiteral("versioned-users"));
+    QVERIFY(QDir().mkpath(shipped));
+    QVERIFY(writeBytes(shipped + QStringLiteral("/Natal.qkl"), "natal"));
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QVERIFY(DefaultLayouts::installForNewVersion(settings, shipped, users));
+    QCOMPARE(AppSettings::lastVersionWhereCopyDefaultChart(settings), GlobalOptions::versionProgram());
+    QVERIFY(QFile::remove(users + QStringLiteral("/Natal.qkl")));
+    // The same version again copies nothing.
+    QVERIFY(!DefaultLayouts::installForNewVersion(settings, shipped, users));
+    QVERIFY(!QFile::exists(users + QStringLiteral("/Natal.qkl")));
+    // A copy that fails leaves the version unrecorded, so the next start tries again.
+    AppSettings::setLastVersionWhereCopyDefaultChart(settings, QStringLiteral("1.0"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("not-a-folder")), "x"));
+    QVERIFY(DefaultLayouts::installForNewVersion(settings, shipped, dir.filePath(QStringLiteral("not-a-folder"))));
+    QCOMPARE(AppSettings::lastVersionWhereCopyDefaultChart(settings), QStringLiteral("1.0"));
+}
+
+QTEST_MAIN(TestPrintRender)
+#include "tst_printrender.moc"

@@ -1,0 +1,60 @@
+#include "PrintLayouts.h"
+
+#include "CREPageItem.h"
+#include "ChartInputs.h"
+#include "ReportChartData.h"
+#include "ReportDocument.h"
+#include "ReportFile.h"
+#include "ReportItemType.h"
+#include "ReportPage.h"
+#include "ReportSamples.h"
+
+namespace PrintLayouts {
+
+const char *const personName = "Ada Quill";
+
+bool write(const QString &path, const QList<PageSpec> &pages)
+{
+    ReportChartData data;
+    data.custom = true;
+    data.setPersonalIndex(1);
+    data.setCustomPersonalData(ChartInputs::record(QString::fromUtf8(personName), QDate(1990, 3, 14),
+                                                   QTime(7, 45), 1.0f, 48.1351, 11.582));
+    ReportResources resources = ReportSamples::resources();
+    ReportDocument document(&data, &resources, false);
+    document.clearDocument();
+    document.reportName = QStringLiteral("Test report");
+    QVector<ReportPage *> list;
+    int number = 0;
+    for (const PageSpec &spec : pages) {
+        auto *page = new ReportPage(&data, &resources, false);
+        page->printCount = spec.printCount;
+        page->name = QStringLiteral("Page %1").arg(++number);
+        double y = 40;
+        for (int type : spec.types) {
+            CREPageItem *content = ReportSamples::addFrame(page, type, 40, y, 600, 60);
+            content->font.setPixelSize(24);
+            content->color = Qt::black;
+            if (type == ItemText) {
+                content->key = QStringLiteral("#full_name");
+            } else if (type == ItemCaption) {
+                content->text = QStringLiteral("Caption of page %1").arg(number);
+            } else if (type == ItemBarcode) {
+                content->text = QStringLiteral("12345");
+                content->barcodeType = 2;
+            }
+            y += 100;
+        }
+        list << page;
+    }
+    document.pageLists << list;
+    document.currentPage = list.isEmpty() ? nullptr : list.first();
+    return ReportFile::saveFile(path, document) == 0;
+}
+
+bool writeSimple(const QString &path)
+{
+    return write(path, {{{ItemText}}});
+}
+
+}
