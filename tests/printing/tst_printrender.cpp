@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "ChartInputs.h"
 #include "DefaultLayouts.h"
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
@@ -78,6 +79,8 @@ private slots:
     void pdfSuffix();
     void previewSheets();
     void previewDrawsEachPage();
+    void shippedLayoutsShowThePerson_data();
+    void shippedLayoutsShowThePerson();
     void installKeepsTheUsersLayouts();
     void installOncePerVersion();
 
@@ -309,6 +312,41 @@ void TestPrintRender::previewDrawsEachPage()
         QVERIFY(inked);
     }
     QCOMPARE(image.pixelColor(int(sheets[0].right() + 4), 250), QColor(Qt::darkGray));
+}
+
+void TestPrintRender::shippedLayoutsShowThePerson_data()
+{
+    QTest::addColumn<QString>("layout");
+    const QStringList files = QDir(DefaultLayouts::folder()).entryList({QStringLiteral("*.qkl")}, QDir::Files, QDir::Name);
+    QCOMPARE(files, QStringList({"Ephemeris.qkl", "Map.qkl", "Natal.qkl", "Synastry.qkl", "Transits.qkl"}));
+    for (const QString &file : files)
+        QTest::newRow(qPrintable(file)) << DefaultLayouts::folder() + QLatin1Char('/') + file;
+}
+
+// Each shipped layout renders the main window's person into a one-page PDF on A4 and on Letter.
+void TestPrintRender::shippedLayoutsShowThePerson()
+{
+    QFETCH(QString, layout);
+    ReportChartData data;
+    data.setAppPersonalData(ChartInputs::inCity(
+        ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0), 0.0f, 51.50853, -0.12574),
+        QStringLiteral("London"), QStringLiteral("England"), QStringLiteral("United Kingdom")));
+    const QString cache = dir.filePath(QStringLiteral("shipped-cache/"));
+    const LayoutRenderer::Result rendered = LayoutRenderer::render(layout, &data, cache);
+    QVERIFY2(rendered.rendered, qPrintable(rendered.error));
+    QCOMPARE(rendered.pages.size(), 1);
+    const QString pdf = dir.filePath(QFileInfo(layout).baseName() + QStringLiteral(".pdf"));
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+        QString error;
+        const QPageLayout sheet(QPageSize(paper), QPageLayout::Portrait, QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
+        QVERIFY2(ReportPdf::write(pdf, rendered.pages, sheet, &error), qPrintable(error));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Ada Lovelace")), qPrintable(text));
+        if (!layout.endsWith(QLatin1String("Ephemeris.qkl"))) {
+            QVERIFY2(text.contains(QStringLiteral("1815")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("London")), qPrintable(text));
+        }
+    }
 }
 
 // A shipped layout replaces the user's file of its name; the user's file, when it differs, is

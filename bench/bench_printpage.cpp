@@ -1,0 +1,80 @@
+#include "BenchmarkMain.h"
+#include "ChartInputs.h"
+#include "DefaultLayouts.h"
+#include "LayoutCache.h"
+#include "LayoutRenderer.h"
+#include "PreviewPainter.h"
+#include "ReportChartData.h"
+#include "ReportPdf.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+// The print page with the shipped natal report: after the user changed the birth time, the
+// report is rendered with the new data (every chart item calculating) and the preview drawn at
+// a window's size; and the same render written as PDF.
+namespace {
+
+const PersonalData local = ChartInputs::record(QString(), {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
+
+ReportChartData dataWithBirthTime(PersonalData &person)
+{
+    person.time = person.time.addSecs(60);
+    ReportChartData data;
+    data.setAppPersonalData(person);
+    data.setAppLocalData(local);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(QDateTime(local.date, local.time, Qt::OffsetFromUTC, 3600));
+    return data;
+}
+
+QString natalLayout()
+{
+    return DefaultLayouts::folder() + QStringLiteral("/Natal.qkl");
+}
+
+} // namespace
+
+static void BM_natalReportDataChangeToPreview(benchmark::State &state)
+{
+    QTemporaryDir cache;
+    PersonalData person = ChartInputs::record(QStringLiteral("Bench"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+    QImage preview(900, 700, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        ReportChartData data = dataWithBirthTime(person);
+        const LayoutRenderer::Result result = LayoutRenderer::render(natalLayout(), &data, cache.path() + '/');
+        if (!result.rendered) {
+            state.SkipWithError(qPrintable(result.error));
+            break;
+        }
+        preview.fill(Qt::gray);
+        QPainter painter(&preview);
+        PreviewPainter::paint(&painter, LayoutCache::pages(cache.path() + '/', natalLayout()), QRectF(0, 0, 900, 700), 1.0);
+    }
+}
+BENCHMARK(BM_natalReportDataChangeToPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_natalReportToPdf(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    PersonalData person = ChartInputs::record(QStringLiteral("Bench"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+    for (auto _ : state) {
+        ReportChartData data = dataWithBirthTime(person);
+        const LayoutRenderer::Result result = LayoutRenderer::render(natalLayout(), &data, folder.path() + '/');
+        QString error;
+        if (!result.rendered || !ReportPdf::write(folder.filePath(QStringLiteral("natal.pdf")), result.pages, &error)) {
+            state.SkipWithError(qPrintable(result.error + error));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_natalReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    return runPaintingBenchmarks(argc, argv);
+}

@@ -1,0 +1,226 @@
+// Writes the report layouts that ship with the program into a folder (res/charts) with the
+// program's own layout writer:
+//   QT_QPA_PLATFORM=offscreen make_default_layouts <folder>
+// Natal, Transits, Synastry, Ephemeris and Map, each one A4 page whose content keeps a margin of
+// 10 mm, so that it also fits a Letter sheet scaled to its height. The reports take the person,
+// partner and chart settings of the main window; the dated objects (ephemeris month, graph,
+// aspect periods, map moment) carry the dates below, which the user changes in the designer.
+#include "CREPageItem.h"
+#include "ReportChartData.h"
+#include "ReportDocument.h"
+#include "ReportFile.h"
+#include "ReportItemType.h"
+#include "ReportPage.h"
+#include "ReportResources.h"
+
+#include <QGuiApplication>
+#include <QDir>
+#include <QFont>
+#include <QPainterPath>
+
+#include <cstdio>
+
+namespace {
+const QDate firstDay(2027, 1, 1);
+const QColor titleColour(40, 40, 90);
+const QColor lineColour(150, 150, 170);
+
+enum NatalType { Personal = 1, PersonalTransit = 3, PersonalPartner = 5 };
+
+class LayoutBuilder
+{
+public:
+    LayoutBuilder() : document(&data, &resources, false) { document.clearDocument(); }
+
+    CREPageItem *add(int type, const QString &key, const QRectF &rect)
+    {
+        auto *frame = new CREPageItem(&data, false);
+        frame->type = ItemFrame;
+        frame->hideFieldIcons = true;
+        QPainterPath outline;
+        outline.addRect(0, 0, rect.width(), rect.height());
+        frame->setPath(outline);
+        frame->setItemSize(rect.width(), rect.height());
+        frame->moveBy(rect.x(), rect.y());
+        auto *content = new CREPageItem(&data, false);
+        content->type = type;
+        content->key = key;
+        content->text = key;
+        content->setItemSize(rect.width(), rect.height());
+        content->frame = frame;
+        content->font.setPixelSize(14);
+        frame->content = content;
+        page->items.append(frame);
+        return content;
+    }
+
+    CREPageItem *text(const QString &words, const QRectF &rect, int pixels, bool bold = false,
+                      int alignment = Qt::AlignLeft | Qt::AlignVCenter)
+    {
+        CREPageItem *item = add(ItemText, QStringLiteral("#text"), rect);
+        item->text = words;
+        item->showText = true;
+        item->font.setPixelSize(pixels);
+        item->font.setBold(bold);
+        item->alignment = alignment;
+        return item;
+    }
+
+    CREPageItem *title(const QString &words)
+    {
+        CREPageItem *item = text(words, QRectF(40, 36, 760, 56), 34, true, Qt::AlignHCenter | Qt::AlignVCenter);
+        item->color = titleColour;
+        CREPageItem *rule = add(ItemShape, QString(), QRectF(40, 96, 760, 2));
+        rule->color = lineColour;
+        rule->penWidth = 0;
+        return item;
+    }
+
+    // A caption with its data field beside it.
+    void field(const QString &caption, const QString &key, double x, double y, double width = 360)
+    {
+        CREPageItem *label = text(caption, QRectF(x, y, 120, 30), 16, true);
+        label->color = titleColour;
+        CREPageItem *value = add(ItemText, key, QRectF(x + 124, y, width - 124, 30));
+        value->font.setPixelSize(16);
+        value->alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+
+    CREPageItem *chart(int type, const QString &key, const QRectF &rect)
+    {
+        CREPageItem *item = add(type, key, rect);
+        item->font.setPixelSize(10);
+        return item;
+    }
+
+    void printDate()
+    {
+        CREPageItem *printed = text(QStringLiteral("Printed"), QRectF(560, 1140, 110, 24), 12);
+        printed->alignment = Qt::AlignRight | Qt::AlignVCenter;
+        CREPageItem *date = add(ItemText, QStringLiteral("#print_date"), QRectF(676, 1140, 124, 24));
+        date->font.setPixelSize(12);
+        date->alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+
+    bool save(const QString &folder, const QString &name)
+    {
+        page->name = name;
+        document.reportName = name;
+        document.pageLists << QVector<ReportPage *>{page};
+        document.currentPage = page;
+        document.gridFlag = 0;
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".qkl"));
+        const bool ok = ReportFile::saveFile(path, document) == 0;
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+        return ok;
+    }
+
+private:
+    ReportChartData data;
+    ReportResources resources;
+    ReportDocument document;
+
+public:
+    ReportPage *page = new ReportPage(&data, &resources, false);
+};
+
+void personFields(LayoutBuilder &b, double x, double y)
+{
+    b.field(QStringLiteral("Name"), QStringLiteral("#full_name"), x, y);
+    b.field(QStringLiteral("Born"), QStringLiteral("#birthdate"), x, y + 32);
+    b.field(QStringLiteral("Place"), QStringLiteral("#city_name"), x, y + 64);
+    b.field(QStringLiteral("Coordinates"), QStringLiteral("#city_coordinate"), x, y + 96);
+}
+
+bool natal(const QString &folder)
+{
+    LayoutBuilder b;
+    b.title(QStringLiteral("Natal Chart"));
+    personFields(b, 40, 112);
+    b.field(QStringLiteral("Sun sign"), QStringLiteral("#zodiac"), 440, 112);
+    CREPageItem *wheel = b.chart(ItemChart, QStringLiteral("Chart"), QRectF(150, 250, 540, 540));
+    wheel->intProperties[PropertyNatalType] = Personal;
+    b.chart(ItemPlanetTable, QStringLiteral("Table Planet Info"), QRectF(40, 810, 470, 320));
+    CREPageItem *grid = b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(530, 810, 270, 270));
+    grid->intProperties[PropertyNatalType] = Personal;
+    b.printDate();
+    return b.save(folder, QStringLiteral("Natal"));
+}
+
+bool transits(const QString &folder)
+{
+    LayoutBuilder b;
+    b.title(QStringLiteral("Transits"));
+    personFields(b, 40, 112);
+    CREPageItem *wheel = b.chart(ItemChart, QStringLiteral("Chart"), QRectF(40, 250, 500, 500));
+    wheel->intProperties[PropertyNatalType] = PersonalTransit;
+    b.chart(ItemMoonTable, QStringLiteral("Table Moon Info"), QRectF(560, 250, 240, 500));
+    CREPageItem *periods = b.chart(ItemPeriodTable, QStringLiteral("Aspect Period Table"), QRectF(40, 770, 760, 360));
+    periods->dateProperties[PropertyDateStart] = firstDay;
+    periods->dateProperties[PropertyDateEnd] = firstDay.addDays(30);
+    b.printDate();
+    return b.save(folder, QStringLiteral("Transits"));
+}
+
+bool synastry(const QString &folder)
+{
+    LayoutBuilder b;
+    b.title(QStringLiteral("Synastry"));
+    b.field(QStringLiteral("Name"), QStringLiteral("#full_name"), 40, 112);
+    b.field(QStringLiteral("Born"), QStringLiteral("#birthdate"), 40, 144);
+    b.field(QStringLiteral("Place"), QStringLiteral("#city_name"), 40, 176);
+    b.field(QStringLiteral("Partner"), QStringLiteral("#partner_full_name"), 440, 112);
+    b.field(QStringLiteral("Born"), QStringLiteral("#partner_birthdate"), 440, 144);
+    b.field(QStringLiteral("Place"), QStringLiteral("#partner_city_name"), 440, 176);
+    CREPageItem *wheel = b.chart(ItemChart, QStringLiteral("Chart"), QRectF(160, 220, 520, 520));
+    wheel->intProperties[PropertyNatalType] = PersonalPartner;
+    b.chart(ItemAspectTable, QStringLiteral("Table Aspects"), QRectF(40, 760, 470, 370));
+    CREPageItem *grid = b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(530, 760, 270, 270));
+    grid->intProperties[PropertyNatalType] = PersonalPartner;
+    b.printDate();
+    return b.save(folder, QStringLiteral("Synastry"));
+}
+
+bool ephemeris(const QString &folder)
+{
+    LayoutBuilder b;
+    b.title(QStringLiteral("Ephemeris"));
+    b.field(QStringLiteral("For"), QStringLiteral("#full_name"), 40, 104);
+    b.text(QStringLiteral("Positions at 0:00 UTC"), QRectF(440, 104, 360, 30), 16, false,
+           Qt::AlignRight | Qt::AlignVCenter);
+    CREPageItem *table = b.chart(ItemTable, QStringLiteral("Table"), QRectF(40, 140, 760, 560));
+    table->dateProperties[PropertyMonth] = firstDay;
+    CREPageItem *graph = b.chart(ItemGraph, QStringLiteral("Graph"), QRectF(40, 720, 760, 410));
+    graph->dateTimeProperties[PropertyStartDate] = QDateTime(firstDay, QTime(0, 0), Qt::UTC);
+    graph->pointsProperties[PropertyPoints] = 10;
+    b.printDate();
+    return b.save(folder, QStringLiteral("Ephemeris"));
+}
+
+bool map(const QString &folder)
+{
+    LayoutBuilder b;
+    b.title(QStringLiteral("Astro-Cartography"));
+    personFields(b, 40, 112);
+    CREPageItem *world = b.chart(ItemMap, QStringLiteral("Map"), QRectF(40, 260, 760, 400));
+    world->dateTimeProperties[PropertyMapDate] = QDateTime(firstDay, QTime(12, 0), Qt::UTC);
+    b.printDate();
+    return b.save(folder, QStringLiteral("Map"));
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_default_layouts <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder))
+        return 1;
+    bool ok = true;
+    for (bool (*make)(const QString &) : {natal, transits, synastry, ephemeris, map})
+        ok = make(folder) && ok;
+    return ok ? 0 : 1;
+}
