@@ -6,7 +6,10 @@
 
 // Decodes one group of reading databases (one or two files) on a thread of its own and hands
 // the lines back on the thread that created it. Created without a parent on the GUI thread and
-// started once; it deletes itself, its worker and its thread when the work is done.
+// started once; it deletes itself, its worker and its thread when the work is done. The
+// application waits for decoding threads still running when it ends: the program may close
+// while a reading is being prepared, and a thread decoding on while the process tears down
+// would read freed data.
 class DecryptControl : public QObject
 {
     Q_OBJECT

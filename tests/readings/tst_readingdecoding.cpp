@@ -115,6 +115,14 @@ private slots:
             found = found || line.simplified().remove(QLatin1Char(' ')).toLower() == header;
         QVERIFY2(found, qPrintable(header));
     }
+
+    // The program may end while a reading's databases are still being decoded: the end of the
+    // application waits for those threads, so the process ends cleanly (the suite's exit code).
+    void endsWhileDecoding()
+    {
+        for (const char *file : {"KelmarithReadings.aen", "KelmarithTransits.aen", "Synastry.aen"})
+            (new DecryptControl(resourceDir() + QLatin1String(file), QString()))->start();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReadingDecoding)
