@@ -44,9 +44,15 @@ void paint(QPainter *painter, const QStringList &pageFiles, const QRectF &rect, 
     }
     const QList<QRectF> placed = sheets(sizes, rect, edge * 8);
     painter->save();
-    painter->setBrush(Qt::white);
     for (int i = 0; i < placed.size(); ++i) {
         const QRectF &sheet = placed.at(i);
+        // A soft shadow beneath the sheet: rings of faint black, darkest nearest the sheet.
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 0, 45));
+        for (double grow = 3 * edge; grow > 0; grow -= edge)
+            painter->drawRoundedRect(sheet.adjusted(-grow, -grow + edge, grow, grow + edge), grow, grow);
+        painter->setPen(QPen());
+        painter->setBrush(Qt::white);
         painter->drawRect(sheet);
         if (renderers[size_t(i)]->isValid())
             renderers[size_t(i)]->render(painter, sheet.adjusted(edge, 2 * edge, -edge, -edge));

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -29,7 +29,7 @@ int runPaintingBenchmarks(int argc, char **argv, const std::function<void()> &pr
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QDir source = QFileInfo(QStringLiteral(__FILE__)).dir();
     QFontDatabase::addApplicationFont(source.filePath(QStringLiteral("../../fonts/KelmarithFont.ttf")));
     if (prepare)

@@ -1,6 +1,5 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
-import QtGraphicalEffects 1.0
 import PrintView 1.0
 
 // The print page: the preview of the chosen report layout above one row of controls to choose,
@@ -46,14 +45,6 @@ Item {
                     }
                 }
                 onIsEditChanged: refreshButton.enabled = pView.isEdit
-            }
-            DropShadow {
-                anchors.fill: pView
-                source: pView
-                visible: pView.visible
-                radius: 8.0
-                samples: 16
-                color: "#000000"
             }
         }
 
