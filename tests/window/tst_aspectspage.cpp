@@ -122,9 +122,22 @@ private slots:
     void draggingTheIndicator()
     {
         QObject *control = item("aspectControl");
+        // A search still running re-lays the table out under the pointer.
+        QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<QQuickItem *>(item("periodBusy"))->isVisible(), 10000);
         control->setProperty("positionIndicatorDate", 1.0);
         auto *indicator = qobject_cast<QQuickItem *>(item("periodIndicator"));
         QVERIFY(indicator && indicator->isVisible());
+        // The table settles (its scroll position among them) before the grip is taken.
+        double settled = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const double now = table()->mapToScene(QPointF(0, 0)).x();
+                const bool same = now == settled;
+                settled = now;
+                QTest::qWait(50);
+                return same;
+            }(),
+            5000);
         const QPoint grip = indicator->mapToScene(QPointF(indicator->width() / 2, indicator->height() / 2)).toPoint();
         const double column = table()->widthItem();
         const QPoint target = grip + QPoint(int(std::lround(4.5 * column)), 0);
@@ -132,7 +145,10 @@ private slots:
         QTest::mouseMove(view.get(), grip + QPoint(10, 0));
         QTest::mouseMove(view.get(), target);
         QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, target);
-        QVERIFY2(qAbs(control->property("positionIndicatorDate").toDouble() - 5.5) < 1.5 / column,
+        // The day under the pointer where it was let go.
+        const double released = table()->mapFromScene(QPointF(target)).x() / table()->widthItem();
+        QVERIFY2(qAbs(released - 5.5) < 0.25, qPrintable(QString::number(released)));
+        QVERIFY2(qAbs(control->property("positionIndicatorDate").toDouble() - released) < 1.5 / column,
                  qPrintable(control->property("positionIndicatorDate").toString()));
         QCOMPARE(item("gridDate")->property("value").toString().left(10), QStringLiteral("06.03.2024"));
 
