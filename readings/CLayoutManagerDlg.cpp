@@ -6,6 +6,7 @@
 #include "CWCLContainer.h"
 #include "CWCLContainerWidget.h"
 #include "CWCLItem.h"
+#include "DamagedLayoutNotice.h"
 #include "GlobalOptions.h"
 #include "InfoControl.h"
 #include "LayoutCatalogue.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -95,7 +97,11 @@ CLayoutManagerDlg::CLayoutManagerDlg(CStyleManager *style, const QString &curren
     setupForm();
     repNameCB->addItems({QStringLiteral("Planets in Zodiac"), QStringLiteral("Transits"), QStringLiteral("Synastry")});
 
-    LayoutFiles::readLayoutFiles(layouts);
+    QStringList damaged;
+    LayoutFiles::readLayoutFiles(layouts, &damaged);
+    // Told once the dialog runs, in front of it.
+    if (!damaged.isEmpty())
+        QTimer::singleShot(0, this, [this, damaged] { DamagedLayoutNotice::tell(this->style, damaged, this); });
     unreadable = unreadableLayoutNames(layouts);
     int currentRow = -1;
     for (int row = 0; row < layouts.size(); ++row) {

@@ -6,6 +6,7 @@
 #include "CStyleManager.h"
 #include "CalculateAspectPeriodTable.h"
 #include "CalculateInfo.h"
+#include "DamagedLayoutNotice.h"
 #include "LayoutFiles.h"
 #include "Mediator.h"
 #include "MessageBoxes.h"
@@ -68,9 +69,7 @@ InfoControl::InfoControl() : QObject(nullptr), mediator(Mediator::instance()), s
     connect(generator, &ParserInfoText::allThreadFinished, this, &InfoControl::parserFinished);
     connect(generator, &ParserInfoText::infoPrintChanged, this, &InfoControl::saveInfoPrint);
 
-    const QStringList problems = LayoutFiles::readLayoutFiles(layouts);
-    for (const QString &problem : problems)
-        qDebug() << "layout:" << problem;
+    readLayouts();
     buildAstrologerList();
     m_indexAstrologer = AppSettings::indexInfoPlanet(*settings);
     m_indexTypeReport = AppSettings::indexTypeReport(*settings);
@@ -111,6 +110,21 @@ void InfoControl::buildAstrologerList()
     for (const LayoutSetting &layout : qAsConst(layouts))
         names << layout.name;
     m_listAstrologer = names;
+}
+
+void InfoControl::readLayouts()
+{
+    QStringList damaged;
+    const QStringList problems = LayoutFiles::readLayoutFiles(layouts, &damaged);
+    for (const QString &problem : problems)
+        qDebug() << "layout:" << problem;
+    if (damaged.isEmpty())
+        return;
+    // Told once the caller is done: the first read happens while the page is being made.
+    QTimer::singleShot(0, this, [damaged] {
+        CStyleManager style(QString{});
+        DamagedLayoutNotice::tell(&style, damaged, nullptr);
+    });
 }
 
 void InfoControl::setIndexAstrologer(int value)
@@ -252,9 +266,7 @@ void InfoControl::infoPlanetsChanged()
 {
     const QStringList oldNames = m_listAstrologer;
     const QString chosen = oldNames.value(m_indexAstrologer);
-    const QStringList problems = LayoutFiles::readLayoutFiles(layouts);
-    for (const QString &problem : problems)
-        qDebug() << "layout:" << problem;
+    readLayouts();
     buildAstrologerList();
 
     // A layout just created is shown; otherwise the chosen layout stays chosen by its name,

@@ -103,6 +103,8 @@ public slots:
 
 private:
     InfoControl();
+    // Reads the layout files into layouts; damaged ones are then told about in a box.
+    void readLayouts();
     void buildAstrologerList();
     void setSaving(bool on, int format);
 

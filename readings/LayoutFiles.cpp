@@ -223,7 +223,7 @@ QString LayoutFiles::suffix()
     return QStringLiteral(".quenrod");
 }
 
-QStringList LayoutFiles::readLayoutFiles(QList<LayoutSetting> &out)
+QStringList LayoutFiles::readLayoutFiles(QList<LayoutSetting> &out, QStringList *damagedMessages)
 {
     out.clear();
     QStringList errors;
@@ -246,6 +246,8 @@ QStringList LayoutFiles::readLayoutFiles(QList<LayoutSetting> &out)
             message += QLatin1Char(' ')
                 + (aside.isEmpty() ? tr("It could not be moved aside and is left as it is.")
                                    : tr("It was kept as \"%1\".").arg(QDir::toNativeSeparators(aside)));
+            if (damagedMessages)
+                damagedMessages->append(message);
         }
         errors.append(message);
     }

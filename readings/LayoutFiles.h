@@ -20,8 +20,9 @@ QString suffix();
 // Replaces out with every layout in the folder, in name order. Returns one message per file
 // that could not be read; such a file gives no layout, so the reading falls back to the
 // built-in default layout. A damaged file is renamed with ".damaged" added, so that no layout
-// saved later replaces it; a newer program's layout stays where it is.
-QStringList readLayoutFiles(QList<LayoutSetting> &out);
+// saved later replaces it; its message, which says where it was kept, is also added to
+// damagedMessages when given. A newer program's layout stays where it is.
+QStringList readLayoutFiles(QList<LayoutSetting> &out, QStringList *damagedMessages = nullptr);
 // Makes the folder hold exactly these layouts. Files of layouts no longer listed are deleted
 // only after every layout was written, and no file is replaced or deleted that is not a layout
 // this program reads whole. Returns one message per failure; empty when all went well.

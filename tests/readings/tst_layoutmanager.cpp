@@ -692,6 +692,58 @@ private slots:
         QCOMPARE(control->indexAstrologer(), 1);
         InfoControl::release();
     }
+
+    // A damaged layout file is told about in a box that names it and where it was kept, once:
+    // the readings page and the manager read the folder again without a second box. A file that
+    // cannot be moved aside (its kept name would be too long) is found at every read and is
+    // told about once as well.
+    void damagedFilesToldOnce()
+    {
+        QCOMPARE(InfoControl::useCount(), 0);
+        writeLayouts({"abc"});
+        auto writeJunk = [](const QString &name) {
+            QFile file(LayoutFiles::folder() + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("no layout at all");
+        };
+        auto where = [](const QString &name) { return QDir::toNativeSeparators(LayoutFiles::folder() + name); };
+        writeJunk("Broken.quenrod");
+        BoxAnswerer answers;
+        InfoControl *control = InfoControl::instance();
+        QTRY_COMPARE(answers.seen.size(), 1);
+        QVERIFY2(answers.seen.at(0).startsWith("Error: The layout file \"" + where("Broken.quenrod") + "\" cannot be used")
+                     && answers.seen.at(0).endsWith("It was kept as \"" + where("Broken.quenrod.damaged") + "\"."),
+                 qPrintable(answers.seen.at(0)));
+        QCOMPARE(filesOnDisk(), (QStringList{"Broken.quenrod.damaged", "abc.quenrod"}));
+        control->infoPlanetsChanged();
+        QTest::qWait(100);
+        QCOMPARE(answers.seen.size(), 1);
+
+        const QString stuck = QString(255 - LayoutFiles::suffix().size(), QLatin1Char('s')) + LayoutFiles::suffix();
+        writeJunk(stuck);
+        control->infoPlanetsChanged();
+        QTRY_COMPARE(answers.seen.size(), 2);
+        QVERIFY2(answers.seen.at(1).contains(where(stuck)) && answers.seen.at(1).endsWith("It could not be moved aside and is left as it is."),
+                 qPrintable(answers.seen.at(1)));
+        control->infoPlanetsChanged();
+        QTest::qWait(100);
+        QCOMPARE(answers.seen.size(), 2);
+
+        writeJunk("Other.quenrod");
+        {
+            auto dialog = openManager("abc");
+            QVERIFY(dialog);
+            QTRY_COMPARE(answers.seen.size(), 3);
+            QVERIFY2(answers.seen.at(2).contains(where("Other.quenrod.damaged")) && !answers.seen.at(2).contains(stuck),
+                     qPrintable(answers.seen.at(2)));
+            dialog->cancelBut->click();
+        }
+        control->infoPlanetsChanged();
+        QTest::qWait(100);
+        QCOMPARE(answers.seen.size(), 3);
+        InfoControl::release();
+        QCOMPARE(filesOnDisk(), (QStringList{"Broken.quenrod.damaged", "Other.quenrod.damaged", "abc.quenrod", stuck}));
+    }
 };
 
 QPointer<QWidget> TestLayoutManager::pendingTarget;
