@@ -236,7 +236,7 @@ QString ParserSynastry::aspectText(const Aspect &aspect)
     parseReadings();
     const QString text = entryTexts.value(key);
     if (!text.isEmpty())
-        return text;
+        return titlesToBold(text); // the grid finds the heading by this markup
     return QStringLiteral("<b><i><font size=\"5\" color=\"#fff\">")
         + QStringLiteral("%1 %2 %3").arg(capitalize(first), name, capitalize(second))
         + QStringLiteral("</font></i></b><br><br>No data.");

@@ -14,7 +14,8 @@ public:
     explicit ParserSynastry(const QStringList &lines, QObject *parent = nullptr);
 
     QMap<QString, QString> defaultTexts(int fieldId) override;
-    // The text of the pair of one aspect (id1 the person's point), or a heading and "No data.".
+    // The text of the pair of one aspect (id1 the person's point), its headings bold italic, or
+    // a heading and "No data.".
     QString aspectText(const Aspect &aspect);
 
     // The item key of a synastry field id: points for 1-15, Sun-sign compatibility for 16-27.

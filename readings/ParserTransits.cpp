@@ -385,7 +385,9 @@ QString ParserTransits::natalTransitAspectText(const Aspect &aspect)
     const int first = text.indexOf(placeholder);
     if (first >= 4 && text.midRef(first - 4, 4) == QLatin1String("<br>"))
         text.remove(first - 4, 4);
-    return text.remove(placeholder);
+    // The views find the heading by its bold-italic markup: they enlarge it and put the
+    // period's dates under it.
+    return titlesToBold(text.remove(placeholder));
 }
 
 QString ParserTransits::motionAspectText(const Planet &point, const Aspect &aspect)

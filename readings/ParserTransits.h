@@ -35,7 +35,7 @@ public:
     // A heading and the hint to use the natal-plus-transit chart; reads no database text.
     QString genericAspectText(const Aspect &aspect);
     // The database's text of the pair and of the aspect between a transiting (id2) and a natal
-    // point (id1); major aspects only, else a heading and "No data.".
+    // point (id1); major aspects only, else a heading and "No data.". Headings are bold italic.
     QString natalTransitAspectText(const Aspect &aspect);
     // A heading with the point's motion and "No data.".
     QString motionAspectText(const Planet &point, const Aspect &aspect);

@@ -1,4 +1,6 @@
 #include "AspectDescriptionCommon.h"
+#include "AspectGrid.h"
+#include "AspectPeriodTable.h"
 #include "CalculateAspectPeriodTable.h"
 #include "CalculateInfo.h"
 #include "ChartInputs.h"
@@ -437,6 +439,40 @@ private slots:
         QVERIFY(compatibility.contains("0;0###compatibility;cancer"));
         QVERIFY(compatibility.contains("12;0###compatibility;cancer@pisces"));
         QCOMPARE(ParserSynastry({}).defaultTexts(0).keys(), QStringList{"0;0"});
+    }
+
+    // The databases' headings reach the aspect views in the markup they look for: the period
+    // table enlarges the heading and puts the period's dates under it, the grid enlarges it. A
+    // heading never closed is left as it is.
+    void aspectReadingsInTheViews_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<bool>("spliced");
+        QTest::newRow("closed") << "<#title>Mars trine Sun</#title>{period}" << true;
+        QTest::newRow("never closed") << "<#title>Mars trine Sun{period}" << false;
+    }
+    void aspectReadingsInTheViews()
+    {
+        QFETCH(QString, heading);
+        QFETCH(bool, spliced);
+        const QDateTime day({2024, 3, 10}, {6, 15}, Qt::OffsetFromUTC, 3600);
+        const AspectPeriod trine = period(0, 4, AspectTrine, day, day.addDays(2));
+        const QString dates = formatDateTime(trine.begin, DateTimeMin) + " - " + formatDateTime(trine.end, DateTimeMin);
+        const QString enlarged = "<b><i><font size=\"5\" color=\"#fff\">Mars trine Sun</font></i></b><br>";
+
+        const QString transit = ParserTransits({"### transits; mars @ sun; trine", heading, "Trine words."})
+                                    .natalTransitAspectText(aspect(0, 4, AspectTrine));
+        const QString withDates = AspectPeriodTable::readingWithDates(transit, trine);
+        QVERIFY2(withDates.contains(enlarged + dates) == spliced, qPrintable(withDates));
+        QVERIFY2(!withDates.contains("#title") && withDates.contains("Trine words.") && !withDates.contains("{period}"),
+                 qPrintable(withDates));
+        if (!spliced)
+            QCOMPARE(withDates, transit);
+
+        const QString synastry = ParserSynastry({"### synastry; sun @ mars; trine", QString(heading).remove("{period}"), "Words."})
+                                     .aspectText(aspect(0, 4, AspectTrine));
+        const QString inGrid = AspectGrid::formatReading(synastry);
+        QVERIFY2(inGrid.contains(enlarged) == spliced && !inGrid.contains("#title"), qPrintable(inGrid));
     }
 
     void synastryReading()
