@@ -74,6 +74,25 @@ void paintView(QPainter *painter, View *view)
     view->paint(painter);
     painter->restore();
 }
+
+// Gives an ephemeris view the rows cached under the key, or starts its calculation and waits for
+// it, caching a complete result. False when the view did not report in time.
+template<typename View, typename Start>
+bool cachedOrCalculatedRows(ReportChartData *data, const QByteArray &cacheKey, View *view, int limitMs, Start start)
+{
+    const auto cached = data->ephemerisCache.constFind(cacheKey);
+    if (cached != data->ephemerisCache.cend()) {
+        view->setResultData(cached->rows, cached->dates);
+        return true;
+    }
+    ChartItemWait wait(view, &View::calcFinish);
+    start();
+    if (!wait.run(limitMs))
+        return false;
+    if (!view->ephemerisList().isEmpty() && !view->dateList().isEmpty())
+        data->ephemerisCache.insert(cacheKey, {view->ephemerisList(), view->dateList()});
+    return true;
+}
 } // namespace
 
 void CREPageItem::paintChartItem(QPainter *painter)
@@ -188,18 +207,12 @@ void CREPageItem::paintEphemerisTable(QPainter *painter)
                                         .add(QDate(month.year(), month.month(), 1))
                                         .add(double(utcOffset))
                                         .bytes();
-        const auto cached = chartData->ephemerisCache.constFind(cacheKey);
-        if (cached != chartData->ephemerisCache.cend()) {
-            view->setResultData(cached->rows, cached->dates);
-        } else {
-            ChartItemWait wait(view.get(), &EphemerisTable::calcFinish);
+        const bool shown = cachedOrCalculatedRows(chartData, cacheKey, view.get(), defaultLimit, [&] {
             view->setReportData(personal, local, settings, month, utcOffset);
-            if (!wait.run(defaultLimit)) {
-                paintNoData(painter);
-                return;
-            }
-            if (!view->ephemerisList().isEmpty() && !view->dateList().isEmpty())
-                chartData->ephemerisCache.insert(cacheKey, {view->ephemerisList(), view->dateList()});
+        });
+        if (!shown) {
+            paintNoData(painter);
+            return;
         }
     }
     paintView(painter, view.get());
@@ -228,18 +241,12 @@ void CREPageItem::paintEphemerisChart(QPainter *painter)
                                         .add(points)
                                         .add(double(utcOffset))
                                         .bytes();
-        const auto cached = chartData->ephemerisCache.constFind(cacheKey);
-        if (cached != chartData->ephemerisCache.cend()) {
-            view->setResultData(cached->rows, cached->dates);
-        } else {
-            ChartItemWait wait(view.get(), &EphemerisChartReport::calcFinish);
+        const bool shown = cachedOrCalculatedRows(chartData, cacheKey, view.get(), graphLimit, [&] {
             view->setReportData(personal, local, settings, start, step, points, utcOffset);
-            if (!wait.run(graphLimit)) {
-                paintNoData(painter);
-                return;
-            }
-            if (!view->ephemerisList().isEmpty() && !view->dateList().isEmpty())
-                chartData->ephemerisCache.insert(cacheKey, {view->ephemerisList(), view->dateList()});
+        });
+        if (!shown) {
+            paintNoData(painter);
+            return;
         }
     }
     paintView(painter, view.get());
