@@ -6,6 +6,7 @@
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
 #include "Mediator.h"
+#include "PrintFiles.h"
 #include "PrintLayouts.h"
 #include "PrintView.h"
 #include "ReportFolder.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +23,10 @@
 
 #include <functional>
 #include <memory>
+
+using PrintFiles::contentOf;
+using PrintFiles::pdfInfo;
+using PrintFiles::writeBytes;
 
 namespace {
 
@@ -71,28 +75,6 @@ public:
 public slots:
     void open(const QUrl &url) { files << url.toLocalFile(); }
 };
-
-QString pdfInfo(const QString &pdf, const QString &field)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("pdfinfo"), {pdf});
-    tool.waitForFinished(20000);
-    const QString info = QString::fromUtf8(tool.readAllStandardOutput());
-    const QRegularExpressionMatch match = QRegularExpression(field + QStringLiteral(":\\s+(.*)")).match(info);
-    return match.hasMatch() ? match.captured(1).trimmed() : QString();
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "LayoutCache.h"
 #include "LayoutRenderer.h"
 #include "PreviewPainter.h"
+#include "PrintFiles.h"
 #include "PrintLayouts.h"
 #include "ReportChartData.h"
 #include "ReportItemType.h"
@@ -16,7 +17,6 @@
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPainter>
-#include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,38 +26,10 @@
 using PrintLayouts::PageSpec;
 Q_DECLARE_METATYPE(QList<PageSpec>)
 
-namespace {
-QString pdfText(const QString &pdf)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    tool.waitForFinished(20000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-// A field of pdfinfo's report ("Pages", "Title", "Page size").
-QString pdfInfo(const QString &pdf, const QString &field)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("pdfinfo"), {pdf});
-    tool.waitForFinished(20000);
-    const QString info = QString::fromUtf8(tool.readAllStandardOutput());
-    const QRegularExpressionMatch match = QRegularExpression(field + QStringLiteral(":\\s+(.*)")).match(info);
-    return match.hasMatch() ? match.captured(1).trimmed() : QString();
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-} // namespace
+using PrintFiles::contentOf;
+using PrintFiles::pdfInfo;
+using PrintFiles::pdfText;
+using PrintFiles::writeBytes;
 
 // The page cache, the renderer that fills it, the preview drawn from it, the PDF written from it
 // and the installation of the shipped layouts.
