@@ -13,10 +13,6 @@ public:
                         QList<QList<bool>> *defaultFlags, QMap<QString, QString> defaultTexts, int fieldId,
                         QWidget *parent);
 
-public slots:
-    void editText() override { TextEditorInterface::editText(); }
-    void defSet(bool val) override { TextEditorInterface::defSet(val); }
-
 protected:
     Entry selectedEntry() const override;
 };
