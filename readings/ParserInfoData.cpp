@@ -52,6 +52,17 @@ const LayoutSetting *ParserInfoData::chosenLayout() const
     return &layouts.at(layoutIndex - 1);
 }
 
+QString ParserInfoData::headingBlock(const QString &text) const
+{
+    const LayoutSetting *layout = chosenLayout();
+    if (!layout)
+        return defaultStyledBlock(text, true);
+    const QList<LayoutField> fields = layoutFields(*layout);
+    if (fields.isEmpty())
+        return text;
+    return styledBlock(text, fields.first().headerFont, fields.first().headerColor);
+}
+
 void ParserInfoData::parseReadings()
 {
     ReadingSections::parse(readingLines, entryKeys, itemKeys, entryTexts, itemTexts);

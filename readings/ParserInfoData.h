@@ -55,6 +55,10 @@ protected:
 
     // The chosen layout, or null for the built-in default style (index 0 or beyond the list).
     const LayoutSetting *chosenLayout() const;
+    // A line of the document's heading (its title, the persons) in the header style of the
+    // chosen layout's first field of this reading; the built-in style without a chosen layout,
+    // unstyled when the layout has no field of this reading.
+    QString headingBlock(const QString &text) const;
     // The section texts of the wanted keys.
     void parseReadings();
     // An image tag for a picture file under the resource folder's "pictures/".

@@ -120,17 +120,9 @@ QMap<QString, QString> ParserKelmarith::defaultTexts(int fieldId)
 
 QString ParserKelmarith::assembleDocument()
 {
-    QString title = QCoreApplication::translate("ParserInfoData", "Kelmarith birthday chart");
-    QString nameLine = infoUsers.name + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec);
-    const LayoutSetting *layout = chosenLayout();
-    if (!layout) {
-        title = defaultStyledBlock(title, true);
-        nameLine = defaultStyledBlock(nameLine, true);
-    } else if (!layout->natalFields.isEmpty()) {
-        const LayoutField &first = layout->natalFields.first();
-        title = styledBlock(title, first.headerFont, first.headerColor);
-        nameLine = styledBlock(nameLine, first.headerFont, first.headerColor);
-    }
+    const QString title = headingBlock(QCoreApplication::translate("ParserInfoData", "Kelmarith birthday chart"));
+    const QString nameLine =
+        headingBlock(infoUsers.name + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec));
     QString document = blockSeparator + title + QStringLiteral("<br>") + nameLine;
     for (const QString &item : qAsConst(itemKeys)) {
         document += separator;

@@ -169,20 +169,11 @@ QString ParserSynastry::assembleDocument()
     if (document.isEmpty())
         return document;
 
-    QString title = QCoreApplication::translate("ParserInfoData", "Compatibility, Synastry");
-    QString header = infoUsers.name + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec)
-        + QStringLiteral("<br>") + infoUsers.place + QStringLiteral("<br>and<br>") + infoUsers.partnerName
-        + QStringLiteral(", ") + formatDateTime(infoUsers.partnerDateTime, DateTimeSec) + QStringLiteral("<br>")
-        + infoUsers.partnerPlace;
-    const LayoutSetting *layout = chosenLayout();
-    if (!layout) {
-        title = defaultStyledBlock(title, true);
-        header = defaultStyledBlock(header, true);
-    } else if (!layout->synastryFields.isEmpty()) {
-        const LayoutField &first = layout->synastryFields.first();
-        title = styledBlock(title, first.headerFont, first.headerColor);
-        header = styledBlock(header, first.headerFont, first.headerColor);
-    }
+    const QString title = headingBlock(QCoreApplication::translate("ParserInfoData", "Compatibility, Synastry"));
+    const QString header = headingBlock(
+        infoUsers.name + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec) + QStringLiteral("<br>")
+        + infoUsers.place + QStringLiteral("<br>and<br>") + infoUsers.partnerName + QStringLiteral(", ")
+        + formatDateTime(infoUsers.partnerDateTime, DateTimeSec) + QStringLiteral("<br>") + infoUsers.partnerPlace);
     return blockSeparator + title + QStringLiteral("<br>") + header + document;
 }
 

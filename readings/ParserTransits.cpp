@@ -212,8 +212,9 @@ QString ParserTransits::titleKey(const QString &key)
 
 QString ParserTransits::assembleDocument()
 {
-    QString title = QCoreApplication::translate(context, "Transits");
-    QString nameLine = infoUsers.name + QStringLiteral(", ") + formatDateTime(infoUsers.localDateTime, DateTimeSec);
+    const QString title = headingBlock(QCoreApplication::translate(context, "Transits"));
+    const QString nameLine =
+        headingBlock(infoUsers.name + QStringLiteral(", ") + formatDateTime(infoUsers.localDateTime, DateTimeSec));
     const LayoutSetting *layout = chosenLayout();
     auto styleContent = [&](const QString &text) {
         if (!layout)
@@ -222,14 +223,6 @@ QString ParserTransits::assembleDocument()
             return text;
         return styledBlock(text, layout->transitFields.first().contentFont, layout->transitFields.first().contentColor);
     };
-    if (!layout) {
-        title = defaultStyledBlock(title, true);
-        nameLine = defaultStyledBlock(nameLine, true);
-    } else if (!layout->transitFields.isEmpty()) {
-        const LayoutField &first = layout->transitFields.first();
-        title = styledBlock(title, first.headerFont, first.headerColor);
-        nameLine = styledBlock(nameLine, first.headerFont, first.headerColor);
-    }
     QFont headingFont(QStringLiteral("Arial"));
     headingFont.setPointSize(baseFont.pointSize());
     headingFont.setWeight(75);
