@@ -1,7 +1,8 @@
 #include "EditorSizeTable.h"
 
+#include "ReadingMarkup.h"
+
 #include <QFontDatabase>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -35,21 +36,8 @@ QString EditorSizeTable::sizeText(double size)
 
 QString EditorSizeTable::convertFontSizes(const QString &html, Direction direction) const
 {
-    // The number must be followed by "pt" at once: "font-size:14px" (pasted text) or a keyword
-    // is no point size, and the text after it is not part of a size either.
-    static const QRegularExpression pointSize(QStringLiteral("font-size:\\s*(\\d+(?:\\.\\d*)?|\\.\\d+)pt"));
-    QString result;
-    result.reserve(html.size());
-    int from = 0;
-    QRegularExpressionMatchIterator matches = pointSize.globalMatch(html);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const double size = match.captured(1).toDouble();
-        const double converted = direction == ToDisplayed ? displayedSize(size) : storedSize(size);
-        result += html.midRef(from, match.capturedStart(1) - from);
-        result += sizeText(converted);
-        from = match.capturedEnd(1);
-    }
-    result += html.midRef(from);
-    return result;
+    // Pasted text may carry sizes in pixels; only point sizes are the editor's own.
+    return ReadingMarkup::replacePointSizes(html, [this, direction](double size) {
+        return sizeText(direction == ToDisplayed ? displayedSize(size) : storedSize(size));
+    });
 }

@@ -102,26 +102,30 @@ QString ReadingMarkup::completeFontStyles(const QString &html)
     return completeTags(result, styledSpanStart, family, size);
 }
 
-QString ReadingMarkup::scaleFontSizes(const QString &html, const ReadingScale &scale)
+QString ReadingMarkup::replacePointSizes(const QString &html, const std::function<QString(double points)> &resize)
 {
-    // Only a size given in points is scaled; any other value stays as it is.
-    static const QRegularExpression pointSize(QStringLiteral("(font-size:\\s*)(\\d+(?:\\.\\d*)?|\\.\\d+)pt"));
+    static const QRegularExpression pointSize(QStringLiteral("font-size:\\s*(\\d+(?:\\.\\d*)?|\\.\\d+)pt"));
     QString result;
     result.reserve(html.size());
     int from = 0;
     QRegularExpressionMatchIterator matches = pointSize.globalMatch(html);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        const double points = match.captured(2).toDouble();
-        const int scaled = scale.format == ReadingScale::Screen
-            ? static_cast<int>(points * scale.ppp)
-            : static_cast<int>(points / scale.scaleSystem);
-        result += html.midRef(from, match.capturedStart(2) - from);
-        result += QString::number(scaled);
-        from = match.capturedEnd(2);
+        result += html.midRef(from, match.capturedStart(1) - from);
+        result += resize(match.captured(1).toDouble());
+        from = match.capturedEnd(1);
     }
     result += html.midRef(from);
     return result;
+}
+
+QString ReadingMarkup::scaleFontSizes(const QString &html, const ReadingScale &scale)
+{
+    return replacePointSizes(html, [&scale](double points) {
+        const int scaled = scale.format == ReadingScale::Screen ? static_cast<int>(points * scale.ppp)
+                                                                : static_cast<int>(points / scale.scaleSystem);
+        return QString::number(scaled);
+    });
 }
 
 QString ReadingMarkup::insertSeparators(const QString &text)

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 // The HTML building blocks of the readings: styled text blocks, the markers the PDF export
 // paginates on, the heading markup of the databases and the last font fix-ups of a run. Pure
 // functions, any thread.
@@ -26,6 +28,9 @@ QString styledBlock(const QString &text, const QFont &font, const QColor &color)
 QString defaultStyledBlock(const QString &text, bool larger);
 // Gives every paragraph and span that lacks a font family or size Arial at 10 points.
 QString completeFontStyles(const QString &html);
+// Every "font-size:" followed at once by a number and "pt" gets the number resize gives for it
+// ("font-size:14px" or a keyword is no point size). Everything else stays as it is.
+QString replacePointSizes(const QString &html, const std::function<QString(double points)> &resize);
 // Every "font-size:" followed by a number and "pt" gets the number for the run's output: times
 // the layout unit on screen, divided by the screen's scale for the exports.
 QString scaleFontSizes(const QString &html, const ReadingScale &scale);
