@@ -2,13 +2,13 @@
 
 #include "AppSettings.h"
 #include "AstroSettingsObjectCommon.h"
+#include "CivilMoment.h"
 #include "Clock.h"
 #include "ClockTimer.h"
 #include "ControlPersonalData.h"
 #include "EphemerisItem.h"
 #include "GlobalEnums.h"
 #include "ReportChartData.h"
-#include "TzdataZone.h"
 #include "WindowCodes.h"
 
 #include <QMap>
@@ -17,22 +17,6 @@ namespace {
 
 Mediator *sharedMediator = nullptr;
 int sharedUseCount = 0;
-
-// The instant utc as the wall-clock time of the record's place, carrying that offset. A record
-// reads its offset from its civil time, which around a change of summer time is skipped or
-// occurs twice; so the search starts from the offset in force at the instant and is then held
-// to the record's own reading (which may take an offset from the shipped table).
-QDateTime civilMoment(PersonalData record, const QDateTime &utc)
-{
-    int offset = 0;
-    if (record.autoDst && !record.useUtc && !record.timeZone.isEmpty())
-        offset = TzdataZone::instantOffsetSeconds(record.timeZone, utc).value_or(0);
-    for (int i = 0; i < 2; ++i) {
-        record.setDateTime(utc.toOffsetFromUtc(offset));
-        offset = record.utcOffsetSeconds().value_or(0);
-    }
-    return utc.toOffsetFromUtc(offset);
-}
 
 bool atZeroPoint(const PersonalData &record)
 {
@@ -309,5 +293,5 @@ void Mediator::broadcast(TypeUpdate type)
 
 QDateTime Mediator::presentMoment() const
 {
-    return civilMoment(local, clock->currentUtc());
+    return CivilMoment::of(local, clock->currentUtc());
 }

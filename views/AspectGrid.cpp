@@ -3,6 +3,7 @@
 #include "AspectGridItem.h"
 #include "AspectReadings.h"
 #include "Calculation.h"
+#include "CivilMoment.h"
 #include "CalculateAspectGrid.h"
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
@@ -117,11 +118,23 @@ QString AspectGrid::currentDate() const
 
 void AspectGrid::setCurrentDate(const QString &text)
 {
-    QDateTime moment = QDateTime::fromString(text, dateTimeFormat(DateTimeSec));
-    if (!moment.isValid() && text.size() == 19)
-        moment = QDateTime(parseDate(text.left(10)), parseTime(text.mid(11, 8)));
+    // Date and time apart, so that no reading passes through the computer's own time zone.
+    const int blank = text.lastIndexOf(QLatin1Char(' '));
+    QDate date = QDate::fromString(text.left(blank), dateFormat());
+    QTime time = QTime::fromString(text.mid(blank + 1), dateTimeFormat(TimeSec));
+    if ((!date.isValid() || !time.isValid()) && text.size() == 19) {
+        date = parseDate(text.left(10));
+        time = parseTime(text.mid(11, 8));
+    }
+    if (!date.isValid() || !time.isValid())
+        return;
+    local.date = date;
+    local.time = time;
+    // The record reads a time that a change to summer time skips at the offset before the
+    // change; it keeps the wall-clock time of that moment, the same time past the gap.
+    const QDateTime moment = local.dateTime();
     if (moment.isValid())
-        local.setDateTime(moment);
+        local.setDateTime(CivilMoment::of(local, moment.toUTC()));
 }
 
 void AspectGrid::setTypePlanetPosition(GlobalEnums::TypeNatal type)

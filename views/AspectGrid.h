@@ -58,7 +58,8 @@ public:
     // The view's own chart settings, used while isCustom is set.
     void setAstroSettings(const QVariant &settings);
     QString currentDate() const;
-    // A moment in the user's date format with seconds becomes the local record's; anything
+    // A moment in the user's date format with seconds becomes the local record's, read in its
+    // zone (a time skipped by a change to summer time is the same time past the gap); anything
     // else is ignored. Nothing is recomputed.
     void setCurrentDate(const QString &text);
     GlobalEnums::TypeNatal typePlanetPosition() const { return GlobalEnums::TypeNatal(m_typePlanetPosition); }

@@ -25,6 +25,7 @@
 #include <QVector3D>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 using ImageProbes::colourDistance;
@@ -485,6 +486,47 @@ private slots:
         grid.setCurrentDate("10.03.2024 09:00:00");
         grid.setCurrentDate(text);
         QCOMPARE(grid.currentDate(), moment.toString("dd.MM.yyyy hh:mm:ss"));
+    }
+
+    // A moment in the hour a change to summer time skips is the same time past the gap, read in
+    // the chart's zone whatever the computer's; an hour only the computer's zone skips is kept.
+    void currentDateInSkippedHour_data()
+    {
+        QTest::addColumn<QByteArray>("computerZone");
+        QTest::addColumn<QString>("chartZone");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        for (const char *computer : {"Europe/Berlin", "Asia/Tokyo", "America/New_York"})
+            QTest::addRow("skipped in the chart's zone, computer in %s", computer)
+                << QByteArray(computer) << "Europe/Berlin" << "29.03.2026 02:30:00" << "29.03.2026 03:30:00";
+        QTest::newRow("skipped in the computer's zone only")
+            << QByteArray("Europe/Berlin") << "Asia/Tokyo" << "29.03.2026 02:30:00" << "29.03.2026 02:30:00";
+        QTest::newRow("skipped in New York, computer there, chart in Berlin")
+            << QByteArray("America/New_York") << "Europe/Berlin" << "08.03.2026 02:30:00" << "08.03.2026 02:30:00";
+    }
+    void currentDateInSkippedHour()
+    {
+        QFETCH(QByteArray, computerZone);
+        QFETCH(QString, chartZone);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const QByteArray ownZone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        TestEnvironment::setComputerZone(computerZone);
+        AspectGrid grid;
+        QSignalSpy finished(&grid, &AspectGrid::calcFinish);
+        grid.updateData(PersonalData(), ChartInputs::inZone(QDateTime({2026, 3, 1}, {12, 0}), chartZone, 0, 52.5, 13.4),
+                        PersonalData(), UpdateAll);
+        grid.setCurrentDate(text);
+        const QString taken = grid.currentDate();
+        QVERIFY(finished.wait(20000));
+        if (hadZone) {
+            TestEnvironment::setComputerZone(ownZone);
+        } else {
+            qunsetenv("TZ");
+            tzset();
+        }
+        QCOMPARE(taken, shown);
     }
 
     // A cell draws its glyph in its colour; pressed, larger on a grey square until the release.
