@@ -1,6 +1,7 @@
 #include "Calculation.h"
 
 #include "AspectDescriptionCommon.h"
+#include "AspectFinder.h"
 #include "CalculationMutexHolder.h"
 #include "CivilFrame.h"
 #include "EphemerisCalls.h"
@@ -8,7 +9,6 @@
 
 #include <QDebug>
 #include <QMutexLocker>
-#include <QVector>
 
 #include <swephexp.h>
 
@@ -264,56 +264,7 @@ QList<Aspect> Calculation::aspectsBetween(const QList<Planet> &first, const QLis
 QList<Aspect> Calculation::aspectsBetween(const QList<Planet> &first, const QList<Planet> &second, bool allowSameId,
                                           const AspectDescriptionCommon &definitions) const
 {
-    struct Kind
-    {
-        AspectDescription definition;
-        QMap<int, float> orbs; // point id -> orb
-    };
-    QVector<Kind> kinds;
-    const QList<AspectDescription> all = definitions.aspects();
-    const AspectOrbTable orbs = definitions.orbs();
-    for (const AspectDescription &definition : all) {
-        const bool major = definition.kind == AspectDescription::Major;
-        if (major ? settings.majorAspects : settings.minorAspects)
-            kinds.append({definition, orbs.value(definition.id)});
-    }
-
-    QList<Aspect> found;
-    if (kinds.isEmpty())
-        return found;
-    // Single precision throughout, as the orb table holds its orbs. Each longitude is rounded on
-    // its own, ahead of the pair loop: GCC 12 at -O2 vectorised the two roundings of a pair and
-    // then stored the unrounded values in the aspect.
-    QVector<float> secondLongitudes;
-    secondLongitudes.reserve(second.size());
-    for (const Planet &q : second)
-        secondLongitudes.append(static_cast<float>(q.longitude));
-    for (const Planet &p : first) {
-        const float lon1 = static_cast<float>(p.longitude);
-        for (int j = 0; j < second.size(); ++j) {
-            const Planet &q = second.at(j);
-            if (!allowSameId && p.id == q.id)
-                continue;
-            const float lon2 = secondLongitudes.at(j);
-            float distance = std::fabs(lon1 - lon2);
-            if (distance > 180.0f)
-                distance = 360.0f - distance;
-            for (const Kind &kind : kinds) {
-                const AspectDescription &definition = kind.definition;
-                const float orb = (kind.orbs.value(p.id, 0.0f) + kind.orbs.value(q.id, 0.0f)) * 0.5f;
-                if (orb > std::fabs(distance - definition.angle)) {
-                    Aspect aspect;
-                    static_cast<AspectDescription &>(aspect) = definition;
-                    aspect.lon1 = lon1;
-                    aspect.lon2 = lon2;
-                    aspect.id1 = p.id;
-                    aspect.id2 = q.id;
-                    found.append(aspect);
-                }
-            }
-        }
-    }
-    return found;
+    return AspectFinder(definitions, settings.majorAspects, settings.minorAspects).find(first, second, allowSameId);
 }
 
 QList<Aspect> Calculation::aspectsWithin(const QList<Planet> &first, const QList<Planet> &second) const

@@ -23,6 +23,14 @@
 class AspectDescriptionCommon;
 class QMutex;
 
+// What a caller of Calculation::aspectPeriods has already seen of a period's aspect: that it did
+// not hold an hour before the period's begin, or an hour after its end.
+struct PeriodBreaksSeen
+{
+    bool hourBeforeBegin = false;
+    bool hourAfterEnd = false;
+};
+
 // The only door to the ephemeris library. Each worker owns one and uses it from its own thread.
 // Every library call runs under the process-wide calculation mutex, taken per point or per house
 // calculation, so concurrent workers interleave point by point.
@@ -160,10 +168,12 @@ public:
     // other modes: both points of the current person, no same-id pairs. begin and end are read
     // like the stored date-time, as civil time at the stored offset, and come back carrying it; a
     // period never reaches further than 300 years. Moves the stored date-time. The definitions
-    // are read once by the caller for all its searches.
+    // are read once by the caller for all its searches. A caller that has already seen the
+    // aspect not hold an hour before begin or after end says so in `seen`, which spares the
+    // search every probe from there on outward (the result is the same).
     AspectPeriod aspectPeriods(const AspectPeriod &period, int finestStep, bool firstAtStored, bool secondAtStored,
                                const PersonalData &first, const PersonalData &second, int mode,
-                               const AspectDescriptionCommon &definitions);
+                               const AspectDescriptionCommon &definitions, const PeriodBreaksSeen &seen = {});
 
 signals:
     void dataEphemerisChart(QList<EphemerisList> list, QList<QDateTime> listDate);

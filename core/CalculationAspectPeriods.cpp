@@ -1,6 +1,7 @@
 #include "Calculation.h"
 
 #include "AspectDescriptionCommon.h"
+#include "AspectFinder.h"
 #include "CivilFrame.h"
 
 #include <algorithm>
@@ -80,19 +81,29 @@ constexpr int hourMinutes = 60;
 // point turning round near the edge of the orb leaves it for weeks and returns. So a step longer
 // than an hour counts only when the margins at its two ends, used up at the fastest the two
 // points can move apart (degrees a minute), cover the whole step; otherwise it counts as failed.
+//
+// With brokenHourBeyond the aspect is known not to hold an hour beyond `start`. Every probe at
+// or past that hour then fails without being computed: the one on it plainly, a longer step past
+// it because no margins can cover a step across a moment where the aspect does not hold. The
+// finer steps always divide an hour, so none of them jumps past it.
 QDateTime edgeOf(const QDateTime &start, int direction, int first, int finest, double fastestApart,
-                 const std::function<double(const QDateTime &)> &margin)
+                 bool brokenHourBeyond, const std::function<double(const QDateTime &)> &margin)
 {
     QDateTime edge = start;
     QDateTime t = start;
-    double marginAtT = std::max(0.0, margin(start));
+    // Only a step longer than an hour asks for the margin where it starts; past a known break
+    // no such step is taken.
+    double marginAtT = brokenHourBeyond ? 0.0 : std::max(0.0, margin(start));
     const QDateTime limit = start.addSecs(direction * longestPeriodSeconds);
+    const qint64 startSeconds = start.toSecsSinceEpoch();
+    const qint64 brokenAfterSeconds = brokenHourBeyond ? 60LL * hourMinutes : std::numeric_limits<qint64>::max();
     int step = first;
     for (;;) {
         const QDateTime probe = t.addSecs(direction * 60LL * step);
         if (direction < 0 ? probe < limit : probe > limit)
             break;
-        const double marginAtProbe = margin(probe);
+        const bool knownBroken = direction * (probe.toSecsSinceEpoch() - startSeconds) >= brokenAfterSeconds;
+        const double marginAtProbe = knownBroken ? -1.0 : margin(probe);
         const bool unbroken = step <= hourMinutes || marginAtT + marginAtProbe >= fastestApart * step;
         if (marginAtProbe >= 0.0 && unbroken) {
             t = probe;
@@ -111,7 +122,8 @@ QDateTime edgeOf(const QDateTime &start, int direction, int first, int finest, d
 
 AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestStep, bool firstAtStored,
                                         bool secondAtStored, const PersonalData &first, const PersonalData &second,
-                                        int mode, const AspectDescriptionCommon &definitions)
+                                        int mode, const AspectDescriptionCommon &definitions,
+                                        const PeriodBreaksSeen &seen)
 {
     const bool transitToNatal = mode == 1;
     // A natal point asked at its own moment is the same at every probe.
@@ -124,6 +136,7 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
     }
 
     const double orb = definitions.orb(period.id, period.id1, period.id2);
+    const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
     const auto margin = [&](const QDateTime &t) {
         storedDateTime = t;
         Planet one = natalPoint;
@@ -135,8 +148,8 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
             one = planet(period.id1, firstAtStored);
         }
         const Planet two = planet(period.id2, secondAtStored);
-        const QList<Aspect> candidates = transitToNatal ? crossAspects({one}, {two}, definitions)
-                                                        : aspectsWithin({one}, {two}, definitions);
+        // Across two charts a point may aspect its namesake; within one it may not.
+        const QList<Aspect> candidates = finder.find({one}, {two}, transitToNatal);
         const auto match = std::find_if(candidates.cbegin(), candidates.cend(), [&period](const Aspect &candidate) {
             return candidate.id == period.id && candidate.kind == period.kind
                 && candidate.colorClass == period.colorClass;
@@ -160,9 +173,9 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
     AspectPeriod result = period;
     if (period.begin.isValid())
         result.begin = edgeOf(CivilFrame::atOffset(period.begin, offset), -1, firstMinutes, finestMinutes,
-                              fastestApart, margin);
+                              fastestApart, seen.hourBeforeBegin, margin);
     if (period.end.isValid())
         result.end = edgeOf(CivilFrame::atOffset(period.end, offset), 1, firstMinutes, finestMinutes, fastestApart,
-                            margin);
+                            seen.hourAfterEnd, margin);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "CalculateAspectPeriodTable.h"
 
 #include "AspectDescriptionCommon.h"
+#include "AspectFinder.h"
 #include "AspectPeriodDuplicates.h"
 #include "AspectPeriodRows.h"
 #include "AspectPeriodScan.h"
@@ -14,6 +15,7 @@ constexpr float scanShare = 49.0f;
 constexpr float refinementShare = 50.0f;
 constexpr float beforeRows = 99.9f;
 constexpr float done = 100.0f;
+constexpr float shownStep = 0.1f;
 
 } // namespace
 
@@ -41,15 +43,21 @@ void CalculateAspectPeriodTable::setParameters(const QDateTime &start, const QDa
     });
 }
 
+// The page shows tenths of a percent: one signal for each of them is enough, where a long range
+// would otherwise send one an hour of it to the GUI thread.
 void CalculateAspectPeriodTable::report(float percent)
 {
     progress = percent;
+    if (percent < beforeRows && percent < shownProgress + shownStep)
+        return;
+    shownProgress = percent;
     emit currentProcces(percent);
 }
 
 void CalculateAspectPeriodTable::calculate()
 {
     progress = 0.0f;
+    shownProgress = -shownStep;
     const PersonalData &natal = typeData == 0 ? personal : partner;
     // Range and steps at the local offset: a change of summer time inside the range moves no hour.
     const int offset = CivilFrame::offsetSeconds(local.utcOffset());
@@ -71,7 +79,7 @@ void CalculateAspectPeriodTable::calculate()
         QList<Planet> movingAtStart;
         periods = AspectPeriodDuplicates::removeMirrored(scan(start, end, natal, definitions, movingAtStart),
                                                          typeTable != 1);
-        refine(periods, natal, definitions);
+        refine(periods, start, end, natal, definitions);
         if (start == end)
             describeMovingPoints(periods, start, movingAtStart);
     }
@@ -95,13 +103,13 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
     calculation->setPersonalData(local);
 
     const qint64 hours = 24 * start.daysTo(end);
+    const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
     AspectPeriodScan periods(!transitToNatal);
     for (QDateTime t = start; t <= end; t = t.addSecs(hour)) {
         calculation->setDateTime(t);
         const QList<Planet> moving = calculation->chartPoints(0.0, 0.0, false, true);
-        periods.add(transitToNatal ? calculation->crossAspects(natalPoints, moving, definitions)
-                                   : calculation->aspectsWithin(moving, {}, definitions),
-                    t);
+        // Across two charts a point may aspect its namesake; among the moving points it may not.
+        periods.add(transitToNatal ? finder.find(natalPoints, moving, true) : finder.find(moving, moving, false), t);
         if (t == start)
             movingAtStart = moving;
         if (hours > 0)
@@ -110,14 +118,19 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
     return periods.periods();
 }
 
-void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const PersonalData &natal,
-                                        const AspectDescriptionCommon &definitions)
+// The scan looked at every hour from start to end: an hour before a period's begin or after its
+// end inside that range is an hour at which its aspect did not hold.
+void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDateTime &start, const QDateTime &end,
+                                        const PersonalData &natal, const AspectDescriptionCommon &definitions)
 {
     const bool transitToNatal = typeTable == 1;
     const int mode = transitToNatal ? 1 : 0;
     calculation->setUtc(local.utcOffset());
     for (AspectPeriod &period : periods) {
-        period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, mode, definitions);
+        PeriodBreaksSeen seen;
+        seen.hourBeforeBegin = period.begin > start;
+        seen.hourAfterEnd = period.end.addSecs(hour) <= end;
+        period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, mode, definitions, seen);
         report(progress + refinementShare / periods.size());
     }
 }

@@ -45,7 +45,8 @@ protected:
 private:
     QList<AspectPeriod> scan(const QDateTime &start, const QDateTime &end, const PersonalData &natal,
                              const AspectDescriptionCommon &definitions, QList<Planet> &movingAtStart);
-    void refine(QList<AspectPeriod> &periods, const PersonalData &natal, const AspectDescriptionCommon &definitions);
+    void refine(QList<AspectPeriod> &periods, const QDateTime &start, const QDateTime &end, const PersonalData &natal,
+                const AspectDescriptionCommon &definitions);
     void describeMovingPoints(QList<AspectPeriod> &periods, const QDateTime &moment,
                               const QList<Planet> &moving);
     void report(float percent);
@@ -56,4 +57,5 @@ private:
     int typeTable = 1;
     int typeData = 0;
     float progress = 0.0f;
+    float shownProgress = 0.0f; // the last percent sent
 };

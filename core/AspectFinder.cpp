@@ -1,0 +1,71 @@
+#include "AspectFinder.h"
+
+#include "AspectDescriptionCommon.h"
+
+#include <cmath>
+
+AspectFinder::AspectFinder(const AspectDescriptionCommon &definitions, bool majorAspects, bool minorAspects)
+{
+    const AspectOrbTable orbs = definitions.orbs();
+    const QList<AspectDescription> all = definitions.aspects();
+    for (const AspectDescription &definition : all) {
+        const bool major = definition.kind == AspectDescription::Major;
+        if (!(major ? majorAspects : minorAspects))
+            continue;
+        Kind kind{definition, {}};
+        const QMap<int, float> pointOrbs = orbs.value(definition.id);
+        for (auto it = pointOrbs.cbegin(); it != pointOrbs.cend(); ++it) {
+            if (it.key() < 0)
+                continue; // no point has a negative id
+            if (it.key() >= kind.orbs.size())
+                kind.orbs.resize(it.key() + 1);
+            kind.orbs[it.key()] = it.value();
+        }
+        kinds.append(kind);
+    }
+}
+
+float AspectFinder::orbOf(const Kind &kind, int id)
+{
+    return id >= 0 && id < kind.orbs.size() ? kind.orbs.at(id) : 0.0f;
+}
+
+QList<Aspect> AspectFinder::find(const QList<Planet> &first, const QList<Planet> &second, bool allowSameId) const
+{
+    QList<Aspect> found;
+    if (kinds.isEmpty())
+        return found;
+    // Single precision throughout, as the orb table holds its orbs. Each longitude is rounded on
+    // its own, ahead of the pair loop: GCC 12 at -O2 vectorised the two roundings of a pair and
+    // then stored the unrounded values in the aspect.
+    QVector<float> secondLongitudes;
+    secondLongitudes.reserve(second.size());
+    for (const Planet &q : second)
+        secondLongitudes.append(static_cast<float>(q.longitude));
+    for (const Planet &p : first) {
+        const float lon1 = static_cast<float>(p.longitude);
+        for (int j = 0; j < second.size(); ++j) {
+            const Planet &q = second.at(j);
+            if (!allowSameId && p.id == q.id)
+                continue;
+            const float lon2 = secondLongitudes.at(j);
+            float distance = std::fabs(lon1 - lon2);
+            if (distance > 180.0f)
+                distance = 360.0f - distance;
+            for (const Kind &kind : kinds) {
+                const AspectDescription &definition = kind.definition;
+                const float orb = (orbOf(kind, p.id) + orbOf(kind, q.id)) * 0.5f;
+                if (orb > std::fabs(distance - definition.angle)) {
+                    Aspect aspect;
+                    static_cast<AspectDescription &>(aspect) = definition;
+                    aspect.lon1 = lon1;
+                    aspect.lon2 = lon2;
+                    aspect.id1 = p.id;
+                    aspect.id2 = q.id;
+                    found.append(aspect);
+                }
+            }
+        }
+    }
+    return found;
+}

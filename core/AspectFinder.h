@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Aspect.h"
+#include "Planet.h"
+
+#include <QList>
+#include <QVector>
+
+class AspectDescriptionCommon;
+
+// The aspect definitions of the enabled kinds with each point's orb for them, laid out once so
+// that a search that looks for aspects many times (every hour of a long range) does no lookup
+// in the orb table per pair. A plain value, built and used on any one thread.
+class AspectFinder
+{
+public:
+    AspectFinder(const AspectDescriptionCommon &definitions, bool majorAspects, bool minorAspects);
+
+    // Every point of first against every point of second, in list order, then definition order;
+    // pairs of the same id are skipped unless allowSameId. The orb of a pair is the mean of the
+    // two points' orbs, a point missing from the table bringing 0.
+    QList<Aspect> find(const QList<Planet> &first, const QList<Planet> &second, bool allowSameId) const;
+
+private:
+    struct Kind
+    {
+        AspectDescription definition;
+        QVector<float> orbs; // by point id; an id beyond the end has no orb
+    };
+    static float orbOf(const Kind &kind, int id);
+
+    QVector<Kind> kinds;
+};
