@@ -50,6 +50,8 @@ AspectPeriodTable::AspectPeriodTable(bool print, QQuickItem *parent)
 
 AspectPeriodTable::~AspectPeriodTable()
 {
+    if (newestSearch)
+        newestSearch->cancel();
     Mediator::release();
 }
 
@@ -128,7 +130,10 @@ bool AspectPeriodTable::calculate()
         return false;
 
     clearItems();
+    if (newestSearch)
+        newestSearch->cancel();
     auto *worker = new CalculateAspectPeriodTable;
+    newestSearch = worker;
     connect(worker, &CalculateAspectPeriodTable::result, this, &AspectPeriodTable::resultPeriod);
     connect(worker, &CalculateAspectPeriodTable::currentProcces, this, &AspectPeriodTable::currentProccesCalculate);
     auto *runner = new ThreadCreate(worker);

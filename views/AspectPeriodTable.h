@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QRectF>
 #include <QVariant>
@@ -17,6 +18,7 @@
 
 class AspectPeriodItem;
 class AspectReadings;
+class CalculateAspectPeriodTable;
 class Mediator;
 
 // The aspect period table (QML type "AspectPeriodTable" 1.0): for a range of days, one bar per
@@ -25,7 +27,8 @@ class Mediator;
 // half a row down). The period search runs on a worker thread when the page calls calculate();
 // a new broadcast of the person's data is only kept until then. Bars are placed in wall-clock
 // days of the worker's frame (the local record's offset), so a change of summer time inside the
-// range moves no bar. Only the newest request's result is shown.
+// range moves no bar. Only the newest request's result is shown: a new request, or the table's
+// end, cancels the search still running for an older one.
 //
 // On screen the bars are child items, made and placed on the GUI thread when the item is
 // polished, never while the scene graph paints. A pressed bar's reading comes from the installed
@@ -171,6 +174,8 @@ protected:
     int m_typeData = 0;
     int selectedIndex = -1;
     quint64 newestRequest = 0;
+    // The newest request's worker until its thread ends.
+    QPointer<CalculateAspectPeriodTable> newestSearch;
     // Made at the first press and kept, so the readings stay loaded while the table lives.
     std::unique_ptr<AspectReadings> readings;
 

@@ -43,6 +43,11 @@ void CalculateAspectPeriodTable::setParameters(const QDateTime &start, const QDa
     });
 }
 
+void CalculateAspectPeriodTable::cancel()
+{
+    cancelled = true;
+}
+
 // The page shows tenths of a percent: one signal for each of them is enough, where a long range
 // would otherwise send one an hour of it to the GUI thread.
 void CalculateAspectPeriodTable::report(float percent)
@@ -83,6 +88,8 @@ void CalculateAspectPeriodTable::calculate()
         if (start == end)
             describeMovingPoints(periods, start, movingAtStart);
     }
+    if (cancelled)
+        return;
     report(beforeRows);
     const QMap<int, int> maxLinePosition = AspectPeriodRows::assign(periods);
     report(done);
@@ -105,7 +112,7 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
     const qint64 hours = 24 * start.daysTo(end);
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
     AspectPeriodScan periods(!transitToNatal);
-    for (QDateTime t = start; t <= end; t = t.addSecs(hour)) {
+    for (QDateTime t = start; t <= end && !cancelled; t = t.addSecs(hour)) {
         calculation->setDateTime(t);
         const QList<Planet> moving = calculation->chartPoints(0.0, 0.0, false, true);
         // Across two charts a point may aspect its namesake; among the moving points it may not.
@@ -127,6 +134,8 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
     const int mode = transitToNatal ? 1 : 0;
     calculation->setUtc(local.utcOffset());
     for (AspectPeriod &period : periods) {
+        if (cancelled)
+            return;
         PeriodBreaksSeen seen;
         seen.hourBeforeBegin = period.begin > start;
         seen.hourAfterEnd = period.end.addSecs(hour) <= end;

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QMap>
 
+#include <atomic>
+
 class AspectDescriptionCommon;
 
 // Every aspect that holds during a range, with the moments it begins and ends: among the
@@ -17,6 +19,7 @@ class AspectDescriptionCommon;
 //
 // The range is read at the local record's UTC offset and stepped at that fixed offset, hour by
 // hour; each period found is then widened to the first and last moment its aspect holds.
+// Created on the GUI thread and run on a thread of its own (see CalculateCommon).
 class CalculateAspectPeriodTable : public CalculateCommon
 {
     Q_OBJECT
@@ -30,6 +33,10 @@ public:
     // any other the partner's).
     void setParameters(const QDateTime &dateStart, const QDateTime &dateEnd, int step, int typeTable,
                        int typeData);
+    // From any thread: a newer request has made this worker's result useless. A run in progress
+    // ends within an hour of its range or one period of its refinement and sends no result; a
+    // run not yet begun ends at once. The thread then ends as after any run.
+    void cancel();
 
 signals:
     // Percent done; the last two of a run are 99.9 and 100.0, then the result follows.
@@ -56,6 +63,7 @@ private:
     int step = 1;
     int typeTable = 1;
     int typeData = 0;
+    std::atomic<bool> cancelled{false};
     float progress = 0.0f;
     float shownProgress = 0.0f; // the last percent sent
 };

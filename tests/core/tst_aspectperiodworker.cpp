@@ -97,9 +97,12 @@ struct Outcome
     int results = 0;
 };
 
-QPointer<ThreadCreate> start(const Request &request, Outcome &outcome, QObject *receiver)
+QPointer<ThreadCreate> start(const Request &request, Outcome &outcome, QObject *receiver,
+                             CalculateAspectPeriodTable **started = nullptr)
 {
     auto *worker = new CalculateAspectPeriodTable;
+    if (started)
+        *started = worker;
     auto *creator = new ThreadCreate(worker);
     QObject::connect(worker, &CalculateAspectPeriodTable::currentProcces, receiver,
                      [&outcome](float percent) { outcome.progress << percent; });
@@ -555,6 +558,37 @@ private slots:
         verifyAgainstSky({settings, berlin, QDateTime(QDate(2024, 3, 30), {0, 0}, Qt::OffsetFromUTC, offset),
                           QDateTime(QDate(2024, 4, 2), {0, 0}, Qt::OffsetFromUTC, offset), 5, 1, 0},
                          inBerlin);
+    }
+
+    // A cancelled run, begun or not, sends no result and its thread ends at once, where a
+    // century of quarter hours would keep it busy for minutes; it leaves nothing behind.
+    void cancelledRunEndsWithoutResult_data()
+    {
+        QTest::addColumn<bool>("begun");
+        QTest::newRow("while it runs") << true;
+        QTest::newRow("as soon as it is started") << false;
+    }
+
+    void cancelledRunEndsWithoutResult()
+    {
+        QFETCH(bool, begun);
+        const int threads = threadCount();
+        const int uses = CalculationMutexHolder::uses();
+        const QDateTime from = london.dateTime();
+        const Request century{chartSettings(allBodies, true, true), london, from, from.addYears(100), 15, 1, 0};
+        Outcome outcome;
+        QObject receiver;
+        CalculateAspectPeriodTable *worker = nullptr;
+        const QPointer<ThreadCreate> run = start(century, outcome, &receiver, &worker);
+        if (begun)
+            QTRY_VERIFY(!outcome.progress.isEmpty());
+        worker->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(run.isNull(), 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(outcome.results, 0);
+        QVERIFY(!outcome.progress.contains(100.0f));
+        QCOMPARE(CalculationMutexHolder::uses(), uses);
+        QTRY_COMPARE(threadCount(), threads);
     }
 
     // Five hundred runs leave no open files, threads or uses of the calculation lock behind.

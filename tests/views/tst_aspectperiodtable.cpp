@@ -10,6 +10,7 @@
 #include "ImageProbes.h"
 #include "Mediator.h"
 #include "Planets.h"
+#include "ProcessResources.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
 
@@ -335,6 +336,34 @@ private slots:
         for (const AspectPeriod &period : table.aspectPeriods())
             QVERIFY(period.end.date() >= QDate(2024, 5, 1) && period.begin.date() <= QDate(2024, 5, 1));
         QCOMPARE(table.numColumn(), 1);
+    }
+
+    // A search overtaken by a newer request, or whose table goes, stops computing: its thread
+    // ends long before a century's search could.
+    void overtakenSearchesEnd_data()
+    {
+        QTest::addColumn<bool>("tableDeleted");
+        QTest::newRow("a newer request") << false;
+        QTest::newRow("the table deleted") << true;
+    }
+
+    void overtakenSearchesEnd()
+    {
+        QFETCH(bool, tableDeleted);
+        const int threads = ProcessResources::threadCount();
+        auto table = std::make_unique<AspectPeriodTable>();
+        prepare(*table, tenBodies, QDate(2024, 1, 1), QDate(2123, 12, 31));
+        QSignalSpy progress(table.get(), &AspectPeriodTable::currentProccesChanged);
+        QVERIFY(table->calculate());
+        QVERIFY(EventWait::until([&] { return progress.count() > 0; }));
+        if (tableDeleted) {
+            table.reset();
+        } else {
+            table->setDateEndText(QDate(2024, 1, 1).toString(dateFormat()));
+            QVERIFY(calculateAndWait(*table));
+            QCOMPARE(table->numColumn(), 1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessResources::threadCount(), threads, 20000);
     }
 
     // Hovering a bar names its points as the table type orders them; pressing it reads the
