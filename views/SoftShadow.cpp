@@ -59,7 +59,20 @@ QPainterPath roundedRect(const QRectF &rect, qreal radius)
 SoftShadow::SoftShadow(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
-    connect(this, &SoftShadow::lookChanged, this, [this] { update(); });
+    connect(this, &SoftShadow::lookChanged, this, &SoftShadow::renew);
+    // Hidden, the item has no content: the scene graph would otherwise still make and paint
+    // its image (every dialog waits hidden with its shadow). It paints when it comes up.
+    connect(this, &QQuickItem::visibleChanged, this, [this] {
+        setFlag(ItemHasContents, isVisible());
+        if (isVisible())
+            update();
+    });
+}
+
+void SoftShadow::renew()
+{
+    lastShadow = QImage();
+    update();
 }
 
 void SoftShadow::setColor(const QColor &color)
@@ -98,9 +111,13 @@ QImage SoftShadow::render(const QSize &pixels, qreal ratio) const
         QPainterPath path = roundedRect(shape.adjusted(-grow, -grow, grow, grow), m_cornerRadius * ratio + grow);
         const qreal ring = m_ringWidth * ratio;
         if (ring > 0) {
+            // The hole lies wholly inside the outline: filled odd-even, the two outlines leave
+            // the ring, without the cost of subtracting one path from the other.
             const QRectF hole = shape.adjusted(ring + grow, ring + grow, -ring - grow, -ring - grow);
-            if (hole.width() > 0 && hole.height() > 0)
-                path = path.subtracted(roundedRect(hole, m_cornerRadius * ratio - ring - grow));
+            if (hole.width() > 0 && hole.height() > 0) {
+                path.addPath(roundedRect(hole, m_cornerRadius * ratio - ring - grow));
+                path.setFillRule(Qt::OddEvenFill);
+            }
         }
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -124,5 +141,7 @@ void SoftShadow::paint(QPainter *painter)
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
     if (pixels.isEmpty())
         return;
-    painter->drawImage(QPointF(0, 0), render(pixels, ratio));
+    if (lastShadow.size() != pixels || !qFuzzyCompare(lastShadow.devicePixelRatio(), ratio))
+        lastShadow = render(pixels, ratio);
+    painter->drawImage(QPointF(0, 0), lastShadow);
 }

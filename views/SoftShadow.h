@@ -9,10 +9,12 @@
 // over blurRadius pixels. The item covers the shape grown by blurRadius on every side, so a
 // page places it with `anchors.fill: box; anchors.margins: -blurRadius`.
 //
-// The shadow is blurred only when the size or the look changes (the painted item keeps its image
-// between those): redrawing the window costs one image copy, and the item needs no shader, so it looks the same on every scene-graph
-// backend (the software one included). GUI thread; painting may run on the render thread while
-// the GUI thread waits.
+// The shadow is blurred only when the size or the look changes (the last image is kept), and not
+// at all while the item is hidden: the window's dialogs wait hidden with their shadows, and the
+// scene graph asks hidden painted items with content to paint as well. Redrawing the window costs one image
+// copy, and the item needs no shader, so it looks the same on every scene-graph backend (the
+// software one included). GUI thread; painting may run on the render thread while the GUI thread
+// waits.
 class SoftShadow : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -49,10 +51,13 @@ signals:
 
 private:
     void setLook(qreal &field, qreal value);
+    void renew();
 
     QColor m_color = Qt::black;
     qreal m_blurRadius = 10;
     qreal m_cornerRadius = 0;
     qreal m_spread = 0;
     qreal m_ringWidth = 0;
+    // The image last painted, kept until the look changes.
+    QImage lastShadow;
 };

@@ -1,6 +1,7 @@
 #include "SoftShadow.h"
 
 #include <QImage>
+#include <QQuickItem>
 #include <QtTest>
 
 namespace {
@@ -81,6 +82,21 @@ private slots:
         const QImage small = shadow.render(QSize(50, 50), 1.0);
         QCOMPARE(alphaAt(small, 25, 25), 0);
         QVERIFY(shadow.render(QSize(0, 10), 1.0).isNull());
+    }
+
+    // Hidden, itself or through a parent, the shadow gives the scene graph no content: the
+    // scene graph would still make and paint its image (every hidden dialog has a shadow).
+    void hiddenShadowHasNoContent()
+    {
+        QQuickItem dialog;
+        SoftShadow shadow(&dialog);
+        QVERIFY(shadow.flags().testFlag(QQuickItem::ItemHasContents));
+        dialog.setVisible(false);
+        QVERIFY(!shadow.flags().testFlag(QQuickItem::ItemHasContents));
+        dialog.setVisible(true);
+        QVERIFY(shadow.flags().testFlag(QQuickItem::ItemHasContents));
+        shadow.setVisible(false);
+        QVERIFY(!shadow.flags().testFlag(QQuickItem::ItemHasContents));
     }
 
     // A device ratio of 2 draws the same shadow with twice the pixels.
