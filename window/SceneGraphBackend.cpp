@@ -1,5 +1,6 @@
 #include "SceneGraphBackend.h"
 
+#include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -16,6 +17,14 @@ bool isSoftwareRenderer(const QByteArray &renderer)
             return true;
     }
     return false;
+}
+
+bool hasGraphicsDevice(const QString &deviceFolder)
+{
+    const QDir::Filters nodes = QDir::System | QDir::Files;
+    const QDir devices(deviceFolder);
+    return !QDir(devices.filePath(QStringLiteral("dri"))).entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, nodes).isEmpty()
+        || !devices.entryList({QStringLiteral("nvidia*")}, nodes).isEmpty();
 }
 
 namespace {
@@ -43,7 +52,7 @@ void choose()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         return;
-    const QByteArray renderer = openGlRenderer();
+    const QByteArray renderer = hasGraphicsDevice(QStringLiteral("/dev")) ? openGlRenderer() : QByteArray();
     if (renderer.isEmpty() || isSoftwareRenderer(renderer))
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
 }

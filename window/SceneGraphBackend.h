@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // Chooses how the window's scene is drawn, once, before the first Qt Quick window exists.
 //
@@ -9,11 +10,17 @@
 // OpenGL at all), Qt Quick's software renderer takes its place: it redraws only the parts of
 // the window that changed, where a software OpenGL redraws the whole window for every frame
 // (the wheel page's clock alone cost five times as much). A QT_QUICK_BACKEND the user set is
-// left alone. GUI thread, after the QApplication is made.
+// left alone. Without the device node of a graphics card, OpenGL can only be the CPU: the
+// driver is then not loaded just to ask (a quarter of a second of the start). GUI thread, after
+// the QApplication is made.
 namespace SceneGraphBackend {
 
 // True for an OpenGL renderer string that names a software rasteriser.
 bool isSoftwareRenderer(const QByteArray &renderer);
+
+// True when the device folder (/dev on the machine) holds a node a graphics driver draws
+// through: a direct-rendering node or an NVIDIA device.
+bool hasGraphicsDevice(const QString &deviceFolder);
 
 // Asks OpenGL for its renderer and picks the software scene graph where that is the CPU.
 void choose();

@@ -25,6 +25,30 @@ private slots:
         QFETCH(QByteArray, renderer);
         QTEST(SceneGraphBackend::isSoftwareRenderer(renderer), "software");
     }
+
+    // The device nodes that mean a graphics card may draw OpenGL; without them no driver is
+    // asked. Plain files stand in for the nodes.
+    void graphicsDevicesAreFound_data()
+    {
+        QTest::addColumn<QStringList>("nodes");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("none") << QStringList() << false;
+        QTest::newRow("render node") << QStringList{"dri/renderD128"} << true;
+        QTest::newRow("card") << QStringList{"dri/card0"} << true;
+        QTest::newRow("nvidia") << QStringList{"nvidia0"} << true;
+        QTest::newRow("unrelated") << QStringList{"null", "tty0", "fb0"} << false;
+    }
+    void graphicsDevicesAreFound()
+    {
+        QFETCH(QStringList, nodes);
+        QTemporaryDir devices;
+        for (const QString &node : nodes) {
+            QDir(devices.path()).mkpath(QFileInfo(node).path());
+            QFile file(devices.filePath(node));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QTEST(SceneGraphBackend::hasGraphicsDevice(devices.path()), "found");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSceneGraphBackend)
