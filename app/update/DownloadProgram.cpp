@@ -25,7 +25,6 @@ constexpr qint64 largestDownload = qint64(1) << 31;
 
 DownloadProgram::DownloadProgram(QObject *parent)
     : QObject(parent),
-      network(new QNetworkAccessManager(this)),
       store(AppSettings::instance())
 {
     address = AppSettings::updateAddress(*store).trimmed();
@@ -39,15 +38,22 @@ DownloadProgram::~DownloadProgram()
     AppSettings::release();
 }
 
+QNetworkAccessManager *DownloadProgram::networkFor(void (DownloadProgram::*handler)(QNetworkReply *))
+{
+    if (!network)
+        network = new QNetworkAccessManager(this);
+    disconnect(network, &QNetworkAccessManager::finished, this, nullptr);
+    connect(network, &QNetworkAccessManager::finished, this, handler);
+    return network;
+}
+
 void DownloadProgram::checkUpdate()
 {
-    disconnect(network, &QNetworkAccessManager::finished, this, nullptr);
-    connect(network, &QNetworkAccessManager::finished, this, &DownloadProgram::replyFinished);
     if (address.isEmpty() || lastCheck >= QDate::currentDate())
         return;
     QNetworkRequest request(QUrl(address + checkPath));
     request.setRawHeader("User-Agent", "Check for updates");
-    network->get(request);
+    networkFor(&DownloadProgram::replyFinished)->get(request);
 }
 
 void DownloadProgram::replyFinished(QNetworkReply *reply)
@@ -77,9 +83,9 @@ void DownloadProgram::replyFinished(QNetworkReply *reply)
 
 void DownloadProgram::startDownload()
 {
-    disconnect(network, &QNetworkAccessManager::finished, this, nullptr);
-    connect(network, &QNetworkAccessManager::finished, this, &DownloadProgram::replyDownloadFinished);
-    QNetworkReply *reply = address.isEmpty() ? nullptr : network->get(QNetworkRequest(QUrl(address + installerPath)));
+    QNetworkReply *reply = address.isEmpty()
+        ? nullptr
+        : networkFor(&DownloadProgram::replyDownloadFinished)->get(QNetworkRequest(QUrl(address + installerPath)));
     if (!reply) {
         emit message(tr("Error"), tr("Update error"));
         return;

@@ -17,7 +17,8 @@ class QSettings;
 // is kept only when its size and SHA-256 match what the check announced: it goes into a folder
 // of the user's own, and that folder is opened for the user. The program never starts a file it
 // downloaded. GUI thread only; the requests run asynchronously through the network manager,
-// which is a child of this object.
+// which is a child of this object, made with the first request (making one loads the network
+// plug-ins, a tenth of a second that the start need not spend).
 class DownloadProgram : public QObject
 {
     Q_OBJECT
@@ -54,8 +55,10 @@ private:
     void reportUpdateError(const QString &why);
     // Writes the body into the first free "kelmarith_update<n>.exe"; the path, or empty.
     QString keepDownload(const QByteArray &body) const;
+    // The network manager, its replies going to `handler` only.
+    QNetworkAccessManager *networkFor(void (DownloadProgram::*handler)(QNetworkReply *));
 
-    QNetworkAccessManager *network;
+    QNetworkAccessManager *network = nullptr;
     QSettings *store;
     QString address;
     QDate lastCheck;
