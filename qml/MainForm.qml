@@ -16,20 +16,24 @@ Item {
     readonly property var pageStates: ["", "StateAspect", "StateEphemeris", "StateEphemerisChart",
                                        "StateMap", "StateInfoPlanet", "StatePrint"]
     readonly property int currentPage: pageStates.indexOf(state)
+    readonly property var pages: [pageWheel, pageAspects, pageEphemerisTable, pageEphemerisChart,
+                                  pageMap, pageInfo, pagePrint]
 
     // The readings page lets its text go whenever another page comes up.
     onStateChanged: {
-        if (state !== "StateInfoPlanet")
-            widgetInfo.hideText()
+        // currentPage may not have followed the new state yet.
+        pages[pageStates.indexOf(state)].made = true
+        if (state !== "StateInfoPlanet" && pageInfo.content)
+            pageInfo.content.hideText()
         if (state === "StatePrint")
-            wPrint.show()
+            pagePrint.content.show()
     }
 
     Connections {
         target: apWin
         function onUpdateCurrentWindow() {
             if (mainForm.currentPage === 5)
-                widgetInfo.updateData()
+                pageInfo.content.updateData()
         }
     }
 
@@ -54,7 +58,8 @@ Item {
 
     // A press anywhere in the window ends the map's glyph selection.
     function hideMapArea() {
-        widgetMap.hideAreaPlanet()
+        if (pageMap.content)
+            pageMap.content.hideAreaPlanet()
     }
 
     // Refreshing the current page: the graphic ephemeris computes its window anew.
@@ -62,9 +67,9 @@ Item {
         target: apWin
         function onUpdateCurrentWindow() {
             if (mainForm.state === "StateEphemerisChart")
-                ephemerisChartPage.repaint()
+                pageEphemerisChart.content.repaint()
             else if (mainForm.state === "StatePrint")
-                wPrint.repaint()
+                pagePrint.content.repaint()
         }
     }
 
@@ -98,30 +103,35 @@ Item {
                 id: pageAspects
                 objectName: "pageAspects"
                 x: pageX(1)
-                WidgetAspectGrid {
-                    objectName: "widgetAspectGrid"
-                    anchors.fill: parent
-                    // Its controls take no focus and no keys while another page is shown.
-                    enabled: mainForm.currentPage === 1
+                page: Component {
+                    WidgetAspectGrid {
+                        objectName: "widgetAspectGrid"
+                        anchors.fill: parent
+                        // Its controls take no focus and no keys while another page is shown.
+                        enabled: mainForm.currentPage === 1
+                    }
                 }
             }
             PageItem {
                 id: pageEphemerisTable
                 objectName: "pageEphemerisTable"
                 x: pageX(2)
-                WidgetEphemerisTable {
-                    anchors.fill: parent
-                    anchors.leftMargin: apWin.ppp * 5
-                    anchors.rightMargin: apWin.ppp * 5
+                page: Component {
+                    WidgetEphemerisTable {
+                        anchors.fill: parent
+                        anchors.leftMargin: apWin.ppp * 5
+                        anchors.rightMargin: apWin.ppp * 5
+                    }
                 }
             }
             PageItem {
                 id: pageEphemerisChart
                 objectName: "pageEphemerisChart"
                 x: pageX(3)
-                WidgetEphemerisChart {
-                    id: ephemerisChartPage
-                    anchors.fill: parent
+                page: Component {
+                    WidgetEphemerisChart {
+                        anchors.fill: parent
+                    }
                 }
             }
             // WidgetMap, apWin.ppp * 10 narrower than the page
@@ -129,12 +139,13 @@ Item {
                 id: pageMap
                 objectName: "pageMap"
                 x: pageX(4)
-                WidgetMap {
-                    id: widgetMap
-                    anchors.left: parent.left
-                    anchors.top: parent.top
-                    anchors.bottom: parent.bottom
-                    width: parent.width - apWin.ppp * 10
+                page: Component {
+                    WidgetMap {
+                        anchors.left: parent.left
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        width: parent.width - apWin.ppp * 10
+                    }
                 }
             }
             // WidgetInfo, apWin.ppp * 10 narrower than the page
@@ -142,14 +153,15 @@ Item {
                 id: pageInfo
                 objectName: "pageInfo"
                 x: pageX(5)
-                WidgetInfo {
-                    id: widgetInfo
-                    objectName: "widgetInfo"
-                    // Its controls take no focus and no keys while another page is shown.
-                    enabled: mainForm.currentPage === 5
-                    width: parent.width - apWin.ppp * 10
-                    height: parent.height
-                    anchors.horizontalCenter: parent.horizontalCenter
+                page: Component {
+                    WidgetInfo {
+                        objectName: "widgetInfo"
+                        // Its controls take no focus and no keys while another page is shown.
+                        enabled: mainForm.currentPage === 5
+                        width: parent.width - apWin.ppp * 10
+                        height: parent.height
+                        anchors.horizontalCenter: parent.horizontalCenter
+                    }
                 }
             }
             // WidgetPrint, apWin.ppp * 10 narrower than the page
@@ -157,12 +169,13 @@ Item {
                 id: pagePrint
                 objectName: "pagePrint"
                 x: pageX(6)
-                WidgetPrint {
-                    id: wPrint
-                    objectName: "widgetPrint"
-                    width: parent.width - apWin.ppp * 10
-                    height: parent.height
-                    anchors.horizontalCenter: parent.horizontalCenter
+                page: Component {
+                    WidgetPrint {
+                        objectName: "widgetPrint"
+                        width: parent.width - apWin.ppp * 10
+                        height: parent.height
+                        anchors.horizontalCenter: parent.horizontalCenter
+                    }
                 }
             }
 
@@ -197,7 +210,7 @@ Item {
                     color: "#ff4e13"; text: qsTr("Forecast"); textImg: "\uf527"
                     onClicked: {
                         mainForm.showPage(5)
-                        widgetInfo.setReport(2)
+                        pageInfo.content.setReport(2)
                     }
                 }
                 ButtonRound {
@@ -230,7 +243,7 @@ Item {
                     color: "#DDFF18"; text: qsTr("Report"); textImg: "\uf52e"
                     onClicked: {
                         mainForm.showPage(5)
-                        widgetInfo.setReport(0)
+                        pageInfo.content.setReport(0)
                     }
                 }
                 ButtonRound {

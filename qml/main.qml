@@ -307,38 +307,59 @@ Rectangle {
         anchors.fill: parent
         onPressedOnPages: apWin.changedActive()
         onOpenPersonal: {
-            personalPage.show()
+            personalPage().show()
             apWin.windowChanged(7)
         }
         onOpenAstroSettings: {
-            astroSettingPage.show()
+            astroSettingPage().show()
             apWin.windowChanged(8)
         }
         onOpenPartners: {
-            partnersPage.show()
+            partnersPage().show()
             apWin.windowChanged(9)
         }
     }
 
     // The data pages (personal, chart settings, partners) lie here, above the pages, each filling
-    // the window and hidden until the person panel opens it.
+    // the window and hidden until the person panel opens it. The first frame shows none of them:
+    // they are made just after it, or at once when one is asked for before that.
 
-    WidgetAstroSetting {
-        id: astroSettingPage
-        objectName: "astroSettingPage"
-        anchors.fill: parent
+    property bool firstFrameShown: false
+
+    Connections {
+        target: apWin.firstFrameShown ? null : apWin.Window.window
+        // Once the frame is out: its other receivers come first.
+        function onFrameSwapped() { Qt.callLater(function() { apWin.firstFrameShown = true }) }
     }
 
-    WidgetPersonalInfo {
-        id: personalPage
-        objectName: "personalPage"
+    // The page of a data page loader, made now if it was not yet.
+    function dataPage(loader) {
+        loader.active = true
+        return loader.item
+    }
+    function astroSettingPage() { return dataPage(astroSettingLoader) }
+    function personalPage() { return dataPage(personalLoader) }
+    function partnersPage() { return dataPage(partnersLoader) }
+
+    Loader {
+        id: astroSettingLoader
         anchors.fill: parent
+        active: apWin.firstFrameShown
+        sourceComponent: Component { WidgetAstroSetting { objectName: "astroSettingPage" } }
     }
 
-    WidgetPartnersInfo {
-        id: partnersPage
-        objectName: "partnersPage"
+    Loader {
+        id: personalLoader
         anchors.fill: parent
+        active: apWin.firstFrameShown
+        sourceComponent: Component { WidgetPersonalInfo { objectName: "personalPage" } }
+    }
+
+    Loader {
+        id: partnersLoader
+        anchors.fill: parent
+        active: apWin.firstFrameShown
+        sourceComponent: Component { WidgetPartnersInfo { objectName: "partnersPage" } }
     }
 
     MessageBox {
@@ -360,11 +381,11 @@ Rectangle {
         textBtnOk: qsTr("Choose Location")
         onOk: {
             if (type === 1)
-                personalPage.showPersLocationSetting()
+                personalPage().showPersLocationSetting()
             else if (type === 2)
-                personalPage.showLocalLocationSetting()
+                personalPage().showLocalLocationSetting()
             else
-                partnersPage.showPartnerLocationSetting()
+                partnersPage().showPartnerLocationSetting()
         }
 
         function showType(t) {
@@ -385,7 +406,7 @@ Rectangle {
         textBtnOk: qsTr("Choose")
         textBtnCancel: qsTr("Cancel")
         onOk: {
-            partnersPage.show()
+            partnersPage().show()
             apWin.windowChanged(9)
         }
     }

@@ -5,6 +5,7 @@
 #include "ControlPersonalData.h"
 #include "GlobalOptions.h"
 #include "GlobalOptionsQml.h"
+#include "InfoControl.h"
 #include "InstanceLock.h"
 #include "Mediator.h"
 #include "QmlTypes.h"
@@ -58,6 +59,17 @@ QuickView::QuickView(const QString &mutexName)
     connect(this, &QWindow::widthChanged, this, &QuickView::changedGeometry);
     connect(this, &QWindow::heightChanged, this, &QuickView::changedGeometry);
     connect(m_mediator, &Mediator::signalRestart, this, &QuickView::restart);
+    // The render thread may swap the frame.
+    connect(this, &QQuickWindow::frameSwapped, this, &QuickView::takeReadings, Qt::QueuedConnection);
+}
+
+void QuickView::takeReadings()
+{
+    if (holdsReadings)
+        return;
+    holdsReadings = true;
+    disconnect(this, &QQuickWindow::frameSwapped, this, &QuickView::takeReadings);
+    InfoControl::instance();
 }
 
 namespace {
@@ -89,10 +101,12 @@ QuickView::~QuickView()
     storeGeometry();
     // The views of the scene hold uses of the Mediator, which reads the settings store: the
     // scene goes first, then the engine with the singletons it holds uses of (the readings
-    // controller), then the view's own use (the last, which deletes the Mediator), and only then
-    // the store.
+    // controller), then the view's own uses (of the readings controller, then the last of the
+    // Mediator, which deletes it), and only then the store.
     setSource(QUrl());
     delete engine();
+    if (holdsReadings)
+        InfoControl::release();
     Mediator::release();
     AppSettings::destroyInstance();
 }

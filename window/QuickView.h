@@ -13,6 +13,9 @@ class Mediator;
 // The main window: the Qt Quick scene "qrc:/qml/main.qml" with the objects it sees as context
 // properties ("cPersData", "cAstroSettings", "cMediator", "cGlobal"). It reports its geometry
 // to the Mediator, restarts the program when asked, and keeps its geometry in the settings store.
+// Just after its first frame it takes a use of the readings controller, whose databases are then
+// decoded on threads of their own, so that the first reading asked for on any page finds them
+// (the readings page itself is made only when it first comes up).
 // GUI thread only; one per process.
 class QuickView : public QQuickView
 {
@@ -37,6 +40,7 @@ public:
 private slots:
     void changedGeometry(int);
     void restart();
+    void takeReadings();
 
 private:
     // Geometry and window state into the settings store; a minimized window is stored as it
@@ -49,4 +53,5 @@ private:
     ControlPersonalData *m_personalData;
     GlobalOptionsQml *m_global;
     Mediator *m_mediator;
+    bool holdsReadings = false;
 };

@@ -9,7 +9,9 @@ bool MainWindowFixture::open(const QSize &size)
     m_view = std::make_unique<QuickView>(InstanceLock::secondName);
     m_view->resize(size);
     m_view->show();
-    return QTest::qWaitForWindowExposed(m_view.get());
+    // The data pages are made just after the first frame.
+    return QTest::qWaitForWindowExposed(m_view.get())
+        && QTest::qWaitFor([this] { return root()->property("firstFrameShown").toBool(); }, 5000);
 }
 
 void MainWindowFixture::close() { m_view.reset(); }

@@ -42,12 +42,12 @@ private slots:
 
     void buttonsChooseTheReport()
     {
+        // The page is made when it first comes up.
+        QVERIFY(!view->rootObject()->findChild<QObject *>("readingText"));
+        click("buttonForecast");
         QObject *text = item("readingText");
         QObject *typeBox = item("typeReportBox");
         QVERIFY(text && typeBox);
-        QCOMPARE(text->property("visible").toBool(), false);
-
-        click("buttonForecast");
         QCOMPARE(typeBox->property("currentIndex").toInt(), 2);
         QCOMPARE(item("periodBox")->property("visible").toBool(), true);
         QTRY_VERIFY_WITH_TIMEOUT(shownText().contains("Transits"), 30000);
