@@ -412,7 +412,14 @@ void TablePlanetInfo::updateData(PersonalData pers, PersonalData localData, Pers
 void TablePlanetInfo::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemVisibleHasChanged && value.boolValue && stale) {
+    if (change != ItemVisibleHasChanged)
+        return;
+    // Hidden, the table gives the scene graph no content: it would still be painted (the
+    // wheel page keeps it hidden until the user turns it on).
+    setFlag(ItemHasContents, value.boolValue);
+    if (value.boolValue)
+        update();
+    if (value.boolValue && stale) {
         stale = false;
         startCalculate();
     }

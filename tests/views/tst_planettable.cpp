@@ -385,6 +385,19 @@ private slots:
         QVERIFY(EventWait::until([&] { return !table.isEmpty(); }));
     }
 
+    // Hidden through its page (the wheel page keeps it hidden until it is turned on), the table
+    // gives the scene graph nothing to paint; shown, it has its content again.
+    void hiddenTableHasNoContent()
+    {
+        QQuickItem page;
+        TablePlanetInfoSimple table;
+        table.setParentItem(&page);
+        page.setVisible(false);
+        QVERIFY(!table.flags().testFlag(QQuickItem::ItemHasContents));
+        page.setVisible(true);
+        QVERIFY(table.flags().testFlag(QQuickItem::ItemHasContents));
+    }
+
     // The report table is centred on its page with a frame, a two-unit header, one line per
     // point row and its texts; below the last point row its point block is blank.
     void fullTablePainted()
