@@ -1,4 +1,5 @@
 #include "ControlPersonalData.h"
+#include "MessageCollector.h"
 #include "Paths.h"
 #include "PersonalData.h"
 #include "MainWindowFixture.h"
@@ -17,18 +18,9 @@
 #include <memory>
 
 // The person pages driven as a user drives them: clicks and keystrokes into the main window.
+using MessageCollector::collected;
+
 namespace {
-
-QStringList collected;
-QtMessageHandler previousHandler = nullptr;
-
-// Every warning fails the test that caused it: a QML error in a handler shows up only here.
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        collected << message;
-    previousHandler(type, context, message);
-}
 
 // A control harness inside the main window's context, where the pages live.
 const char inputsHarness[] = R"(
@@ -165,14 +157,14 @@ private slots:
         // A first start: no person, no recent data, no partner left on by an earlier run.
         TestEnvironment::clearSettings();
         QDir(dataLocation()).removeRecursively();
-        previousHandler = qInstallMessageHandler(collect);
+        MessageCollector::install();
         openView();
     }
 
     void cleanupTestCase()
     {
         m_window.close();
-        qInstallMessageHandler(previousHandler);
+        MessageCollector::uninstall();
     }
 
     void init() { collected.clear(); }

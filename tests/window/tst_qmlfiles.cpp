@@ -1,4 +1,5 @@
 #include "InstanceLock.h"
+#include "MessageCollector.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
 
@@ -11,18 +12,9 @@
 
 #include <memory>
 
+using MessageCollector::collected;
+
 namespace {
-
-// Every warning, critical or fatal message, QML's included, fails the test that caused it.
-QStringList collected;
-QtMessageHandler previousHandler = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        collected << message;
-    previousHandler(type, context, message);
-}
 
 QStringList bundleFiles()
 {
@@ -126,7 +118,7 @@ private slots:
     void initTestCase()
     {
         TestEnvironment::requireIsolatedHome();
-        previousHandler = qInstallMessageHandler(collect);
+        MessageCollector::install();
         m_view = std::make_unique<QuickView>(InstanceLock::secondName);
         m_view->resize(1100, 600);
         QCOMPARE(m_view->status(), QQuickView::Ready);
@@ -137,7 +129,7 @@ private slots:
     {
         m_view.reset();
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
-        qInstallMessageHandler(previousHandler);
+        MessageCollector::uninstall();
     }
 
     void init() { collected.clear(); }

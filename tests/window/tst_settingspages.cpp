@@ -2,6 +2,7 @@
 #include "AspectDescriptionCommon.h"
 #include "AstroSettingsObjectCommon.h"
 #include "Mediator.h"
+#include "MessageCollector.h"
 #include "Planets.h"
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
@@ -19,18 +20,9 @@
 // The chart settings dialog, the colours page and the aspects page driven as a user drives them,
 // in the main window: what Ok keeps reaches the store and the Mediator's broadcast, what Cancel
 // drops reaches neither, and a new start shows what was kept.
+using MessageCollector::collected;
+
 namespace {
-
-QStringList collected;
-QtMessageHandler previousHandler = nullptr;
-
-// Every warning fails the test that caused it: a QML error in a handler shows up only here.
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        collected << message;
-    previousHandler(type, context, message);
-}
 
 enum Flag { Sun = 3 };
 const QString natalChart = QStringLiteral("natalChart");
@@ -245,10 +237,10 @@ private slots:
     void initTestCase()
     {
         TestEnvironment::requireIsolatedHome();
-        previousHandler = qInstallMessageHandler(collect);
+        MessageCollector::install();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void cleanupTestCase() { MessageCollector::uninstall(); }
 
     void init()
     {
