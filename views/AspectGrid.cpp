@@ -10,6 +10,7 @@
 #include "Mediator.h"
 #include "PainterLetter.h"
 #include "Planets.h"
+#include "StaleItems.h"
 #include "ThreadCreate.h"
 
 #include <QMouseEvent>
@@ -204,27 +205,12 @@ void AspectGrid::result(QList<Planet> points, QList<Aspect> aspects, quint64 req
     QSet<int> ids;
     for (const Planet &point : points)
         ids.insert(point.id);
-    for (QMap<int, PainterLetter *> *heads : {&columnHeads, &rowHeads}) {
-        for (auto it = heads->begin(); it != heads->end();) {
-            if (ids.contains(it.key())) {
-                ++it;
-                continue;
-            }
-            delete it.value();
-            it = heads->erase(it);
-        }
-    }
+    deleteStaleItems(columnHeads, ids);
+    deleteStaleItems(rowHeads, ids);
     QSet<QString> keys;
     for (const Aspect &aspect : aspects)
         keys.insert(aspectKey(aspect));
-    for (auto it = cells.begin(); it != cells.end();) {
-        if (keys.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete it.value();
-        it = cells.erase(it);
-    }
+    deleteStaleItems(cells, keys);
     update();
     emit calcFinish();
 }

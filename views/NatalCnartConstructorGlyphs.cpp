@@ -7,6 +7,7 @@
 #include "NearestLetters.h"
 #include "PainterLetter.h"
 #include "Planets.h"
+#include "StaleItems.h"
 #include "WheelGeometry.h"
 #include "ZodiacSign.h"
 
@@ -219,15 +220,7 @@ void NatalCnartConstructor::dropStalePointItems()
         QSet<int> ids;
         for (const Planet &point : charts.at(ring).planets)
             ids.insert(point.id);
-        QMap<int, PainterLetter *> &items = pointItems[ring];
-        for (auto it = items.begin(); it != items.end();) {
-            if (ids.contains(it.key())) {
-                ++it;
-            } else {
-                delete it.value();
-                it = items.erase(it);
-            }
-        }
+        deleteStaleItems(pointItems[ring], ids);
     }
 }
 
@@ -242,14 +235,7 @@ void NatalCnartConstructor::dropStaleAspectItems()
     QSet<QString> keys;
     for (const Aspect &aspect : qAsConst(aspects))
         keys.insert(aspectKey(aspect));
-    for (auto it = aspectItems.begin(); it != aspectItems.end();) {
-        if (keys.contains(it.key())) {
-            ++it;
-        } else {
-            delete it.value();
-            it = aspectItems.erase(it);
-        }
-    }
+    deleteStaleItems(aspectItems, keys);
 }
 
 void NatalCnartConstructor::searchNearesPlanet(QPointF posClick)

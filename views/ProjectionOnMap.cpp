@@ -12,6 +12,7 @@
 #include "PainterLetter.h"
 #include "Paths.h"
 #include "Planets.h"
+#include "StaleItems.h"
 #include "ThreadCreate.h"
 
 #include <QDesktopServices>
@@ -144,14 +145,7 @@ void ProjectionOnMap::result(QMap<int, QPointF> planetPoints, quint64 request)
 
 void ProjectionOnMap::removeStaleGlyphs()
 {
-    for (auto it = letters.begin(); it != letters.end();) {
-        if (points.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete it.value();
-        it = letters.erase(it);
-    }
+    deleteStaleItems(letters, points);
 }
 
 void ProjectionOnMap::showAreaPlanet(QPointF pos, QList<int> ids)
