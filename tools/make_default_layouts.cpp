@@ -93,17 +93,21 @@ public:
         return item;
     }
 
-    void printDate()
+    // A chart drawn for the persons of the natal type (the wheel, the aspect grid).
+    void chart(int type, const QString &key, const QRectF &rect, NatalType persons)
+    {
+        chart(type, key, rect)->intProperties[PropertyNatalType] = persons;
+    }
+
+    // Puts the print date at the foot of the page and writes the layout.
+    bool finish(const QString &folder, const QString &name)
     {
         CREPageItem *printed = text(QStringLiteral("Printed"), QRectF(560, 1140, 110, 24), 12);
         printed->alignment = Qt::AlignRight | Qt::AlignVCenter;
         CREPageItem *date = add(ItemText, QStringLiteral("#print_date"), QRectF(676, 1140, 124, 24));
         date->font.setPixelSize(12);
         date->alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    }
 
-    bool save(const QString &folder, const QString &name)
-    {
         page->name = name;
         document.reportName = name;
         document.pageLists << QVector<ReportPage *>{page};
@@ -138,13 +142,10 @@ bool natal(const QString &folder)
     b.title(QStringLiteral("Natal Chart"));
     personFields(b, 40, 112);
     b.field(QStringLiteral("Sun sign"), QStringLiteral("#zodiac"), 440, 112);
-    CREPageItem *wheel = b.chart(ItemChart, QStringLiteral("Chart"), QRectF(150, 250, 540, 540));
-    wheel->intProperties[PropertyNatalType] = Personal;
+    b.chart(ItemChart, QStringLiteral("Chart"), QRectF(150, 250, 540, 540), Personal);
     b.chart(ItemPlanetTable, QStringLiteral("Table Planet Info"), QRectF(40, 810, 470, 320));
-    CREPageItem *grid = b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(530, 810, 270, 270));
-    grid->intProperties[PropertyNatalType] = Personal;
-    b.printDate();
-    return b.save(folder, QStringLiteral("Natal"));
+    b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(530, 810, 270, 270), Personal);
+    return b.finish(folder, QStringLiteral("Natal"));
 }
 
 bool transits(const QString &folder)
@@ -152,14 +153,12 @@ bool transits(const QString &folder)
     LayoutBuilder b;
     b.title(QStringLiteral("Transits"));
     personFields(b, 40, 112);
-    CREPageItem *wheel = b.chart(ItemChart, QStringLiteral("Chart"), QRectF(40, 250, 500, 500));
-    wheel->intProperties[PropertyNatalType] = PersonalTransit;
+    b.chart(ItemChart, QStringLiteral("Chart"), QRectF(40, 250, 500, 500), PersonalTransit);
     b.chart(ItemMoonTable, QStringLiteral("Table Moon Info"), QRectF(560, 250, 240, 500));
     CREPageItem *periods = b.chart(ItemPeriodTable, QStringLiteral("Aspect Period Table"), QRectF(40, 770, 760, 360));
     periods->dateProperties[PropertyDateStart] = firstDay;
     periods->dateProperties[PropertyDateEnd] = firstDay.addDays(30);
-    b.printDate();
-    return b.save(folder, QStringLiteral("Transits"));
+    return b.finish(folder, QStringLiteral("Transits"));
 }
 
 bool synastry(const QString &folder)
@@ -172,13 +171,10 @@ bool synastry(const QString &folder)
     b.field(QStringLiteral("Partner"), QStringLiteral("#partner_full_name"), 440, 112);
     b.field(QStringLiteral("Born"), QStringLiteral("#partner_birthdate"), 440, 144);
     b.field(QStringLiteral("Place"), QStringLiteral("#partner_city_name"), 440, 176);
-    CREPageItem *wheel = b.chart(ItemChart, QStringLiteral("Chart"), QRectF(160, 220, 520, 520));
-    wheel->intProperties[PropertyNatalType] = PersonalPartner;
+    b.chart(ItemChart, QStringLiteral("Chart"), QRectF(160, 220, 520, 520), PersonalPartner);
     b.chart(ItemAspectTable, QStringLiteral("Table Aspects"), QRectF(40, 760, 470, 370));
-    CREPageItem *grid = b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(530, 760, 270, 270));
-    grid->intProperties[PropertyNatalType] = PersonalPartner;
-    b.printDate();
-    return b.save(folder, QStringLiteral("Synastry"));
+    b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(530, 760, 270, 270), PersonalPartner);
+    return b.finish(folder, QStringLiteral("Synastry"));
 }
 
 bool ephemeris(const QString &folder)
@@ -193,8 +189,7 @@ bool ephemeris(const QString &folder)
     CREPageItem *graph = b.chart(ItemGraph, QStringLiteral("Graph"), QRectF(40, 720, 760, 410));
     graph->dateTimeProperties[PropertyStartDate] = QDateTime(firstDay, QTime(0, 0), Qt::UTC);
     graph->pointsProperties[PropertyPoints] = 10;
-    b.printDate();
-    return b.save(folder, QStringLiteral("Ephemeris"));
+    return b.finish(folder, QStringLiteral("Ephemeris"));
 }
 
 bool map(const QString &folder)
@@ -204,8 +199,7 @@ bool map(const QString &folder)
     personFields(b, 40, 112);
     CREPageItem *world = b.chart(ItemMap, QStringLiteral("Map"), QRectF(40, 260, 760, 400));
     world->dateTimeProperties[PropertyMapDate] = QDateTime(firstDay, QTime(12, 0), Qt::UTC);
-    b.printDate();
-    return b.save(folder, QStringLiteral("Map"));
+    return b.finish(folder, QStringLiteral("Map"));
 }
 } // namespace
 
