@@ -16,5 +16,5 @@ void DamagedLayoutNotice::tell(CStyleManager *style, const QStringList &damagedM
         }
     }
     if (!messages.isEmpty())
-        showMessage(style, QCoreApplication::translate("DamagedLayoutNotice", "Error"), messages.join(QLatin1Char('\n')), parent);
+        showMessage(style, QCoreApplication::translate("DamagedLayoutNotice", "Error"), messages.join(QStringLiteral("\n\n")), parent);
 }

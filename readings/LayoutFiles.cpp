@@ -243,7 +243,8 @@ QStringList LayoutFiles::readLayoutFiles(QList<LayoutSetting> &out, QStringList 
         // to move.
         if (problem != newerVersion() && QFileInfo(path).isReadable()) {
             const QString aside = setAside(path);
-            message += QLatin1Char(' ')
+            // On a line of its own: the box that shows the message does not wrap its lines.
+            message += QLatin1Char('\n')
                 + (aside.isEmpty() ? tr("It could not be moved aside and is left as it is.")
                                    : tr("It was kept as \"%1\".").arg(QDir::toNativeSeparators(aside)));
             if (damagedMessages)
