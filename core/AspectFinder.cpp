@@ -2,7 +2,9 @@
 
 #include "AspectDescriptionCommon.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 AspectFinder::AspectFinder(const AspectDescriptionCommon &definitions, bool majorAspects, bool minorAspects)
 {
@@ -68,4 +70,24 @@ QList<Aspect> AspectFinder::find(const QList<Planet> &first, const QList<Planet>
         }
     }
     return found;
+}
+
+double AspectFinder::clearance(const Planet &p, const Planet &q, bool allowSameId) const
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    if (!allowSameId && p.id == q.id)
+        return nearest;
+    // The distance exactly as find() computes it.
+    const float lon1 = static_cast<float>(p.longitude);
+    const float lon2 = static_cast<float>(q.longitude);
+    float distance = std::fabs(lon1 - lon2);
+    if (distance > 180.0f)
+        distance = 360.0f - distance;
+    for (const Kind &kind : kinds) {
+        const float orb = (orbOf(kind, p.id) + orbOf(kind, q.id)) * 0.5f;
+        if (orb <= 0.0f)
+            continue; // holds at no distance
+        nearest = std::min(nearest, std::fabs(orb - std::fabs(distance - kind.definition.angle)));
+    }
+    return nearest;
 }

@@ -20,6 +20,11 @@ public:
     // pairs of the same id are skipped unless allowSameId. The orb of a pair is the mean of the
     // two points' orbs, a point missing from the table bringing 0.
     QList<Aspect> find(const QList<Planet> &first, const QList<Planet> &second, bool allowSameId) const;
+    // How many degrees the distance of p and q is, as find() measures it, from the nearest
+    // edge of an orb in which a definition holds: no aspect between them begins or ends before
+    // their distance has changed by so much. Infinite for a pair find() skips or would never
+    // find an aspect for.
+    double clearance(const Planet &p, const Planet &q, bool allowSameId) const;
 
 private:
     struct Kind

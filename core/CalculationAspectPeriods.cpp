@@ -3,6 +3,7 @@
 #include "AspectDescriptionCommon.h"
 #include "AspectFinder.h"
 #include "CivilFrame.h"
+#include "PointMotion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,28 +45,6 @@ int reachableFinestStep(int finestStep, int first)
     const auto *step = std::find_if(std::begin(stepLadder), std::end(stepLadder),
                                     [wanted](int value) { return value <= wanted; });
     return step == std::end(stepLadder) ? 1 : *step;
-}
-
-// How fast a point's longitude can change, in degrees a day, with room to spare (the Moon
-// reaches 15.4, Mercury 2.2, the mean node 0.053). Infinite for a point without a bound.
-double fastestMotion(int id)
-{
-    switch (id) {
-    case 0: return 1.1;
-    case 1: return 16.5;
-    case 2: return 2.5;
-    case 3: return 1.4;
-    case 4: return 0.9;
-    case 5: return 0.3;
-    case 6: return 0.15;
-    case 7: return 0.08;
-    case 8:
-    case 9: return 0.05;
-    case 10:
-    case 24: return 0.06;
-    case 12: return 0.12;
-    default: return std::numeric_limits<double>::infinity();
-    }
 }
 
 // The scan that finds periods looks once an hour; no step up to that long is doubted.
@@ -162,8 +141,8 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
             distance = 360.0 - distance;
         return std::max(0.0, orb - std::fabs(distance - match->angle));
     };
-    const double fastestApart =
-        ((natalFixed ? 0.0 : fastestMotion(period.id1)) + fastestMotion(period.id2)) / (24.0 * 60.0);
+    const double firstMotion = natalFixed ? 0.0 : PointMotion::fastestDegreesPerDay(period.id1);
+    const double fastestApart = (firstMotion + PointMotion::fastestDegreesPerDay(period.id2)) / (24.0 * 60.0);
 
     const int firstMinutes = firstStep(period, mode);
     const int finestMinutes = reachableFinestStep(finestStep, firstMinutes);

@@ -5,6 +5,7 @@
 #include "AspectPeriodDuplicates.h"
 #include "AspectPeriodRows.h"
 #include "AspectPeriodScan.h"
+#include "AspectScanPlan.h"
 #include "Calculation.h"
 #include "CivilFrame.h"
 
@@ -111,14 +112,28 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
 
     const qint64 hours = 24 * start.daysTo(end);
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
+    AspectScanPlan plan(finder, natalPoints, transitToNatal);
     AspectPeriodScan periods(!transitToNatal);
-    for (QDateTime t = start; t <= end && !cancelled; t = t.addSecs(hour)) {
+    QList<Planet> moving;
+    QVector<bool> renewed;
+    qint64 index = 0;
+    for (QDateTime t = start; t <= end && !cancelled; t = t.addSecs(hour), ++index) {
         calculation->setDateTime(t);
-        const QList<Planet> moving = calculation->chartPoints(0.0, 0.0, false, true);
+        if (t == start) {
+            moving = calculation->chartPoints(0.0, 0.0, false, true);
+            movingAtStart = moving;
+            renewed.fill(true, moving.size());
+        } else {
+            // Only the points whose aspects may have changed since they were last computed.
+            for (int i = 0; i < moving.size(); ++i) {
+                renewed[i] = plan.due(i, index);
+                if (renewed.at(i))
+                    moving[i] = calculation->planet(moving.at(i).id, true);
+            }
+        }
+        plan.update(index, moving, renewed);
         // Across two charts a point may aspect its namesake; among the moving points it may not.
         periods.add(transitToNatal ? finder.find(natalPoints, moving, true) : finder.find(moving, moving, false), t);
-        if (t == start)
-            movingAtStart = moving;
         if (hours > 0)
             report(progress + scanShare / hours);
     }
