@@ -6,6 +6,7 @@
 #include "EventWait.h"
 #include "ImageProbes.h"
 #include "Planets.h"
+#include "PrintedAngles.h"
 #include "ProcessResources.h"
 #include "ReportChartData.h"
 #include "ReportItemType.h"
@@ -15,7 +16,6 @@
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
 #include "TextCapture.h"
-#include "ZodiacSign.h"
 
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -27,7 +27,6 @@
 
 namespace {
 const QColor paper(255, 255, 255);
-const QChar degreeGlyph(0xF526);
 const QString noData = QStringLiteral("No data");
 
 // The application's person and the report's own, far apart in time and place.
@@ -100,28 +99,6 @@ int inkInside(const QImage &image, const QRect &area)
         for (int x = area.left() + 2; x < area.right() - 2; ++x)
             count += image.pixelColor(x, y) != paper;
     return count;
-}
-
-// The texts an angle may be printed as: its own, or its neighbour's when it lies on a second's edge.
-QStringList angleTexts(double degrees)
-{
-    const double edge = 0.05 / 3600.0;
-    QStringList texts{DegreeText::angle(degrees - edge), DegreeText::angle(degrees), DegreeText::angle(degrees + edge)};
-    texts.removeDuplicates();
-    return texts;
-}
-
-// A cell of the monthly table: sign glyph, whole degrees and minutes in the sign, both cut off.
-QString monthCellText(double longitude)
-{
-    const int sign = int(std::floor(longitude / 30.0));
-    const double inSign = longitude - 30.0 * sign;
-    const int whole = int(std::floor(inSign));
-    return QStringLiteral("%1 %2%3%4'")
-        .arg(zodiacSignAt(sign).glyph)
-        .arg(whole)
-        .arg(degreeGlyph)
-        .arg(int((inSign - whole) * 60.0));
 }
 
 // Drops every result a report view's worker sends back: to the chart items, their views never
@@ -220,9 +197,9 @@ private slots:
         for (int id = 0; id <= 9; ++id) {
             const double longitude = reference.point(id).x();
             bool found = false;
-            for (const QString &text : angleTexts(longitude))
+            for (const QString &text : PrintedAngles::full(longitude))
                 found = found || texts.contains(text);
-            QVERIFY2(found, qPrintable(Planets::keyName(id) + ": " + angleTexts(longitude).join(" or ")));
+            QVERIFY2(found, qPrintable(Planets::keyName(id) + ": " + PrintedAngles::full(longitude).join(" or ")));
         }
     }
 
@@ -238,7 +215,7 @@ private slots:
                                 .point(1)
                                 .x();
         QStringList expected;
-        for (const QString &angle : angleTexts(moon))
+        for (const QString &angle : PrintedAngles::full(moon))
             expected << "A.Position: " + angle;
         const QStringList texts = printed.allTexts();
         QVERIFY2(std::any_of(expected.cbegin(), expected.cend(), [&](const QString &t) { return texts.contains(t); }),
@@ -268,8 +245,8 @@ private slots:
             const QDateTime februaryFirst(QDate(2024, 2, 1), QTime(0, 0), Qt::OffsetFromUTC, -12600);
             const double moonInJanuary = SwetestReference::series(januaryFirst, 1, 60).first().point(1).x();
             const double moonInFebruary = SwetestReference::series(februaryFirst, 1, 60).first().point(1).x();
-            QVERIFY2(top.contains(monthCellText(moonInJanuary)), qPrintable(monthCellText(moonInJanuary)));
-            QVERIFY2(bottom.contains(monthCellText(moonInFebruary)), qPrintable(monthCellText(moonInFebruary)));
+            QVERIFY2(top.contains(PrintedAngles::monthCell(moonInJanuary)), qPrintable(PrintedAngles::monthCell(moonInJanuary)));
+            QVERIFY2(bottom.contains(PrintedAngles::monthCell(moonInFebruary)), qPrintable(PrintedAngles::monthCell(moonInFebruary)));
             QCOMPARE(data.ephemerisCache.size(), 2);
         }
     }
@@ -299,7 +276,7 @@ private slots:
             SwetestReference::at(appPerson.utcDateTime(), appPerson.latitude(), appPerson.longitude());
         const QStringList table = printed.textsIn(QRectF(0, 650, 1400, 700));
         for (int id : {0, 1, 4}) {
-            const QStringList ownTexts = angleTexts(own.point(id).x());
+            const QStringList ownTexts = PrintedAngles::full(own.point(id).x());
             QVERIFY2(std::any_of(ownTexts.cbegin(), ownTexts.cend(), [&](const QString &t) { return table.contains(t); }),
                      qPrintable(Planets::keyName(id)));
             QVERIFY(!table.contains(DegreeText::angle(app.point(id).x())));

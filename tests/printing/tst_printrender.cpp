@@ -7,19 +7,24 @@
 #include "PreviewPainter.h"
 #include "PrintFiles.h"
 #include "PrintLayouts.h"
+#include "PrintedAngles.h"
 #include "ReportChartData.h"
 #include "ReportItemType.h"
 #include "ReportPdf.h"
+#include "SwetestReference.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QPageLayout>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -30,6 +35,11 @@ using PrintFiles::contentOf;
 using PrintFiles::pdfInfo;
 using PrintFiles::pdfText;
 using PrintFiles::writeBytes;
+
+namespace {
+// The positions a shipped layout's tables show.
+enum Numbers { NoNumbers, PlanetTable, MoonTable, MonthlyTable };
+} // namespace
 
 // The page cache, the renderer that fills it, the preview drawn from it, the PDF written from it
 // and the installation of the shipped layouts.
@@ -64,6 +74,7 @@ void TestPrintRender::initTestCase()
 {
     TestEnvironment::requireIsolatedHome();
     QVERIFY(dir.isValid());
+    QVERIFY(QFontDatabase::addApplicationFont(TestEnvironment::sourceDir() + "/fonts/KelmarithFont.ttf") >= 0);
 }
 
 void TestPrintRender::cacheNames()
@@ -289,20 +300,65 @@ void TestPrintRender::previewDrawsEachPage()
 void TestPrintRender::shippedLayoutsShowThePerson_data()
 {
     QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("numbers");
     const QStringList files = QDir(DefaultLayouts::folder()).entryList({QStringLiteral("*.qkl")}, QDir::Files, QDir::Name);
     QCOMPARE(files, QStringList({"Ephemeris.qkl", "Map.qkl", "Natal.qkl", "Synastry.qkl", "Transits.qkl"}));
-    for (const QString &file : files)
-        QTest::newRow(qPrintable(file)) << DefaultLayouts::folder() + QLatin1Char('/') + file;
+    const auto row = [](const char *name) -> QTestData & {
+        return QTest::newRow(name) << DefaultLayouts::folder() + QLatin1Char('/') + QLatin1String(name) + ".qkl";
+    };
+    const QStringList person{"Ada Lovelace", "Dec 10 1815", "London"};
+    row("Ephemeris") << QStringList{"Ada Lovelace"} << int(MonthlyTable);
+    row("Map") << person << int(NoNumbers);
+    row("Natal") << person + QStringList{"Sagittarius"} << int(PlanetTable);
+    row("Synastry") << person + QStringList{"Charles Babbage", "Dec 26 1791", "Walworth"} << int(NoNumbers);
+    row("Transits") << person << int(MoonTable);
 }
 
-// Each shipped layout renders the main window's person into a one-page PDF on A4 and on Letter.
+// Each shipped layout renders the main window's person (and partner) into a one-page PDF on A4
+// and on Letter, whose tables hold swetest's positions: the planet table those of the birth, the
+// Moon table the Moon of the local moment, the monthly table's first row those of its first day at 0:00 UTC.
 void TestPrintRender::shippedLayoutsShowThePerson()
 {
     QFETCH(QString, layout);
-    ReportChartData data;
-    data.setAppPersonalData(ChartInputs::inCity(
+    QFETCH(QStringList, words);
+    QFETCH(int, numbers);
+    const PersonalData person = ChartInputs::inCity(
         ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0), 0.0f, 51.50853, -0.12574),
-        QStringLiteral("London"), QStringLiteral("England"), QStringLiteral("United Kingdom")));
+        QStringLiteral("London"), QStringLiteral("England"), QStringLiteral("United Kingdom"));
+    const PersonalData local = ChartInputs::inCity(
+        ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 1.0f, 48.8566, 2.3522),
+        QStringLiteral("Paris"), QStringLiteral("Ile-de-France"), QStringLiteral("France"));
+    const PersonalData partner = ChartInputs::enabled(ChartInputs::inCity(
+        ChartInputs::record(QStringLiteral("Charles Babbage"), QDate(1791, 12, 26), QTime(8, 0), 0.0f, 51.49, -0.09),
+        QStringLiteral("Walworth"), QStringLiteral("England"), QStringLiteral("United Kingdom")));
+    ReportChartData data;
+    data.setAppPersonalData(person);
+    data.setAppLocalData(local);
+    data.setAppPartners({partner}, 0);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(local.dateTime());
+
+    // Each entry: texts of which one must stand in the PDF as whole words.
+    QList<QStringList> expectedAlternatives;
+    if (numbers == PlanetTable) {
+        const SwetestReference::Moment birth = SwetestReference::at(person.utcDateTime(), person.latitude(), person.longitude());
+        for (int id = 0; id <= 9; ++id)
+            expectedAlternatives << PrintedAngles::full(birth.point(id).x());
+    } else if (numbers == MoonTable) {
+        const double moon = SwetestReference::at(local.utcDateTime(), local.latitude(), local.longitude()).point(1).x();
+        for (const QString &angle : PrintedAngles::full(moon))
+            expectedAlternatives << QStringList(QStringLiteral("A.Position: ") + angle);
+    } else if (numbers == MonthlyTable) {
+        const SwetestReference::Moment first = SwetestReference::series(QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC), 1, 60).first();
+        QString row = QStringLiteral("1 Fri");
+        for (int id = 0; id <= 9; ++id)
+            row += QLatin1Char(' ') + PrintedAngles::monthCell(first.point(id).x());
+        expectedAlternatives << QStringList(row);
+    }
+    for (const QString &word : words)
+        expectedAlternatives << QStringList(word);
+
     const QString cache = dir.filePath(QStringLiteral("shipped-cache/"));
     const LayoutRenderer::Result rendered = LayoutRenderer::render(layout, &data, cache);
     QVERIFY2(rendered.rendered, qPrintable(rendered.error));
@@ -312,11 +368,13 @@ void TestPrintRender::shippedLayoutsShowThePerson()
         QString error;
         const QPageLayout sheet(QPageSize(paper), QPageLayout::Portrait, QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
         QVERIFY2(ReportPdf::write(pdf, rendered.pages, sheet, &error), qPrintable(error));
-        const QString text = pdfText(pdf);
-        QVERIFY2(text.contains(QStringLiteral("Ada Lovelace")), qPrintable(text));
-        if (!layout.endsWith(QLatin1String("Ephemeris.qkl"))) {
-            QVERIFY2(text.contains(QStringLiteral("1815")), qPrintable(text));
-            QVERIFY2(text.contains(QStringLiteral("London")), qPrintable(text));
+        // Whole words, so that 7°40' is not found inside 17°40'; a comma ends a word too.
+        const QString text = QLatin1Char(' ') + pdfText(pdf).replace(QLatin1Char(','), QLatin1Char(' ')).simplified() + QLatin1Char(' ');
+        for (const QStringList &alternatives : qAsConst(expectedAlternatives)) {
+            const bool found = std::any_of(alternatives.cbegin(), alternatives.cend(), [&](const QString &candidate) {
+                return text.contains(QLatin1Char(' ') + candidate + QLatin1Char(' '));
+            });
+            QVERIFY2(found, qPrintable(alternatives.join(" or ") + " not in: " + text));
         }
     }
 }
