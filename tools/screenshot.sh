@@ -41,5 +41,5 @@ if [[ -n "${CLICKS:-}" ]]; then
   # shellcheck disable=SC2086 # one argument per point
   DISPLAY="$VIRTUAL_DISPLAY" python3 "$top/tools/click_screen.py" $CLICKS
 fi
-DISPLAY="$VIRTUAL_DISPLAY" XDG_RUNTIME_DIR="$work/run" "$build/bin/grab_screen" "$out"
+DISPLAY="$VIRTUAL_DISPLAY" XDG_RUNTIME_DIR="$(runtime_dir "$work")" "$build/bin/grab_screen" "$out"
 echo "$out"

@@ -82,13 +82,23 @@ useUtc=false
 INI
 }
 
+# runtime_dir WORKDIR: the program's runtime folder for WORKDIR (made when missing). It lies in
+# memory, as a desktop session's runtime folder does (/run/user/ID): the lock the program takes
+# there is flushed to its file system, which on a disk alone adds a tenth of a second to a start.
+runtime_dir() {
+  local run="$1/run"
+  [[ -n "${KELMARITH_RUNTIME_BASE:-}" ]] && run="$KELMARITH_RUNTIME_BASE/$(basename "$1")"
+  [[ -d "$run" ]] || mkdir -m 700 "$run"
+  echo "$run"
+}
+
 # run_kelmarith WORKDIR PROGRAM: starts the program in WORKDIR's home on VIRTUAL_DISPLAY with
 # its start-up timing logged to WORKDIR/stderr; sets KELMARITH_PID.
 run_kelmarith() {
-  local work="$1" program="$2"
+  local work="$1" program="$2" run
   mkdir -p "$work/tmp"
-  [[ -d "$work/run" ]] || mkdir -m 700 "$work/run"
-  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
+  run="$(runtime_dir "$work")"
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$run" \
     DISPLAY="$VIRTUAL_DISPLAY" QT_LOGGING_RULES="kelmarith.startup.debug=true${KELMARITH_LOGGING_RULES:+;$KELMARITH_LOGGING_RULES}" \
     "$program" >"$work/stdout" 2>"$work/stderr" &
   KELMARITH_PID=$!
@@ -121,6 +131,8 @@ stop_process() {
 # when the script ends, the program if it was started, the display and the folder are gone.
 start_session() {
   KELMARITH_WORK="$(mktemp -d)"
+  KELMARITH_RUNTIME_BASE=""
+  [[ -d /dev/shm && -w /dev/shm ]] && KELMARITH_RUNTIME_BASE="$(mktemp -d /dev/shm/kelmarith.XXXXXX)"
   VIRTUAL_DISPLAY_PID=""
   KELMARITH_PID=""
   trap end_session EXIT
@@ -131,4 +143,5 @@ end_session() {
   stop_process "$KELMARITH_PID"
   stop_process "$VIRTUAL_DISPLAY_PID"
   rm -rf "$KELMARITH_WORK"
+  [[ -z "${KELMARITH_RUNTIME_BASE:-}" ]] || rm -rf "$KELMARITH_RUNTIME_BASE"
 }
