@@ -6,11 +6,16 @@
 
 #include <QEventLoop>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
+#include <cmath>
+
 namespace {
 constexpr int reportStepMinutes = 60;
+// Free space between two day captions, in the painter's units.
+constexpr double captionGap = 6;
 } // namespace
 
 AspectPeriodTableWithHeaders::AspectPeriodTableWithHeaders()
@@ -90,12 +95,26 @@ void AspectPeriodTableWithHeaders::drawDayCaptions(QPainter *painter) const
     painter->setPen(QPen(QColor("#7D7D7D"), 1, Qt::SolidLine));
     painter->setBrush(Qt::NoBrush);
     painter->setFont(GlobalOptions::baseFont());
-    QDate day = m_dateStart;
+    QStringList captions;
+    double widest = 0;
+    const QFontMetricsF metrics(painter->font(), painter->device());
+    for (int i = 0; i < m_numColumn; ++i) {
+        captions << m_dateStart.addDays(i).toString(dayMonthFormat());
+        widest = qMax(widest, metrics.horizontalAdvance(captions.last()));
+    }
+    // Over a long range the days' columns get narrower than their captions: then only every
+    // n-th day is captioned, from the left of its column, so that no caption runs into the next.
+    const double needed = widest + captionGap;
+    const int every = m_widthItem > 0 && needed > m_widthItem ? int(std::ceil(needed / m_widthItem)) : 1;
     for (int i = 0; i < m_numColumn; ++i) {
         const QRectF cell(i * m_widthItem + leftMargin, 0, m_widthItem, topMargin);
         painter->drawRect(cell);
-        painter->drawText(cell, Qt::AlignCenter, day.toString(dayMonthFormat()));
-        day = day.addDays(1);
+        if (every == 1) {
+            painter->drawText(cell, Qt::AlignCenter, captions.at(i));
+        } else if (i % every == 0 && (m_numColumn - i) * m_widthItem >= needed) {
+            const QRectF span(cell.left() + captionGap / 2, 0, needed, topMargin);
+            painter->drawText(span, Qt::AlignLeft | Qt::AlignVCenter, captions.at(i));
+        }
     }
 }
 

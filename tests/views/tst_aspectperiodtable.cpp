@@ -12,6 +12,7 @@
 #include "Planets.h"
 #include "ProcessResources.h"
 #include "TestEnvironment.h"
+#include "TextCapture.h"
 #include "ThreadCreate.h"
 
 #include <QApplication>
@@ -506,6 +507,44 @@ private slots:
             }
         table.reset();
         QTest::qWait(1500);
+    }
+
+    // The day captions of a report table never run into each other: a month on a narrow table
+    // captions every n-th day, starting with the first; on a wide one every day.
+    void dayCaptionsDoNotOverlap_data()
+    {
+        QTest::addColumn<float>("width");
+        QTest::addColumn<bool>("everyDay");
+        QTest::newRow("wide") << 2000.0f << true;
+        QTest::newRow("page width") << 760.0f << false;
+        QTest::newRow("narrow") << 300.0f << false;
+    }
+    void dayCaptionsDoNotOverlap()
+    {
+        QFETCH(float, width);
+        QFETCH(bool, everyDay);
+        AspectPeriodTableWithHeaders table;
+        table.setPrintSize(width, 300);
+        table.setReportPeriod(majorAspectsOf({3, 4}), QDate(2024, 3, 1), QDate(2024, 3, 31));
+        table.setResultData({squareOfMarsAndVenus()}, {{4, 1}});
+        TextCapture printed(QSize(int(width), 300));
+        QPainter painter(&printed);
+        table.paint(&painter);
+        painter.end();
+        QList<TextCapture::Text> captions;
+        for (const TextCapture::Text &text : printed.texts()) {
+            if (text.at.y() < AspectPeriodTableWithHeaders::headerSize)
+                captions << text;
+        }
+        QVERIFY(captions.size() >= 3);
+        QCOMPARE(captions.first().text, QDate(2024, 3, 1).toString(dayMonthFormat()));
+        QCOMPARE(captions.size() == 31, everyDay);
+        double previousRight = AspectPeriodTableWithHeaders::headerSize;
+        for (const TextCapture::Text &caption : qAsConst(captions)) {
+            QVERIFY2(caption.at.x() > previousRight, qPrintable(caption.text));
+            previousRight = 2 * caption.centre.x() - caption.at.x();
+        }
+        QVERIFY(previousRight <= width);
     }
 
     // A cached result paints without any search; a preview without data paints the empty grid.
