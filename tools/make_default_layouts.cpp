@@ -26,6 +26,8 @@ const QColor titleColour(40, 40, 90);
 const QColor lineColour(150, 150, 170);
 
 enum NatalType { Personal = 1, PersonalTransit = 3, PersonalPartner = 5 };
+// The graph's step choices: 0 an hour, 1 a day.
+constexpr int StepDay = 1;
 
 class LayoutBuilder
 {
@@ -76,14 +78,16 @@ public:
         return item;
     }
 
-    // A caption with its data field beside it.
-    void field(const QString &caption, const QString &key, double x, double y, double width = 360)
+    // A caption with its data field beside it; a field that may be long (a place) gets room for
+    // a second line.
+    void field(const QString &caption, const QString &key, double x, double y, double width = 360,
+               double height = 30)
     {
         CREPageItem *label = text(caption, QRectF(x, y, 120, 30), 16, true);
         label->color = titleColour;
-        CREPageItem *value = add(ItemText, key, QRectF(x + 124, y, width - 124, 30));
-        value->font.setPixelSize(16);
-        value->alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        CREPageItem *value = add(ItemText, key, QRectF(x + 124, y, width - 124, height));
+        value->font.setPixelSize(height > 30 ? 14 : 16);
+        value->alignment = Qt::AlignLeft | (height > 30 ? Qt::AlignTop : Qt::AlignVCenter);
     }
 
     CREPageItem *chart(int type, const QString &key, const QRectF &rect)
@@ -128,12 +132,14 @@ public:
     ReportPage *page = new ReportPage(&data, &resources, false);
 };
 
+// The person's fields down the page's left; place and coordinates run across the whole width,
+// so that a long place name stays on one line.
 void personFields(LayoutBuilder &b, double x, double y)
 {
     b.field(QStringLiteral("Name"), QStringLiteral("#full_name"), x, y);
     b.field(QStringLiteral("Born"), QStringLiteral("#birthdate"), x, y + 32);
-    b.field(QStringLiteral("Place"), QStringLiteral("#city_name"), x, y + 64);
-    b.field(QStringLiteral("Coordinates"), QStringLiteral("#city_coordinate"), x, y + 96);
+    b.field(QStringLiteral("Place"), QStringLiteral("#city_name"), x, y + 64, 760);
+    b.field(QStringLiteral("Coordinates"), QStringLiteral("#city_coordinate"), x, y + 96, 760);
 }
 
 bool natal(const QString &folder)
@@ -142,9 +148,10 @@ bool natal(const QString &folder)
     b.title(QStringLiteral("Natal Chart"));
     personFields(b, 40, 112);
     b.field(QStringLiteral("Sun sign"), QStringLiteral("#zodiac"), 440, 112);
-    b.chart(ItemChart, QStringLiteral("Chart"), QRectF(150, 250, 540, 540), Personal);
-    b.chart(ItemPlanetTable, QStringLiteral("Table Planet Info"), QRectF(40, 810, 470, 320));
-    b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(530, 810, 270, 270), Personal);
+    // The planet table keeps its proportions: only across the whole width are its texts readable.
+    b.chart(ItemChart, QStringLiteral("Chart"), QRectF(40, 250, 520, 520), Personal);
+    b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(560, 530, 240, 240), Personal);
+    b.chart(ItemPlanetTable, QStringLiteral("Table Planet Info"), QRectF(40, 790, 760, 340));
     return b.finish(folder, QStringLiteral("Natal"));
 }
 
@@ -167,11 +174,11 @@ bool synastry(const QString &folder)
     b.title(QStringLiteral("Synastry"));
     b.field(QStringLiteral("Name"), QStringLiteral("#full_name"), 40, 112);
     b.field(QStringLiteral("Born"), QStringLiteral("#birthdate"), 40, 144);
-    b.field(QStringLiteral("Place"), QStringLiteral("#city_name"), 40, 176);
+    b.field(QStringLiteral("Place"), QStringLiteral("#city_name"), 40, 176, 360, 44);
     b.field(QStringLiteral("Partner"), QStringLiteral("#partner_full_name"), 440, 112);
     b.field(QStringLiteral("Born"), QStringLiteral("#partner_birthdate"), 440, 144);
-    b.field(QStringLiteral("Place"), QStringLiteral("#partner_city_name"), 440, 176);
-    b.chart(ItemChart, QStringLiteral("Chart"), QRectF(160, 220, 520, 520), PersonalPartner);
+    b.field(QStringLiteral("Place"), QStringLiteral("#partner_city_name"), 440, 176, 360, 44);
+    b.chart(ItemChart, QStringLiteral("Chart"), QRectF(160, 228, 520, 520), PersonalPartner);
     b.chart(ItemAspectTable, QStringLiteral("Table Aspects"), QRectF(40, 760, 470, 370));
     b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(530, 760, 270, 270), PersonalPartner);
     return b.finish(folder, QStringLiteral("Synastry"));
@@ -188,7 +195,8 @@ bool ephemeris(const QString &folder)
     table->dateProperties[PropertyMonth] = firstDay;
     CREPageItem *graph = b.chart(ItemGraph, QStringLiteral("Graph"), QRectF(40, 720, 760, 410));
     graph->dateTimeProperties[PropertyStartDate] = QDateTime(firstDay, QTime(0, 0), Qt::UTC);
-    graph->pointsProperties[PropertyPoints] = 10;
+    graph->intProperties[PropertyStep] = StepDay;
+    graph->pointsProperties[PropertyPoints] = firstDay.daysInMonth();
     return b.finish(folder, QStringLiteral("Ephemeris"));
 }
 
