@@ -1,0 +1,29 @@
+# One level of the program as a static library, kelmarith_<name>:
+#
+#   kelmarith_level(<name>
+#     FOLDERS  <folder>...   folders of the level ("." its top) whose .cpp and .h files it builds;
+#                            each is on the public include path, since the code includes bare names
+#     USES     <level>...    the lower levels this one may use, linked publicly; tools/check_levels.py
+#                            reads this list and fails on an include from any other level
+#     LIBRARIES <target>...  outside libraries (Qt modules and the like), linked publicly
+#     EXCLUDE  <file>...     files of those folders that are built elsewhere
+#     SOURCES  <file>...     generated or extra sources)
+function(kelmarith_level name)
+  cmake_parse_arguments(LEVEL "" "" "FOLDERS;USES;LIBRARIES;EXCLUDE;SOURCES" ${ARGN})
+  set(sources "")
+  set(includes "")
+  foreach(folder ${LEVEL_FOLDERS})
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui)
+    list(APPEND sources ${found})
+    get_filename_component(absolute ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND includes ${absolute})
+  endforeach()
+  foreach(excluded ${LEVEL_EXCLUDE})
+    get_filename_component(absolute ${excluded} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(REMOVE_ITEM sources ${absolute})
+  endforeach()
+  add_library(kelmarith_${name} STATIC ${sources} ${LEVEL_SOURCES})
+  target_include_directories(kelmarith_${name} PUBLIC ${includes})
+  list(TRANSFORM LEVEL_USES PREPEND kelmarith_ OUTPUT_VARIABLE used_levels)
+  target_link_libraries(kelmarith_${name} PUBLIC ${used_levels} ${LEVEL_LIBRARIES})
+endfunction()
