@@ -31,5 +31,10 @@ void TestEnvironment::clearSettings()
 
 QString TestEnvironment::sourceDir()
 {
-    return QString::fromLocal8Bit(KELMARITH_SOURCE_DIR);
+    // Read at run time (ctest sets it): a path compiled in would differ in every clone and keep
+    // the compiler cache from serving one clone what another built.
+    const QByteArray dir = qgetenv("KELMARITH_SOURCE_DIR");
+    if (dir.isEmpty())
+        qFatal("KELMARITH_SOURCE_DIR is not set (run the tests through ctest)");
+    return QString::fromLocal8Bit(dir);
 }
