@@ -27,3 +27,12 @@ function(kelmarith_level name)
   list(TRANSFORM LEVEL_USES PREPEND kelmarith_ OUTPUT_VARIABLE used_levels)
   target_link_libraries(kelmarith_${name} PUBLIC ${used_levels} ${LEVEL_LIBRARIES})
 endfunction()
+
+# The program level: an executable from SOURCES that links the lower levels of USES (held to them by
+# tools/check_levels.py as a level's are) and the LIBRARIES.
+function(kelmarith_executable name)
+  cmake_parse_arguments(PROGRAM "" "" "SOURCES;USES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${PROGRAM_SOURCES})
+  list(TRANSFORM PROGRAM_USES PREPEND kelmarith_ OUTPUT_VARIABLE used_levels)
+  target_link_libraries(${name} PRIVATE ${used_levels} ${PROGRAM_LIBRARIES})
+endfunction()

@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
-"""Holds the libraries to their levels: a library may include headers of and link libraries of its
-own level and the levels below it, never one above.
+"""Holds the libraries to the uses each level declares.
 
-The levels are the top folders, lowest first. A header is known by its bare file name (the code
-includes "Name.h", each library putting its folders on the include path), so an include names the
-level of the folder that holds that header. Links are read from each level's CMakeLists.txt files:
-every kelmarith_* library named in target_link_libraries of a level must be defined at that level
-or below. Prints each violation and exits 1 when there is one.
+Every level is one kelmarith_level() call in its CMakeLists.txt (the program's kelmarith_executable()), whose USES list names the lower
+levels it may use. A header is known by its bare file name (the code includes "Name.h", each library
+putting its folders on the include path), so an include names the level of the folder that holds the
+header. The check fails on
+- an include of a header of a level the including level does not declare (nor its own),
+- a kelmarith_* library linked by a level that it does not declare,
+- a declared use of a level above the declaring one (the levels stay an order, lowest first),
+- an include into a folder kept apart within its level (designer/document, the report document
+  that the print path uses, includes nothing of the designer's widgets).
+The suites in tests/<level>/ and the support of tests/support/ are held to the same uses as the
+level they test.
+
+Prints each violation and exits 1 when there is one.
 
 Usage: check_levels.py [SOURCE_DIR]
 """
@@ -16,73 +23,125 @@ import sys
 
 LEVELS = ["base", "core", "report", "app", "views", "widgetkit", "readings", "designer", "printing",
           "window", "program"]
+# Folder kept apart -> the folders of its level it may not include from.
+APART = {"designer/document": ["designer/dialogs", "designer/properties", "designer/editor"]}
 SOURCE_ENDINGS = (".cpp", ".h")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+LEVEL_CALL = re.compile(r"kelmarith_(?:level|executable)\(\s*(\w+)(.*?)\)", re.DOTALL)
+KEYWORDS = {"FOLDERS", "USES", "LIBRARIES", "EXCLUDE", "SOURCES"}
 ADD_LIBRARY = re.compile(r"add_library\(\s*(kelmarith_\w+)")
 LINK_CALL = re.compile(r"target_link_libraries\(\s*(\S+)([^)]*)\)", re.DOTALL)
 LIBRARY_NAME = re.compile(r"\bkelmarith_\w+")
 
 
-def files_of(top, level, endings):
-    for folder, _, names in os.walk(os.path.join(top, level)):
+def files_of(folder, endings):
+    for path, _, names in os.walk(folder):
         for name in sorted(names):
             if name.endswith(endings):
-                yield os.path.join(folder, name)
+                yield os.path.join(path, name)
 
 
-def level_of_headers(top):
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as text:
+        return text.read()
+
+
+def declared_uses(top):
+    """Level -> the set of levels it declares in its kelmarith_level() call."""
+    uses = {}
+    for level in LEVELS:
+        cmake = os.path.join(top, level, "CMakeLists.txt")
+        if not os.path.exists(cmake):
+            continue
+        for name, arguments in LEVEL_CALL.findall(read(cmake)):
+            words = arguments.split()
+            listed, keyword = [], None
+            for word in words:
+                if word in KEYWORDS:
+                    keyword = word
+                elif keyword == "USES":
+                    listed.append(word)
+            # An executable's call names the program, not a level: its uses are its level's.
+            uses[name if name in LEVELS else level] = set(listed)
+        uses.setdefault(level, set())
+    return uses
+
+
+def header_owners(top):
+    """Bare header name -> (level, path relative to top) of the lowest level holding it."""
     owner = {}
-    for rank, level in enumerate(LEVELS):
-        for path in files_of(top, level, (".h",)):
-            owner.setdefault(os.path.basename(path), (rank, path))
+    for level in LEVELS:
+        for path in files_of(os.path.join(top, level), (".h",)):
+            owner.setdefault(os.path.basename(path), (level, os.path.relpath(path, top)))
     return owner
 
 
-def include_violations(top, headers):
+def include_violations(top, uses, owners):
     found = []
-    for rank, level in enumerate(LEVELS):
-        for path in files_of(top, level, SOURCE_ENDINGS):
-            with open(path, encoding="utf-8", errors="replace") as source:
-                text = source.read()
-            for included in INCLUDE.findall(text):
-                known = headers.get(os.path.basename(included))
-                if known and known[0] > rank:
-                    found.append(f"{os.path.relpath(path, top)} ({level}) includes {included} "
-                                 f"of level {LEVELS[known[0]]} ({os.path.relpath(known[1], top)})")
+    checked = [(level, os.path.join(top, level)) for level in LEVELS]
+    checked += [(level, os.path.join(top, "tests", level)) for level in LEVELS]
+    for level, folder in checked:
+        allowed = uses.get(level, set()) | {level}
+        for path in files_of(folder, SOURCE_ENDINGS):
+            relative = os.path.relpath(path, top)
+            for included in INCLUDE.findall(read(path)):
+                known = owners.get(os.path.basename(included))
+                if not known:
+                    continue
+                owner_level, owner_path = known
+                if owner_level not in allowed:
+                    found.append(f"{relative} ({level}) includes {included} of level {owner_level} "
+                                 f"({owner_path}), which {level} does not declare")
+                for apart, forbidden in APART.items():
+                    if relative.startswith(apart + "/") and any(owner_path.startswith(f + "/")
+                                                                for f in forbidden):
+                        found.append(f"{relative} ({apart}) includes {included} ({owner_path})")
     return found
 
 
-def cmake_texts(top, level):
-    for path in files_of(top, level, ("CMakeLists.txt",)):
-        with open(path, encoding="utf-8") as cmake:
-            yield path, cmake.read()
-
-
-def link_violations(top):
-    library_rank = {}
-    for rank, level in enumerate(LEVELS):
-        for _, text in cmake_texts(top, level):
+def link_violations(top, uses):
+    defined_at = {}
+    for level in LEVELS:
+        for path in files_of(os.path.join(top, level), ("CMakeLists.txt",)):
+            text = read(path)
             for library in ADD_LIBRARY.findall(text):
-                library_rank[library] = rank
+                defined_at[library] = level
+            for name, _ in LEVEL_CALL.findall(text):
+                if name in LEVELS:
+                    defined_at[f"kelmarith_{name}"] = level
     found = []
-    for rank, level in enumerate(LEVELS):
-        for path, text in cmake_texts(top, level):
-            for target, arguments in LINK_CALL.findall(text):
+    for level in LEVELS:
+        allowed = uses.get(level, set()) | {level}
+        for path in files_of(os.path.join(top, level), ("CMakeLists.txt",)):
+            for target, arguments in LINK_CALL.findall(read(path)):
                 for linked in LIBRARY_NAME.findall(arguments):
-                    linked_rank = library_rank.get(linked)
-                    if linked_rank is not None and linked_rank > rank:
+                    linked_level = defined_at.get(linked)
+                    if linked_level is not None and linked_level not in allowed:
                         found.append(f"{os.path.relpath(path, top)}: {target} ({level}) links {linked} "
-                                     f"of level {LEVELS[linked_rank]}")
+                                     f"of level {linked_level}, which {level} does not declare")
+    return found
+
+
+def order_violations(uses):
+    found = []
+    for level, used in uses.items():
+        if level not in LEVELS:
+            continue
+        for other in sorted(used):
+            if other not in LEVELS or LEVELS.index(other) >= LEVELS.index(level):
+                found.append(f"{level} declares a use of {other}, which is not a level below it")
     return found
 
 
 def main():
     top = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-    violations = include_violations(top, level_of_headers(top)) + link_violations(top)
+    uses = declared_uses(top)
+    violations = (order_violations(uses) + include_violations(top, uses, header_owners(top))
+                  + link_violations(top, uses))
     for violation in violations:
         print(violation)
     present = [level for level in LEVELS if os.path.isdir(os.path.join(top, level))]
-    print(f"levels: {len(violations)} violation(s) over {', '.join(present)}")
+    print(f"levels: {len(violations)} violation(s) over {', '.join(present)} and their tests")
     return 1 if violations else 0
 
 
