@@ -5,7 +5,7 @@ top="$(cd "$(dirname "$0")" && pwd)"
 "$top/scripts/setup.sh"
 program="${KELMARITH_BUILD_DIR:-$top/build}/bin/kelmarith"
 if [[ ! -x "$program" ]]; then
-  echo "Kelmarith's main window is not part of this build yet; the libraries and tests were built." >&2
-  exit 0
+  echo "The build produced no program ($program is missing); see the build output above." >&2
+  exit 1
 fi
 exec "$program" "$@"
