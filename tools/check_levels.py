@@ -10,8 +10,8 @@ header. The check fails on
 - a declared use of a level above the declaring one (the levels stay an order, lowest first),
 - an include into a folder kept apart within its level (designer/document, the report document
   that the print path uses, includes nothing of the designer's widgets).
-The suites in tests/<level>/ and the support of tests/support/ are held to the same uses as the
-level they test.
+The suites in tests/<level>/ and their support in tests/support/<level>/ may include what their
+level reaches through its uses and theirs, and the support headers count as headers of their level.
 
 Prints each violation and exits 1 when there is one.
 
@@ -71,17 +71,33 @@ def header_owners(top):
     """Bare header name -> (level, path relative to top) of the lowest level holding it."""
     owner = {}
     for level in LEVELS:
-        for path in files_of(os.path.join(top, level), (".h",)):
-            owner.setdefault(os.path.basename(path), (level, os.path.relpath(path, top)))
+        for folder in (os.path.join(top, level), os.path.join(top, "tests", "support", level)):
+            for path in files_of(folder, (".h",)):
+                owner.setdefault(os.path.basename(path), (level, os.path.relpath(path, top)))
     return owner
+
+
+def reach(uses, level):
+    """The levels a level reaches through its uses and theirs."""
+    reached, todo = set(), [level]
+    while todo:
+        for used in uses.get(todo.pop(), set()):
+            if used not in reached:
+                reached.add(used)
+                todo.append(used)
+    return reached
 
 
 def include_violations(top, uses, owners):
     found = []
-    checked = [(level, os.path.join(top, level)) for level in LEVELS]
-    checked += [(level, os.path.join(top, "tests", level)) for level in LEVELS]
-    for level, folder in checked:
-        allowed = uses.get(level, set()) | {level}
+    # A library includes what it declares; a suite and its support whatever its level reaches, as
+    # its support links the support of the levels below.
+    checked = [(level, os.path.join(top, level), uses.get(level, set())) for level in LEVELS]
+    checked += [(level, os.path.join(top, "tests", level), reach(uses, level)) for level in LEVELS]
+    checked += [(level, os.path.join(top, "tests", "support", level), reach(uses, level))
+                for level in LEVELS]
+    for level, folder, declared in checked:
+        allowed = declared | {level}
         for path in files_of(folder, SOURCE_ENDINGS):
             relative = os.path.relpath(path, top)
             for included in INCLUDE.findall(read(path)):
