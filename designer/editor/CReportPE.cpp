@@ -248,7 +248,6 @@ CREPageItem *CReportPE::createFrame(const QPointF &pagePoint, double w, double h
         p.setX(pageSize.width() - w - 1);
     if (pageSize.height() < p.y() + h + 1)
         p.setY(pageSize.height() - h - 1);
-    lastAddPosition = p;
     frame->moveBy(p.x(), p.y());
     page->keepItemInside(frame);
     page->items.append(frame);

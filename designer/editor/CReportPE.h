@@ -51,7 +51,6 @@ public:
     bool editFlag() const { return edit; }
     double zoom() const { return zoomFactor; }
     Mode mode() const { return interaction; }
-    QPointF addPosition() const { return lastAddPosition; }
     const QVector<SelectionFade> &fades() const { return fadeList; }
 
     void newDocument();
@@ -136,7 +135,6 @@ private:
 
     QVector<SelectionFade> fadeList;
     QTimer fadeTimer;
-    QPointF lastAddPosition;
     const double margin = 10.0;
     double zoomFactor = zoomNormal;
     QString imageFolder;

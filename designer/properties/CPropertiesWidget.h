@@ -32,7 +32,6 @@ public:
 
     const QVector<CPWItem *> &currentRows() const { return rows; }
     QTableWidget *tableWidget() const { return table; }
-    CStyleManager *styleManager() const { return style.get(); }
 
 signals:
     void dataChanged();

@@ -23,7 +23,6 @@ public:
     // The picture that follows the pointer while the item is dragged.
     QPixmap dragPicture() const;
     bool isTall() const { return tall; }
-    bool isSettled() const { return settled; }
 
     LayoutField field;
     QPoint target;

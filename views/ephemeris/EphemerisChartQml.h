@@ -96,8 +96,7 @@ public:
     void setDateTimeEnd(const QDateTime &dateTime) override;
     QDateTime displayStartMoment() const { return displayStart; }
     QDateTime displayEndMoment() const { return displayEnd; }
-    // Seconds between two samples and their distance in pixels.
-    int stepSecondsValue() const { return stepSeconds; }
+    // Distance in pixels between two samples.
     int stepPixels() const { return stepPx; }
     QList<QDateTime> moments() const { return dates; }
 
