@@ -74,6 +74,14 @@ public:
     void stopRenewal();
     // The local data's offset from UTC in hours.
     float localUtc() const;
+    // What the last broadcast carried, for a view made after it: the person, the local data (the
+    // chart moment among them) and the active partner. Empty records until init().
+    bool hasData() const { return !dataControl.isNull(); }
+    PersonalData personalData() const { return personal; }
+    PersonalData localData() const { return local; }
+    PersonalData partnerData() const { return partner; }
+    // The present as the civil time of the local data's own zone, carrying that offset.
+    QDateTime presentMoment() const;
 
     // 1 the person, 2 the local data, 3 the enabled active partner lies at latitude and
     // longitude 0 (checked in that order); 0 when none does.
@@ -112,8 +120,6 @@ private:
     // With renewal on, the local data take the chart moment when they differ from it.
     void syncLocalTime();
     void broadcast(TypeUpdate type);
-    // The present as the civil time of the local data's own zone, carrying that offset.
-    QDateTime presentMoment() const;
 
     Clock *clock;
     std::unique_ptr<ClockTimer> renewalTimer;

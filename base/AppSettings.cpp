@@ -198,7 +198,7 @@ void AppSettings::setNatalIsViewTableAngle(QSettings &s, bool v) { writeValue(s,
 bool AppSettings::natalIsViewTableAspect(QSettings &s) { return readValue(s, "NatalChart", "isViewTableAspect", true).toBool(); }
 void AppSettings::setNatalIsViewTableAspect(QSettings &s, bool v) { writeValue(s, "NatalChart", "isViewTableAspect", v); }
 
-QDateTime AppSettings::periodDateAspectGrid(QSettings &s) { return readValue(s, "AspectPeriodTable", "dateAspectGrid", QDateTime::currentDateTime()).toDateTime(); }
+QDateTime AppSettings::periodDateAspectGrid(QSettings &s) { return readValue(s, "AspectPeriodTable", "dateAspectGrid", QDateTime()).toDateTime(); }
 void AppSettings::setPeriodDateAspectGrid(QSettings &s, const QDateTime &v) { writeValue(s, "AspectPeriodTable", "dateAspectGrid", v); }
 QDate AppSettings::periodDateStart(QSettings &s) { return readFixedDate(s, "dateStart", QDate::currentDate()); }
 void AppSettings::setPeriodDateStart(QSettings &s, const QDate &v) { writeValue(s, "AspectPeriodTable", "dateStart", v.toString(dayMonthYear)); }

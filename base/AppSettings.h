@@ -78,6 +78,7 @@ public:
     static void setNatalIsViewTableAspect(QSettings &settings, bool value);
 
     // Group "AspectPeriodTable": the aspects page
+    // Invalid when none is stored: the page then takes the present at the present place.
     static QDateTime periodDateAspectGrid(QSettings &settings);
     static void setPeriodDateAspectGrid(QSettings &settings, const QDateTime &value);
     static QDate periodDateStart(QSettings &settings);

@@ -2,6 +2,7 @@
 
 #include "AtomicIniWriter.h"
 #include "CityDatabase.h"
+#include "CivilMoment.h"
 #include "DamagedFile.h"
 #include "FormatDateTime.h"
 #include "Paths.h"
@@ -87,7 +88,8 @@ void ControlPersonalData::loadData()
         placeInComputerZone(storedLocal);
     personal = persons.first();
     local = usePersonal ? personal : storedLocal;
-    local.setDateTime(QDateTime::currentDateTime());
+    // The present as the present place's clock reads it, not the computer's.
+    local.setDateTime(CivilMoment::of(local, QDateTime::currentDateTimeUtc()));
 
     if (damaged) {
         const QString keptAs = DamagedFile::setAside(userDataPath);

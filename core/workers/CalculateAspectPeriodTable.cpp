@@ -65,17 +65,23 @@ void CalculateAspectPeriodTable::calculate()
     progress = 0.0f;
     shownProgress = -shownStep;
     const PersonalData &natal = typeData == 0 ? personal : partner;
-    // Range and steps at the local offset: a change of summer time inside the range moves no hour.
-    const int offset = CivilFrame::offsetSeconds(local.utcOffset());
-    const QDateTime start = CivilFrame::atOffset(dateStart, offset);
-    const QDateTime end = CivilFrame::atOffset(dateEnd, offset);
+    // An edge without an offset is a wall-clock time at the local record's offset; one with an
+    // offset is an instant, and the start's offset is then the frame. The steps go at that one
+    // offset, so a change of summer time inside the range moves no hour.
+    const bool wallClock = dateStart.timeSpec() == Qt::LocalTime;
+    const int offset = wallClock ? CivilFrame::offsetSeconds(local.utcOffset()) : dateStart.offsetFromUtc();
+    const auto inFrame = [&](const QDateTime &edge) {
+        return wallClock || !edge.isValid() ? CivilFrame::atOffset(edge, offset) : edge.toOffsetFromUtc(offset);
+    };
+    const QDateTime start = inFrame(dateStart);
+    const QDateTime end = inFrame(dateEnd);
 
     // The angles never make a period, so they are not computed at all.
     AstroSettings points = settings;
     points.ascendant = false;
     points.meridian = false;
     calculation->setAstroSettings(points);
-    calculation->setUtc(local.utcOffset());
+    calculation->setUtc(offset / 3600.0f);
     calculation->setDateTime(local.dateTime());
     // One read of the orb preset serves every search of the run.
     const AspectDescriptionCommon definitions;
@@ -147,7 +153,7 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
 {
     const bool transitToNatal = typeTable == 1;
     const int mode = transitToNatal ? 1 : 0;
-    calculation->setUtc(local.utcOffset());
+    calculation->setUtc(start.offsetFromUtc() / 3600.0f);
     for (AspectPeriod &period : periods) {
         if (cancelled)
             return;

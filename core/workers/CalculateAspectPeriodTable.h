@@ -17,8 +17,9 @@ class AspectDescriptionCommon;
 // natal chart (transit to natal). Each period gets a row in the band of its first point, so
 // that overlapping periods of one point never share a row.
 //
-// The range is read at the local record's UTC offset and stepped at that fixed offset, hour by
-// hour; each period found is then widened to the first and last moment its aspect holds.
+// The range is stepped at one fixed offset (the start's, or the local record's for wall-clock
+// edges), hour by hour; each period found is then widened to the first and last moment its
+// aspect holds. Its moments carry that offset.
 // Created on the GUI thread and run on a thread of its own (see CalculateCommon).
 class CalculateAspectPeriodTable : public CalculateCommon
 {

@@ -118,6 +118,8 @@ Item {
             height: parent.height
             style: comboStl
             model: root.typeNames
+            // The grid below follows the type at once, as it follows the data box.
+            onActivated: control.typeTable = index
         }
         ComboBox {
             id: stepBox

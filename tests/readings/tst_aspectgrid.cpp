@@ -5,6 +5,7 @@
 #include "Calculation.h"
 #include "ChartInputs.h"
 #include "EventWait.h"
+#include "FormatDateTime.h"
 #include "GlobalEnums.h"
 #include "GlobalOptions.h"
 #include "ImageProbes.h"
@@ -426,6 +427,44 @@ private slots:
             QCOMPARE(CountingReadings::alive, 1);
         }
         QCOMPARE(CountingReadings::alive, 0);
+    }
+
+    // A new result that takes away the cell held down leaves no hold behind: the next click on a
+    // cell gives its reading again.
+    void cellGoneWhileHeld()
+    {
+        QQuickWindow window;
+        window.resize(600, 600);
+        AspectGrid grid(window.contentItem());
+        grid.setSize({600, 600});
+        compute(grid, GlobalEnums::Personal, withBodies(10));
+        painted(grid, 600, 600);
+        QSignalSpy info(&grid, &AspectGrid::infoAspect);
+        QSignalSpy tooltip(&grid, &AspectGrid::openToolTip);
+        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, cellItems(grid).first()->centre().toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(tooltip.count(), 1, 2000);
+
+        // Other settings: every cell goes, the held one among them, before its release.
+        compute(grid, GlobalEnums::Personal, withBodies(9));
+        painted(grid, 600, 600);
+        QVERIFY(!cellItems(grid).isEmpty());
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, cellItems(grid).first()->centre().toPoint());
+        QCOMPARE(info.count(), 1);
+    }
+
+    // A grid given a moment of its own keeps it through the Mediator's broadcasts, which bring
+    // the place and the people; one that shows the broadcast moment follows it.
+    void givenMomentThroughBroadcasts()
+    {
+        AspectGrid grid;
+        grid.setCurrentDate(QDateTime(QDate(2000, 1, 1), QTime(12, 0)).toString(dateTimeFormat(DateTimeSec)));
+        PersonalData elsewhere = transits;
+        elsewhere.latitudeData = QStringLiteral("10");
+        emit mediator->dataUpdate(person, elsewhere, partner, UpdateAspect);
+        QCOMPARE(grid.currentDate(), QDateTime(QDate(2000, 1, 1), QTime(12, 0)).toString(dateTimeFormat(DateTimeSec)));
+        grid.setIsCurrentDate(true);
+        emit mediator->dataUpdate(person, elsewhere, partner, UpdateAll);
+        QCOMPARE(grid.currentDate(), elsewhere.dateTime().toString(dateTimeFormat(DateTimeSec)));
     }
 
     // A point glyph names its point; a press outside the figure is reported and goes on.

@@ -79,22 +79,27 @@ private slots:
     void cleanup() { TestEnvironment::setComputerZone("UTC"); }
 
     // Every cell of a month, against swetest at 00:00 of each day at the table's offset, while
-    // the computer's own zone changes to or from summer time within the month.
+    // the computer's own zone changes to or from summer time within the month, or skips the
+    // month's first midnight.
     void cellsAgainstSwetest_data()
     {
         QTest::addColumn<QDate>("month");
         QTest::addColumn<float>("utc");
         QTest::addColumn<QString>("firstDay");
-        QTest::newRow("March 2024 at +1") << QDate(2024, 3, 1) << 1.0f << "1 Fri";
-        QTest::newRow("October 2024 at +2") << QDate(2024, 10, 1) << 2.0f << "1 Tue";
-        QTest::newRow("March 2024 at +5:30") << QDate(2024, 3, 1) << 5.5f << "1 Fri";
+        QTest::addColumn<QByteArray>("computerZone");
+        QTest::newRow("March 2024 at +1") << QDate(2024, 3, 1) << 1.0f << "1 Fri" << QByteArray("Europe/Berlin");
+        QTest::newRow("October 2024 at +2") << QDate(2024, 10, 1) << 2.0f << "1 Tue" << QByteArray("Europe/Berlin");
+        QTest::newRow("March 2024 at +5:30") << QDate(2024, 3, 1) << 5.5f << "1 Fri" << QByteArray("Europe/Berlin");
+        QTest::newRow("October 2023 at -3, computer at Asuncion")
+            << QDate(2023, 10, 1) << -3.0f << "1 Sun" << QByteArray("America/Asuncion");
     }
     void cellsAgainstSwetest()
     {
         QFETCH(QDate, month);
         QFETCH(float, utc);
         QFETCH(QString, firstDay);
-        TestEnvironment::setComputerZone("Europe/Berlin");
+        QFETCH(QByteArray, computerZone);
+        TestEnvironment::setComputerZone(computerZone);
         EphemerisTable table(true, true);
         QVERIFY(calculateMonth(table, month, utc));
         QCOMPARE(table.rowCount(), 31);

@@ -129,8 +129,15 @@ void AspectGrid::setCurrentDate(const QString &text)
     }
     if (!date.isValid() || !time.isValid())
         return;
-    local.date = date;
-    local.time = time;
+    givenDate = date;
+    givenTime = time;
+    applyGivenMoment();
+}
+
+void AspectGrid::applyGivenMoment()
+{
+    local.date = givenDate;
+    local.time = givenTime;
     // The record reads a time that a change to summer time skips at the offset before the
     // change; it keeps the wall-clock time of that moment, the same time past the gap.
     const QDateTime moment = local.dateTime();
@@ -156,6 +163,17 @@ void AspectGrid::clearGrid()
     cells.clear();
     planets.clear();
     aspectList.clear();
+    forgetPressIfGone();
+}
+
+void AspectGrid::forgetPressIfGone()
+{
+    // A cell deleted while pressed never sees its release: a hold left standing would swallow
+    // the next click on any cell, a hold timer left running would name a cell no longer shown.
+    if (cells.contains(aspectKey(pressedAspect)))
+        return;
+    holdTimer->stop();
+    held = false;
 }
 
 void AspectGrid::deleteHeads()
@@ -174,6 +192,10 @@ void AspectGrid::updateData(PersonalData pers, PersonalData localData, PersonalD
     personal = pers;
     local = localData;
     partner = partnerData;
+    // A grid given a moment of its own (the aspects page's) keeps it: a broadcast brings the
+    // place, zone and people, not the moment it shows.
+    if (!m_isCurrentDate && givenDate.isValid())
+        applyGivenMoment();
     startCalculate();
 }
 
@@ -211,6 +233,7 @@ void AspectGrid::result(QList<Planet> points, QList<Aspect> aspects, quint64 req
     for (const Aspect &aspect : aspects)
         keys.insert(aspectKey(aspect));
     deleteStaleItems(cells, keys);
+    forgetPressIfGone();
     update();
     emit calcFinish();
 }

@@ -60,12 +60,14 @@ public:
     QString currentDate() const;
     // A moment in the user's date format with seconds becomes the local record's, read in its
     // zone (a time skipped by a change to summer time is the same time past the gap); anything
-    // else is ignored. Nothing is recomputed.
+    // else is ignored. Nothing is recomputed. Unless isCurrentDate is set, the grid keeps that
+    // moment through the Mediator's broadcasts.
     void setCurrentDate(const QString &text);
     GlobalEnums::TypeNatal typePlanetPosition() const { return GlobalEnums::TypeNatal(m_typePlanetPosition); }
     // A new type empties the grid until the next result.
     void setTypePlanetPosition(GlobalEnums::TypeNatal type);
     void setTypePlanetPosition(int type) { setTypePlanetPosition(GlobalEnums::TypeNatal(type)); }
+    // The grid shows the moment each broadcast carries rather than the one it was given.
     bool isCurrentDate() const { return m_isCurrentDate; }
     void setIsCurrentDate(bool value) { m_isCurrentDate = value; }
     bool isCustom() const { return m_isCustom; }
@@ -133,7 +135,11 @@ private:
     };
 
     void setUp();
+    // The wall-clock moment given by setCurrentDate() as the local record's, read in its zone.
+    void applyGivenMoment();
     void clearGrid();
+    // Ends a press whose cell a new result or a cleared grid took away.
+    void forgetPressIfGone();
     void deleteHeads();
     void fillPlaceholders();
     void paintTriangle(QPainter *painter, float c, double x0, double y0, QList<Placement> &placed);
@@ -169,6 +175,9 @@ private:
     QPointF pressedPosition;
     Aspect pressedAspect;
     bool held = false;
+    // The moment last given by setCurrentDate(); invalid until then.
+    QDate givenDate;
+    QTime givenTime;
     // A report's preview without data shows placeholder heads; asked for data it never does.
     bool placeholders = false;
     // Requests run side by side; a result older than the one shown must not replace it.

@@ -4,6 +4,7 @@
 #include "AspectPeriodItem.h"
 #include "AspectReadings.h"
 #include "CalculateAspectPeriodTable.h"
+#include "CivilMoment.h"
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
 #include "Mediator.h"
@@ -120,11 +121,25 @@ int AspectPeriodTable::bandRows(int id) const
     return m_maxLinePosition.value(id, 0) + 1;
 }
 
+QDateTime AspectPeriodTable::midnightOf(const QDate &day) const
+{
+    PersonalData record = local;
+    record.date = day;
+    record.time = QTime(0, 0);
+    return record.dateTime();
+}
+
 bool AspectPeriodTable::calculate()
 {
     const AstroSettings settings = settingsInUse();
     const QList<int> ids = settings.planetIds(false);
     if (!m_dateStart.isValid() || !m_dateEnd.isValid() || m_dateEnd < m_dateStart)
+        return false;
+    // A range whose edges the local record cannot read (an offset that is no offset) is refused
+    // like any other wrong choice, never searched into an empty table.
+    const QDateTime start = midnightOf(m_dateStart);
+    const QDateTime end = midnightOf(m_dateEnd.addDays(1));
+    if (!start.isValid() || !end.isValid())
         return false;
     if ((!settings.majorAspects && !settings.minorAspects) || ids.isEmpty())
         return false;
@@ -142,8 +157,7 @@ bool AspectPeriodTable::calculate()
     worker->setPartnerData(partner);
     worker->setAstroSettings(settings);
     emit startCalculate();
-    worker->setParameters(QDateTime(m_dateStart, QTime(0, 0)), QDateTime(m_dateEnd.addDays(1), QTime(0, 0)),
-                          m_step, m_typeTable, m_typeData);
+    worker->setParameters(start, end, m_step, m_typeTable, m_typeData);
     newestRequest = runner->start();
 
     m_planets = ids;
@@ -159,6 +173,14 @@ void AspectPeriodTable::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> max
     if (request != newestRequest)
         return;
     clearItems();
+    // The worker's moments share the range start's offset; each is shown as the local clock
+    // reads it at its own instant.
+    for (AspectPeriod &period : asp) {
+        if (period.begin.isValid())
+            period.begin = CivilMoment::of(local, period.begin.toUTC());
+        if (period.end.isValid())
+            period.end = CivilMoment::of(local, period.end.toUTC());
+    }
     periods = asp;
     m_maxLinePosition = maxLinePosition;
     emit stopCalculate();

@@ -25,9 +25,10 @@ class Mediator;
 // period during which an aspect holds, over a grid of one column per day and one band of rows
 // per chart point (a band is one row deeper than the rows its periods take, and its bars sit
 // half a row down). The period search runs on a worker thread when the page calls calculate();
-// a new broadcast of the person's data is only kept until then. Bars are placed in wall-clock
-// days of the worker's frame (the local record's offset), so a change of summer time inside the
-// range moves no bar. Only the newest request's result is shown: a new request, or the table's
+// a new broadcast of the person's data is only kept until then. The range runs from the first
+// day's midnight to the midnight after the last as the local record's clock reads them, and every
+// begin and end is shown and placed as that clock reads it at its own instant, whatever offset
+// the chart moment has. Only the newest request's result is shown: a new request, or the table's
 // end, cancels the search still running for an older one.
 //
 // On screen the bars are child items, made and placed on the GUI thread when the item is
@@ -181,4 +182,6 @@ protected:
 
 private:
     void clearItems();
+    // Midnight of a day at the local record's offset of that day; invalid when it has none.
+    QDateTime midnightOf(const QDate &day) const;
 };

@@ -50,7 +50,8 @@ ControlWidgetAspect::ControlWidgetAspect(QObject *parent)
     m_dateEnd = AppSettings::periodDateEnd(*settings);
     AppSettings::setPeriodDateEnd(*settings, m_dateEnd);
     const QDateTime stored = AppSettings::periodDateAspectGrid(*settings);
-    const QDateTime moment = stored.isValid() ? stored : QDateTime::currentDateTime();
+    // Without a stored one, the present as the clock of the present place reads it.
+    const QDateTime moment = stored.isValid() ? stored : mediator->presentMoment();
     applyDateAspectGrid(wallClock(moment.date(), moment.time()));
 
     connect(mediator, &Mediator::dataUpdate, this, &ControlWidgetAspect::updateData);

@@ -35,15 +35,21 @@ EphemerisChartQml::EphemerisChartQml(QQuickItem *parent)
     frameColor = QColor(QStringLiteral("#7F7F7F"));
     backgroundColor = QColor(QStringLiteral("#202020"));
     m_utc = mediator->localUtc();
-    const QDateTime today = atGraphOffset(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    // Today's midnight at the present place, read at the graph's offset: no computer zone (one
+    // that skips that midnight among them) takes part.
+    const QDateTime today = atGraphOffset(QDateTime(mediator->presentMoment().date(), QTime(0, 0), Qt::UTC));
     firstDate = lastDate = displayStart = displayEnd = today;
     m_dateTimeStart = m_dateTimeEnd = today.toString(dateFormat());
     timer->setSingleShot(true);
     connect(this, &EphemerisChartQml::startTimer, timer, static_cast<void (QTimer::*)(int)>(&QTimer::start));
     connect(timer, &QTimer::timeout, this, [this] { restartFill(); });
-    // Listening from the start, the graph takes the start-up broadcast like every other view;
-    // asking the Mediator for a broadcast of its own would make every view compute again.
+    // Listening from the start, the graph takes every later broadcast; made after the start-up
+    // broadcast (the page is made when first shown) it starts from what that one carried, and its
+    // first width starts the fill. Asking the Mediator for a broadcast of its own would make every
+    // view compute again.
     connect(mediator, &Mediator::dataUpdate, this, &EphemerisChartQml::updateData);
+    if (mediator->hasData())
+        updateData(mediator->personalData(), mediator->localData(), mediator->partnerData(), UpdateAll);
     connect(mediator, &Mediator::sizeChanged, this, &EphemerisChartQml::repaint);
     setAntialiasing(true);
     setPerformanceHint(QQuickPaintedItem::FastFBOResizing);

@@ -24,7 +24,7 @@ EphemerisTable::EphemerisTable(QQuickItem *parent)
       isPrint(false)
 {
     qRegisterMetaType<QList<QDateTime>>("QList<QDateTime>");
-    const QDate today = QDate::currentDate();
+    const QDate today = mediator->presentMoment().date();
     m_year = today.year();
     m_month = today.month();
     m_utc = mediator->localUtc();
@@ -80,6 +80,15 @@ void EphemerisTable::setUtc(float value)
     emit utcChanged();
 }
 
+void EphemerisTable::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    // The page is made when first shown, after the start-up broadcast: the table starts from what
+    // that broadcast carried instead of waiting for the next data change.
+    if (!isPrint && mediator->hasData())
+        updateData(mediator->personalData(), mediator->localData(), mediator->partnerData(), UpdateAll);
+}
+
 void EphemerisTable::updateData(PersonalData pers, PersonalData localData, PersonalData, TypeUpdate type)
 {
     if (type != UpdateAll)
@@ -99,7 +108,9 @@ void EphemerisTable::startCalculate()
     worker->setLocalData(local);
     worker->setAstroSettings(settings);
     const QDate first(m_year, m_month, 1);
-    worker->setParameters(QDateTime(first, QTime(0, 0)), 1, first.daysInMonth(), m_utc);
+    // A zone-free midnight: the worker reads it at the table's offset, and no computer zone that
+    // skips that midnight can make it invalid.
+    worker->setParameters(QDateTime(first, QTime(0, 0), Qt::UTC), 1, first.daysInMonth(), m_utc);
     newestRequest = runner->start();
 }
 
@@ -117,7 +128,8 @@ void EphemerisTable::result(QList<EphemerisList> listEph, QList<QDateTime> dateE
 
 void EphemerisTable::currentDate()
 {
-    const QDate today = QDate::currentDate();
+    // Today at the present place, whatever the computer's own zone says.
+    const QDate today = mediator->presentMoment().date();
     setYear(today.year());
     setMonth(today.month());
     startCalculate();
@@ -156,7 +168,7 @@ void EphemerisTable::setResultData(const QList<EphemerisList> &list, const QList
 
 void EphemerisTable::fillSampleData()
 {
-    const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
+    const QDateTime midnight(QDate::currentDate(), QTime(0, 0), Qt::UTC);
     for (int day = 1; day <= sampleRows; ++day)
         rows.append(midnight.addDays(day));
     for (int id : Planets::listPlanets()) {

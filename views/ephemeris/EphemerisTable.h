@@ -17,10 +17,10 @@ class Mediator;
 // chosen UTC offset. The rows' midnights are civil times at that offset, never in the computer's
 // own zone, so a summer-time change moves no row.
 //
-// On screen it follows the Mediator's full updates and the page's year, month and offset; in a
-// report it is built off-screen, sized, filled and painted onto the report's painter. Each
-// calculation runs on its own worker thread; only the newest request's result is shown. GUI
-// thread only.
+// On screen it starts from the Mediator's present records and settings and follows its full
+// updates and the page's year, month and offset; in a report it is built off-screen, sized,
+// filled and painted onto the report's painter. Each calculation runs on its own worker thread;
+// only the newest request's result is shown. GUI thread only.
 class EphemerisTable : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -68,6 +68,9 @@ public:
     float cellHeight() const { return cellH; }
 
     void paint(QPainter *painter) override;
+
+protected:
+    void componentComplete() override;
 
 signals:
     void contentWidthChanged();
