@@ -78,7 +78,8 @@ public:
     void updateCornerBox();
 
 signals:
-    void itemDropped(QPoint pos);
+    // A field-tree entry dropped at a viewport position, with the keys held at the drop.
+    void itemDropped(QPoint pos, Qt::KeyboardModifiers modifiers);
     void selectionChanged();
 
 public slots:
@@ -143,6 +144,8 @@ private:
     QLabel *cornerBox;
     QImage cornerBoxPicture;
     QImage cornerLinePicture;
+    bool cornerBoxShown = false;
+    bool cornerBoxFull = false;
 
     // The drag.
     CREPageItem *activeItem = nullptr;
@@ -154,4 +157,6 @@ private:
     QRectF startRect;
     int handleIndex = 0;
     QPointF lastPointer;
+    QPoint pressPosition; // viewport pixels
+    bool pointerMoved = false;
 };

@@ -87,6 +87,7 @@ void CReportPE::startDrag(Mode newMode, const QPointF &p, int handle)
     pressPoint = p;
     startRect = activeItem->boundingRect();
     handleIndex = handle;
+    pointerMoved = false;
 }
 
 void CReportPE::mousePressEvent(QMouseEvent *event)
@@ -102,6 +103,7 @@ void CReportPE::press(QMouseEvent *event)
     }
     const QPointF p = toPage(event->pos());
     lastPointer = p;
+    pressPosition = event->pos();
     ReportPage *page = doc->currentPage;
     if (!page || !(event->buttons() & Qt::LeftButton)) {
         viewport()->update();
@@ -111,7 +113,6 @@ void CReportPE::press(QMouseEvent *event)
     page->frameItems(previous, false);
     if (!previous.isEmpty()) {
         activeItem = previous.first();
-        emit selectionChanged();
         const int handle = handleAt(activeHandles(), p);
         if (handle == moveHandle)
             startDrag(Move, p, 0);
@@ -125,7 +126,6 @@ void CReportPE::press(QMouseEvent *event)
         QList<CREPageItem *> under;
         if (page->itemsAt(p, under))
             under.first()->selected = true;
-        emit selectionChanged();
         QList<CREPageItem *> now;
         page->frameItems(now, false);
         CREPageItem *chosen = now.isEmpty() ? nullptr : now.first();
@@ -141,6 +141,8 @@ void CReportPE::press(QMouseEvent *event)
                 startDrag(chosen->hideFieldIcons ? Move : PanContent, p, 0);
         }
     }
+    // Told once per press: the item grid is built anew for it.
+    emit selectionChanged();
     viewport()->update();
 }
 
@@ -168,6 +170,17 @@ void CReportPE::trackMouse(QMouseEvent *event, bool finishing)
     // A drag whose frame has gone (a file read or a deletion meanwhile) simply ends.
     if (interaction != Idle && (!activeItem || !doc->currentPage || !doc->currentPage->items.contains(activeItem)))
         interaction = Idle;
+    // A press released where it was is a click: it selects, it moves nothing (not even a snap
+    // to the grid).
+    if (interaction != Idle && !pointerMoved) {
+        // Leaving the page before any motion also ends a drag that never began.
+        if (!event || event->pos() == pressPosition) {
+            if (finishing)
+                interaction = Idle;
+            return;
+        }
+        pointerMoved = true;
+    }
     switch (interaction) {
     case Idle: hover(p); break;
     case PanContent: panStep(p); break;
@@ -328,5 +341,5 @@ void CReportPE::dropEvent(QDropEvent *event)
     // Always a copy: a drop taken as a move would remove the entry from the field tree.
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    emit itemDropped(event->pos());
+    emit itemDropped(event->pos(), event->keyboardModifiers());
 }

@@ -335,12 +335,13 @@ void TestPageEditor::clickSelectsTopmostAndFades()
     release(QPointF(200, 200));
     QTRY_VERIFY(editor->fades().isEmpty()); // five paints 30 ms apart
 
-    // A press on empty paper clears the selection, signals twice, and fades the frame out.
+    // A press on empty paper clears the selection, signals once (the item grid is built once
+    // per press), and fades the frame out.
     changed.clear();
     press(QPointF(700, 1000));
     release(QPointF(700, 1000));
     QVERIFY(!upper->selected);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(editor->fades().size(), 1);
     QVERIFY(!editor->fades().first().appearing);
     QTRY_VERIFY(editor->fades().isEmpty());
