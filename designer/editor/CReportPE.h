@@ -159,4 +159,5 @@ private:
     QPointF lastPointer;
     QPoint pressPosition; // viewport pixels
     bool pointerMoved = false;
+    int acceptedTurn = 0; // degrees of the last rotation step that fitted the page
 };

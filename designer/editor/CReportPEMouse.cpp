@@ -88,6 +88,7 @@ void CReportPE::startDrag(Mode newMode, const QPointF &p, int handle)
     startRect = activeItem->boundingRect();
     handleIndex = handle;
     pointerMoved = false;
+    acceptedTurn = 0;
 }
 
 void CReportPE::mousePressEvent(QMouseEvent *event)
@@ -235,6 +236,12 @@ void CReportPE::moveStep(const QPointF &p)
 
 void CReportPE::rotateStep(const QPointF &p, bool finishing)
 {
+    // The turn of the last step that kept the frame on the page.
+    const QTransform keptTransform = activeItem->transform;
+    const QPainterPath keptOutline = activeItem->path();
+    const double keptAngle = activeItem->angle;
+    const QTransform keptContent = activeItem->content ? activeItem->content->transform : QTransform();
+
     const QPointF c = startRect.center();
     const int a = angleBetweenRays(c, pressPoint, p);
     activeItem->transform = startTransform;
@@ -250,6 +257,35 @@ void CReportPE::rotateStep(const QPointF &p, bool finishing)
         turn.translate(-centre.x(), -centre.y());
         activeItem->content->transform = turn;
     }
+
+    // The turned outline stays on the page, as moves and resizes do: pushed back inside, or,
+    // when it no longer fits at this angle, the step is not taken.
+    const QRectF turned = activeItem->boundingRect();
+    const QSizeF page = doc->currentPage->size();
+    if (turned.width() > page.width() || turned.height() > page.height()) {
+        activeItem->transform = keptTransform;
+        activeItem->setPath(keptOutline);
+        activeItem->angle = keptAngle;
+        if (activeItem->content)
+            activeItem->content->transform = keptContent;
+        if (finishing) {
+            // The angle of the kept outline is stored, as rotate() stores it.
+            double kept = startAngle - acceptedTurn;
+            if (kept < 0)
+                kept += 360;
+            if (kept > 360)
+                kept -= 360;
+            activeItem->angle = kept;
+            if (activeItem->content)
+                activeItem->content->angle = kept;
+        }
+        return;
+    }
+    acceptedTurn = a;
+    const double dx = qMax(0.0, -turned.left()) - qMax(0.0, turned.right() - page.width());
+    const double dy = qMax(0.0, -turned.top()) - qMax(0.0, turned.bottom() - page.height());
+    if (dx != 0 || dy != 0)
+        activeItem->translateTransform(dx, dy);
 }
 
 void CReportPE::resizeStep(const QPointF &pointer)
