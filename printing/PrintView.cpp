@@ -17,7 +17,6 @@
 #include "ReportFolder.h"
 #include "ReportPdf.h"
 
-#include <QDataStream>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -315,21 +314,21 @@ void PrintView::editLayout(const QString &name)
     if (isBusy())
         return;
     const QString path = layouts.value(name);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return;
     bool saved = false;
     {
         BusyScope busy(this);
-        ensureChartData();
+        // The designer starts from the application's data; the file adds the report's own.
+        ReportChartData designerData(mediator->chartData());
         CStyleManager style{QString()};
-        CReportCreatorWin window(data.get(), &style, 1);
-        window.creator()->setCurrentFile(path);
-        window.move(mediator->windowGeometry().topLeft());
-        QDataStream in(&file);
-        window.creator()->pageEditor()->load(in);
-        window.creator()->refresh();
-        file.close();
+        CReportCreatorWin window(&designerData, &style, 1);
+        QString reason;
+        if (!window.creator()->openFile(path, &reason)) {
+            showError(reason);
+            return;
+        }
+        window.creator()->placeOver(mediator->windowGeometry());
         window.exec();
         saved = window.creator()->isSaved();
     }
@@ -347,12 +346,13 @@ void PrintView::newLayout()
         return;
     {
         BusyScope busy(this);
-        ensureChartData();
+        // A new report starts from the application's data, never from a layout read before.
+        ReportChartData designerData(mediator->chartData());
         CStyleManager style{QString()};
-        CReportCreatorWin window(data.get(), &style, 1);
-        const QPoint corner = mediator->windowGeometry().topLeft();
-        window.move(corner);
+        CReportCreatorWin window(&designerData, &style, 1);
+        window.creator()->placeOver(mediator->windowGeometry());
         window.creator()->refresh();
+        const QPoint corner = window.pos();
         window.creator()->OnProperties(corner.x(), corner.y(), true);
         if (window.creator()->pageDialogResult() == 0)
             window.exec();

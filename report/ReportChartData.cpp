@@ -57,6 +57,12 @@ QDateTime ReportChartData::dateTime() const
     return custom ? m_customDateTime : m_appDateTime;
 }
 
+QDateTime ReportChartData::shownDateTime() const
+{
+    const QDateTime own = dateTime();
+    return own.isValid() ? own : m_appDateTime;
+}
+
 QDateTime ReportChartData::returnMoment(int entryNumber) const
 {
     if (entryNumber > 0 && entryNumber <= returnDates.size())

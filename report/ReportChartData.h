@@ -59,6 +59,9 @@ public:
     AstroSettings astroSettings() const;
     QDateTime dateTime() const;
     bool isCustom() const { return custom; }
+    // The moment the designer shows for the report: dateTime(), or the application's moment
+    // while the report uses its own data but has no moment of its own yet.
+    QDateTime shownDateTime() const;
     // The moment a chart item shows for its "Planetary Returns" choice: entry number n (1 the
     // first) of the return dates, or the report's date-time for 0 and for a number the list
     // does not reach (an entry removed after the item chose it).

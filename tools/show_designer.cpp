@@ -3,7 +3,8 @@
 //   show_designer <file.png> [zoom steps out] [properties | maximized]
 // With "properties" the picture is of the page properties dialog opened from the toolbar; with
 // "maximized" the window fills the screen. The first chart is selected, its rows in the item grid.
-// SHOW_DESIGNER_WAIT (ms, default 1500) is the wait before the picture; meanwhile the screen
+// With SHOW_DESIGNER_LAYOUT naming a layout file, that layout is opened instead (its first item
+// selected). SHOW_DESIGNER_WAIT (ms, default 1500) is the wait before the picture; meanwhile the screen
 // positions of the tree's "Chart" entry and of an empty part of the page are printed, so that a
 // real drag can be tried (XTest), and the number of items on the page is printed at the end.
 // For looking at the designer (run it on a virtual X display, e.g. with QT_SCALE_FACTOR=1.5);
@@ -30,6 +31,33 @@ void dropLeaf(CReportCreator *creator, QTreeWidgetItem *leaf, const QPointF &pag
 {
     creator->fieldsList->setCurrentItem(leaf);
     creator->OnAddField(creator->pageEditor()->viewTransform().map(pagePoint).toPoint());
+}
+
+// Nine chart objects in a three-by-three block, each made smaller to fit, the data fields, a
+// text, a bar code and a picture; the first chart selected.
+void fillEveryItem(CReportCreator *creator)
+{
+    CReportPE *editor = creator->pageEditor();
+    int placed = 0;
+    for (QTreeWidgetItem *leaf : qAsConst(creator->fieldItems)) {
+        const int id = leaf->data(0, Qt::UserRole).toInt();
+        if (id == 1) {
+            const QPointF at(15 + (placed % 3) * 275, 15 + (placed / 3) * 275);
+            dropLeaf(creator, leaf, at);
+            CREPageItem *frame = editor->currentPage()->items.last();
+            frame->applyRect(QRectF(at, QSizeF(265, 265)), true);
+            ++placed;
+        } else if (id >= 1000 && id < 2000) {
+            dropLeaf(creator, leaf, QPointF(15, 850 + (id - 1000) * 28));
+        } else if (id == 2000 || id == 2002) {
+            dropLeaf(creator, leaf, QPointF(300, 850 + (id - 2000) * 40));
+        }
+    }
+    QImage picture(240, 160, QImage::Format_ARGB32);
+    picture.fill(QColor(70, 120, 180));
+    editor->addImageItem(&picture, editor->viewTransform().map(QPointF(560, 850)).toPoint());
+    editor->currentPage()->items.first()->selected = true;
+    creator->OnPageSelectionChanged();
 }
 } // namespace
 
@@ -60,27 +88,20 @@ int main(int argc, char *argv[])
     window.show();
     QApplication::processEvents();
 
-    // Nine chart objects in a three-by-three block, each made smaller to fit.
-    int placed = 0;
-    for (QTreeWidgetItem *leaf : qAsConst(creator->fieldItems)) {
-        const int id = leaf->data(0, Qt::UserRole).toInt();
-        if (id == 1) {
-            const QPointF at(15 + (placed % 3) * 275, 15 + (placed / 3) * 275);
-            dropLeaf(creator, leaf, at);
-            CREPageItem *frame = editor->currentPage()->items.last();
-            frame->applyRect(QRectF(at, QSizeF(265, 265)), true);
-            ++placed;
-        } else if (id >= 1000 && id < 2000) {
-            dropLeaf(creator, leaf, QPointF(15, 850 + (id - 1000) * 28));
-        } else if (id == 2000 || id == 2002) {
-            dropLeaf(creator, leaf, QPointF(300, 850 + (id - 2000) * 40));
+    const QString layout = qEnvironmentVariable("SHOW_DESIGNER_LAYOUT");
+    if (!layout.isEmpty()) {
+        QString reason;
+        if (!creator->openFile(layout, &reason)) {
+            std::fprintf(stderr, "%s\n", qPrintable(reason));
+            return 1;
+        }
+        if (!editor->currentPage()->items.isEmpty()) {
+            editor->currentPage()->items.first()->selected = true;
+            creator->OnPageSelectionChanged();
         }
     }
-    QImage picture(240, 160, QImage::Format_ARGB32);
-    picture.fill(QColor(70, 120, 180));
-    editor->addImageItem(&picture, editor->viewTransform().map(QPointF(560, 850)).toPoint());
-    editor->currentPage()->items.first()->selected = true;
-    creator->OnPageSelectionChanged();
+    if (layout.isEmpty())
+        fillEveryItem(creator);
     for (int i = 0; i < stepsOut; ++i)
         editor->OnZoomOut();
 

@@ -89,6 +89,16 @@ struct CoordinateFields
 
 namespace {
 
+// The time for what the box shows (whole seconds): the record's own, with its fraction of a
+// second, when the box still shows it, else the typed time without any hidden fraction.
+QTime typedTime(const QTime &typed, const QTime &shown)
+{
+    const QTime whole(typed.hour(), typed.minute(), typed.second());
+    if (shown.isValid() && QTime(shown.hour(), shown.minute(), shown.second()) == whole)
+        return shown;
+    return whole;
+}
+
 // The offset stored for what the boxes show: the record's own when the user left the boxes as
 // they were shown, else the boxes' one, which is then the record's typed offset.
 void takeOffset(PersonalData &target, const PersonalData &shown, float boxesShown, const UtcWidget *boxes)
@@ -362,7 +372,7 @@ void PersonalEditDialog::clickBtnOk()
         return;
     editedRecord.name = pLEditName->text();
     editedRecord.date = pDateEdit->date();
-    editedRecord.time = pTimeEdit->time();
+    editedRecord.time = typedTime(pTimeEdit->time(), shownRecord.time);
     birthPlace().take(editedRecord);
     takeOffset(editedRecord, shownRecord, boxesOffset, utc);
     if (!partnerMode) {

@@ -57,11 +57,12 @@ ReturnPlanetDialog::ReturnPlanetDialog(ReportChartData *data, CStyleManager *sty
     returns = chartData->returnDates;
     // The report's own records: the navigator searches for them only.
     navigator->setData(chartData->personalData(), chartData->localData(), chartData->partnerData(),
-                       chartData->dateTime());
+                       chartData->shownDateTime());
     // The near date is shown and read as the report's civil time, never the computer's.
-    const QDateTime reportMoment = chartData->dateTime();
+    const QDateTime reportMoment = chartData->shownDateTime();
     nearDateOffset = reportMoment.isValid() ? reportMoment.offsetFromUtc() : 0;
     pDtEditNearDate->setTimeSpec(Qt::UTC);
+    pDtEditNearDate->setDisplayFormat(dateFormat() + QStringLiteral(" hh:mm:ss"));
     if (reportMoment.isValid())
         pDtEditNearDate->setDateTime(QDateTime(reportMoment.date(), reportMoment.time(), Qt::UTC));
     connect(navigator.get(), &ReturnDatePlanets::returnDatesChanged, this, &ReturnPlanetDialog::changedReturnDates);

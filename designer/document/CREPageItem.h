@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPainterPath>
+#include <QPicture>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -127,6 +128,9 @@ private:
 
     // --- chart items (content types 11 to 19), chosen by the key ---
     void paintChartItem(QPainter *painter);
+    void paintChartView(QPainter *painter);
+    // Everything a designer sample depends on.
+    QByteArray sampleLook() const;
     void paintNatalChart(QPainter *painter);
     void paintAspectGrid(QPainter *painter);
     void paintEphemerisTable(QPainter *painter);
@@ -144,4 +148,7 @@ private:
     QDateTime chartMoment() const;
 
     QPainterPath outline; // item coordinates: a rectangle from (0, 0); frames carry their turn
+    // Designer only: the chart's sample as last painted and the look it was painted for.
+    QPicture sample;
+    QByteArray sampleKey;
 };

@@ -22,6 +22,7 @@
 #include "TableMoonInfo.h"
 #include "TablePlanetInfoFull.h"
 
+#include <QDataStream>
 #include <QPainter>
 
 #include <cmath>
@@ -102,6 +103,44 @@ void CREPageItem::paintChartItem(QPainter *painter)
         paintNoData(painter);
         return;
     }
+    if (!designMode) {
+        paintChartView(painter);
+        return;
+    }
+    // The designer paints the page on every selection, fade step and drag step; building a
+    // view for its sample each time would stall the window. The sample is recorded once per
+    // look and replayed.
+    const QByteArray look = sampleLook();
+    if (look != sampleKey) {
+        sample = QPicture();
+        QPainter recorder(&sample);
+        paintChartView(&recorder);
+        recorder.end();
+        sampleKey = look;
+    }
+    // A recording replays at the target's resolution over its own; this undoes that scaling.
+    const QPaintDevice *device = painter->device();
+    painter->save();
+    painter->scale(double(sample.logicalDpiX()) / device->logicalDpiX(),
+                   double(sample.logicalDpiY()) / device->logicalDpiY());
+    sample.play(painter);
+    painter->restore();
+}
+
+QByteArray CREPageItem::sampleLook() const
+{
+    QByteArray look;
+    QDataStream stream(&look, QIODevice::WriteOnly);
+    stream << key << qint32(type) << size << intProperties << dateProperties << dateTimeProperties
+           << pointsProperties << paintColor << double(utcOffset);
+    // The aspect-period sample shows the aspects of the chart settings.
+    if (chartData)
+        look += ChartItemCacheKey(type).add(chartData->astroSettings()).bytes();
+    return look;
+}
+
+void CREPageItem::paintChartView(QPainter *painter)
+{
     // The key chooses the painter, not the type number inside the range.
     if (key == QLatin1String("Chart"))
         paintNatalChart(painter);

@@ -21,15 +21,17 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
-#include <QDesktopWidget>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -40,6 +42,7 @@
 namespace {
 constexpr double unitsPerInch = 101.6; // page units are quarter millimetres
 const QString reportExtension = QStringLiteral(".qkl");
+constexpr int globalRowCount = 6;
 
 QPushButton *toolButton(QWidget *parent, const char *name)
 {
@@ -82,9 +85,7 @@ CReportCreator::CReportCreator(ReportChartData *chartData, CStyleManager *style,
 
     host->setWindowTitle(QStringLiteral("Graphics Charts Creator"));
     host->setMinimumSize(800, 500);
-    host->resize(1000, 640);
-    resize(1000, 640);
-    placeHost();
+    placeOver(QRect());
     style->applyStyleSheet(l1, StyleLabel);
     style->applyStyleSheet(l2, StyleLabel);
     style->applyStyleSheet(l3, StyleLabel);
@@ -94,6 +95,7 @@ CReportCreator::CReportCreator(ReportChartData *chartData, CStyleManager *style,
     connect(globalPropList, &CPropertiesWidget::dataChanged, this, &CReportCreator::OnGlobalPropertyChanged);
     enableToolButtons();
     fillGlobalProperties();
+    fitSidePanel();
 }
 
 CReportCreator::~CReportCreator()
@@ -234,14 +236,34 @@ void CReportCreator::setupToolButtons()
     connect(m_pMoveToBack, &QPushButton::clicked, editor, &CReportPE::moveToBackSelItems);
 }
 
-void CReportCreator::placeHost()
+void CReportCreator::placeOver(const QRect &opener)
 {
-    QWidget *parent = host->parentWidget();
-    const QRect area = parent ? parent->geometry() : QApplication::desktop()->geometry();
-    const int x = qMax(0, (parent ? area.x() : 0) + (area.width() - width()) / 2);
-    const int y = qMax(0, (parent ? area.y() : 0) + (area.height() - height()) / 2);
-    host->move(x, y);
+    QScreen *screen = opener.isEmpty() ? nullptr : QGuiApplication::screenAt(opener.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    // Room for the page at 100 % beside the field tree and both grids, never more than the screen.
+    const QSize wanted(qMax(1000, area.width() * 9 / 10), qMax(640, area.height() * 9 / 10));
+    const QSize size = wanted.boundedTo(area.size()).expandedTo(host->minimumSize());
+    host->resize(size);
+    resize(size);
+    host->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
     fitWidgetToScreen(host);
+    fitSidePanel();
+}
+
+void CReportCreator::fitSidePanel()
+{
+    // The global grid shows all its rows; the item grid gets more of the rest than the field
+    // tree, whose groups open only on demand.
+    globalPropList->setMinimumHeight(globalPropList->heightForRows(globalRowCount));
+    if (auto *column = qobject_cast<QBoxLayout *>(propList->parentWidget()->layout())) {
+        column->setStretchFactor(fieldsList, 2);
+        column->setStretchFactor(propList, 3);
+    }
+    // The side panel wide enough for the grids' captions and editors.
+    const int side = qBound(360, width() / 4, 520);
+    m_pSplitter->setSizes({qMax(1, width() - side), side});
 }
 
 void CReportCreator::refresh()
@@ -274,6 +296,8 @@ void CReportCreator::OnGlobalPropertyChanged()
         for (CREPageItem *frame : qAsConst(page->items))
             frame->chartData = data;
     }
+    // The item grid's return moments follow the report's.
+    rebuildItemGrid();
     editor->viewport()->update();
 }
 
@@ -296,10 +320,44 @@ void CReportCreator::OnDelete()
 void CReportCreator::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!shown) {
-        shown = true;
-        shownBytes = documentBytes();
+    if (!baselineTaken)
+        markUnmodified();
+}
+
+void CReportCreator::markUnmodified()
+{
+    baselineTaken = true;
+    unmodifiedBytes = withoutThumbnail(documentBytes());
+}
+
+bool CReportCreator::openFile(const QString &path, QString *reason)
+{
+    currentFile.clear();
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError || bytes.size() != file.size())
+            bytes.clear();
     }
+    if (bytes.isEmpty()) {
+        editor->newDocument();
+        if (reason)
+            *reason = tr("The layout \"%1\" could not be read.").arg(path);
+        refresh();
+        return false;
+    }
+    QDataStream stream(bytes);
+    if (editor->load(stream) != 0) {
+        if (reason)
+            *reason = tr("The layout \"%1\" is damaged or of a newer version; it was left as it is.").arg(path);
+        refresh();
+        return false;
+    }
+    currentFile = path;
+    refresh();
+    markUnmodified();
+    return true;
 }
 
 bool CReportCreator::writeReport(CReportPE *editor, QIODevice *device)
@@ -342,11 +400,7 @@ QByteArray CReportCreator::withoutThumbnail(const QByteArray &bytes)
 
 bool CReportCreator::isModified() const
 {
-    QFile file(currentFile);
-    const QByteArray now = withoutThumbnail(documentBytes());
-    if (!currentFile.isEmpty() && file.open(QIODevice::ReadOnly))
-        return withoutThumbnail(file.readAll()) != now;
-    return shown && withoutThumbnail(shownBytes) != now;
+    return baselineTaken && unmodifiedBytes != withoutThumbnail(documentBytes());
 }
 
 void CReportCreator::refuseSave(const QString &reason)
@@ -359,8 +413,6 @@ void CReportCreator::refuseSave(const QString &reason)
 
 bool CReportCreator::OnOk()
 {
-    if (isModified())
-        saved = true;
     const QString name = editor->document().reportName;
     if (!ReportFolder::isSafeName(name)) {
         refuseSave(QStringLiteral("\"%1\" can't be a file name.").arg(name));
@@ -392,6 +444,7 @@ bool CReportCreator::OnOk()
         return false;
     }
     const bool written = writeReport(editor, &file) && file.flush() && ::fsync(file.handle()) == 0;
+    saved = saved || written;
     file.close();
     if (!written || file.error() != QFileDevice::NoError
         || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
@@ -399,23 +452,29 @@ bool CReportCreator::OnOk()
         refuseSave(QString());
         return false;
     }
+    // The file this report was read from is replaced by the one under its new name; openFile()
+    // only ever names a file it read whole.
     if (!current.isEmpty() && current != QFileInfo(target).absoluteFilePath())
         QFile::remove(current);
     currentFile = target;
-    host->close();
+    markUnmodified();
     return true;
+}
+
+int CReportCreator::askToSave()
+{
+    return askSaveChanges(style, QStringLiteral("Warning"), QStringLiteral("Save changes?"), this);
 }
 
 void CReportCreator::OnCancel()
 {
-    closing = true;
     if (isModified()) {
-        saved = true;
-        if (askQuestion(style, QStringLiteral("Warning"), QStringLiteral("Save changes?"), this) == 0 && !OnOk()) {
-            closing = false; // the report stays open so that it can be saved elsewhere
+        const int answer = askToSave();
+        // Cancel, or a save that failed: the report stays open so that nothing is lost.
+        if (answer < 0 || (answer == 0 && !OnOk()))
             return;
-        }
     }
+    closing = true;
     host->close();
 }
 

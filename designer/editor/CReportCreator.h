@@ -39,12 +39,19 @@ public:
     ~CReportCreator() override;
 
     CReportPE *pageEditor() const { return editor; }
-    void setCurrentFile(const QString &path) { currentFile = path; }
+    // Reads the layout file whole and shows it; the file becomes the one a save replaces. A file
+    // that cannot be read whole (missing, damaged, of a newer version) leaves a new report
+    // without a file, gives false and says why in *reason.
+    bool openFile(const QString &path, QString *reason);
     QString file() const { return currentFile; }
+    // Sizes the window for its grids (most of the available screen) and centres it on the
+    // screen that holds the centre of opener (the primary screen for an empty rectangle).
+    void placeOver(const QRect &opener);
     int pageDialogResult() const { return pageResult; }
     bool isSaved() const { return saved; }
-    // Whether the report differs from the file it came from, or, without a readable file, from
-    // the report as the window was first shown.
+    // Whether the report differs from what it was when read, last saved or, for a report without
+    // a file, first shown. Both sides are the bytes this program would write, so a file of an
+    // older version read unchanged is no change.
     bool isModified() const;
     // Also shows the data source's state anew in the global properties.
     void refresh();
@@ -66,7 +73,6 @@ public:
     QList<QTreeWidgetItem *> fieldItems;
     QStringList chartNames;
     background chosenBackground;
-    bool addCaption = false;
 
     QPushButton *m_pZoomNormal;
     QPushButton *m_pZoomIn;
@@ -83,14 +89,18 @@ public:
 
 public slots:
     void OnCancel();
-    // Saves and closes; a save that fails says so and keeps the window open. True when saved.
+    // Saves and keeps the window open; a save that fails says so. True when saved.
     bool OnOk();
     void OnProperties(int xr = -1, int yr = -1, bool isValid = false);
     void slotOnBackground();
     void OnDelete();
-    void OnAddField(QPoint pos);
+    // Makes the item of the selected field-tree entry at a viewport position; a chart dropped
+    // with Alt held gets a caption naming it.
+    void OnAddField(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The item grid shows the rows of the one selected item; it is empty otherwise.
     void OnPageSelectionChanged();
+    // The item grid built anew for the selected item.
+    void rebuildItemGrid();
     // The item grid's rows written back into the selected item.
     void OnPropertyChanged();
     // The page drawn again with the changed report data.
@@ -105,11 +115,14 @@ private:
     void setupForm();
     void setupToolButtons();
     void buildFieldTree();
-    void placeHost();
+    void fitSidePanel();
+    void markUnmodified();
+    // The close question: 0 save, 1 discard, -1 stay.
+    int askToSave();
     QByteArray documentBytes() const;
     static QByteArray withoutThumbnail(const QByteArray &bytes);
     void refuseSave(const QString &reason);
-    void addChartItem(const QString &name, QPoint pos);
+    void addChartItem(const QString &name, QPoint pos, bool withCaption);
     void addDataField(int id, QPoint pos);
     void addImage(QPoint pos);
 
@@ -123,9 +136,9 @@ private:
     int pageResult = -1;
     bool closing = false;
     bool saved = false;
-    // The report as the window was first shown: what a report without a file is compared with.
-    QByteArray shownBytes;
-    bool shown = false;
+    // The report as read, last saved or first shown: what isModified() compares with.
+    QByteArray unmodifiedBytes;
+    bool baselineTaken = false;
 
     QSplitter *m_pSplitter;
     QWidget *wPageArea;

@@ -105,7 +105,7 @@ void CReportCreator::buildFieldTree()
     fieldsList->addTopLevelItem(objects);
 }
 
-void CReportCreator::OnAddField(QPoint pos)
+void CReportCreator::OnAddField(QPoint pos, Qt::KeyboardModifiers modifiers)
 {
     const QList<QTreeWidgetItem *> selection = fieldsList->selectedItems();
     if (selection.isEmpty())
@@ -119,7 +119,7 @@ void CReportCreator::OnAddField(QPoint pos)
         return;
 
     if (id >= 1 && id <= 999) {
-        addChartItem(entry->text(0), pos);
+        addChartItem(entry->text(0), pos, modifiers.testFlag(Qt::AltModifier));
     } else if (id >= firstDataFieldId && id < firstDataFieldId + dataFieldCount) {
         addDataField(id - firstDataFieldId, pos);
     } else if (id == textEntryId || id == barcodeEntryId) {
@@ -141,7 +141,7 @@ void CReportCreator::OnAddField(QPoint pos)
     editor->viewport()->update();
 }
 
-void CReportCreator::addChartItem(const QString &name, QPoint pos)
+void CReportCreator::addChartItem(const QString &name, QPoint pos, bool withCaption)
 {
     const int kind = chartNames.indexOf(name);
     if (kind < 0)
@@ -174,8 +174,8 @@ void CReportCreator::addChartItem(const QString &name, QPoint pos)
     default: break;
     }
 
-    // With Alt held the chart gets a caption naming it, just above its top edge.
-    if (!addCaption)
+    // The caption names the chart, just above its top edge.
+    if (!withCaption)
         return;
     CREPageItem *caption = editor->addFieldItem(name, pos, captionSize);
     if (!caption)
@@ -222,16 +222,12 @@ void CReportCreator::addImage(QPoint pos)
 
 void CReportCreator::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Alt)
-        addCaption = true;
-    else if (event->key() == Qt::Key_Shift)
+    if (event->key() == Qt::Key_Shift)
         fieldsList->setDragEnabled(false);
 }
 
 void CReportCreator::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Alt)
-        addCaption = false;
-    else if (event->key() == Qt::Key_Shift)
+    if (event->key() == Qt::Key_Shift)
         fieldsList->setDragEnabled(true);
 }

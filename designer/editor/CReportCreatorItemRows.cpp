@@ -33,6 +33,12 @@ void followNatalType(const ItemPropertyRows &table, const QVector<CPWItem *> &ro
 
 void CReportCreator::OnPageSelectionChanged()
 {
+    rebuildItemGrid();
+    enableToolButtons();
+}
+
+void CReportCreator::rebuildItemGrid()
+{
     ReportPage *page = editor->currentPage();
     CREPageItem *content = selectedContent(page);
     if (!content) {
@@ -44,7 +50,6 @@ void CReportCreator::OnPageSelectionChanged()
         propList->buildEditors(table.makeRows());
         followNatalType(table, propList->currentRows());
     }
-    enableToolButtons();
 }
 
 void CReportCreator::OnPropertyChanged()
@@ -75,7 +80,7 @@ void CReportCreator::OnPropertyChanged()
         // Another key may need other rows; the grid is rebuilt once this editor's signal is
         // over.
         if (rebuild)
-            QMetaObject::invokeMethod(this, &CReportCreator::OnPageSelectionChanged, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &CReportCreator::rebuildItemGrid, Qt::QueuedConnection);
     }
     editor->viewport()->update();
 }

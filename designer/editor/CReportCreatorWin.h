@@ -8,7 +8,8 @@ class ReportChartData;
 
 // The report designer's window: a dialog whose only content is one CReportCreator, kept at the
 // dialog's size. Escape, Enter and Return do nothing; the title-bar close runs the form's
-// "Close" logic once, and is refused only while a report that could not be saved stays open.
+// "Close" logic once, and is refused when the user cancels the close question or a report
+// that could not be saved stays open.
 // Made on the heap by its opener, shown with exec() (or never, to render a layout), deleted by
 // the opener; the data source and the style object stay the opener's.
 class CReportCreatorWin : public QDialog

@@ -178,15 +178,18 @@ void CReportPE::resizeEvent(QResizeEvent *event)
 
 void CReportPE::updateCornerBox()
 {
-    if (horizontalScrollBar()->isVisible() && verticalScrollBar()->isVisible()) {
-        cornerBox->resize(18, 18);
-        cornerBox->setPixmap(QPixmap::fromImage(cornerBoxPicture));
-        cornerBox->move(width() - 18, height() - 18);
-    } else {
-        cornerBox->resize(35, 1);
-        cornerBox->setPixmap(QPixmap::fromImage(cornerLinePicture));
-        cornerBox->move(width() - 35, height() - 1);
+    // Setting a picture repaints the box and the page under it: done only when it changes, never
+    // from a paint, which would start the next paint.
+    const bool full = horizontalScrollBar()->isVisible() && verticalScrollBar()->isVisible();
+    if (!cornerBoxShown || full != cornerBoxFull) {
+        cornerBoxShown = true;
+        cornerBoxFull = full;
+        cornerBox->resize(full ? QSize(18, 18) : QSize(35, 1));
+        cornerBox->setPixmap(QPixmap::fromImage(full ? cornerBoxPicture : cornerLinePicture));
     }
+    const QPoint corner = QPoint(width(), height()) - QPoint(cornerBox->width(), cornerBox->height());
+    if (cornerBox->pos() != corner)
+        cornerBox->move(corner);
 }
 
 void CReportPE::OnZoomIn()
@@ -372,7 +375,6 @@ void CReportPE::paintEvent(QPaintEvent *)
         paintPageBorder(painter);
         paintSelection(painter);
     }
-    updateCornerBox();
 }
 
 void CReportPE::paintPageBorder(QPainter &painter) const

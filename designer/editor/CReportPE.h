@@ -77,7 +77,8 @@ public:
     void updateCornerBox();
 
 signals:
-    void itemDropped(QPoint pos);
+    // A field-tree entry dropped at a viewport position, with the keys held at the drop.
+    void itemDropped(QPoint pos, Qt::KeyboardModifiers modifiers);
     void selectionChanged();
 
 public slots:
@@ -141,6 +142,8 @@ private:
     QLabel *cornerBox;
     QImage cornerBoxPicture;
     QImage cornerLinePicture;
+    bool cornerBoxShown = false;
+    bool cornerBoxFull = false;
 
     // The drag.
     CREPageItem *activeItem = nullptr;
@@ -152,4 +155,7 @@ private:
     QRectF startRect;
     int handleIndex = 0;
     QPointF lastPointer;
+    QPoint pressPosition; // viewport pixels
+    bool pointerMoved = false;
+    int acceptedTurn = 0; // degrees of the last rotation step that fitted the page
 };

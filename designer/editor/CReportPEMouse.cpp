@@ -87,6 +87,8 @@ void CReportPE::startDrag(Mode newMode, const QPointF &p, int handle)
     pressPoint = p;
     startRect = activeItem->boundingRect();
     handleIndex = handle;
+    pointerMoved = false;
+    acceptedTurn = 0;
 }
 
 void CReportPE::mousePressEvent(QMouseEvent *event)
@@ -102,6 +104,7 @@ void CReportPE::press(QMouseEvent *event)
     }
     const QPointF p = toPage(event->pos());
     lastPointer = p;
+    pressPosition = event->pos();
     ReportPage *page = doc->currentPage;
     if (!page || !(event->buttons() & Qt::LeftButton)) {
         viewport()->update();
@@ -111,7 +114,6 @@ void CReportPE::press(QMouseEvent *event)
     page->frameItems(previous, false);
     if (!previous.isEmpty()) {
         activeItem = previous.first();
-        emit selectionChanged();
         const int handle = handleAt(activeHandles(), p);
         if (handle == moveHandle)
             startDrag(Move, p, 0);
@@ -125,7 +127,6 @@ void CReportPE::press(QMouseEvent *event)
         QList<CREPageItem *> under;
         if (page->itemsAt(p, under))
             under.first()->selected = true;
-        emit selectionChanged();
         QList<CREPageItem *> now;
         page->frameItems(now, false);
         CREPageItem *chosen = now.isEmpty() ? nullptr : now.first();
@@ -141,6 +142,8 @@ void CReportPE::press(QMouseEvent *event)
                 startDrag(chosen->hideFieldIcons ? Move : PanContent, p, 0);
         }
     }
+    // Told once per press: the item grid is built anew for it.
+    emit selectionChanged();
     viewport()->update();
 }
 
@@ -168,6 +171,17 @@ void CReportPE::trackMouse(QMouseEvent *event, bool finishing)
     // A drag whose frame has gone (a file read or a deletion meanwhile) simply ends.
     if (interaction != Idle && (!activeItem || !doc->currentPage || !doc->currentPage->items.contains(activeItem)))
         interaction = Idle;
+    // A press released where it was is a click: it selects, it moves nothing (not even a snap
+    // to the grid).
+    if (interaction != Idle && !pointerMoved) {
+        // Leaving the page before any motion also ends a drag that never began.
+        if (!event || event->pos() == pressPosition) {
+            if (finishing)
+                interaction = Idle;
+            return;
+        }
+        pointerMoved = true;
+    }
     switch (interaction) {
     case Idle: hover(p); break;
     case PanContent: panStep(p); break;
@@ -222,6 +236,12 @@ void CReportPE::moveStep(const QPointF &p)
 
 void CReportPE::rotateStep(const QPointF &p, bool finishing)
 {
+    // The turn of the last step that kept the frame on the page.
+    const QTransform keptTransform = activeItem->transform;
+    const QPainterPath keptOutline = activeItem->path();
+    const double keptAngle = activeItem->angle;
+    const QTransform keptContent = activeItem->content ? activeItem->content->transform : QTransform();
+
     const QPointF c = startRect.center();
     const int a = angleBetweenRays(c, pressPoint, p);
     activeItem->transform = startTransform;
@@ -237,6 +257,35 @@ void CReportPE::rotateStep(const QPointF &p, bool finishing)
         turn.translate(-centre.x(), -centre.y());
         activeItem->content->transform = turn;
     }
+
+    // The turned outline stays on the page, as moves and resizes do: pushed back inside, or,
+    // when it no longer fits at this angle, the step is not taken.
+    const QRectF turned = activeItem->boundingRect();
+    const QSizeF page = doc->currentPage->size();
+    if (turned.width() > page.width() || turned.height() > page.height()) {
+        activeItem->transform = keptTransform;
+        activeItem->setPath(keptOutline);
+        activeItem->angle = keptAngle;
+        if (activeItem->content)
+            activeItem->content->transform = keptContent;
+        if (finishing) {
+            // The angle of the kept outline is stored, as rotate() stores it.
+            double kept = startAngle - acceptedTurn;
+            if (kept < 0)
+                kept += 360;
+            if (kept > 360)
+                kept -= 360;
+            activeItem->angle = kept;
+            if (activeItem->content)
+                activeItem->content->angle = kept;
+        }
+        return;
+    }
+    acceptedTurn = a;
+    const double dx = qMax(0.0, -turned.left()) - qMax(0.0, turned.right() - page.width());
+    const double dy = qMax(0.0, -turned.top()) - qMax(0.0, turned.bottom() - page.height());
+    if (dx != 0 || dy != 0)
+        activeItem->translateTransform(dx, dy);
 }
 
 void CReportPE::resizeStep(const QPointF &pointer)
@@ -328,5 +377,5 @@ void CReportPE::dropEvent(QDropEvent *event)
     // Always a copy: a drop taken as a move would remove the entry from the field tree.
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    emit itemDropped(event->pos());
+    emit itemDropped(event->pos(), event->keyboardModifiers());
 }

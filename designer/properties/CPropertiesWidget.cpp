@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -133,6 +134,28 @@ void CPropertiesWidget::buildEditors(QVector<CPWItem *> newRows)
     for (int i = 0; i < rows.size(); ++i)
         buildEditor(rows.at(i), i);
     connect(table, &QTableWidget::itemChanged, this, &CPropertiesWidget::OnItemsChanged);
+    fitColumns();
+}
+
+int CPropertiesWidget::heightForRows(int count) const
+{
+    const int header = table->horizontalHeader()->sizeHint().height();
+    const int row = table->verticalHeader()->defaultSectionSize();
+    // The table sits 2 pixels below the top and 2 above the bottom of this widget.
+    return header + count * row + 2 * table->frameWidth() + 4;
+}
+
+void CPropertiesWidget::fitColumns()
+{
+    const int w = width();
+    const QFontMetrics metrics(table->font());
+    int captions = 0;
+    for (const CPWItem *row : qAsConst(rows))
+        captions = qMax(captions, metrics.horizontalAdvance(row->caption) + 16);
+    const int scrollBar = 13;
+    const int caption = qBound(int(0.4 * w - 5), captions, int(0.6 * w - 5));
+    table->setColumnWidth(0, caption);
+    table->setColumnWidth(1, qMax(0, w - 10 - scrollBar - caption));
 }
 
 void CPropertiesWidget::buildEditor(CPWItem *row, int tableRow)
@@ -208,7 +231,9 @@ void CPropertiesWidget::buildEditor(CPWItem *row, int tableRow)
     case KindReportDateTime:
         row->dateTimeEdit = dateTimeEditor(this);
         if (row->kind == KindReportDateTime) {
-            showCivil(row->dateTimeEdit, row->data ? row->data->dateTime() : QDateTime());
+            // The row keeps the moment it shows, so that an edit is read back at its offset.
+            row->dateTime = row->data ? row->data->shownDateTime() : QDateTime();
+            showCivil(row->dateTimeEdit, row->dateTime);
             row->dateTimeEdit->setEnabled(custom);
         } else {
             showCivil(row->dateTimeEdit, row->dateTime);
@@ -266,8 +291,10 @@ void CPropertiesWidget::OnItemsActions(CPWItem *row)
             row->dateTime = civilOf(row->dateTimeEdit, row->dateTime);
             break;
         case KindReportDateTime:
-            if (row->data->isCustom())
-                row->data->setCustomDateTime(civilOf(row->dateTimeEdit, row->data->dateTime()));
+            if (row->data->isCustom()) {
+                row->dateTime = civilOf(row->dateTimeEdit, row->dateTime);
+                row->data->setCustomDateTime(row->dateTime);
+            }
             break;
         case KindChartSettings:
             runChartSettingsDialog(row);
@@ -311,7 +338,8 @@ void CPropertiesWidget::followCustomFlag(bool custom)
     for (CPWItem *row : qAsConst(rows)) {
         if (row->kind == KindReportDateTime && row->dateTimeEdit) {
             row->dateTimeEdit->setEnabled(custom);
-            showCivil(row->dateTimeEdit, row->data->dateTime());
+            row->dateTime = row->data->shownDateTime();
+            showCivil(row->dateTimeEdit, row->dateTime);
         } else if (actsOnOwnData(row->kind) && row->button) {
             row->button->setEnabled(custom);
         }
@@ -396,8 +424,7 @@ void CPropertiesWidget::resizeEvent(QResizeEvent *event)
     const int w = width();
     const int h = height();
     table->setGeometry(3, 2, w - 5, h - 4);
-    table->setColumnWidth(0, int(0.4 * w - 5));
-    table->setColumnWidth(1, int(0.6 * w - 5 - 13));
+    fitColumns();
     separator->setGeometry(w - 38, h - 3, 35, 1);
     separator->setPixmap(QPixmap::fromImage(style->tintImage(QImage(imageFolder + QStringLiteral("hline.png")))));
 }

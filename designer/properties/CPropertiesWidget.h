@@ -31,6 +31,8 @@ public:
     void clearRows();
 
     const QVector<CPWItem *> &currentRows() const { return rows; }
+    // The height that shows the header and count rows without scrolling.
+    int heightForRows(int count) const;
     QTableWidget *tableWidget() const { return table; }
 
 signals:
@@ -45,6 +47,8 @@ protected:
 
 private:
     void buildEditor(CPWItem *row, int tableRow);
+    // The caption column as wide as its longest caption, within 40 % to 60 % of the grid.
+    void fitColumns();
     // The custom-flag row switched: the rows that act on the report's own data follow it.
     void followCustomFlag(bool custom);
     void runColorDialog(CPWItem *row);

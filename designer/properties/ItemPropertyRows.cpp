@@ -2,6 +2,7 @@
 
 #include "CPWItem.h"
 #include "CREPageItem.h"
+#include "FormatDateTime.h"
 #include "ReportChartData.h"
 #include "ReportItemType.h"
 #include "ReportPage.h"
@@ -196,7 +197,7 @@ void ItemPropertyRows::addReturnsRow()
 {
     QStringList moments;
     if (data)
-        moments << data->dateTime().toString(Qt::TextDate) << returnDateTexts(data->returnDates);
+        moments << data->shownDateTime().toString(dateTimeFormat(DateTimeSec)) << returnDateTexts(data->returnDates);
     returnsIndex = rows.size();
     rows << intPropertyRow(QStringLiteral("Planetary Returns"), moments, PropertyPlanetaryReturn);
 }
@@ -221,6 +222,11 @@ void ItemPropertyRows::addOtherRows()
     for (const char *name : fieldKeyNames)
         options << QLatin1String(name);
     shownField = fieldChoice(item->key, chartNames);
+    // A key the list does not name (a data field) is shown as it is, as the last entry.
+    if (shownField < 0) {
+        options << item->key;
+        shownField = options.size() - 1;
+    }
     const int shown = shownField;
     fieldIndex = rows.size();
     rows << Row{QStringLiteral("Field"), KindChoice,
@@ -334,7 +340,7 @@ int ItemPropertyRows::fieldChoice(const QString &key, const QStringList &chartNa
         if (key.startsWith(keys.at(i)))
             return chartNames.size() + i;
     }
-    return qMax(0, chartNames.indexOf(key));
+    return chartNames.indexOf(key);
 }
 
 QStringList ItemPropertyRows::fieldKeys()

@@ -41,7 +41,7 @@ public:
     // Whether the user picked another entry in that row than the one it was built with.
     bool fieldPicked(const QVector<CPWItem *> &rows) const;
     // The field choice a text item's key stands for: a chart name by its index, then "#text",
-    // "#pagenumber", "#date" and "#dbname"; 0 for any other key.
+    // "#pagenumber", "#date" and "#dbname"; -1 for any other key.
     static int fieldChoice(const QString &key, const QStringList &chartNames);
     // The keys of the field choices after the chart names, in choice order.
     static QStringList fieldKeys();

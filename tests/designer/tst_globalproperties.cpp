@@ -89,6 +89,32 @@ private slots:
         QCOMPARE(data.customDateTime().time(), QTime(9, 0));
     }
 
+    // The report's own date starts from the application's moment and keeps its offset: moved on
+    // by a minute it is a minute later, whatever the computer's zone (here +05:30).
+    void theOwnDateKeepsTheShownOffset()
+    {
+        window->show();
+        rowOf(creator(), "Other")->checkBox->click();
+        QDateTimeEdit *date = rowOf(creator(), "Current Date")->dateTimeEdit;
+        date->setTime(appMoment.time().addSecs(60));
+        QCOMPARE(data.customDateTime().offsetFromUtc(), appMoment.offsetFromUtc());
+        QCOMPARE(appMoment.secsTo(data.customDateTime()), qint64(60));
+        date->setTime(appMoment.time().addSecs(120));
+        QCOMPARE(appMoment.secsTo(data.customDateTime()), qint64(120));
+    }
+
+    // A report using its own data without a moment of its own shows the application's moment,
+    // never a default date, and reading it back stores nothing.
+    void withoutItsOwnMomentTheApplicationsIsShown()
+    {
+        data.custom = true;
+        creator()->refresh();
+        QDateTimeEdit *date = rowOf(creator(), "Current Date")->dateTimeEdit;
+        QCOMPARE(date->date(), appMoment.date());
+        QCOMPARE(date->time(), appMoment.time());
+        QVERIFY(data.customDateTime().isNull());
+    }
+
     void aReadLayoutsOwnDataIsShownAfterTheRefresh()
     {
         // A layout whose data set is the report's own.

@@ -11,6 +11,7 @@
 #include "CReportPE.h"
 #include "CStyleManager.h"
 #include "CTextDlg.h"
+#include "FormatDateTime.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
 #include "ReportFile.h"
@@ -458,20 +459,26 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("shown");
-        QTest::newRow("a chart name") << "Grid" << 1;
-        QTest::newRow("a key the list lacks") << "#mystery" << 0;
-        QTest::newRow("a date") << "#date" << 11;
+        QTest::addColumn<QString>("shownText");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("a chart name") << "Grid" << 1 << "Grid" << 13;
+        // A key the list lacks (a data field) is shown as itself, never as a chart.
+        QTest::newRow("a data field") << "#full_name" << 13 << "#full_name" << 14;
+        QTest::newRow("a key the list lacks") << "#mystery" << 13 << "#mystery" << 14;
+        QTest::newRow("a date") << "#date" << 11 << "Date" << 13;
     }
     void aTextItemsFieldChangesOnlyWhenPicked()
     {
         QFETCH(QString, key);
         QFETCH(int, shown);
+        QFETCH(int, entries);
         CREPageItem *item = makeItem("Full Name");
         item->key = key;
         item->showCaption = false;
         select(item);
-        QCOMPARE(row("Field")->comboBox->count(), 13);
+        QCOMPARE(row("Field")->comboBox->count(), entries);
         QCOMPARE(row("Field")->comboBox->currentIndex(), shown);
+        QTEST(row("Field")->comboBox->currentText(), "shownText");
         edit(row("Color"), QColor(9, 9, 9));
         edit(row("Alignement"), 2);
         QCOMPARE(item->key, key);
@@ -536,10 +543,16 @@ private slots:
         CREPageItem *item = makeItem(kind);
         select(item);
         QComboBox *returns = row("Planetary Returns")->comboBox;
-        // Without return dates the report's moment is the one entry.
+        // Without return dates the report's moment is the one entry, in the program's format.
+        const QString momentText = reportMoment.toString(dateTimeFormat(DateTimeSec));
         QCOMPARE(returns->count(), 1);
-        QCOMPARE(returns->itemText(0), reportMoment.toString(Qt::TextDate));
+        QCOMPARE(returns->itemText(0), momentText);
         QVERIFY(returns->isEnabled());
+        // The report's own data without a moment of its own: the application's, never empty.
+        data.custom = true;
+        select(item);
+        QCOMPARE(row("Planetary Returns")->comboBox->itemText(0), momentText);
+        data.custom = false;
         edit(row("Natal Type"), 1); // "Natal"
         QVERIFY(!row("Planetary Returns")->comboBox->isEnabled());
         select(item);

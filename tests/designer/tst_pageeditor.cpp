@@ -83,6 +83,7 @@ private slots:
     void resize_data();
     void resize();
     void rotateFollowsPointer();
+    void rotationStaysOnThePage();
     void leavingEndsDrag();
     void deleteKeyIdleOnly();
     void panContentWithZeroScale();
@@ -335,12 +336,13 @@ void TestPageEditor::clickSelectsTopmostAndFades()
     release(QPointF(200, 200));
     QTRY_VERIFY(editor->fades().isEmpty()); // five paints 30 ms apart
 
-    // A press on empty paper clears the selection, signals twice, and fades the frame out.
+    // A press on empty paper clears the selection, signals once (the item grid is built once
+    // per press), and fades the frame out.
     changed.clear();
     press(QPointF(700, 1000));
     release(QPointF(700, 1000));
     QVERIFY(!upper->selected);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(editor->fades().size(), 1);
     QVERIFY(!editor->fades().first().appearing);
     QTRY_VERIFY(editor->fades().isEmpty());
@@ -422,6 +424,42 @@ void TestPageEditor::rotateFollowsPointer()
     QVERIFY2(std::fabs(frame->angle - 90) <= 1.0, qPrintable(QString::number(frame->angle)));
     QVERIFY(std::fabs(frame->boundingRect().height() - 200) < 1.0);
     QVERIFY((frame->boundingRect().center() - centre).manhattanLength() < 1.0);
+}
+
+// A turned frame stays on the page: near the top edge it is pushed down; one that would not fit
+// at the new angle keeps its last angle that did.
+void TestPageEditor::rotationStaysOnThePage()
+{
+    struct Case
+    {
+        QSizeF page;
+        QRectF frame;
+        bool fits;
+    };
+    const Case cases[] = {
+        {QSizeF(840, 1188), QRectF(100, 10, 600, 60), true},  // turned, it would stick out above
+        {QSizeF(840, 1188), QRectF(100, 1100, 600, 60), true}, // below
+        {QSizeF(1188, 840), QRectF(50, 300, 1000, 60), false}, // turned, taller than the page
+    };
+    for (const Case &each : cases) {
+        editor->newDocument();
+        editor->currentPage()->setPageSize(each.page);
+        CREPageItem *frame = addFrame(*editor, each.frame.x(), each.frame.y(), each.frame.width(), each.frame.height());
+        select(frame);
+        const QPointF centre = frame->boundingRect().center();
+        const QVector<QRectF> handles = frame->handleRects(frame->boundingRect(), editor->viewTransform(), editor->resources());
+        const QPointF grip = handles.at(8).center();
+        const QPointF arm = grip - centre;
+        const QPointF turned = centre + QPointF(-arm.y(), arm.x());
+        press(grip);
+        moveTo(turned);
+        release(turned);
+        const QRectF r = frame->boundingRect();
+        QVERIFY2(r.top() >= -1e-6 && r.left() >= -1e-6 && r.right() <= each.page.width() + 1e-6
+                     && r.bottom() <= each.page.height() + 1e-6,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        QCOMPARE(std::fabs(frame->angle - 90) <= 1.0, each.fits);
+    }
 }
 
 void TestPageEditor::leavingEndsDrag()

@@ -236,6 +236,27 @@ private slots:
         QCOMPARE(edited.personalData().timeZone, zoned.timeZone);
     }
 
+    void theTimeIsWhatTheBoxShows_data()
+    {
+        QTest::addColumn<int>("hoursStepped");
+        QTest::addColumn<QTime>("stored");
+        QTest::newRow("left as shown: the record's own time") << 0 << QTime(8, 30, 15, 437);
+        QTest::newRow("changed: no hidden fraction") << 1 << QTime(9, 30, 15);
+    }
+    void theTimeIsWhatTheBoxShows()
+    {
+        QFETCH(int, hoursStepped);
+        PersonalData withFraction = own;
+        withFraction.time = QTime(8, 30, 15, 437);
+        PersonalEditDialog dialog(style.get(), app, withFraction, appPlace, ownPlace, false);
+        dialog.show();
+        dialog.setCurrentIndex(1);
+        dialog.pTimeEdit->setCurrentSection(QDateTimeEdit::HourSection);
+        dialog.pTimeEdit->stepBy(hoursStepped);
+        press(dialog.pBtnOk);
+        QTEST(dialog.personalData().time, "stored");
+    }
+
     void theFractionOfAReadOnlyEntryIsTaken()
     {
         auto dialog = personForm();

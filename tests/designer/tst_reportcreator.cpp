@@ -5,6 +5,8 @@
 #include "CInfoDlgWin.h"
 #include "CPaperSizeDlg.h"
 #include "CPaperSizeDlgWin.h"
+#include "CPWItem.h"
+#include "CPropertiesWidget.h"
 #include "CREPageItem.h"
 #include "CReportCreator.h"
 #include "CReportCreatorWin.h"
@@ -12,6 +14,7 @@
 #include "CStyleManager.h"
 #include "Paths.h"
 #include "ReportChartData.h"
+#include "LayoutWriter.h"
 #include "ReportDocument.h"
 #include "ReportFolder.h"
 #include "ReportItemType.h"
@@ -25,41 +28,63 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
-// Answers every kit message box that comes up, in turn: true presses Ok/Yes, false No; without
-// answers left it presses Ok. Records "title: text" of each box.
+// The buttons of the kit's boxes: Ok/Yes/Save, Cancel/No, and Discard of the close question.
+enum Answer { No = 0, Yes = 1, Discard = 2 };
+
+// Answers every kit message box that comes up, in turn; without answers left it presses Ok.
+// Records "title: text" of each box.
 class BoxAnswerer : public QObject
 {
 public:
-    explicit BoxAnswerer(QList<bool> answers = {}) : answers(std::move(answers))
+    explicit BoxAnswerer(QList<int> answers = {}) : answers(std::move(answers))
     {
         connect(&timer, &QTimer::timeout, this, [this] {
             auto *box = qobject_cast<CInfoDlgWin *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             seen << box->windowTitle() + QStringLiteral(": ") + box->body()->winText->text();
-            const bool yes = this->answers.isEmpty() ? true : this->answers.takeFirst();
-            (yes ? box->body()->m_pOk : box->body()->m_pCancel)->click();
+            QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+            std::sort(buttons.begin(), buttons.end(), [](const QPushButton *a, const QPushButton *b) {
+                return a->mapTo(a->window(), QPoint()).x() < b->mapTo(b->window(), QPoint()).x();
+            });
+            QStringList texts;
+            for (const QPushButton *button : qAsConst(buttons)) {
+                if (button->isVisible())
+                    texts << button->text();
+            }
+            shownButtons << texts.join(QLatin1Char('/'));
+            const int answer = this->answers.isEmpty() ? Yes : this->answers.takeFirst();
+            if (answer == Discard)
+                box->findChild<QPushButton *>(QStringLiteral("m_pDiscard"))->click();
+            else
+                (answer == Yes ? box->body()->m_pOk : box->body()->m_pCancel)->click();
         });
         timer.start(5);
     }
     QStringList seen;
+    QStringList shownButtons;
 
 private:
-    QList<bool> answers;
+    QList<int> answers;
     QTimer timer;
 };
 
@@ -130,6 +155,13 @@ private slots:
     void newReportLandscape();
     void backgroundIsAppliedAgain();
     void keysAndTitleBarClose();
+    void aClickMovesNothing();
+    void olderLayoutsReadUnchangedAreNoChange_data();
+    void olderLayoutsReadUnchangedAreNoChange();
+    void unreadableLayoutsAreNeverReplaced_data();
+    void unreadableLayoutsAreNeverReplaced();
+    void gridsShowAllTheirRows_data();
+    void gridsShowAllTheirRows();
 
 private:
     CReportCreator *creator() const { return window->creator(); }
@@ -137,7 +169,7 @@ private:
     QTreeWidgetItem *entry(const QString &text) const;
     // Drags the tree entry onto the page: a drag entering the page editor with the tree's data,
     // moving and dropping at the page point.
-    void dropEntry(const QString &text, const QPointF &pagePoint);
+    void dropEntry(const QString &text, const QPointF &pagePoint, Qt::KeyboardModifiers atDrop = Qt::NoModifier);
     QPoint toView(const QPointF &p) const { return editor()->viewTransform().map(p).toPoint(); }
     void loadFile(const QString &path);
 
@@ -173,7 +205,7 @@ QTreeWidgetItem *TestReportCreator::entry(const QString &text) const
     return found.isEmpty() ? nullptr : found.first();
 }
 
-void TestReportCreator::dropEntry(const QString &text, const QPointF &pagePoint)
+void TestReportCreator::dropEntry(const QString &text, const QPointF &pagePoint, Qt::KeyboardModifiers atDrop)
 {
     QTreeWidget *tree = creator()->fieldsList;
     QTreeWidgetItem *item = entry(text);
@@ -187,26 +219,28 @@ void TestReportCreator::dropEntry(const QString &text, const QPointF &pagePoint)
     QVERIFY(enter.isAccepted());
     QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, atDrop);
     QApplication::sendEvent(target, &drop);
     QVERIFY(drop.isAccepted());
 }
 
 void TestReportCreator::loadFile(const QString &path)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QDataStream stream(&file);
-    QCOMPARE(editor()->load(stream), 0);
-    creator()->setCurrentFile(path);
-    creator()->refresh();
+    QString reason;
+    QVERIFY2(creator()->openFile(path, &reason), qPrintable(reason));
+    QCOMPARE(creator()->file(), path);
 }
 
 void TestReportCreator::construction()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("Graphics Charts Creator"));
     QCOMPARE(window->minimumSize(), QSize(800, 500));
-    QCOMPARE(window->size(), QSize(1000, 640));
+    // Centred on the screen, as large as it allows up to nine tenths of it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.contains(window->geometry()));
+    QVERIFY(qAbs(window->geometry().center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(window->geometry().center().y() - area.center().y()) <= 1);
+    QCOMPARE(window->width(), qMax(800, qMin(area.width(), qMax(1000, area.width() * 9 / 10))));
     QVERIFY(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QCOMPARE(creator()->m_pProperties->toolTip(), QStringLiteral("Graphics Charts Properties"));
@@ -292,15 +326,15 @@ void TestReportCreator::chartPresets()
     QCOMPARE(periods->dateProperties.value(PropertyDateEnd), today.addDays(5));
 }
 
+// Alt is read at the drop: held since before the drag or pressed during it is the same, and a
+// window manager that takes Alt+drag for itself never sees the key go down.
 void TestReportCreator::altAddsCaption()
 {
+    dropEntry(QStringLiteral("Chart"), QPointF(100, 300), Qt::AltModifier);
+    dropEntry(QStringLiteral("Grid"), QPointF(300, 0), Qt::AltModifier | Qt::ShiftModifier);
     QTest::keyPress(creator(), Qt::Key_Alt);
-    QVERIFY(creator()->addCaption);
-    dropEntry(QStringLiteral("Chart"), QPointF(100, 300));
-    dropEntry(QStringLiteral("Grid"), QPointF(300, 0));
-    QTest::keyRelease(creator(), Qt::Key_Alt);
-    QVERIFY(!creator()->addCaption);
     dropEntry(QStringLiteral("Graph"), QPointF(200, 600));
+    QTest::keyRelease(creator(), Qt::Key_Alt);
 
     const QVector<CREPageItem *> &items = editor()->currentPage()->items;
     QCOMPARE(items.size(), 5);
@@ -409,7 +443,8 @@ void TestReportCreator::editingWithThePointer()
     QTest::mousePress(view, Qt::LeftButton, {}, toView(QPointF(400, 500)));
     PointerEvents::move(view, toView(QPointF(450, 540)));
     QTest::mouseRelease(view, Qt::LeftButton, {}, toView(QPointF(450, 540)));
-    QCOMPARE(chart->boundingRect().topLeft(), before.topLeft() + QPointF(50, 40));
+    QVERIFY(qAbs(before.x() - 100) < 1 && qAbs(before.y() - 100) < 1);
+    QCOMPARE(chart->boundingRect().topLeft(), QPointF(150, 140));
 
     auto dragHandle = [&](CREPageItem *frame, int handle, const QPointF &by) {
         const QVector<QRectF> handles = frame->handleRects(frame->boundingRect(), editor()->viewTransform(), editor()->resources());
@@ -511,24 +546,28 @@ void TestReportCreator::closing_data()
 {
     QTest::addColumn<bool>("fromFile");
     QTest::addColumn<bool>("edit");
-    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("written");
-    QTest::newRow("new, unchanged") << false << false << true << false << false;
-    QTest::newRow("new, edited, No") << false << true << false << true << false;
-    QTest::newRow("new, edited, Yes") << false << true << true << true << true;
-    QTest::newRow("file, unchanged") << true << false << true << false << false;
-    QTest::newRow("file, edited, No") << true << true << false << true << false;
-    QTest::newRow("file, edited, Yes") << true << true << true << true << true;
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("new, unchanged") << false << false << int(Yes) << false << false << true;
+    QTest::newRow("new, edited, Discard") << false << true << int(Discard) << true << false << true;
+    QTest::newRow("new, edited, Save") << false << true << int(Yes) << true << true << true;
+    QTest::newRow("new, edited, Cancel") << false << true << int(No) << true << false << false;
+    QTest::newRow("file, unchanged") << true << false << int(Yes) << false << false << true;
+    QTest::newRow("file, edited, Discard") << true << true << int(Discard) << true << false << true;
+    QTest::newRow("file, edited, Save") << true << true << int(Yes) << true << true << true;
+    QTest::newRow("file, edited, Cancel") << true << true << int(No) << true << false << false;
 }
 
 void TestReportCreator::closing()
 {
     QFETCH(bool, fromFile);
     QFETCH(bool, edit);
-    QFETCH(bool, answer);
+    QFETCH(int, answer);
     QFETCH(bool, asked);
     QFETCH(bool, written);
+    QFETCH(bool, closed);
     const QString path = reportPath(QStringLiteral("New report"));
     QByteArray original;
     if (fromFile) {
@@ -546,8 +585,10 @@ void TestReportCreator::closing()
     BoxAnswerer answers({answer});
     creator()->m_pCancel->click();
     QCOMPARE(answers.seen, asked ? QStringList{QStringLiteral("Warning: Save changes?")} : QStringList());
-    QVERIFY(!window->isVisible());
-    QCOMPARE(creator()->isSaved(), asked);
+    if (asked)
+        QCOMPARE(answers.shownButtons, QStringList{QStringLiteral("Cancel/Discard/Save")});
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(creator()->isSaved(), written);
     if (written)
         QVERIFY(fileBytes(path) != original && fileBytes(path).size() > 0);
     else
@@ -584,7 +625,8 @@ void TestReportCreator::takenNameGetsNumber()
     QCOMPARE(creator()->file(), reportPath(QStringLiteral("report1")));
     QCOMPARE(fileBytes(reportPath(QStringLiteral("report"))), QByteArray("another report"));
     QVERIFY(answers.seen.isEmpty());
-    QVERIFY(!window->isVisible());
+    QVERIFY(window->isVisible());
+    QVERIFY(!creator()->isModified());
 }
 
 void TestReportCreator::failedSavesKeepTheOldFile()
@@ -757,10 +799,155 @@ void TestReportCreator::keysAndTitleBarClose()
     QVERIFY(window->isVisible());
     QVERIFY(!QFile::exists(reportPath(QStringLiteral("New report"))));
 
-    BoxAnswerer answers({false});
+    BoxAnswerer answers({Discard});
     window->close();
     QCOMPARE(answers.seen.size(), 1);
     QVERIFY(!window->isVisible());
+}
+
+// A click selects; neither pressing nor releasing where it was pressed moves the item, not even
+// by a snap to the grid, so the report stays unchanged.
+void TestReportCreator::aClickMovesNothing()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    dropEntry(QStringLiteral("Full Name"), QPointF(164, 112)); // off the grid of 10
+    dropEntry(QStringLiteral("Chart"), QPointF(403, 507));
+    // A chart's properties are completed when it is first selected: done before the save.
+    for (CREPageItem *frame : editor()->currentPage()->items) {
+        frame->selected = true;
+        creator()->OnPageSelectionChanged();
+        frame->selected = false;
+    }
+    QVERIFY(creator()->OnOk());
+    QVERIFY(!creator()->isModified());
+    const QStringList saved = ReportSamples::describe(editor()->document());
+    QWidget *view = editor()->viewport();
+    for (CREPageItem *frame : editor()->currentPage()->items) {
+        const QRectF before = frame->boundingRect();
+        const QPoint at = toView(before.center());
+        QTest::mouseClick(view, Qt::LeftButton, {}, at); // selects
+        QVERIFY(frame->selected);
+        QTest::mouseClick(view, Qt::LeftButton, {}, at); // on the selected frame's move band
+        QTest::mousePress(view, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+        QCOMPARE(frame->boundingRect(), before);
+    }
+    QCOMPARE(ReportSamples::describe(editor()->document()), saved);
+    QVERIFY(!creator()->isModified());
+}
+
+void TestReportCreator::olderLayoutsReadUnchangedAreNoChange_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("262") << 262;
+    QTest::newRow("263") << 263;
+    QTest::newRow("264") << 264;
+}
+
+// A layout of an older version, read and left as it was, is no change although this program
+// writes it in its own version: closing asks nothing and the file stays as it was.
+void TestReportCreator::olderLayoutsReadUnchangedAreNoChange()
+{
+    QFETCH(int, version);
+    ReportChartData sampleData;
+    ReportResources resources = ReportSamples::resources();
+    ReportDocument sample(&sampleData, &resources, true);
+    ReportSamples::fillDocument(sample);
+    const QByteArray bytes = LayoutWriter(version).write(sample);
+    const QString path = reportPath(QStringLiteral("older"));
+    QVERIFY(QDir().mkpath(ReportFolder::path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    loadFile(path);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(!creator()->isModified());
+    BoxAnswerer answers;
+    creator()->m_pCancel->click();
+    QVERIFY(answers.seen.isEmpty());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(fileBytes(path), bytes);
+}
+
+void TestReportCreator::unreadableLayoutsAreNeverReplaced_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("flipped bytes") << "flipped";
+    QTest::newRow("newer version") << "newer";
+    QTest::newRow("cut short") << "cut";
+}
+
+// A layout that does not read whole is refused with its reason; the report then has no file,
+// and saving it never removes or replaces the unread one.
+void TestReportCreator::unreadableLayoutsAreNeverReplaced()
+{
+    QFETCH(QString, damage);
+    ReportChartData sampleData;
+    ReportResources resources = ReportSamples::resources();
+    ReportDocument sample(&sampleData, &resources, true);
+    ReportSamples::fillCompactDocument(sample);
+    sample.reportName = QStringLiteral("New report");
+    LayoutWriter writer(264);
+    QByteArray bytes = writer.write(sample);
+    if (damage == QLatin1String("newer")) {
+        bytes = LayoutWriter::withInt32(bytes, writer.offset(QStringLiteral("version")), 265);
+    } else if (damage == QLatin1String("cut")) {
+        bytes.chop(9);
+    } else {
+        for (int i = 0; i < 12; ++i)
+            bytes[writer.offset(QStringLiteral("pageCount")) + i] = char(~bytes.at(writer.offset(QStringLiteral("pageCount")) + i));
+    }
+    const QString path = reportPath(QStringLiteral("New report"));
+    QVERIFY(QDir().mkpath(ReportFolder::path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    QString reason;
+    QVERIFY(!creator()->openFile(path, &reason));
+    QVERIFY2(reason.contains(QStringLiteral("damaged or of a newer version")), qPrintable(reason));
+    QVERIFY(creator()->file().isEmpty());
+    QCOMPARE(editor()->document().reportName, QStringLiteral("New report"));
+    QVERIFY(creator()->OnOk());
+    QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(creator()->file(), reportPath(QStringLiteral("New report1")));
+}
+
+void TestReportCreator::gridsShowAllTheirRows_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+// Maximized on a common screen, the global grid shows its six rows and the item grid every row
+// of a chart, with no caption cut.
+void TestReportCreator::gridsShowAllTheirRows()
+{
+    QFETCH(QSize, size);
+    window->setMaximumSize(size);
+    window->resize(size);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    dropEntry(QStringLiteral("Chart"), QPointF(100, 100));
+    QTest::mouseClick(editor()->viewport(), Qt::LeftButton, {}, toView(QPointF(300, 300)));
+    QCOMPARE(creator()->propList->currentRows().last()->caption, QStringLiteral("Frame Color"));
+    QCoreApplication::processEvents();
+    for (CPropertiesWidget *grid : {creator()->globalPropList, creator()->propList}) {
+        QTableWidget *table = grid->tableWidget();
+        const int last = table->rowCount() - 1;
+        QVERIFY2(table->rowViewportPosition(0) >= 0, qPrintable(grid->objectName()));
+        QVERIFY2(table->rowViewportPosition(last) + table->rowHeight(last) <= table->viewport()->height(),
+                 qPrintable(grid->objectName()));
+        const QFontMetrics metrics(table->font());
+        for (int row = 0; row <= last; ++row) {
+            const QString caption = table->item(row, 0)->text();
+            QVERIFY2(metrics.horizontalAdvance(caption) < table->columnWidth(0), qPrintable(caption));
+        }
+    }
 }
 
 QTEST_MAIN(TestReportCreator)

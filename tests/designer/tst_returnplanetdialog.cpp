@@ -1,6 +1,7 @@
 #include "CStyleManager.h"
 #include "ChartInputs.h"
 #include "EventWait.h"
+#include "FormatDateTime.h"
 #include "ReportChartData.h"
 #include "ReturnPlanetDialog.h"
 #include "SwetestReference.h"
@@ -82,6 +83,21 @@ private slots:
     }
     void init() { data.returnDates = stored; }
     void cleanupTestCase() { style.reset(); }
+
+    // A report that uses its own data but has no moment of its own yet searches near the
+    // application's moment, shown in the program's date format.
+    void withoutItsOwnMomentTheNearDateIsTheApplications()
+    {
+        ReportChartData fresh;
+        const QDateTime appMoment(QDate(2024, 3, 20), QTime(12, 30), Qt::OffsetFromUTC, 3600);
+        fresh.setAppDateTime(appMoment);
+        fresh.custom = true;
+        ReturnPlanetDialog dialog(&fresh, style.get());
+        QCOMPARE(dialog.nearDate(), appMoment);
+        QCOMPARE(dialog.nearDate().offsetFromUtc(), 3600);
+        QCOMPARE(dialog.pDtEditNearDate->time(), QTime(12, 30));
+        QCOMPARE(dialog.pDtEditNearDate->displayFormat(), dateFormat() + QStringLiteral(" hh:mm:ss"));
+    }
 
     void opensOnTheReportsReturns()
     {

@@ -1,7 +1,11 @@
 #include "AppSettings.h"
 #include "CInfoDlg.h"
 #include "CInfoDlgWin.h"
+#include "CPaperSizeDlg.h"
+#include "CPaperSizeDlgWin.h"
+#include "CReportCreator.h"
 #include "CReportCreatorWin.h"
+#include "CReportPE.h"
 #include "DefaultLayouts.h"
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
@@ -9,6 +13,10 @@
 #include "PrintFiles.h"
 #include "PrintLayouts.h"
 #include "PrintView.h"
+#include "ReportChartData.h"
+#include "ReportDocument.h"
+#include "ReportFile.h"
+#include "ReportResources.h"
 #include "ReportFolder.h"
 #include "ReportItemType.h"
 #include "TestEnvironment.h"
@@ -16,6 +24,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,6 +106,9 @@ private slots:
     void multiPageLayout();
     void noReentryWhileRendering();
     void noReentryWhileEditing();
+    void editRefusesUnreadableLayouts_data();
+    void editRefusesUnreadableLayouts();
+    void aNewReportStartsFromTheApplicationsData();
 
 private:
     std::unique_ptr<PrintView> makeView();
@@ -332,8 +344,7 @@ void TestPrintPage::noReentryWhileRendering()
     QVERIFY(!page->isBusy());
 }
 
-// The designer holds the data source while it is open: neither a data change nor a choice
-// replaces it meanwhile.
+// While the designer is open neither a data change nor a choice replaces the page's data source.
 void TestPrintPage::noReentryWhileEditing()
 {
     for (const char *name : {"Alpha", "Beta"})
@@ -343,7 +354,6 @@ void TestPrintPage::noReentryWhileEditing()
     bool poked = false;
     ModalAnswerer answerer([&] {
         ReportChartData *data = page->chartData();
-        QVERIFY(data);
         emit Mediator::instance()->printListLayout();
         Mediator::release();
         page->setIndexLayout(1);
@@ -356,6 +366,84 @@ void TestPrintPage::noReentryWhileEditing()
     QVERIFY(poked);
     QCOMPARE(answerer.designers, 1);
     QCOMPARE(page->indexLayout(), 1);
+}
+
+void TestPrintPage::editRefusesUnreadableLayouts_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("twelve flipped bytes") << "flipped";
+    QTest::newRow("a newer version") << "newer";
+}
+
+// Edit of a layout that does not read whole says why and opens nothing; the layout stays as it
+// was and no other file appears.
+void TestPrintPage::editRefusesUnreadableLayouts()
+{
+    QFETCH(QString, damage);
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    QByteArray bytes = contentOf(layoutPath(QStringLiteral("Alpha")));
+    // After the magic ("KelmarithReportFile->" with its length and NUL) comes the version.
+    const int versionAt = 4 + 22;
+    if (damage == QLatin1String("newer")) {
+        bytes[versionAt + 3] = char(bytes.at(versionAt + 3) + 1);
+    } else {
+        for (int i = versionAt + 4; i < versionAt + 16; ++i)
+            bytes[i] = char(~bytes.at(i));
+    }
+    QVERIFY(writeBytes(layoutPath(QStringLiteral("Alpha")), bytes));
+    auto view = makeView();
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    ModalAnswerer answerer;
+    view->editLayout(QStringLiteral("Alpha"));
+    QCOMPARE(answerer.designers, 0);
+    QVERIFY(!answerer.texts.isEmpty());
+    QVERIFY2(answerer.texts.last().contains(QStringLiteral("damaged or of a newer version")),
+             qPrintable(answerer.texts.last()));
+    QCOMPARE(contentOf(layoutPath(QStringLiteral("Alpha"))), bytes);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), before);
+    QVERIFY(!view->isBusy());
+}
+
+// The print page's data record holds the own person of the layout it last rendered; a new
+// report starts from the application's data all the same.
+void TestPrintPage::aNewReportStartsFromTheApplicationsData()
+{
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    auto view = makeView();
+    view->repaint();
+    QVERIFY(view->chartData());
+    QVERIFY(view->chartData()->isCustom());
+    QCOMPARE(view->chartData()->customPersonalData().name, QString::fromUtf8(PrintLayouts::personName));
+
+    bool seen = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *pageDialog = qobject_cast<CPaperSizeDlgWin *>(modal)) {
+            pageDialog->form()->m_pReportName->setText(QStringLiteral("Fresh"));
+            pageDialog->form()->m_pOk->click();
+        } else if (auto *designer = qobject_cast<CReportCreatorWin *>(modal)) {
+            if (!designer->isVisible())
+                return;
+            const ReportChartData *data = designer->creator()->pageEditor()->chartData();
+            QVERIFY(!data->isCustom());
+            QVERIFY(data->customPersonalData().name != QString::fromUtf8(PrintLayouts::personName));
+            QVERIFY(data->returnDates.isEmpty());
+            seen = true;
+            designer->creator()->OnOk();
+            designer->close();
+        }
+    });
+    poll.start(5);
+    view->newLayout();
+    QVERIFY(seen);
+    // The saved report holds the application's data, not the other layout's person.
+    ReportChartData read;
+    ReportResources resources;
+    ReportDocument document(&read, &resources, false);
+    QCOMPARE(ReportFile::loadFile(layoutPath(QStringLiteral("Fresh")), document), 0);
+    QVERIFY(!read.isCustom());
+    QVERIFY(read.customPersonalData().name != QString::fromUtf8(PrintLayouts::personName));
 }
 
 QTEST_MAIN(TestPrintPage)
