@@ -325,7 +325,6 @@ private slots:
             if (section.match(text.key()).hasMatch() && match.hasMatch())
                 found.append(text.key() + ": " + match.captured(0));
         }
-        QEXPECT_FAIL("", "the forecast texts are being revised", Continue);
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 sections, e.g. %2").arg(found.size()).arg(found.value(0))));
     }
 
