@@ -171,7 +171,8 @@ QSet<QString> contentWords(const QString &text)
         "very", "want", "well", "what", "when", "where", "which", "while", "will", "with", "without", "would",
         "your", "yours", "yourself", "what", "because", "before", "between", "every", "first", "instead", "itself",
         "sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto", "natal",
-        "transit", "transiting", "period", "harmony", "tension"};
+        "transit", "transiting", "period", "harmony", "tension", "feel", "feels", "feeling", "people", "life", "sense",
+        "small", "good", "little", "usually", "often", "easy", "easily", "real", "help", "helps"};
     static const QRegularExpression word(QStringLiteral("[a-z']+"));
     QSet<QString> result;
     auto matches = word.globalMatch(text.toLower());
