@@ -413,26 +413,42 @@ private slots:
     // Read one after another, the sections of a family must not fall into a formula: no
     // three-word sentence opening stands in more than a tenth of them, and none ends in a
     // fragment of a word or three ("Warmth grows.").
+    void noFormulaOpenersAndNoTrailingFragments_data()
+    {
+        QTest::addColumn<QString>("keyStart");
+        QTest::addColumn<bool>("revised");
+        QTest::newRow("natal") << QStringLiteral("###birthdate;") << false;
+        QTest::newRow("forecast") << QStringLiteral("###(natal)?transits;") << true;
+        QTest::newRow("synastry") << QStringLiteral("###(synastry|compatibility);") << false;
+    }
     void noFormulaOpenersAndNoTrailingFragments()
     {
+        QFETCH(QString, keyStart);
+        QFETCH(bool, revised);
+        const QRegularExpression section(QLatin1Char('^') + keyStart);
+        static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[.!?])\\s+"));
         const QMap<QString, QString> texts = allTexts();
         QMap<QString, int> familySize;
         QMap<QString, QHash<QString, int>> openings; // family -> opening -> sections
         QStringList fragments;
         for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+            if (!section.match(text.key()).hasMatch())
+                continue;
             const QString family = keyFamily(text.key());
             ++familySize[family];
             QSet<QString> seen;
-            const QStringList all = sentences(text.value());
-            for (const QString &sentence : all) {
+            for (const QString &sentence : sentences(text.value())) {
                 const QStringList words = normalisedSentence(sentence).split(QLatin1Char(' '));
                 if (words.size() >= 3)
                     seen.insert(words.mid(0, 3).join(QLatin1Char(' ')));
             }
             for (const QString &opening : seen)
                 ++openings[family][opening];
-            if (!all.isEmpty() && normalisedSentence(all.last()).count(QLatin1Char(' ')) < 3)
-                fragments.append(text.key() + ": " + all.last());
+            // A last clause after a semicolon ("Sleep may suffer; protect it.") is part of a sentence.
+            const QStringList whole = text.value().split(sentenceEnd, Qt::SkipEmptyParts);
+            const QString last = whole.isEmpty() ? QString() : whole.last();
+            if (!last.isEmpty() && normalisedSentence(last).count(QLatin1Char(' ')) < 3)
+                fragments.append(text.key() + ": " + last);
         }
         QStringList formulas;
         for (auto family = openings.cbegin(); family != openings.cend(); ++family) {
@@ -443,9 +459,9 @@ private slots:
                 if (opening.value() * 10 > size)
                     formulas.append(QStringLiteral("%1 \"%2\" in %3 of %4").arg(family.key(), opening.key()).arg(opening.value()).arg(size));
         }
-        QEXPECT_FAIL("", "the texts are being revised", Continue);
+        if (!revised)
+            QEXPECT_FAIL("", "these texts are not revised yet", Continue);
         QVERIFY2(formulas.isEmpty(), qPrintable(QStringLiteral("%1 openers, e.g. %2").arg(formulas.size()).arg(formulas.value(0))));
-        QEXPECT_FAIL("", "the texts are being revised", Continue);
         QVERIFY2(fragments.isEmpty(), qPrintable(QStringLiteral("%1 endings, e.g. %2").arg(fragments.size()).arg(fragments.value(0))));
     }
 
