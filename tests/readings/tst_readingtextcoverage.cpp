@@ -95,15 +95,15 @@ QStringList missingKeys(const QStringList &lines, const QStringList &wanted)
     return missing;
 }
 
-// The family of a key: the ten planets become P, the nodes, Lilith and the angles X, the signs
-// S, the house numbers N and the aspects A.
+// The family of a key: the ten planets become P, the nodes and Lilith X, the Ascendant and the
+// Midheaven Angle, the signs S, the house numbers N and the aspects A.
 QString family(QString key)
 {
     static const QList<QPair<QRegularExpression, QString>> shapes{
         {QRegularExpression(QStringLiteral("\\b(sun|moon|mercury|venus|mars|jupiter|saturn|uranus|neptune|pluto)\\b")),
          QStringLiteral("P")},
-        {QRegularExpression(QStringLiteral("\\b(ascendingnode|descendingnode|lilith|ascendant|midheaven)\\b")),
-         QStringLiteral("X")},
+        {QRegularExpression(QStringLiteral("\\b(ascendingnode|descendingnode|lilith)\\b")), QStringLiteral("X")},
+        {QRegularExpression(QStringLiteral("\\b(ascendant|midheaven)\\b")), QStringLiteral("Angle")},
         {QRegularExpression(QStringLiteral(
              "\\b(aries|taurus|gemini|cancer|leo|virgo|libra|scorpio|sagittarius|capricorn|aquarius|pisces)\\b")),
          QStringLiteral("S")},
@@ -165,25 +165,39 @@ private:
     static QSet<QString> unwritten()
     {
         return {
-            QStringLiteral("###birthdate;X;Nhouse"),
-            QStringLiteral("###birthdate;X;house"),
-            QStringLiteral("###birthdate;X;sign"),
-            QStringLiteral("###birthdate;X@S"),
-            QStringLiteral("###nataltransits;P@X;adv"),
-            QStringLiteral("###nataltransits;P@X;harm"),
+            QStringLiteral("###birthdate;Angle;Nhouse"),
+            QStringLiteral("###birthdate;Angle;house"),
+            QStringLiteral("###birthdate;Angle;sign"),
+            QStringLiteral("###birthdate;Angle@S"),
+            QStringLiteral("###nataltransits;P@Angle;adv"),
+            QStringLiteral("###nataltransits;P@Angle;harm"),
+            QStringLiteral("###transits;P@Angle"),
+            QStringLiteral("###transits;P@Angle;A"),
+            QStringLiteral("###transits;P@Angle;A;direct"),
+            QStringLiteral("###transits;P@Angle;A;retrograde"),
+            QStringLiteral("###transits;P@Angle;direct"),
+            QStringLiteral("###transits;P@Angle;retrograde"),
             QStringLiteral("###transits;P@P"),
             QStringLiteral("###transits;P@P;direct"),
             QStringLiteral("###transits;P@P;retrograde"),
             QStringLiteral("###transits;P@X"),
-            QStringLiteral("###transits;P@X;A"),
-            QStringLiteral("###transits;P@X;A;direct"),
-            QStringLiteral("###transits;P@X;A;retrograde"),
             QStringLiteral("###transits;P@X;direct"),
             QStringLiteral("###transits;P@X;retrograde"),
+            QStringLiteral("###synastry;Angle"),
+            QStringLiteral("###synastry;Angle@Angle;A"),
+            QStringLiteral("###synastry;Angle@Angle;header"),
+            QStringLiteral("###synastry;Angle@P;A"),
+            QStringLiteral("###synastry;Angle@P;header"),
+            QStringLiteral("###synastry;Angle@X;A"),
+            QStringLiteral("###synastry;Angle@X;header"),
+            QStringLiteral("###synastry;P@Angle;A"),
+            QStringLiteral("###synastry;P@Angle;header"),
             QStringLiteral("###synastry;P@P;header"),
             QStringLiteral("###synastry;P@X;A"),
             QStringLiteral("###synastry;P@X;header"),
             QStringLiteral("###synastry;X"),
+            QStringLiteral("###synastry;X@Angle;A"),
+            QStringLiteral("###synastry;X@Angle;header"),
             QStringLiteral("###synastry;X@P;A"),
             QStringLiteral("###synastry;X@P;header"),
             QStringLiteral("###synastry;X@X;A"),
