@@ -302,7 +302,8 @@ private slots:
         QTest::addColumn<QString>("keyStart");
         QTest::addColumn<QString>("pattern");
         QTest::newRow("a duration") << QStringLiteral("###(natal)?transits;") << QStringLiteral(
-            "\\bfor (a few|several|about an?|a couple of) (hours|days|weeks|months|years)\\b|\\bfor a day or two\\b|"
+            "\\bfor (a few|several|about (an?|one|two|three|four|five|six|seven|eight|nine|ten|twelve)|a couple of|some \\w+)"
+            "( and a half)? (hours|days|weeks|months|years)\\b|\\bfor a day or two\\b|"
             "\\bfor two or three \\w+|\\bfor an? (year|week|month|day) or (so|two)\\b|\\bfor several\\b|"
             "\\b(these|those) (hours|days|weeks|months)\\b|\\bwithin (hours|days|weeks)\\b|"
             "\\blast(s|ing)? (only )?(a few|a day|about|several|two|three)\\b");
