@@ -306,9 +306,10 @@ private slots:
             "( and a half)? (hours|days|weeks|months|years)\\b|\\bfor a day or two\\b|"
             "\\bfor two or three \\w+|\\bfor an? (year|week|month|day) or (so|two)\\b|\\bfor several\\b|"
             "\\b(these|those) (hours|days|weeks|months)\\b|\\bwithin (hours|days|weeks)\\b|"
-            "\\blast(s|ing)? (only )?(a few|a day|about|several|two|three)\\b");
+            "\\blast(s|ing)? (only )?(a few|a day|about|several|two|three)\\b|\\bpass(es)? (quickly|soon)\\b");
         QTest::newRow("a health claim")
-            << QStringLiteral("###") << QStringLiteral("\\b(diagnos\\w*|symptoms?|illness\\w*|disease\\w*|medications?|prescri\\w*|surgery)\\b");
+            << QStringLiteral("###") << QStringLiteral("\\b(diagnos\\w*|symptoms?|illness\\w*|disease\\w*|medications?|prescri\\w*|surgery)\\b|"
+                                  "\\b(alcohol|food)\\b[^.]{0,30}\\bmedicines?\\b");
         QTest::newRow("a legal or financial claim")
             << QStringLiteral("###")
             << QStringLiteral("\\b(lawsuits?|sue|litigation|court case|stocks|shares of|invest(ing)? in (property|real estate|stocks)|"
