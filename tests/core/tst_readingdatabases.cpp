@@ -313,7 +313,7 @@ private slots:
         QTest::newRow("a legal or financial claim")
             << QStringLiteral("###")
             << QStringLiteral("\\b(lawsuits?|sue|litigation|court case|stocks|shares of|invest(ing)? in (property|real estate|stocks)|"
-                              "bankrupt\\w*|windfall|lottery|tax refunds?|profits?)\\b");
+                              "bankrupt\\w*|windfalls?|lottery|tax refunds?|profits?)\\b");
     }
     void noDurationAndNoProfessionalClaim()
     {
@@ -421,7 +421,7 @@ private slots:
         QTest::addColumn<bool>("revised");
         QTest::newRow("natal") << QStringLiteral("###birthdate;") << false;
         QTest::newRow("forecast") << QStringLiteral("###(natal)?transits;") << true;
-        QTest::newRow("synastry") << QStringLiteral("###(synastry|compatibility);") << false;
+        QTest::newRow("synastry") << QStringLiteral("###(synastry|compatibility);") << true;
     }
     void noFormulaOpenersAndNoTrailingFragments()
     {
