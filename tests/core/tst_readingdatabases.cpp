@@ -418,15 +418,13 @@ private slots:
     void noFormulaOpenersAndNoTrailingFragments_data()
     {
         QTest::addColumn<QString>("keyStart");
-        QTest::addColumn<bool>("revised");
-        QTest::newRow("natal") << QStringLiteral("###birthdate;") << false;
-        QTest::newRow("forecast") << QStringLiteral("###(natal)?transits;") << true;
-        QTest::newRow("synastry") << QStringLiteral("###(synastry|compatibility);") << true;
+        QTest::newRow("natal") << QStringLiteral("###birthdate;");
+        QTest::newRow("forecast") << QStringLiteral("###(natal)?transits;");
+        QTest::newRow("synastry") << QStringLiteral("###(synastry|compatibility);");
     }
     void noFormulaOpenersAndNoTrailingFragments()
     {
         QFETCH(QString, keyStart);
-        QFETCH(bool, revised);
         const QRegularExpression section(QLatin1Char('^') + keyStart);
         static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[.!?])\\s+"));
         const QMap<QString, QString> texts = allTexts();
@@ -461,8 +459,6 @@ private slots:
                 if (opening.value() * 10 > size)
                     formulas.append(QStringLiteral("%1 \"%2\" in %3 of %4").arg(family.key(), opening.key()).arg(opening.value()).arg(size));
         }
-        if (!revised)
-            QEXPECT_FAIL("", "these texts are not revised yet", Continue);
         QVERIFY2(formulas.isEmpty(), qPrintable(QStringLiteral("%1 openers, e.g. %2").arg(formulas.size()).arg(formulas.value(0))));
         QVERIFY2(fragments.isEmpty(), qPrintable(QStringLiteral("%1 endings, e.g. %2").arg(fragments.size()).arg(fragments.value(0))));
     }
