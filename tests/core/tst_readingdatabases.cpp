@@ -348,7 +348,6 @@ private slots:
                     shared.append(text.key() + " and " + first + ": " + sentence);
                 firstSection.insert(normal, text.key());
             }
-        QEXPECT_FAIL("", "the texts are being revised", Continue);
         QVERIFY2(shared.isEmpty(), qPrintable(QStringLiteral("%1 sentences, e.g. %2").arg(shared.size()).arg(shared.value(0))));
     }
 
@@ -408,7 +407,6 @@ private slots:
                     copies.append(text.key() + ": " + sentence);
             }
         }
-        QEXPECT_FAIL("", "the synastry texts are being revised", Continue);
         QVERIFY2(copies.isEmpty(), qPrintable(QStringLiteral("%1 mirrored sentences, e.g. %2").arg(copies.size()).arg(copies.value(0))));
     }
 
