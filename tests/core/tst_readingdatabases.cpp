@@ -131,6 +131,90 @@ QStringList houseNumbers()
     return result;
 }
 
+
+// The words of a text without its markup and its "{period}", lower case.
+QString plainText(const QStringList &body)
+{
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>|\\{period\\}"));
+    QStringList lines;
+    for (const QString &line : body)
+        if (!line.contains(QLatin1String("<#title>")))
+            lines.append(QString(line).replace(markup, QStringLiteral(" ")));
+    return lines.join(QLatin1Char(' ')).simplified();
+}
+
+QStringList sentences(const QString &text)
+{
+    static const QRegularExpression end(QStringLiteral("(?<=[.!?;:])\\s+"));
+    QStringList result;
+    for (const QString &sentence : text.split(end, Qt::SkipEmptyParts))
+        result.append(sentence.trimmed());
+    return result;
+}
+
+QString normalisedSentence(QString sentence)
+{
+    static const QRegularExpression notLetters(QStringLiteral("[^a-z' ]"));
+    return sentence.toLower().replace(notLetters, QStringLiteral(" ")).simplified();
+}
+
+// The distinct words that carry meaning: four letters or more, no function word, no point name
+// (both texts of a pair name their two planets).
+QSet<QString> contentWords(const QString &text)
+{
+    static const QSet<QString> common{
+        "about", "after", "also", "back", "been", "being", "both", "can", "come", "comes", "could", "does", "down",
+        "each", "even", "ever", "from", "give", "gives", "have", "here", "into", "just", "keep", "know", "less",
+        "like", "make", "makes", "many", "more", "most", "much", "must", "need", "needs", "never", "once", "only",
+        "other", "others", "over", "rather", "same", "some", "something", "such", "take", "takes", "than", "that",
+        "their", "them", "then", "there", "these", "they", "thing", "things", "this", "those", "through", "time",
+        "very", "want", "well", "what", "when", "where", "which", "while", "will", "with", "without", "would",
+        "your", "yours", "yourself", "what", "because", "before", "between", "every", "first", "instead", "itself",
+        "sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto", "natal",
+        "transit", "transiting", "period", "harmony", "tension", "feel", "feels", "feeling", "people", "life", "sense",
+        "small", "good", "little", "usually", "often", "easy", "easily", "real", "help", "helps"};
+    static const QRegularExpression word(QStringLiteral("[a-z']+"));
+    QSet<QString> result;
+    auto matches = word.globalMatch(text.toLower());
+    while (matches.hasNext()) {
+        const QString found = matches.next().captured(0);
+        if (found.size() >= 4 && !common.contains(found))
+            result.insert(found);
+    }
+    return result;
+}
+
+// The shape of a key, for counting by family: points become P, signs S, houses N, aspects A.
+QString keyFamily(QString key)
+{
+    static const QList<QPair<QRegularExpression, QString>> shapes{
+        {QRegularExpression(QStringLiteral("\\b(sun|moon|mercury|venus|mars|jupiter|saturn|uranus|neptune|pluto|"
+                                           "ascendingnode|descendingnode|lilith|ascendant|midheaven)\\b")),
+         QStringLiteral("P")},
+        {QRegularExpression(QStringLiteral(
+             "\\b(aries|taurus|gemini|cancer|leo|virgo|libra|scorpio|sagittarius|capricorn|aquarius|pisces)\\b")),
+         QStringLiteral("S")},
+        {QRegularExpression(QStringLiteral("\\b\\d+house")), QStringLiteral("Nhouse")},
+        {QRegularExpression(QStringLiteral("\\b(conjunct|sextile|square|trine|opposite)\\b")), QStringLiteral("A")},
+    };
+    key.replace(QLatin1Char('@'), QLatin1String(" @ ")).replace(QLatin1Char(';'), QLatin1String(" ; "));
+    for (const auto &shape : shapes)
+        key.replace(shape.first, shape.second);
+    return key.remove(QLatin1Char(' '));
+}
+
+// Every section of the shipped files, key -> plain text.
+QMap<QString, QString> allTexts()
+{
+    QMap<QString, QString> texts;
+    for (const QString &file : databaseFiles) {
+        const Database database = readDatabase({file});
+        for (auto section = database.sections.cbegin(); section != database.sections.cend(); ++section)
+            texts.insert(section.key(), plainText(section.value()));
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestReadingDatabases : public QObject {
@@ -208,6 +292,173 @@ private slots:
                     firstSection.insert(paragraph, section.key());
                 }
         }
+    }
+
+    // A forecast text never says how long a transit lasts: the periods follow the orbs the user
+    // chose, and the dates printed above the text say it. Nor does any text make a medical,
+    // legal or financial claim about the reader.
+    void noDurationAndNoProfessionalClaim_data()
+    {
+        QTest::addColumn<QString>("keyStart");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("a duration") << QStringLiteral("###(natal)?transits;") << QStringLiteral(
+            "\\bfor (a few|several|about (an?|one|two|three|four|five|six|seven|eight|nine|ten|twelve)|a couple of|some \\w+)"
+            "( and a half)? (hours|days|weeks|months|years)\\b|\\bfor a day or two\\b|"
+            "\\bfor two or three \\w+|\\bfor an? (year|week|month|day) or (so|two)\\b|\\bfor several\\b|"
+            "\\b(these|those) (hours|days|weeks|months)\\b|\\bwithin (hours|days|weeks)\\b|"
+            "\\blast(s|ing)? (only )?(a few|a day|about|several|two|three)\\b|\\bpass(es)? (quickly|soon)\\b");
+        QTest::newRow("a health claim")
+            << QStringLiteral("###") << QStringLiteral("\\b(diagnos\\w*|symptoms?|illness\\w*|disease\\w*|medications?|prescri\\w*|surgery)\\b|"
+                                  "\\b(alcohol|food)\\b[^.]{0,30}\\bmedicines?\\b");
+        QTest::newRow("a legal or financial claim")
+            << QStringLiteral("###")
+            << QStringLiteral("\\b(lawsuits?|sue|litigation|court case|stocks|shares of|invest(ing)? in (property|real estate|stocks)|"
+                              "bankrupt\\w*|windfalls?|lottery|tax refunds?|profits?)\\b");
+    }
+    void noDurationAndNoProfessionalClaim()
+    {
+        QFETCH(QString, keyStart);
+        QFETCH(QString, pattern);
+        const QRegularExpression section(QLatin1Char('^') + keyStart);
+        const QRegularExpression claim(pattern, QRegularExpression::CaseInsensitiveOption);
+        QStringList found;
+        const QMap<QString, QString> texts = allTexts();
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+            const QRegularExpressionMatch match = claim.match(text.value());
+            if (section.match(text.key()).hasMatch() && match.hasMatch())
+                found.append(text.key() + ": " + match.captured(0));
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 sections, e.g. %2").arg(found.size()).arg(found.value(0))));
+    }
+
+    // No two sections share a sentence, the short ones aside ("Trust it."): a reading shows
+    // many sections in a row, and a sentence said twice reads as a copy.
+    void noSentenceInTwoSections()
+    {
+        QHash<QString, QString> firstSection;
+        QStringList shared;
+        const QMap<QString, QString> texts = allTexts();
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text)
+            for (const QString &sentence : sentences(text.value())) {
+                const QString normal = normalisedSentence(sentence);
+                if (normal.count(QLatin1Char(' ')) < 4)
+                    continue;
+                const QString first = firstSection.value(normal);
+                if (!first.isEmpty() && first != text.key())
+                    shared.append(text.key() + " and " + first + ": " + sentence);
+                firstSection.insert(normal, text.key());
+            }
+        QVERIFY2(shared.isEmpty(), qPrintable(QStringLiteral("%1 sentences, e.g. %2").arg(shared.size()).arg(shared.value(0))));
+    }
+
+    // The forecast shows the pair text of two planets right above each aspect text of the same
+    // two: the first says what they mean to each other in general, the second what this aspect
+    // brings now. Neither repeats the other's sentences or most of its words.
+    void pairAndAspectTextsComplementEachOther()
+    {
+        const QMap<QString, QString> texts = allTexts();
+        static const QRegularExpression pairKey(QStringLiteral("^###nataltransits;([a-z]+)@([a-z]+);(harm|adv)$"));
+        QStringList faults;
+        for (auto pair = texts.cbegin(); pair != texts.cend(); ++pair) {
+            const QRegularExpressionMatch names = pairKey.match(pair.key());
+            if (!names.hasMatch())
+                continue;
+            const QSet<QString> pairWords = contentWords(pair.value());
+            QSet<QString> pairSentences;
+            for (const QString &sentence : sentences(pair.value()))
+                pairSentences.insert(normalisedSentence(sentence));
+            for (const QString &aspect : majorAspects) {
+                const QString key = QStringLiteral("###transits;%1@%2;%3").arg(names.captured(1), names.captured(2), aspect);
+                if (!texts.contains(key) || pairWords.isEmpty())
+                    continue;
+                for (const QString &sentence : sentences(texts.value(key)))
+                    if (pairSentences.contains(normalisedSentence(sentence)))
+                        faults.append(pair.key() + " repeats in " + key + ": " + sentence);
+                const double share = double((pairWords & contentWords(texts.value(key))).size()) / pairWords.size();
+                if (share >= 0.15)
+                    faults.append(QStringLiteral("%1 and %2 share %3 % of their words").arg(pair.key(), key).arg(qRound(share * 100)));
+            }
+        }
+        QEXPECT_FAIL("", "the pair texts are being rewritten", Continue);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, e.g. %2").arg(faults.size()).arg(faults.value(0))));
+    }
+
+    // A synastry contact and its mirror (your Mars to their Uranus, your Uranus to their Mars)
+    // are two different experiences: neither is the other with the planet names swapped.
+    void synastryMirrorsAreWrittenFromTheirOwnSide()
+    {
+        const QMap<QString, QString> texts = allTexts();
+        static const QRegularExpression synastryKey(QStringLiteral("^###synastry;([a-z]+)@([a-z]+);([a-z-]+)$"));
+        QStringList copies;
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+            const QRegularExpressionMatch names = synastryKey.match(text.key());
+            if (!names.hasMatch() || names.captured(1) >= names.captured(2))
+                continue;
+            const QString first = names.captured(1);
+            const QString second = names.captured(2);
+            const QString mirror = texts.value(QStringLiteral("###synastry;%1@%2;%3").arg(second, first, names.captured(3)));
+            QSet<QString> mirrored;
+            for (const QString &sentence : sentences(mirror))
+                mirrored.insert(normalisedSentence(sentence));
+            for (const QString &sentence : sentences(text.value())) {
+                QString swapped = normalisedSentence(sentence);
+                swapped.replace(first, QStringLiteral("\x01")).replace(second, first).replace(QStringLiteral("\x01"), second);
+                if (swapped.count(QLatin1Char(' ')) >= 4 && mirrored.contains(swapped))
+                    copies.append(text.key() + ": " + sentence);
+            }
+        }
+        QVERIFY2(copies.isEmpty(), qPrintable(QStringLiteral("%1 mirrored sentences, e.g. %2").arg(copies.size()).arg(copies.value(0))));
+    }
+
+    // Read one after another, the sections of a family must not fall into a formula: no
+    // three-word sentence opening stands in more than a tenth of them, and none ends in a
+    // fragment of a word or three ("Warmth grows.").
+    void noFormulaOpenersAndNoTrailingFragments_data()
+    {
+        QTest::addColumn<QString>("keyStart");
+        QTest::newRow("natal") << QStringLiteral("###birthdate;");
+        QTest::newRow("forecast") << QStringLiteral("###(natal)?transits;");
+        QTest::newRow("synastry") << QStringLiteral("###(synastry|compatibility);");
+    }
+    void noFormulaOpenersAndNoTrailingFragments()
+    {
+        QFETCH(QString, keyStart);
+        const QRegularExpression section(QLatin1Char('^') + keyStart);
+        static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[.!?])\\s+"));
+        const QMap<QString, QString> texts = allTexts();
+        QMap<QString, int> familySize;
+        QMap<QString, QHash<QString, int>> openings; // family -> opening -> sections
+        QStringList fragments;
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+            if (!section.match(text.key()).hasMatch())
+                continue;
+            const QString family = keyFamily(text.key());
+            ++familySize[family];
+            QSet<QString> seen;
+            for (const QString &sentence : sentences(text.value())) {
+                const QStringList words = normalisedSentence(sentence).split(QLatin1Char(' '));
+                if (words.size() >= 3)
+                    seen.insert(words.mid(0, 3).join(QLatin1Char(' ')));
+            }
+            for (const QString &opening : seen)
+                ++openings[family][opening];
+            // A last clause after a semicolon ("Sleep may suffer; protect it.") is part of a sentence.
+            const QStringList whole = text.value().split(sentenceEnd, Qt::SkipEmptyParts);
+            const QString last = whole.isEmpty() ? QString() : whole.last();
+            if (!last.isEmpty() && normalisedSentence(last).count(QLatin1Char(' ')) < 3)
+                fragments.append(text.key() + ": " + last);
+        }
+        QStringList formulas;
+        for (auto family = openings.cbegin(); family != openings.cend(); ++family) {
+            const int size = familySize.value(family.key());
+            if (size < 20)
+                continue;
+            for (auto opening = family.value().cbegin(); opening != family.value().cend(); ++opening)
+                if (opening.value() * 10 > size)
+                    formulas.append(QStringLiteral("%1 \"%2\" in %3 of %4").arg(family.key(), opening.key()).arg(opening.value()).arg(size));
+        }
+        QVERIFY2(formulas.isEmpty(), qPrintable(QStringLiteral("%1 openers, e.g. %2").arg(formulas.size()).arg(formulas.value(0))));
+        QVERIFY2(fragments.isEmpty(), qPrintable(QStringLiteral("%1 endings, e.g. %2").arg(fragments.size()).arg(fragments.value(0))));
     }
 
     // Every key the readings can ask for has text. Keys are built as the readings build them,
