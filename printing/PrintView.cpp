@@ -50,11 +50,13 @@ PrintView::PrintView(QQuickItem *parent)
       mediator(Mediator::instance()),
       appSettings(AppSettings::instance())
 {
-    const int stored = AppSettings::indexPrintView(*appSettings);
+    const QString storedFile = AppSettings::printLayoutFile(*appSettings);
+    const int storedIndex = AppSettings::indexPrintView(*appSettings);
     printListLayout();
-    // Right after an installation the first shipped layout stays chosen.
+    // Right after an installation the first shipped layout stays chosen. The choice is kept by
+    // file name; a settings store of an older version holds only its position in the list.
     if (!defaultsInstalled)
-        setIndexLayout(stored);
+        setIndexLayout(storedFile.isEmpty() ? storedIndex : indexOfFile(storedFile));
     ensureFolders();
     connect(mediator, &Mediator::printListLayout, this, &PrintView::printListLayout);
     connect(mediator, &Mediator::sizeChanged, this, &PrintView::repaint);
@@ -80,13 +82,26 @@ void PrintView::ensureFolders()
 
 void PrintView::paint(QPainter *painter)
 {
-    // The first paint comes before the page has been laid out and shown.
-    if (!paintReady) {
-        paintReady = true;
+    if (!isVisible())
         return;
-    }
-    if (isVisible())
+    if (showsUncachedRender())
+        PreviewPainter::paint(painter, uncached.pages, contentsBoundingRect(), GlobalOptions::ppp());
+    else
         PreviewPainter::paint(painter, previewPages(), contentsBoundingRect(), GlobalOptions::ppp());
+}
+
+bool PrintView::showsUncachedRender() const
+{
+    return !uncached.key.isEmpty() && uncached.key == LayoutCache::key(currentLayoutPath());
+}
+
+int PrintView::indexOfFile(const QString &fileName) const
+{
+    for (int i = 0; i < m_listLayout.size(); ++i) {
+        if (QFileInfo(layouts.value(m_listLayout.at(i))).fileName() == fileName)
+            return i;
+    }
+    return 0;
 }
 
 QString PrintView::currentLayoutPath() const
@@ -130,7 +145,7 @@ void PrintView::chooseLayout(int index)
     if (index >= m_listLayout.size())
         index = 0;
     m_indexLayout = index;
-    AppSettings::setIndexPrintView(*appSettings, index);
+    AppSettings::setPrintLayoutFile(*appSettings, QFileInfo(currentLayoutPath()).fileName());
     data.reset();
     LayoutCache::clean(cacheFolder, layouts.values());
     if (!cacheExists())
@@ -204,7 +219,7 @@ void PrintView::repaint()
 {
     if (!isVisible())
         return;
-    if (!isBusy() && !cacheExists() && LayoutCache::key(currentLayoutPath()) != failedKey)
+    if (!isBusy() && !cacheExists() && !showsUncachedRender() && LayoutCache::key(currentLayoutPath()) != failedKey)
         regenerateCurrent();
     update();
 }
@@ -232,8 +247,12 @@ LayoutRenderer::Result PrintView::render(const QString &path)
     const LayoutRenderer::Result result = LayoutRenderer::render(path, data.get(), cacheFolder);
     ++renderCount;
     LayoutCache::clean(cacheFolder, layouts.values());
+    uncached = {};
     if (result.rendered) {
         failedKey.clear();
+        // A render with an item that had no result is shown, never cached.
+        if (!result.complete)
+            uncached = {LayoutCache::key(path), result.pages};
     } else {
         failedKey = LayoutCache::key(path);
         showError(result.error);
@@ -250,7 +269,6 @@ void PrintView::ensureChartData()
 void PrintView::resetData()
 {
     data.reset();
-    paintReady = true;
     if (!m_listLayout.isEmpty() && regenerateCurrent())
         update();
 }

@@ -86,6 +86,9 @@ private:
     // The chosen layout becomes index: new data source, stale cache files gone, cache made.
     void chooseLayout(int index);
     bool cacheExists() const;
+    bool showsUncachedRender() const;
+    // The position of the layout file fileName in the list; 0 when it is not there.
+    int indexOfFile(const QString &fileName) const;
     bool regenerateCurrent();
     bool regenerate(const QString &path);
     // Renders the layout into its cache; a failure is shown in a box.
@@ -107,7 +110,14 @@ private:
     Mediator *mediator;
     AppSettings *appSettings;
     std::unique_ptr<ReportChartData> data;
-    bool paintReady = false;
+    // The pages of the latest render when it was not cached (an item had no result), with the
+    // cache key of the layout they show.
+    struct UncachedRender
+    {
+        QString key;
+        QList<LayoutRenderer::Page> pages;
+    };
+    UncachedRender uncached;
     int busyDepth = 0;
     bool listRereadPending = false;
     int pendingIndex = -1;

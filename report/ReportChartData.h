@@ -47,6 +47,10 @@ public:
     QHash<QByteArray, MoonInfo> moonCache;
     QHash<QByteArray, AspectPeriodResult> periodCache;
     QList<ReturnDateEntry> returnDates;
+    // Chart items that were painted without their result because the calculation did not
+    // report in time (or was abandoned); a renderer resets it before a render and caches only
+    // a render that leaves it at 0.
+    int itemsWithoutResult = 0;
     // Written directly by the global-property row that switches to the report's own data.
     bool custom = false;
 

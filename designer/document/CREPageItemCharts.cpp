@@ -130,6 +130,35 @@ bool CREPageItem::calculates() const
 
 void CREPageItem::paintNoData(QPainter *painter) const
 {
+    paintNote(painter, tr("No data"));
+}
+
+bool CREPageItem::paintMissingBirthDate(QPainter *painter, bool ofPerson, bool ofPartner) const
+{
+    // A record without a valid date or offset would be calculated at a moment of its own
+    // choosing (the year 1 and the like): the item says what is missing instead.
+    const bool personMissing = ofPerson && !chartData->personalData().dateTime().isValid();
+    const bool partnerMissing = ofPartner && !chartData->partnerData().dateTime().isValid();
+    if (personMissing && partnerMissing)
+        paintNote(painter, tr("No birth date of the person and the partner"));
+    else if (personMissing)
+        paintNote(painter, tr("No birth date of the person"));
+    else if (partnerMissing)
+        paintNote(painter, tr("No birth date of the partner"));
+    return personMissing || partnerMissing;
+}
+
+bool CREPageItem::paintMissingBirthDate(QPainter *painter, int natalType) const
+{
+    const bool person = natalType == GlobalEnums::Personal || natalType == GlobalEnums::PersonalTransit
+        || natalType == GlobalEnums::PersonalPartner;
+    const bool partner = natalType == GlobalEnums::Partner || natalType == GlobalEnums::PartnerTransit
+        || natalType == GlobalEnums::PersonalPartner;
+    return paintMissingBirthDate(painter, person, partner);
+}
+
+void CREPageItem::paintNote(QPainter *painter, const QString &text) const
+{
     painter->save();
     painter->setPen(QPen(noDataGrey, 1));
     painter->setBrush(Qt::NoBrush);
@@ -137,8 +166,14 @@ void CREPageItem::paintNoData(QPainter *painter) const
     QFont note(QStringLiteral("Arial"));
     note.setPixelSize(int(qBound(8.0, std::min(size.width(), size.height()) / 12.0, 24.0)));
     painter->setFont(note);
-    painter->drawText(QRectF(0, 0, size.width(), size.height()), Qt::AlignCenter, tr("No data"));
+    painter->drawText(QRectF(0, 0, size.width(), size.height()), Qt::AlignCenter | Qt::TextWordWrap, text);
     painter->restore();
+}
+
+void CREPageItem::paintWithoutResult(QPainter *painter) const
+{
+    ++chartData->itemsWithoutResult;
+    paintNoData(painter);
 }
 
 QDateTime CREPageItem::chartMoment() const
@@ -157,12 +192,14 @@ void CREPageItem::paintNatalChart(QPainter *painter)
     view->setReportOptions(intProperties.value(PropertyStyle), intProperties.value(PropertyAlign),
                            intProperties.value(PropertyNatalType));
     if (calculates()) {
+        if (paintMissingBirthDate(painter, intProperties.value(PropertyNatalType)))
+            return;
         ChartItemWait wait(view.get(), &NatalChart::dataChanged);
         const PersonalData local = chartData->localData();
         view->setReportData(chartData->personalData(), local, chartData->partnerData(), chartData->astroSettings(),
                             atLocalOffset(local, chartMoment()));
         if (!wait.run(defaultLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -176,12 +213,14 @@ void CREPageItem::paintAspectGrid(QPainter *painter)
     auto view = std::make_unique<AspectGrid>(calculate, nullptr);
     view->setPrintWidth(size.width());
     if (calculate) {
+        if (paintMissingBirthDate(painter, natalType))
+            return;
         const PersonalData local = chartData->localData();
         ChartItemWait wait(view.get(), &AspectGrid::calcFinish);
         view->setReportData(chartData->personalData(), local, chartData->partnerData(), chartData->astroSettings(),
                             atLocalOffset(local, chartMoment()), natalType);
         if (!wait.run(defaultLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     } else {
@@ -211,7 +250,7 @@ void CREPageItem::paintEphemerisTable(QPainter *painter)
             view->setReportData(personal, local, settings, month, utcOffset);
         });
         if (!shown) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -245,7 +284,7 @@ void CREPageItem::paintEphemerisChart(QPainter *painter)
             view->setReportData(personal, local, settings, start, step, points, utcOffset);
         });
         if (!shown) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -258,10 +297,12 @@ void CREPageItem::paintTablePlanetInfo(QPainter *painter)
     auto view = std::make_unique<TablePlanetInfoFull>(calculate, true, nullptr);
     view->setPrintSize(float(size.width()), float(size.height()));
     if (calculate) {
+        if (paintMissingBirthDate(painter, true, false))
+            return;
         ChartItemWait wait(view.get(), &TablePlanetInfo::calcFinish);
         view->setReportData(chartData->personalData(), chartData->localData(), chartData->astroSettings());
         if (!wait.run(planetTableLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -274,6 +315,8 @@ void CREPageItem::paintTableMoonInfo(QPainter *painter)
     auto view = std::make_unique<TableMoonInfo>(calculate);
     view->setPrintSize(float(size.width()), float(size.height()));
     if (calculate) {
+        if (paintMissingBirthDate(painter, true, false))
+            return;
         const PersonalData personal = chartData->personalData();
         const PersonalData local = chartData->localData();
         const QByteArray cacheKey = ChartItemCacheKey(ItemMoonTable).add(personal).add(local).bytes();
@@ -284,7 +327,7 @@ void CREPageItem::paintTableMoonInfo(QPainter *painter)
             ChartItemWait wait(view.get(), &TableMoonInfo::calcFinish);
             view->setReportData(personal, local);
             if (!wait.run(defaultLimit)) {
-                paintNoData(painter);
+                paintWithoutResult(painter);
                 return;
             }
             chartData->moonCache.insert(cacheKey, view->moonInfo());
@@ -298,11 +341,13 @@ void CREPageItem::paintTableAspects(QPainter *painter)
     auto view = std::make_unique<TableAspectInfo>();
     view->setPrintSize(int(size.width()), int(size.height()));
     if (calculates()) {
+        if (paintMissingBirthDate(painter, true, true))
+            return;
         ChartItemWait wait(view.get(), &TableAspectInfo::calcFinish);
         // The aspects between the person and the partner, not the local moment.
         view->setReportData(chartData->personalData(), chartData->partnerData(), chartData->astroSettings());
         if (!wait.run(defaultLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -322,7 +367,7 @@ void CREPageItem::paintMap(QPainter *painter)
         ChartItemWait wait(view.get(), &ProjectionOnMap::calcFinish);
         view->setReportData(chartData->personalData(), local, chartData->astroSettings(), atLocalOffset(local, moment));
         if (!wait.run(defaultLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -359,7 +404,7 @@ void CREPageItem::paintAspectPeriodTable(QPainter *painter)
             // starts): the table is painted at once without bars.
             if (view->calculate()) {
                 if (!wait.run(periodTableLimit)) {
-                    paintNoData(painter);
+                    paintWithoutResult(painter);
                     return;
                 }
                 if (!view->aspectPeriods().isEmpty() && !view->maxLinePosition().isEmpty())

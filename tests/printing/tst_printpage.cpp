@@ -1,7 +1,9 @@
 #include "AppSettings.h"
 #include "CInfoDlg.h"
 #include "CInfoDlgWin.h"
+#include "CREPageItem.h"
 #include "CReportCreatorWin.h"
+#include "ChartItemWait.h"
 #include "DefaultLayouts.h"
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
@@ -15,7 +17,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -89,6 +93,9 @@ private slots:
     void init();
     void cleanup();
     void listAndChoice();
+    void choiceKeptByFileName();
+    void previewShownAtFirstPaint();
+    void incompleteRenderShownNotCached();
     void newAndDeletedLayouts();
     void defaultsChosenAfterInstall();
     void saveAppendsSuffix();
@@ -174,6 +181,72 @@ void TestPrintPage::listAndChoice()
     QVERIFY(view->listLayout().isEmpty());
     QVERIFY(!view->isEdit());
     QVERIFY(!view->saveReportTo(dir.filePath(QStringLiteral("none.pdf"))));
+}
+
+namespace {
+// The preview as the page paints it.
+QImage previewOf(PrintView &view)
+{
+    QImage image(view.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    view.paint(&painter);
+    return image;
+}
+} // namespace
+
+// The chosen layout is the same file at the next start, whatever layouts were added meanwhile;
+// a settings store of an older version, which kept only the position, still chooses by it.
+void TestPrintPage::choiceKeptByFileName()
+{
+    for (const char *name : {"Beta", "Delta"})
+        QVERIFY(PrintLayouts::writeSimple(layoutPath(QLatin1String(name))));
+    auto view = makeView();
+    view->setIndexLayout(1);
+    view.reset();
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    view = makeView();
+    QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Delta")));
+
+    view.reset();
+    AppSettings *settings = AppSettings::instance();
+    settings->remove(QStringLiteral("settings/printLayoutFile"));
+    AppSettings::setIndexPrintView(*settings, 1);
+    AppSettings::release();
+    view = makeView();
+    QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Beta")));
+}
+
+// At the next start the chosen layout's cached page shows at the first paint.
+void TestPrintPage::previewShownAtFirstPaint()
+{
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    makeView()->repaint();
+    auto view = makeView();
+    QCOMPARE(view->previewPages().size(), 1);
+    const QImage preview = previewOf(*view);
+    // The middle of the sheet is white paper.
+    QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::white));
+}
+
+// A render whose item did not finish in time is shown but never cached: the next start renders
+// anew instead of showing the "No data" note again.
+void TestPrintPage::incompleteRenderShownNotCached()
+{
+    QVERIFY(PrintLayouts::writeItem(layoutPath(QStringLiteral("Slow")), ItemGraph, QStringLiteral("Graph"),
+                                    [](ReportChartData &, CREPageItem *item) {
+                                        item->pointsProperties[PropertyPoints] = 2000000;
+                                    }));
+    ChartItemWait::setTimeScale(0.02);
+    auto view = makeView();
+    view->repaint();
+    ChartItemWait::setTimeScale(1.0);
+    QVERIFY(view->previewPages().isEmpty());
+    const QImage preview = previewOf(*view);
+    QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::white));
+    view.reset();
+    view = makeView();
+    QVERIFY(view->previewPages().isEmpty());
 }
 
 // A layout that appears (made in the designer) becomes the chosen one; after a deletion the

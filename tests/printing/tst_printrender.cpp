@@ -1,5 +1,7 @@
 #include "AppSettings.h"
+#include "CREPageItem.h"
 #include "ChartInputs.h"
+#include "ChartItemWait.h"
 #include "DefaultLayouts.h"
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
@@ -8,6 +10,7 @@
 #include "PrintFiles.h"
 #include "PrintLayouts.h"
 #include "PrintedAngles.h"
+#include "ProcessResources.h"
 #include "ReportChartData.h"
 #include "ReportItemType.h"
 #include "ReportPdf.h"
@@ -53,6 +56,9 @@ private slots:
     void cleaningKeepsOnlyListedLayouts();
     void renderedPages_data();
     void renderedPages();
+    void timedOutItemIsNotCachedAndStopsItsWorker();
+    void missingBirthDateIsNamed_data();
+    void missingBirthDateIsNamed();
     void unreadableLayoutRendersNothing_data();
     void unreadableLayoutRendersNothing();
     void pdfHasOnePagePerCachedPage();
@@ -157,6 +163,81 @@ void TestPrintRender::renderedPages()
         QCOMPARE(svg.defaultSize(), QSize(629, 890));
         QVERIFY(contentOf(file).contains(PrintLayouts::personName));
     }
+}
+
+// A graph of two million points cannot finish within its item's wait: the render says it is
+// incomplete, is shown but not cached (an older cache of the layout goes too), and the
+// abandoned calculation ends instead of running on for minutes.
+void TestPrintRender::timedOutItemIsNotCachedAndStopsItsWorker()
+{
+    const QString layout = dir.filePath(QStringLiteral("slow.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("slow-cache/"));
+    QVERIFY(PrintLayouts::writeItem(layout, ItemGraph, QStringLiteral("Graph"), [](ReportChartData &, CREPageItem *item) {
+        item->intProperties[PropertyStep] = 0;
+        item->pointsProperties[PropertyPoints] = 2000000;
+        item->dateTimeProperties[PropertyStartDate] = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+    }));
+    QVERIFY(QDir().mkpath(cache));
+    QVERIFY(writeBytes(LayoutCache::pageFile(cache, layout, 0), "an older render"));
+    const int threadsBefore = ProcessResources::threadCount();
+    ChartItemWait::setTimeScale(0.02);
+    ReportChartData data;
+    const LayoutRenderer::Result result = LayoutRenderer::render(layout, &data, cache);
+    ChartItemWait::setTimeScale(1.0);
+    QVERIFY(result.rendered);
+    QVERIFY(!result.complete);
+    QCOMPARE(result.pages.size(), 1);
+    QVERIFY(LayoutCache::pages(cache, layout).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(ProcessResources::threadCount(), threadsBefore, 5000);
+}
+
+void TestPrintRender::missingBirthDateIsNamed_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("natalType");
+    QTest::addColumn<bool>("personHasDate");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("natal wheel") << int(ItemChart) << "Chart" << 1 << false << "No birth date of the person";
+    QTest::newRow("transit wheel") << int(ItemChart) << "Chart" << 3 << false << "No birth date of the person";
+    QTest::newRow("synastry wheel, partner") << int(ItemChart) << "Chart" << 5 << true << "No birth date of the partner";
+    QTest::newRow("aspect grid") << int(ItemGrid) << "Grid" << 1 << false << "No birth date of the person";
+    QTest::newRow("planet table") << int(ItemPlanetTable) << "Table Planet Info" << 0 << false << "No birth date of the person";
+    QTest::newRow("moon table") << int(ItemMoonTable) << "Table Moon Info" << 0 << false << "No birth date of the person";
+    QTest::newRow("aspect table") << int(ItemAspectTable) << "Table Aspects" << 0 << true << "No birth date of the partner";
+}
+
+// A birth record without a date is not drawn at some moment of the program's choosing: the item
+// names the record that lacks its date.
+void TestPrintRender::missingBirthDateIsNamed()
+{
+    QFETCH(int, type);
+    QFETCH(QString, key);
+    QFETCH(int, natalType);
+    QFETCH(bool, personHasDate);
+    QFETCH(QString, note);
+    const QString layout = dir.filePath(QStringLiteral("undated.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("undated-cache/"));
+    QVERIFY(PrintLayouts::writeItem(layout, type, key, [&](ReportChartData &data, CREPageItem *item) {
+        item->intProperties[PropertyNatalType] = natalType;
+        data.custom = true;
+        data.setPersonalIndex(1);
+        data.setPartnerIndex(0);
+        const QDate dated(1990, 3, 14);
+        data.setCustomPersonalData(ChartInputs::record(QStringLiteral("Person"), personHasDate ? dated : QDate(),
+                                                       QTime(7, 45), 1.0f, 48.1, 11.6));
+        data.setCustomLocalData(ChartInputs::record(QStringLiteral("Here"), dated, QTime(12, 0), 1.0f, 48.1, 11.6));
+        data.setCustomPartnerData(ChartInputs::enabled(ChartInputs::record(QStringLiteral("Partner"), QDate(),
+                                                                           QTime(9, 0), 1.0f, 48.1, 11.6)));
+    }));
+    ReportChartData data;
+    const LayoutRenderer::Result result = LayoutRenderer::render(layout, &data, cache);
+    QVERIFY2(result.rendered, qPrintable(result.error));
+    const QString pdf = dir.filePath(QStringLiteral("undated.pdf"));
+    QString error;
+    QVERIFY2(ReportPdf::write(pdf, result.pages, &error), qPrintable(error));
+    const QString text = pdfText(pdf).simplified();
+    QVERIFY2(text.contains(note), qPrintable(text));
 }
 
 void TestPrintRender::unreadableLayoutRendersNothing_data()
