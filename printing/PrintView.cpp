@@ -5,6 +5,7 @@
 #include "CReportCreatorWin.h"
 #include "CReportPE.h"
 #include "CStyleManager.h"
+#include "ChartItemWait.h"
 #include "DefaultLayouts.h"
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
@@ -24,6 +25,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QQmlEngine>
+#include <QTimer>
 #include <QUrl>
 
 // Marks an operation of the page as running; the outermost one, ending, runs what waited.
@@ -133,6 +135,8 @@ void PrintView::setIndexLayout(int index)
 {
     if (isBusy()) {
         pendingIndex = index;
+        if (index != m_indexLayout)
+            cancelRender();
         return;
     }
     if (index < 0 || index == m_indexLayout || m_indexLayout == -1)
@@ -219,9 +223,37 @@ void PrintView::repaint()
 {
     if (!isVisible())
         return;
+    update();
+    if (!renderScheduled) {
+        renderScheduled = true;
+        QTimer::singleShot(0, this, &PrintView::renderMissing);
+    }
+}
+
+void PrintView::renderMissing()
+{
+    renderScheduled = false;
+    if (!isVisible())
+        return;
     if (!isBusy() && !cacheExists() && !showsUncachedRender() && LayoutCache::key(currentLayoutPath()) != failedKey)
         regenerateCurrent();
     update();
+}
+
+void PrintView::cancelRender()
+{
+    if (!rendering)
+        return;
+    renderCancelled = true;
+    ChartItemWait::abandonRunning();
+}
+
+void PrintView::setRenderingItem(const QString &key)
+{
+    if (key == m_renderingItem)
+        return;
+    m_renderingItem = key;
+    emit renderingItemChanged();
 }
 
 bool PrintView::regenerateCurrent()
@@ -244,10 +276,23 @@ LayoutRenderer::Result PrintView::render(const QString &path)
 {
     BusyScope busy(this);
     ensureChartData();
-    const LayoutRenderer::Result result = LayoutRenderer::render(path, data.get(), cacheFolder);
+    ChartItemWait::resumeWaiting();
+    rendering = true;
+    renderCancelled = false;
+    data->itemStarted = [this](const QString &key) { setRenderingItem(key); };
+    LayoutRenderer::Result result = LayoutRenderer::render(path, data.get(), cacheFolder);
+    data->itemStarted = nullptr;
+    rendering = false;
+    setRenderingItem(QString());
+    ChartItemWait::resumeWaiting();
     ++renderCount;
     LayoutCache::clean(cacheFolder, layouts.values());
     uncached = {};
+    if (renderCancelled) {
+        // Asked for again when next wanted, without a note: nobody waits for it any more.
+        renderCancelled = false;
+        return LayoutRenderer::Result();
+    }
     if (result.rendered) {
         failedKey.clear();
         // A render with an item that had no result is shown, never cached.

@@ -38,12 +38,20 @@ constexpr int periodTableLimit = 30000;
 
 const QColor noDataGrey(120, 120, 120);
 
-// The date of a Month, Date Start or Date End property that holds none.
+// The day dated items fall back on when the report has no moment either.
 const QDate fallbackDate(2000, 1, 1);
 
-QDate validOr2000(const QDate &date)
+// The first day of the month of the report's moment: where a Month, Date Start or Start Date
+// property that holds none begins, so that a layout without dates follows the main window.
+QDate firstOfReportMonth(const ReportChartData *data)
 {
-    return date.isValid() ? date : fallbackDate;
+    const QDate day = data ? data->dateTime().date() : QDate();
+    return day.isValid() ? QDate(day.year(), day.month(), 1) : fallbackDate;
+}
+
+QDate validOr(const QDate &date, const QDate &fallback)
+{
+    return date.isValid() ? date : fallback;
 }
 
 // The views take a moment as the civil date and time at the local record's own offset. A moment
@@ -102,6 +110,8 @@ void CREPageItem::paintChartItem(QPainter *painter)
         paintNoData(painter);
         return;
     }
+    if (calculates() && chartData->itemStarted)
+        chartData->itemStarted(key);
     // The key chooses the painter, not the type number inside the range.
     if (key == QLatin1String("Chart"))
         paintNatalChart(painter);
@@ -235,7 +245,7 @@ void CREPageItem::paintEphemerisTable(QPainter *painter)
     auto view = std::make_unique<EphemerisTable>(calculate, true, nullptr);
     view->setPrintSize(int(size.width()), int(size.height()));
     if (calculate) {
-        const QDate month = validOr2000(dateProperties.value(PropertyMonth));
+        const QDate month = validOr(dateProperties.value(PropertyMonth), firstOfReportMonth(chartData));
         const PersonalData personal = chartData->personalData();
         const PersonalData local = chartData->localData();
         const AstroSettings settings = chartData->astroSettings();
@@ -267,7 +277,8 @@ void CREPageItem::paintEphemerisChart(QPainter *painter)
         const int points = pointsProperties.value(PropertyPoints);
         QDateTime start = dateTimeProperties.value(PropertyStartDate);
         if (!start.isValid())
-            start = QDateTime(fallbackDate, QTime(0, 0), Qt::OffsetFromUTC, int(std::lround(utcOffset * 3600.0)));
+            start = QDateTime(firstOfReportMonth(chartData), QTime(0, 0), Qt::OffsetFromUTC,
+                              int(std::lround(utcOffset * 3600.0)));
         const PersonalData personal = chartData->personalData();
         const PersonalData local = chartData->localData();
         const AstroSettings settings = chartData->astroSettings();
@@ -341,11 +352,12 @@ void CREPageItem::paintTableAspects(QPainter *painter)
     auto view = std::make_unique<TableAspectInfo>();
     view->setPrintSize(int(size.width()), int(size.height()));
     if (calculates()) {
-        if (paintMissingBirthDate(painter, true, true))
+        if (paintMissingBirthDate(painter, true, intProperties.value(PropertyNatalType) == GlobalEnums::PersonalPartner))
             return;
         ChartItemWait wait(view.get(), &TableAspectInfo::calcFinish);
-        // The aspects between the person and the partner, not the local moment.
-        view->setReportData(chartData->personalData(), chartData->partnerData(), chartData->astroSettings());
+        // The person's aspects, or those between the person and the partner; never the local moment's.
+        view->setReportData(chartData->personalData(), chartData->partnerData(), chartData->astroSettings(),
+                            intProperties.value(PropertyNatalType));
         if (!wait.run(defaultLimit)) {
             paintWithoutResult(painter);
             return;
@@ -360,9 +372,13 @@ void CREPageItem::paintMap(QPainter *painter)
     view->setPrintSize(float(size.width()), float(size.height()));
     view->setIndexStyle(intProperties.value(PropertyBackground));
     if (calculates()) {
+        // Without a date of its own the map is the person's: the lines of the birth moment.
         QDateTime moment = dateTimeProperties.value(PropertyMapDate);
-        if (!moment.isValid())
-            moment = chartData->dateTime();
+        if (!moment.isValid()) {
+            if (paintMissingBirthDate(painter, true, false))
+                return;
+            moment = chartData->personalData().dateTime();
+        }
         const PersonalData local = chartData->localData();
         ChartItemWait wait(view.get(), &ProjectionOnMap::calcFinish);
         view->setReportData(chartData->personalData(), local, chartData->astroSettings(), atLocalOffset(local, moment));
@@ -378,8 +394,9 @@ void CREPageItem::paintAspectPeriodTable(QPainter *painter)
 {
     auto view = std::make_unique<AspectPeriodTableWithHeaders>();
     view->setPrintSize(float(size.width()), float(size.height()));
-    const QDate start = validOr2000(dateProperties.value(PropertyDateStart));
-    const QDate end = validOr2000(dateProperties.value(PropertyDateEnd));
+    // Without dates of its own the table covers the month of the report's moment.
+    const QDate start = validOr(dateProperties.value(PropertyDateStart), firstOfReportMonth(chartData));
+    const QDate end = validOr(dateProperties.value(PropertyDateEnd), start.addMonths(1).addDays(-1));
     const AstroSettings settings = chartData ? chartData->astroSettings() : AstroSettings();
     view->setReportPeriod(settings, start, end);
     if (calculates()) {

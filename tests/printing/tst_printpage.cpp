@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -96,6 +97,8 @@ private slots:
     void choiceKeptByFileName();
     void previewShownAtFirstPaint();
     void incompleteRenderShownNotCached();
+    void renderCancelled_data();
+    void renderCancelled();
     void newAndDeletedLayouts();
     void defaultsChosenAfterInstall();
     void saveAppendsSuffix();
@@ -221,7 +224,11 @@ void TestPrintPage::choiceKeptByFileName()
 void TestPrintPage::previewShownAtFirstPaint()
 {
     QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
-    makeView()->repaint();
+    {
+        auto first = makeView();
+        first->repaint();
+        QTRY_COMPARE(first->previewPages().size(), 1);
+    }
     auto view = makeView();
     QCOMPARE(view->previewPages().size(), 1);
     const QImage preview = previewOf(*view);
@@ -239,14 +246,64 @@ void TestPrintPage::incompleteRenderShownNotCached()
                                     }));
     ChartItemWait::setTimeScale(0.02);
     auto view = makeView();
+    QSignalSpy rendering(view.get(), &PrintView::renderingItemChanged);
     view->repaint();
-    ChartItemWait::setTimeScale(1.0);
+    QTRY_COMPARE(rendering.count(), 2); // the graph, then none
     QVERIFY(view->previewPages().isEmpty());
     const QImage preview = previewOf(*view);
     QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::white));
     view.reset();
     view = makeView();
+    QSignalSpy renderingAgain(view.get(), &PrintView::renderingItemChanged);
+    view->repaint();
+    QTRY_COMPARE(renderingAgain.count(), 2);
+    ChartItemWait::setTimeScale(1.0);
     QVERIFY(view->previewPages().isEmpty());
+}
+
+void TestPrintPage::renderCancelled_data()
+{
+    QTest::addColumn<bool>("anotherLayout");
+    QTest::newRow("another layout chosen") << true;
+    QTest::newRow("page left") << false;
+}
+
+// A render that waits for a slow item ends at once when another layout is chosen or the page is
+// left: the item it paints is shown meanwhile, nothing of it is cached or shown, no box comes up.
+void TestPrintPage::renderCancelled()
+{
+    QFETCH(bool, anotherLayout);
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    const QString slow = layoutPath(QStringLiteral("Slow"));
+    QVERIFY(PrintLayouts::writeItem(slow, ItemGraph, QStringLiteral("Graph"), [](ReportChartData &, CREPageItem *item) {
+        item->pointsProperties[PropertyPoints] = 2000000;
+    }));
+    auto view = makeView();
+    PrintView *page = view.get();
+    QStringList shownItems;
+    connect(page, &PrintView::renderingItemChanged, page, [&] {
+        shownItems << page->renderingItem();
+        if (page->renderingItem() == QLatin1String("Graph")) {
+            QTimer::singleShot(50, page, [&] {
+                QVERIFY(page->isRendering());
+                if (anotherLayout)
+                    page->setIndexLayout(0);
+                else
+                    page->cancelRender();
+            });
+        }
+    });
+    ModalAnswerer answerer;
+    QElapsedTimer clock;
+    clock.start();
+    page->setIndexLayout(1);
+    // Far sooner than the graph's own wait of seven seconds would end.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(shownItems, QStringList({QStringLiteral("Graph"), QString()}));
+    QVERIFY(answerer.texts.isEmpty());
+    QVERIFY(LayoutCache::pages(LayoutCache::folder(), slow).isEmpty());
+    QCOMPARE(page->indexLayout(), anotherLayout ? 0 : 1);
+    QVERIFY(!page->isBusy());
 }
 
 // A layout that appears (made in the designer) becomes the chosen one; after a deletion the
@@ -357,7 +414,7 @@ void TestPrintPage::multiPageLayout()
     QVERIFY(PrintLayouts::write(layoutPath(QStringLiteral("Pages")), {{{ItemText}}, {{ItemText}}, {{ItemText}}}));
     auto view = makeView();
     view->repaint();
-    QCOMPARE(view->previewPages().size(), 3);
+    QTRY_COMPARE(view->previewPages().size(), 3);
     OpenedFiles opened;
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     QVERIFY(view->saveReportTo(pdf));
