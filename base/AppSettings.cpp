@@ -152,6 +152,8 @@ int AppSettings::indexTypeReport(QSettings &s) { return readValue(s, "settings",
 void AppSettings::setIndexTypeReport(QSettings &s, int v) { writeValue(s, "settings", "indexTypeReport", v); }
 int AppSettings::indexPrintView(QSettings &s) { return readValue(s, "settings", "indexPrintView", 0).toInt(); }
 void AppSettings::setIndexPrintView(QSettings &s, int v) { writeValue(s, "settings", "indexPrintView", v); }
+QString AppSettings::printLayoutFile(QSettings &s) { return readValue(s, "settings", "printLayoutFile", QString()).toString(); }
+void AppSettings::setPrintLayoutFile(QSettings &s, const QString &v) { writeValue(s, "settings", "printLayoutFile", v); }
 QDate AppSettings::lastUpdate(QSettings &s) { return readValue(s, "settings", "lastUpdate", QDate(2000, 1, 1)).toDate(); }
 void AppSettings::setLastUpdate(QSettings &s, const QDate &v) { writeValue(s, "settings", "lastUpdate", v); }
 QString AppSettings::updateAddress(QSettings &s) { return readValue(s, "settings", "updateAddress", QString()).toString(); }

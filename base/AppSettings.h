@@ -44,6 +44,10 @@ public:
     static void setIndexTypeReport(QSettings &settings, int value);
     static int indexPrintView(QSettings &settings);
     static void setIndexPrintView(QSettings &settings, int value);
+    // The file name of the print page's chosen layout; empty when none was stored (older
+    // versions kept only its position in the list, indexPrintView).
+    static QString printLayoutFile(QSettings &settings);
+    static void setPrintLayoutFile(QSettings &settings, const QString &value);
     static QDate lastUpdate(QSettings &settings);
     static void setLastUpdate(QSettings &settings, const QDate &value);
     // Base address of the update server ("http://host:port"); empty: no update check.

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include <atomic>
 #include <optional>
 
 class AspectDescriptionCommon;
@@ -125,9 +126,10 @@ public:
     // of typeStep, see ephemerisStepSeconds). start's date and time are civil time at the stored
     // offset and the table steps at that fixed offset. dates gets the moments, list one series per
     // point; both are also emitted by dataEphemerisChart(). The stored date-time is left at the
-    // last moment.
+    // last moment. A set `cancelled` (read between rows, from any thread) ends the table early,
+    // leaving the rows so far and emitting nothing.
     void ephemerisTable(QList<EphemerisList> &list, QList<QDateTime> &dates, const QDateTime &start, int typeStep,
-                        int count);
+                        int count, const std::atomic<bool> *cancelled = nullptr);
     // One planet-table row per point, in list order, housed among the 12 cusps.
     static QList<PlanetInfo> planetInfos(const QList<Planet> &points, const QList<double> &cusps);
     // The readings' view of each point, in list order: sign, house among the 12 cusps, retrograde

@@ -67,7 +67,7 @@ QMap<int, EphemerisItem> Calculation::ephemerisPositions(const QDateTime &t) con
 }
 
 void Calculation::ephemerisTable(QList<EphemerisList> &list, QList<QDateTime> &dates, const QDateTime &start,
-                                 int typeStep, int count)
+                                 int typeStep, int count, const std::atomic<bool> *cancelled)
 {
     registerSeriesTypes();
     list.clear();
@@ -86,6 +86,8 @@ void Calculation::ephemerisTable(QList<EphemerisList> &list, QList<QDateTime> &d
     // points of one moment share (the Earth's position, the file segments) for the next point.
     dates.reserve(static_cast<int>(rows));
     for (qint64 row = 0; row < rows; ++row) {
+        if (cancelled && *cancelled)
+            return;
         const QDateTime t = first.addSecs(row * step);
         dates.append(t);
         storedDateTime = t;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -40,6 +41,12 @@ QStringList pages(const QString &cacheFolder, const QString &layoutPath)
             return files;
         files << file;
     }
+}
+
+void remove(const QString &cacheFolder, const QString &layoutPath)
+{
+    for (const QString &page : pages(cacheFolder, layoutPath))
+        QFile::remove(page);
 }
 
 void clean(const QString &cacheFolder, const QStringList &layoutPaths)

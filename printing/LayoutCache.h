@@ -19,6 +19,8 @@ QString key(const QString &layoutPath);
 QString pageFile(const QString &cacheFolder, const QString &layoutPath, int page);
 // The cached pages of the layout in order: none when the first page's file is missing.
 QStringList pages(const QString &cacheFolder, const QString &layoutPath);
+// Removes the layout's cached pages, the first one first, so that no part is taken for a whole.
+void remove(const QString &cacheFolder, const QString &layoutPath);
 // Removes every entry of cacheFolder that is no page of the layouts at layoutPaths.
 void clean(const QString &cacheFolder, const QStringList &layoutPaths);
 

@@ -7,6 +7,7 @@
 #include "ReportDocument.h"
 #include "ReportItemType.h"
 #include "ReportPage.h"
+#include "ReportChartData.h"
 #include "ReportPaintOptions.h"
 
 #include <QBuffer>
@@ -110,6 +111,7 @@ Result render(const QString &layoutPath, ReportChartData *chartData, const QStri
     }
     file.close();
 
+    chartData->itemsWithoutResult = 0;
     ReportPaintOptions options;
     options.printing = true;
     options.showBoundaries = true;
@@ -135,6 +137,13 @@ Result render(const QString &layoutPath, ReportChartData *chartData, const QStri
         return result;
     }
 
+    result.complete = chartData->itemsWithoutResult == 0;
+    if (!result.complete) {
+        LayoutCache::remove(cacheFolder, layoutPath);
+        result.rendered = true;
+        result.pages = pages;
+        return result;
+    }
     if (!QDir().mkpath(cacheFolder)) {
         result.error = tr("The folder \"%1\" could not be made.").arg(cacheFolder);
         return result;

@@ -15,8 +15,10 @@ class ReportPage;
 // is written to the cache as an SVG file and handed back for a PDF (an SVG read back draws its
 // texts as outlines; the recording keeps them texts). A page
 // whose printCount is negative is left out; after a page holding a caption, a list picture or a
-// bar code no further page is rendered. The files are written only when every page was painted,
-// the later pages before the first, so a cache whose first page exists is whole.
+// bar code no further page is rendered. The files are written only when every page was painted
+// and every chart item had its result, the later pages before the first, so a cache whose first
+// page exists is whole; a render with an item that timed out is handed back uncached, and the
+// older cache of the layout goes with it (it no longer shows the present data).
 // Chart items wait for their calculations in nested event loops, so events are processed while
 // render() runs: the caller must keep the data source alive and must not start another render
 // meanwhile. GUI thread only; the data source is borrowed.
@@ -31,6 +33,8 @@ struct Page
 struct Result
 {
     bool rendered = false;
+    // Every chart item had its result; only such a render is cached.
+    bool complete = false;
     QList<Page> pages;
     QString error; // why nothing was rendered, for the user
 };

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,15 +34,11 @@ QList<QRectF> sheets(const QList<QSizeF> &pageSizes, const QRectF &rect, double 
     return placed;
 }
 
-void paint(QPainter *painter, const QStringList &pageFiles, const QRectF &rect, double edge)
+namespace {
+// Draws the sheets of pages of the given sizes; drawPage paints page i into its area.
+void paintSheets(QPainter *painter, const QList<QSizeF> &sizes, const QRectF &rect, double edge,
+                 const std::function<void(int, const QRectF &)> &drawPage)
 {
-    std::vector<std::unique_ptr<QSvgRenderer>> renderers;
-    QList<QSizeF> sizes;
-    for (const QString &file : pageFiles) {
-        renderers.push_back(std::make_unique<QSvgRenderer>(file));
-        const QSize size = renderers.back()->isValid() ? renderers.back()->defaultSize() : QSize();
-        sizes << (size.isEmpty() ? QSizeF(629, 890) : QSizeF(size));
-    }
     const QList<QRectF> placed = sheets(sizes, rect, edge * 8);
     painter->save();
     for (int i = 0; i < placed.size(); ++i) {
@@ -54,10 +51,41 @@ void paint(QPainter *painter, const QStringList &pageFiles, const QRectF &rect, 
         painter->setPen(QPen());
         painter->setBrush(Qt::white);
         painter->drawRect(sheet);
-        if (renderers[size_t(i)]->isValid())
-            renderers[size_t(i)]->render(painter, sheet.adjusted(edge, 2 * edge, -edge, -edge));
+        drawPage(i, sheet.adjusted(edge, 2 * edge, -edge, -edge));
     }
     painter->restore();
+}
+} // namespace
+
+void paint(QPainter *painter, const QStringList &pageFiles, const QRectF &rect, double edge)
+{
+    std::vector<std::unique_ptr<QSvgRenderer>> renderers;
+    QList<QSizeF> sizes;
+    for (const QString &file : pageFiles) {
+        renderers.push_back(std::make_unique<QSvgRenderer>(file));
+        const QSize size = renderers.back()->isValid() ? renderers.back()->defaultSize() : QSize();
+        sizes << (size.isEmpty() ? QSizeF(629, 890) : QSizeF(size));
+    }
+    paintSheets(painter, sizes, rect, edge, [&](int i, const QRectF &area) {
+        if (renderers[size_t(i)]->isValid())
+            renderers[size_t(i)]->render(painter, area);
+    });
+}
+
+void paint(QPainter *painter, const QList<LayoutRenderer::Page> &pages, const QRectF &rect, double edge)
+{
+    QList<QSizeF> sizes;
+    for (const LayoutRenderer::Page &page : pages)
+        sizes << QSizeF(page.size);
+    paintSheets(painter, sizes, rect, edge, [&](int i, const QRectF &area) {
+        const QSizeF size(pages.at(i).size);
+        painter->save();
+        painter->translate(area.topLeft());
+        painter->scale(area.width() / size.width(), area.height() / size.height());
+        painter->setClipRect(QRectF(QPointF(0, 0), size));
+        LayoutRenderer::play(pages.at(i).picture, painter);
+        painter->restore();
+    });
 }
 
 }

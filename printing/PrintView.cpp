@@ -5,6 +5,7 @@
 #include "CReportCreatorWin.h"
 #include "CReportPE.h"
 #include "CStyleManager.h"
+#include "ChartItemWait.h"
 #include "DefaultLayouts.h"
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
@@ -23,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QQmlEngine>
+#include <QTimer>
 #include <QUrl>
 
 // Marks an operation of the page as running; the outermost one, ending, runs what waited.
@@ -49,11 +51,13 @@ PrintView::PrintView(QQuickItem *parent)
       mediator(Mediator::instance()),
       appSettings(AppSettings::instance())
 {
-    const int stored = AppSettings::indexPrintView(*appSettings);
+    const QString storedFile = AppSettings::printLayoutFile(*appSettings);
+    const int storedIndex = AppSettings::indexPrintView(*appSettings);
     printListLayout();
-    // Right after an installation the first shipped layout stays chosen.
+    // Right after an installation the first shipped layout stays chosen. The choice is kept by
+    // file name; a settings store of an older version holds only its position in the list.
     if (!defaultsInstalled)
-        setIndexLayout(stored);
+        setIndexLayout(storedFile.isEmpty() ? storedIndex : indexOfFile(storedFile));
     ensureFolders();
     connect(mediator, &Mediator::printListLayout, this, &PrintView::printListLayout);
     connect(mediator, &Mediator::sizeChanged, this, &PrintView::repaint);
@@ -79,13 +83,26 @@ void PrintView::ensureFolders()
 
 void PrintView::paint(QPainter *painter)
 {
-    // The first paint comes before the page has been laid out and shown.
-    if (!paintReady) {
-        paintReady = true;
+    if (!isVisible())
         return;
-    }
-    if (isVisible())
+    if (showsUncachedRender())
+        PreviewPainter::paint(painter, uncached.pages, contentsBoundingRect(), GlobalOptions::ppp());
+    else
         PreviewPainter::paint(painter, previewPages(), contentsBoundingRect(), GlobalOptions::ppp());
+}
+
+bool PrintView::showsUncachedRender() const
+{
+    return !uncached.key.isEmpty() && uncached.key == LayoutCache::key(currentLayoutPath());
+}
+
+int PrintView::indexOfFile(const QString &fileName) const
+{
+    for (int i = 0; i < m_listLayout.size(); ++i) {
+        if (QFileInfo(layouts.value(m_listLayout.at(i))).fileName() == fileName)
+            return i;
+    }
+    return 0;
 }
 
 QString PrintView::currentLayoutPath() const
@@ -117,6 +134,8 @@ void PrintView::setIndexLayout(int index)
 {
     if (isBusy()) {
         pendingIndex = index;
+        if (index != m_indexLayout)
+            cancelRender();
         return;
     }
     if (index < 0 || index == m_indexLayout || m_indexLayout == -1)
@@ -129,7 +148,7 @@ void PrintView::chooseLayout(int index)
     if (index >= m_listLayout.size())
         index = 0;
     m_indexLayout = index;
-    AppSettings::setIndexPrintView(*appSettings, index);
+    AppSettings::setPrintLayoutFile(*appSettings, QFileInfo(currentLayoutPath()).fileName());
     data.reset();
     LayoutCache::clean(cacheFolder, layouts.values());
     if (!cacheExists())
@@ -203,9 +222,37 @@ void PrintView::repaint()
 {
     if (!isVisible())
         return;
-    if (!isBusy() && !cacheExists() && LayoutCache::key(currentLayoutPath()) != failedKey)
+    update();
+    if (!renderScheduled) {
+        renderScheduled = true;
+        QTimer::singleShot(0, this, &PrintView::renderMissing);
+    }
+}
+
+void PrintView::renderMissing()
+{
+    renderScheduled = false;
+    if (!isVisible())
+        return;
+    if (!isBusy() && !cacheExists() && !showsUncachedRender() && LayoutCache::key(currentLayoutPath()) != failedKey)
         regenerateCurrent();
     update();
+}
+
+void PrintView::cancelRender()
+{
+    if (!rendering)
+        return;
+    renderCancelled = true;
+    ChartItemWait::abandonRunning();
+}
+
+void PrintView::setRenderingItem(const QString &key)
+{
+    if (key == m_renderingItem)
+        return;
+    m_renderingItem = key;
+    emit renderingItemChanged();
 }
 
 bool PrintView::regenerateCurrent()
@@ -228,11 +275,28 @@ LayoutRenderer::Result PrintView::render(const QString &path)
 {
     BusyScope busy(this);
     ensureChartData();
-    const LayoutRenderer::Result result = LayoutRenderer::render(path, data.get(), cacheFolder);
+    ChartItemWait::resumeWaiting();
+    rendering = true;
+    renderCancelled = false;
+    data->itemStarted = [this](const QString &key) { setRenderingItem(key); };
+    LayoutRenderer::Result result = LayoutRenderer::render(path, data.get(), cacheFolder);
+    data->itemStarted = nullptr;
+    rendering = false;
+    setRenderingItem(QString());
+    ChartItemWait::resumeWaiting();
     ++renderCount;
     LayoutCache::clean(cacheFolder, layouts.values());
+    uncached = {};
+    if (renderCancelled) {
+        // Asked for again when next wanted, without a note: nobody waits for it any more.
+        renderCancelled = false;
+        return LayoutRenderer::Result();
+    }
     if (result.rendered) {
         failedKey.clear();
+        // A render with an item that had no result is shown, never cached.
+        if (!result.complete)
+            uncached = {LayoutCache::key(path), result.pages};
     } else {
         failedKey = LayoutCache::key(path);
         showError(result.error);
@@ -249,7 +313,6 @@ void PrintView::ensureChartData()
 void PrintView::resetData()
 {
     data.reset();
-    paintReady = true;
     if (!m_listLayout.isEmpty() && regenerateCurrent())
         update();
 }

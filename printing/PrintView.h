@@ -17,11 +17,12 @@ class ReportChartData;
 // folder (installing the shipped ones on a new program version), the preview of the chosen one
 // drawn from its page cache, the designer opened to edit or create a layout, deleting a layout,
 // rendering it anew with the present data, and saving it as PDF.
-// Rendering runs chart items that wait in nested event loops, and the designer and the message
-// boxes run modal loops, so the page's own operations can be asked for again while one runs: a
+// Rendering runs chart items that wait in nested event loops (the window goes on answering while
+// they wait; the item being painted is shown), and the designer and the message boxes run modal
+// loops, so the page's own operations can be asked for again while one runs: a
 // change of the layout list or of the chosen layout waits until the running operation has ended,
-// and refresh, save, edit, new and delete are refused meanwhile; the data source is never
-// deleted under a running operation.
+// and refresh, save, edit, new and delete are refused meanwhile; choosing another layout or leaving
+// the page cancels a running render; the data source is never deleted under a running operation.
 // GUI thread (paint also on the render thread, while the GUI thread waits); owns the data source
 // and holds one use of the Mediator and of the settings store.
 class PrintView : public QQuickPaintedItem
@@ -30,6 +31,8 @@ class PrintView : public QQuickPaintedItem
     Q_PROPERTY(int indexLayout READ indexLayout WRITE setIndexLayout NOTIFY indexLayoutChanged)
     Q_PROPERTY(QStringList listLayout READ listLayout NOTIFY listLayoutChanged)
     Q_PROPERTY(bool isEdit READ isEdit WRITE setIsEdit NOTIFY isEditChanged)
+    // The chart item a running render is painting ("Chart", "Grid", ...); empty when none runs.
+    Q_PROPERTY(QString renderingItem READ renderingItem NOTIFY renderingItemChanged)
 
 public:
     explicit PrintView(QQuickItem *parent = nullptr);
@@ -44,6 +47,13 @@ public:
     QStringList listLayout() const { return m_listLayout; }
     bool isEdit() const { return m_isEdit; }
     void setIsEdit(bool value);
+    QString renderingItem() const { return m_renderingItem; }
+    // Whether a render is running (its items wait for their calculations).
+    bool isRendering() const { return rendering; }
+
+    // Ends a running render at once, its result dropped (the page was left, another layout
+    // chosen); nothing else happens when none runs.
+    Q_INVOKABLE void cancelRender();
 
     Q_INVOKABLE void editLayout(const QString &name);
     Q_INVOKABLE void newLayout();
@@ -66,7 +76,8 @@ public:
     ReportChartData *chartData() const { return data.get(); }
 
 public slots:
-    // Renders the chosen layout when it has no cache yet, then draws the preview (visible only).
+    // Draws the preview (visible only); a chosen layout without a cache is rendered right after
+    // the caller has returned, so that a page switch that asks for it is not held up.
     void repaint();
     // Reads the layout folder anew (installing the shipped layouts first on a new version).
     void printListLayout();
@@ -75,6 +86,7 @@ signals:
     void indexLayoutChanged();
     void listLayoutChanged();
     void isEditChanged();
+    void renderingItemChanged();
     // A long operation of the page has ended.
     void operationFinised();
 
@@ -86,6 +98,11 @@ private:
     // The chosen layout becomes index: new data source, stale cache files gone, cache made.
     void chooseLayout(int index);
     bool cacheExists() const;
+    void renderMissing();
+    void setRenderingItem(const QString &key);
+    bool showsUncachedRender() const;
+    // The position of the layout file fileName in the list; 0 when it is not there.
+    int indexOfFile(const QString &fileName) const;
     bool regenerateCurrent();
     bool regenerate(const QString &path);
     // Renders the layout into its cache; a failure is shown in a box.
@@ -100,6 +117,10 @@ private:
     int m_indexLayout = -1;
     QStringList m_listLayout;
     bool m_isEdit = false;
+    QString m_renderingItem;
+    bool rendering = false;
+    bool renderCancelled = false;
+    bool renderScheduled = false;
 
     QMap<QString, QString> layouts; // layout name -> its file
     QString cacheFolder;
@@ -107,7 +128,14 @@ private:
     Mediator *mediator;
     AppSettings *appSettings;
     std::unique_ptr<ReportChartData> data;
-    bool paintReady = false;
+    // The pages of the latest render when it was not cached (an item had no result), with the
+    // cache key of the layout they show.
+    struct UncachedRender
+    {
+        QString key;
+        QList<LayoutRenderer::Page> pages;
+    };
+    UncachedRender uncached;
     int busyDepth = 0;
     bool listRereadPending = false;
     int pendingIndex = -1;

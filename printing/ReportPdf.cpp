@@ -4,12 +4,21 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QLocale>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 
 
 namespace {
 constexpr int pdfResolution = 1200;
+
+// The paper turned to the page's orientation.
+QPageLayout sheetFor(QPageLayout paper, const LayoutRenderer::Page &page)
+{
+    paper.setOrientation(page.size.width() > page.size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return paper;
+}
 
 QString tr(const char *text)
 {
@@ -19,11 +28,26 @@ QString tr(const char *text)
 
 namespace ReportPdf {
 
-QPageLayout defaultPaper()
+namespace {
+QPageLayout paperFor(const QLocale &locale)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    return printer.pageLayout();
+    QPageLayout paper = printer.pageLayout();
+    paper.setPageSize(QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                        : QPageSize::A4));
+    paper.setOrientation(QPageLayout::Portrait);
+    return paper;
+}
+} // namespace
+
+QPageLayout defaultPaper()
+{
+    QPageLayout paper = paperFor(QLocale());
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!printer.isNull() && printer.defaultPageSize().isValid())
+        paper.setPageSize(printer.defaultPageSize());
+    return paper;
 }
 
 QString withPdfSuffix(const QString &path)
@@ -59,17 +83,19 @@ bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, const 
         writer.setTitle(QStringLiteral("Kelmarith Report"));
         writer.setCreator(QCoreApplication::applicationName());
         writer.setResolution(pdfResolution);
-        writer.setPageLayout(paper);
+        writer.setPageLayout(sheetFor(paper, pages.constFirst()));
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
             *error = tr("The PDF could not be started.");
             return false;
         }
-        const QRectF area(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
         for (int i = 0; i < pages.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
+                writer.setPageLayout(sheetFor(paper, pages.at(i)));
                 writer.newPage();
+            }
+            const QRectF area(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
             const QSizeF size(pages.at(i).size);
             const double scale = qMin(area.width() / size.width(), area.height() / size.height());
             painter.save();

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QMap>
 
+#include <functional>
+
 class QDataStream;
 
 // The data a report is drawn from. It holds two sets of person, local data, partner, chart
@@ -47,6 +49,12 @@ public:
     QHash<QByteArray, MoonInfo> moonCache;
     QHash<QByteArray, AspectPeriodResult> periodCache;
     QList<ReturnDateEntry> returnDates;
+    // Chart items that were painted without their result because the calculation did not
+    // report in time (or was abandoned); a renderer resets it before a render and caches only
+    // a render that leaves it at 0.
+    int itemsWithoutResult = 0;
+    // Told the key of each chart item as its painting begins (a renderer shows it); may be empty.
+    std::function<void(const QString &itemKey)> itemStarted;
     // Written directly by the global-property row that switches to the report's own data.
     bool custom = false;
 

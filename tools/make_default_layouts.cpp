@@ -3,8 +3,10 @@
 //   QT_QPA_PLATFORM=offscreen make_default_layouts <folder>
 // Natal, Transits, Synastry, Ephemeris and Map, each one A4 page whose content keeps a margin of
 // 10 mm, so that it also fits a Letter sheet scaled to its height. The reports take the person,
-// partner and chart settings of the main window; the dated objects (ephemeris month, graph,
-// aspect periods, map moment) carry the dates below, which the user changes in the designer.
+// partner, chart settings and moment of the main window: the dated objects carry no dates of
+// their own, so the ephemeris month, the graph and the aspect periods cover the month of the
+// main window's moment and the map shows the birth moment, until the user gives them dates in
+// the designer.
 #include "CREPageItem.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
@@ -21,7 +23,8 @@
 #include <cstdio>
 
 namespace {
-const QDate firstDay(2027, 1, 1);
+// A month's days, the longest month: the graph's points.
+constexpr int monthDays = 31;
 const QColor titleColour(40, 40, 90);
 const QColor lineColour(150, 150, 170);
 
@@ -162,9 +165,7 @@ bool transits(const QString &folder)
     personFields(b, 40, 112);
     b.chart(ItemChart, QStringLiteral("Chart"), QRectF(40, 250, 500, 500), PersonalTransit);
     b.chart(ItemMoonTable, QStringLiteral("Table Moon Info"), QRectF(560, 250, 240, 500));
-    CREPageItem *periods = b.chart(ItemPeriodTable, QStringLiteral("Aspect Period Table"), QRectF(40, 770, 760, 360));
-    periods->dateProperties[PropertyDateStart] = firstDay;
-    periods->dateProperties[PropertyDateEnd] = firstDay.addDays(30);
+    b.chart(ItemPeriodTable, QStringLiteral("Aspect Period Table"), QRectF(40, 770, 760, 360));
     return b.finish(folder, QStringLiteral("Transits"));
 }
 
@@ -179,7 +180,7 @@ bool synastry(const QString &folder)
     b.field(QStringLiteral("Born"), QStringLiteral("#partner_birthdate"), 440, 144);
     b.field(QStringLiteral("Place"), QStringLiteral("#partner_city_name"), 440, 176, 360, 44);
     b.chart(ItemChart, QStringLiteral("Chart"), QRectF(160, 228, 520, 520), PersonalPartner);
-    b.chart(ItemAspectTable, QStringLiteral("Table Aspects"), QRectF(40, 760, 470, 370));
+    b.chart(ItemAspectTable, QStringLiteral("Table Aspects"), QRectF(40, 760, 470, 370), PersonalPartner);
     b.chart(ItemGrid, QStringLiteral("Grid"), QRectF(530, 760, 270, 270), PersonalPartner);
     return b.finish(folder, QStringLiteral("Synastry"));
 }
@@ -191,12 +192,10 @@ bool ephemeris(const QString &folder)
     b.field(QStringLiteral("For"), QStringLiteral("#full_name"), 40, 104);
     b.text(QStringLiteral("Positions at 0:00 UTC"), QRectF(440, 104, 360, 30), 16, false,
            Qt::AlignRight | Qt::AlignVCenter);
-    CREPageItem *table = b.chart(ItemTable, QStringLiteral("Table"), QRectF(40, 140, 760, 560));
-    table->dateProperties[PropertyMonth] = firstDay;
+    b.chart(ItemTable, QStringLiteral("Table"), QRectF(40, 140, 760, 560));
     CREPageItem *graph = b.chart(ItemGraph, QStringLiteral("Graph"), QRectF(40, 720, 760, 410));
-    graph->dateTimeProperties[PropertyStartDate] = QDateTime(firstDay, QTime(0, 0), Qt::UTC);
     graph->intProperties[PropertyStep] = StepDay;
-    graph->pointsProperties[PropertyPoints] = firstDay.daysInMonth();
+    graph->pointsProperties[PropertyPoints] = monthDays;
     return b.finish(folder, QStringLiteral("Ephemeris"));
 }
 
@@ -205,8 +204,7 @@ bool map(const QString &folder)
     LayoutBuilder b;
     b.title(QStringLiteral("Astro-Cartography"));
     personFields(b, 40, 112);
-    CREPageItem *world = b.chart(ItemMap, QStringLiteral("Map"), QRectF(40, 260, 760, 400));
-    world->dateTimeProperties[PropertyMapDate] = QDateTime(firstDay, QTime(12, 0), Qt::UTC);
+    b.chart(ItemMap, QStringLiteral("Map"), QRectF(40, 260, 760, 400));
     return b.finish(folder, QStringLiteral("Map"));
 }
 } // namespace

@@ -28,6 +28,8 @@ void CalculateEphemerisTable::calculate()
     calculation->setUtc(utc);
     QList<EphemerisList> list;
     QList<QDateTime> dates;
-    calculation->ephemerisTable(list, dates, start, typeStep, count);
+    calculation->ephemerisTable(list, dates, start, typeStep, count, cancelled.get());
+    if (*cancelled)
+        return;
     emit result(list, dates, requestNumber());
 }

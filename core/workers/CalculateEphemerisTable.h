@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QList>
 
+#include <atomic>
+#include <memory>
+
 // A whole ephemeris in one run, for the monthly table and the printed graph: the longitude of
 // every enabled point at start, start + step, ... for count steps. The moments are civil times
 // at one fixed offset, so a summer-time change of the computer's zone never shifts a row.
@@ -19,6 +22,9 @@ public:
     // start's date and time are read as civil time at utc hours, whatever its time spec;
     // typeStep is an ephemeris step kind (see ephemerisStepSeconds); any other kind gives no row.
     void setParameters(const QDateTime &start, const int &typeStep, const int &count, const float &utc);
+    // The flag that, set from any thread, ends the run early without a result (its requester has
+    // gone or no longer waits); shared so that the requester may keep it beyond the worker.
+    std::shared_ptr<std::atomic<bool>> cancellation() const { return cancelled; }
 
 signals:
     // One series per enabled point, and the moments (civil time at the offset), one per item.
@@ -32,4 +38,5 @@ private:
     int typeStep = 0;
     int count = 0;
     float utc = 0.0f;
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
 };

@@ -144,6 +144,15 @@ private:
     bool calculates() const;
     // The frame and note of a chart whose data did not come.
     void paintNoData(QPainter *painter) const;
+    // A framed note in place of the item.
+    void paintNote(QPainter *painter, const QString &text) const;
+    // Paints a note naming the birth record without a valid date, among the person's (ofPerson)
+    // and the partner's, and returns true; false, painting nothing, when none is missing. The
+    // natal-type overload asks for the records that chart type is drawn from.
+    bool paintMissingBirthDate(QPainter *painter, bool ofPerson, bool ofPartner) const;
+    bool paintMissingBirthDate(QPainter *painter, int natalType) const;
+    // The note of an item whose calculation did not report in time, counted in the data source.
+    void paintWithoutResult(QPainter *painter) const;
     // The moment of the wheel: the chosen planetary return for the chart types that show one.
     QDateTime chartMoment() const;
 

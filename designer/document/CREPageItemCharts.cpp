@@ -39,12 +39,20 @@ constexpr int periodTableLimit = 30000;
 
 const QColor noDataGrey(120, 120, 120);
 
-// The date of a Month, Date Start or Date End property that holds none.
+// The day dated items fall back on when the report has no moment either.
 const QDate fallbackDate(2000, 1, 1);
 
-QDate validOr2000(const QDate &date)
+// The first day of the month of the report's moment: where a Month, Date Start or Start Date
+// property that holds none begins, so that a layout without dates follows the main window.
+QDate firstOfReportMonth(const ReportChartData *data)
 {
-    return date.isValid() ? date : fallbackDate;
+    const QDate day = data ? data->dateTime().date() : QDate();
+    return day.isValid() ? QDate(day.year(), day.month(), 1) : fallbackDate;
+}
+
+QDate validOr(const QDate &date, const QDate &fallback)
+{
+    return date.isValid() ? date : fallback;
 }
 
 // The views take a moment as the civil date and time at the local record's own offset. A moment
@@ -104,6 +112,8 @@ void CREPageItem::paintChartItem(QPainter *painter)
         return;
     }
     if (!designMode) {
+        if (calculates() && chartData->itemStarted)
+            chartData->itemStarted(key);
         paintChartView(painter);
         return;
     }
@@ -169,6 +179,35 @@ bool CREPageItem::calculates() const
 
 void CREPageItem::paintNoData(QPainter *painter) const
 {
+    paintNote(painter, tr("No data"));
+}
+
+bool CREPageItem::paintMissingBirthDate(QPainter *painter, bool ofPerson, bool ofPartner) const
+{
+    // A record without a valid date or offset would be calculated at a moment of its own
+    // choosing (the year 1 and the like): the item says what is missing instead.
+    const bool personMissing = ofPerson && !chartData->personalData().dateTime().isValid();
+    const bool partnerMissing = ofPartner && !chartData->partnerData().dateTime().isValid();
+    if (personMissing && partnerMissing)
+        paintNote(painter, tr("No birth date of the person and the partner"));
+    else if (personMissing)
+        paintNote(painter, tr("No birth date of the person"));
+    else if (partnerMissing)
+        paintNote(painter, tr("No birth date of the partner"));
+    return personMissing || partnerMissing;
+}
+
+bool CREPageItem::paintMissingBirthDate(QPainter *painter, int natalType) const
+{
+    const bool person = natalType == GlobalEnums::Personal || natalType == GlobalEnums::PersonalTransit
+        || natalType == GlobalEnums::PersonalPartner;
+    const bool partner = natalType == GlobalEnums::Partner || natalType == GlobalEnums::PartnerTransit
+        || natalType == GlobalEnums::PersonalPartner;
+    return paintMissingBirthDate(painter, person, partner);
+}
+
+void CREPageItem::paintNote(QPainter *painter, const QString &text) const
+{
     painter->save();
     painter->setPen(QPen(noDataGrey, 1));
     painter->setBrush(Qt::NoBrush);
@@ -176,8 +215,14 @@ void CREPageItem::paintNoData(QPainter *painter) const
     QFont note(QStringLiteral("Arial"));
     note.setPixelSize(int(qBound(8.0, std::min(size.width(), size.height()) / 12.0, 24.0)));
     painter->setFont(note);
-    painter->drawText(QRectF(0, 0, size.width(), size.height()), Qt::AlignCenter, tr("No data"));
+    painter->drawText(QRectF(0, 0, size.width(), size.height()), Qt::AlignCenter | Qt::TextWordWrap, text);
     painter->restore();
+}
+
+void CREPageItem::paintWithoutResult(QPainter *painter) const
+{
+    ++chartData->itemsWithoutResult;
+    paintNoData(painter);
 }
 
 QDateTime CREPageItem::chartMoment() const
@@ -196,12 +241,14 @@ void CREPageItem::paintNatalChart(QPainter *painter)
     view->setReportOptions(intProperties.value(PropertyStyle), intProperties.value(PropertyAlign),
                            intProperties.value(PropertyNatalType));
     if (calculates()) {
+        if (paintMissingBirthDate(painter, intProperties.value(PropertyNatalType)))
+            return;
         ChartItemWait wait(view.get(), &NatalChart::dataChanged);
         const PersonalData local = chartData->localData();
         view->setReportData(chartData->personalData(), local, chartData->partnerData(), chartData->astroSettings(),
                             atLocalOffset(local, chartMoment()));
         if (!wait.run(defaultLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -215,12 +262,14 @@ void CREPageItem::paintAspectGrid(QPainter *painter)
     auto view = std::make_unique<AspectGrid>(calculate, nullptr);
     view->setPrintWidth(size.width());
     if (calculate) {
+        if (paintMissingBirthDate(painter, natalType))
+            return;
         const PersonalData local = chartData->localData();
         ChartItemWait wait(view.get(), &AspectGrid::calcFinish);
         view->setReportData(chartData->personalData(), local, chartData->partnerData(), chartData->astroSettings(),
                             atLocalOffset(local, chartMoment()), natalType);
         if (!wait.run(defaultLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     } else {
@@ -235,7 +284,7 @@ void CREPageItem::paintEphemerisTable(QPainter *painter)
     auto view = std::make_unique<EphemerisTable>(calculate, true, nullptr);
     view->setPrintSize(int(size.width()), int(size.height()));
     if (calculate) {
-        const QDate month = validOr2000(dateProperties.value(PropertyMonth));
+        const QDate month = validOr(dateProperties.value(PropertyMonth), firstOfReportMonth(chartData));
         const PersonalData personal = chartData->personalData();
         const PersonalData local = chartData->localData();
         const AstroSettings settings = chartData->astroSettings();
@@ -250,7 +299,7 @@ void CREPageItem::paintEphemerisTable(QPainter *painter)
             view->setReportData(personal, local, settings, month, utcOffset);
         });
         if (!shown) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -267,7 +316,8 @@ void CREPageItem::paintEphemerisChart(QPainter *painter)
         const int points = pointsProperties.value(PropertyPoints);
         QDateTime start = dateTimeProperties.value(PropertyStartDate);
         if (!start.isValid())
-            start = QDateTime(fallbackDate, QTime(0, 0), Qt::OffsetFromUTC, int(std::lround(utcOffset * 3600.0)));
+            start = QDateTime(firstOfReportMonth(chartData), QTime(0, 0), Qt::OffsetFromUTC,
+                              int(std::lround(utcOffset * 3600.0)));
         const PersonalData personal = chartData->personalData();
         const PersonalData local = chartData->localData();
         const AstroSettings settings = chartData->astroSettings();
@@ -284,7 +334,7 @@ void CREPageItem::paintEphemerisChart(QPainter *painter)
             view->setReportData(personal, local, settings, start, step, points, utcOffset);
         });
         if (!shown) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -297,10 +347,12 @@ void CREPageItem::paintTablePlanetInfo(QPainter *painter)
     auto view = std::make_unique<TablePlanetInfoFull>(calculate, true, nullptr);
     view->setPrintSize(float(size.width()), float(size.height()));
     if (calculate) {
+        if (paintMissingBirthDate(painter, true, false))
+            return;
         ChartItemWait wait(view.get(), &TablePlanetInfo::calcFinish);
         view->setReportData(chartData->personalData(), chartData->localData(), chartData->astroSettings());
         if (!wait.run(planetTableLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -313,6 +365,8 @@ void CREPageItem::paintTableMoonInfo(QPainter *painter)
     auto view = std::make_unique<TableMoonInfo>(calculate);
     view->setPrintSize(float(size.width()), float(size.height()));
     if (calculate) {
+        if (paintMissingBirthDate(painter, true, false))
+            return;
         const PersonalData personal = chartData->personalData();
         const PersonalData local = chartData->localData();
         const QByteArray cacheKey = ChartItemCacheKey(ItemMoonTable).add(personal).add(local).bytes();
@@ -323,7 +377,7 @@ void CREPageItem::paintTableMoonInfo(QPainter *painter)
             ChartItemWait wait(view.get(), &TableMoonInfo::calcFinish);
             view->setReportData(personal, local);
             if (!wait.run(defaultLimit)) {
-                paintNoData(painter);
+                paintWithoutResult(painter);
                 return;
             }
             chartData->moonCache.insert(cacheKey, view->moonInfo());
@@ -337,11 +391,14 @@ void CREPageItem::paintTableAspects(QPainter *painter)
     auto view = std::make_unique<TableAspectInfo>();
     view->setPrintSize(int(size.width()), int(size.height()));
     if (calculates()) {
+        if (paintMissingBirthDate(painter, true, intProperties.value(PropertyNatalType) == GlobalEnums::PersonalPartner))
+            return;
         ChartItemWait wait(view.get(), &TableAspectInfo::calcFinish);
-        // The aspects between the person and the partner, not the local moment.
-        view->setReportData(chartData->personalData(), chartData->partnerData(), chartData->astroSettings());
+        // The person's aspects, or those between the person and the partner; never the local moment's.
+        view->setReportData(chartData->personalData(), chartData->partnerData(), chartData->astroSettings(),
+                            intProperties.value(PropertyNatalType));
         if (!wait.run(defaultLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -354,14 +411,18 @@ void CREPageItem::paintMap(QPainter *painter)
     view->setPrintSize(float(size.width()), float(size.height()));
     view->setIndexStyle(intProperties.value(PropertyBackground));
     if (calculates()) {
+        // Without a date of its own the map is the person's: the lines of the birth moment.
         QDateTime moment = dateTimeProperties.value(PropertyMapDate);
-        if (!moment.isValid())
-            moment = chartData->dateTime();
+        if (!moment.isValid()) {
+            if (paintMissingBirthDate(painter, true, false))
+                return;
+            moment = chartData->personalData().dateTime();
+        }
         const PersonalData local = chartData->localData();
         ChartItemWait wait(view.get(), &ProjectionOnMap::calcFinish);
         view->setReportData(chartData->personalData(), local, chartData->astroSettings(), atLocalOffset(local, moment));
         if (!wait.run(defaultLimit)) {
-            paintNoData(painter);
+            paintWithoutResult(painter);
             return;
         }
     }
@@ -372,8 +433,9 @@ void CREPageItem::paintAspectPeriodTable(QPainter *painter)
 {
     auto view = std::make_unique<AspectPeriodTableWithHeaders>();
     view->setPrintSize(float(size.width()), float(size.height()));
-    const QDate start = validOr2000(dateProperties.value(PropertyDateStart));
-    const QDate end = validOr2000(dateProperties.value(PropertyDateEnd));
+    // Without dates of its own the table covers the month of the report's moment.
+    const QDate start = validOr(dateProperties.value(PropertyDateStart), firstOfReportMonth(chartData));
+    const QDate end = validOr(dateProperties.value(PropertyDateEnd), start.addMonths(1).addDays(-1));
     const AstroSettings settings = chartData ? chartData->astroSettings() : AstroSettings();
     view->setReportPeriod(settings, start, end);
     if (calculates()) {
@@ -398,7 +460,7 @@ void CREPageItem::paintAspectPeriodTable(QPainter *painter)
             // starts): the table is painted at once without bars.
             if (view->calculate()) {
                 if (!wait.run(periodTableLimit)) {
-                    paintNoData(painter);
+                    paintWithoutResult(painter);
                     return;
                 }
                 if (!view->aspectPeriods().isEmpty() && !view->maxLinePosition().isEmpty())

@@ -5,6 +5,7 @@
 #include "PersonalData.h"
 #include "ReportChartData.h"
 #include "ReportDateText.h"
+#include "TimeZone.h"
 #include "ReportGeometry.h"
 #include "ReportItemType.h"
 #include "ReportPage.h"
@@ -69,7 +70,13 @@ struct FieldValue
 // The value of a data-field key for the report's person and partner.
 FieldValue fieldValue(const QString &key, const PersonalData &person, const PersonalData &partner)
 {
-    auto dateText = [](const PersonalData &p) { return reportDateText(p.date); };
+    // The birth date and time in the user's date order, with the record's offset from UTC.
+    auto dateText = [](const PersonalData &p) {
+        const std::optional<int> offset = p.utcOffsetSeconds();
+        if (!p.date.isValid() || !offset)
+            return reportDateText(p.date);
+        return formatDateTime(p.dateTime(), DateTimeMin) + QLatin1Char(' ') + utcText(float(*offset / 3600.0));
+    };
     auto coordinates = [](const PersonalData &p) { return p.latitudeText() + QLatin1Char(' ') + p.longitudeText(); };
     FieldValue value;
     value.found = true;

@@ -14,7 +14,8 @@ Item {
         if (pView.listLayout.length > 0)
             pView.repaint()
     }
-    // The page has become the current one.
+    // The page has become the current one: it comes up at once; a missing preview is rendered
+    // right after, the busy indicator running meanwhile.
     function show() {
         pView.visible = true
         pView.repaint()
@@ -45,6 +46,12 @@ Item {
                     }
                 }
                 onIsEditChanged: refreshButton.enabled = pView.isEdit
+                onRenderingItemChanged: {
+                    if (pView.renderingItem !== "")
+                        wait.start()
+                    else
+                        wait.stop()
+                }
             }
         }
 
@@ -137,11 +144,33 @@ Item {
         }
     }
 
+    // Another page has come up: a render still running is no longer wanted.
+    Connections {
+        target: apWin
+        function onWindowChanged(win) {
+            if (win !== 6) {
+                pView.cancelRender()
+                wait.stop()
+            }
+        }
+    }
+
     PopupWait {
         id: wait
         objectName: "printWait"
         anchors.centerIn: parent
         width: apWin.ppp * 75
         height: apWin.ppp * 75
+    }
+    // The chart item the running render is painting, under the busy indicator.
+    Text {
+        objectName: "renderingItem"
+        anchors.top: wait.bottom
+        anchors.topMargin: apWin.ppp * 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: pView.renderingItem !== ""
+        text: qsTr("Rendering: %1").arg(pView.renderingItem)
+        color: apWin.colorText
+        font.pixelSize: apWin.p
     }
 }

@@ -95,12 +95,14 @@ bool encodeCode128(const std::string &text, std::string &encoded)
     if (text.empty())
         return false;
     std::string data;
+    // Kept modulo 103 as it goes: the plain weighted sum of a text of some 7,000 characters
+    // exceeds an int.
     int sum = 104; // Start B
     int position = 1;
     for (const unsigned char c : text) {
         if (c < 32 || c > 126)
             continue;
-        sum += position++ * (c - 32);
+        sum = (sum + position++ % 103 * (c - 32)) % 103;
         data += c == ' ' ? char(194) : char(c);
     }
     const int check = sum % 103;

@@ -283,11 +283,11 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         QTest::newRow("name") << "#full_name" << "Ada Example";
-        QTest::newRow("birth date") << "#birthdate" << "Mar 7 1985";
+        QTest::newRow("birth date") << "#birthdate" << "07 Mar 1985 10:30 UTC +1";
         QTest::newRow("place") << "#city_name" << "Lyon, Auvergne-Rhone-Alpes, France";
         QTest::newRow("coordinates") << "#city_coordinate" << "45.76 North 4.84 East";
         QTest::newRow("partner's name") << "#partner_full_name" << "Bo Partner";
-        QTest::newRow("partner's birth date") << "#partner_birthdate" << "Dec 31 1999";
+        QTest::newRow("partner's birth date") << "#partner_birthdate" << "31 Dec 1999 23:00 UTC +2";
         QTest::newRow("partner's place") << "#partner_city_name" << "";
         QTest::newRow("partner's coordinates") << "#partner_city_coordinate" << "33.9 South 18.4 East";
         QTest::newRow("today") << "#print_date" << "";

@@ -1,8 +1,10 @@
 #include "AppSettings.h"
 #include "CInfoDlg.h"
 #include "CInfoDlgWin.h"
+#include "ChartItemWait.h"
 #include "CPaperSizeDlg.h"
 #include "CPaperSizeDlgWin.h"
+#include "CREPageItem.h"
 #include "CReportCreator.h"
 #include "CReportCreatorWin.h"
 #include "CReportPE.h"
@@ -23,8 +25,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -98,6 +103,11 @@ private slots:
     void init();
     void cleanup();
     void listAndChoice();
+    void choiceKeptByFileName();
+    void previewShownAtFirstPaint();
+    void incompleteRenderShownNotCached();
+    void renderCancelled_data();
+    void renderCancelled();
     void newAndDeletedLayouts();
     void defaultsChosenAfterInstall();
     void saveAppendsSuffix();
@@ -186,6 +196,126 @@ void TestPrintPage::listAndChoice()
     QVERIFY(view->listLayout().isEmpty());
     QVERIFY(!view->isEdit());
     QVERIFY(!view->saveReportTo(dir.filePath(QStringLiteral("none.pdf"))));
+}
+
+namespace {
+// The preview as the page paints it.
+QImage previewOf(PrintView &view)
+{
+    QImage image(view.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    view.paint(&painter);
+    return image;
+}
+} // namespace
+
+// The chosen layout is the same file at the next start, whatever layouts were added meanwhile;
+// a settings store of an older version, which kept only the position, still chooses by it.
+void TestPrintPage::choiceKeptByFileName()
+{
+    for (const char *name : {"Beta", "Delta"})
+        QVERIFY(PrintLayouts::writeSimple(layoutPath(QLatin1String(name))));
+    auto view = makeView();
+    view->setIndexLayout(1);
+    view.reset();
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    view = makeView();
+    QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Delta")));
+
+    view.reset();
+    AppSettings *settings = AppSettings::instance();
+    settings->remove(QStringLiteral("settings/printLayoutFile"));
+    AppSettings::setIndexPrintView(*settings, 1);
+    AppSettings::release();
+    view = makeView();
+    QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Beta")));
+}
+
+// At the next start the chosen layout's cached page shows at the first paint.
+void TestPrintPage::previewShownAtFirstPaint()
+{
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    {
+        auto first = makeView();
+        first->repaint();
+        QTRY_COMPARE(first->previewPages().size(), 1);
+    }
+    auto view = makeView();
+    QCOMPARE(view->previewPages().size(), 1);
+    const QImage preview = previewOf(*view);
+    // The middle of the sheet is white paper.
+    QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::white));
+}
+
+// A render whose item did not finish in time is shown but never cached: the next start renders
+// anew instead of showing the "No data" note again.
+void TestPrintPage::incompleteRenderShownNotCached()
+{
+    QVERIFY(PrintLayouts::writeItem(layoutPath(QStringLiteral("Slow")), ItemGraph, QStringLiteral("Graph"),
+                                    [](ReportChartData &, CREPageItem *item) {
+                                        item->pointsProperties[PropertyPoints] = 2000000;
+                                    }));
+    ChartItemWait::setTimeScale(0.02);
+    auto view = makeView();
+    QSignalSpy rendering(view.get(), &PrintView::renderingItemChanged);
+    view->repaint();
+    QTRY_COMPARE(rendering.count(), 2); // the graph, then none
+    QVERIFY(view->previewPages().isEmpty());
+    const QImage preview = previewOf(*view);
+    QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::white));
+    view.reset();
+    view = makeView();
+    QSignalSpy renderingAgain(view.get(), &PrintView::renderingItemChanged);
+    view->repaint();
+    QTRY_COMPARE(renderingAgain.count(), 2);
+    ChartItemWait::setTimeScale(1.0);
+    QVERIFY(view->previewPages().isEmpty());
+}
+
+void TestPrintPage::renderCancelled_data()
+{
+    QTest::addColumn<bool>("anotherLayout");
+    QTest::newRow("another layout chosen") << true;
+    QTest::newRow("page left") << false;
+}
+
+// A render that waits for a slow item ends at once when another layout is chosen or the page is
+// left: the item it paints is shown meanwhile, nothing of it is cached or shown, no box comes up.
+void TestPrintPage::renderCancelled()
+{
+    QFETCH(bool, anotherLayout);
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    const QString slow = layoutPath(QStringLiteral("Slow"));
+    QVERIFY(PrintLayouts::writeItem(slow, ItemGraph, QStringLiteral("Graph"), [](ReportChartData &, CREPageItem *item) {
+        item->pointsProperties[PropertyPoints] = 2000000;
+    }));
+    auto view = makeView();
+    PrintView *page = view.get();
+    QStringList shownItems;
+    connect(page, &PrintView::renderingItemChanged, page, [&] {
+        shownItems << page->renderingItem();
+        if (page->renderingItem() == QLatin1String("Graph")) {
+            QTimer::singleShot(50, page, [&] {
+                QVERIFY(page->isRendering());
+                if (anotherLayout)
+                    page->setIndexLayout(0);
+                else
+                    page->cancelRender();
+            });
+        }
+    });
+    ModalAnswerer answerer;
+    QElapsedTimer clock;
+    clock.start();
+    page->setIndexLayout(1);
+    // Far sooner than the graph's own wait of seven seconds would end.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(shownItems, QStringList({QStringLiteral("Graph"), QString()}));
+    QVERIFY(answerer.texts.isEmpty());
+    QVERIFY(LayoutCache::pages(LayoutCache::folder(), slow).isEmpty());
+    QCOMPARE(page->indexLayout(), anotherLayout ? 0 : 1);
+    QVERIFY(!page->isBusy());
 }
 
 // A layout that appears (made in the designer) becomes the chosen one; after a deletion the
@@ -296,7 +426,7 @@ void TestPrintPage::multiPageLayout()
     QVERIFY(PrintLayouts::write(layoutPath(QStringLiteral("Pages")), {{{ItemText}}, {{ItemText}}, {{ItemText}}}));
     auto view = makeView();
     view->repaint();
-    QCOMPARE(view->previewPages().size(), 3);
+    QTRY_COMPARE(view->previewPages().size(), 3);
     OpenedFiles opened;
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     QVERIFY(view->saveReportTo(pdf));

@@ -1,5 +1,7 @@
 #include "AppSettings.h"
+#include "CREPageItem.h"
 #include "ChartInputs.h"
+#include "ChartItemWait.h"
 #include "DefaultLayouts.h"
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
@@ -8,6 +10,7 @@
 #include "PrintFiles.h"
 #include "PrintLayouts.h"
 #include "PrintedAngles.h"
+#include "ProcessResources.h"
 #include "ReportChartData.h"
 #include "ReportItemType.h"
 #include "ReportPdf.h"
@@ -20,6 +23,9 @@
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,10 +59,16 @@ private slots:
     void cleaningKeepsOnlyListedLayouts();
     void renderedPages_data();
     void renderedPages();
+    void timedOutItemIsNotCachedAndStopsItsWorker();
+    void missingBirthDateIsNamed_data();
+    void missingBirthDateIsNamed();
+    void aspectTableOfTwoCharts();
     void unreadableLayoutRendersNothing_data();
     void unreadableLayoutRendersNothing();
     void pdfHasOnePagePerCachedPage();
     void pdfFailureKeepsTheOldFile();
+    void paperByLocaleAndOrientation_data();
+    void paperByLocaleAndOrientation();
     void pdfSuffix_data();
     void pdfSuffix();
     void previewSheets();
@@ -159,6 +171,120 @@ void TestPrintRender::renderedPages()
     }
 }
 
+// A graph of two million points cannot finish within its item's wait: the render says it is
+// incomplete, is shown but not cached (an older cache of the layout goes too), and the
+// abandoned calculation ends instead of running on for minutes.
+void TestPrintRender::timedOutItemIsNotCachedAndStopsItsWorker()
+{
+    const QString layout = dir.filePath(QStringLiteral("slow.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("slow-cache/"));
+    QVERIFY(PrintLayouts::writeItem(layout, ItemGraph, QStringLiteral("Graph"), [](ReportChartData &, CREPageItem *item) {
+        item->intProperties[PropertyStep] = 0;
+        item->pointsProperties[PropertyPoints] = 2000000;
+        item->dateTimeProperties[PropertyStartDate] = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+    }));
+    QVERIFY(QDir().mkpath(cache));
+    QVERIFY(writeBytes(LayoutCache::pageFile(cache, layout, 0), "an older render"));
+    const int threadsBefore = ProcessResources::threadCount();
+    ChartItemWait::setTimeScale(0.02);
+    ReportChartData data;
+    const LayoutRenderer::Result result = LayoutRenderer::render(layout, &data, cache);
+    ChartItemWait::setTimeScale(1.0);
+    QVERIFY(result.rendered);
+    QVERIFY(!result.complete);
+    QCOMPARE(result.pages.size(), 1);
+    QVERIFY(LayoutCache::pages(cache, layout).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(ProcessResources::threadCount(), threadsBefore, 5000);
+}
+
+void TestPrintRender::missingBirthDateIsNamed_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("natalType");
+    QTest::addColumn<bool>("personHasDate");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("natal wheel") << int(ItemChart) << "Chart" << 1 << false << "No birth date of the person";
+    QTest::newRow("transit wheel") << int(ItemChart) << "Chart" << 3 << false << "No birth date of the person";
+    QTest::newRow("synastry wheel, partner") << int(ItemChart) << "Chart" << 5 << true << "No birth date of the partner";
+    QTest::newRow("aspect grid") << int(ItemGrid) << "Grid" << 1 << false << "No birth date of the person";
+    QTest::newRow("planet table") << int(ItemPlanetTable) << "Table Planet Info" << 0 << false << "No birth date of the person";
+    QTest::newRow("moon table") << int(ItemMoonTable) << "Table Moon Info" << 0 << false << "No birth date of the person";
+    QTest::newRow("aspect table") << int(ItemAspectTable) << "Table Aspects" << 5 << true << "No birth date of the partner";
+}
+
+// A birth record without a date is not drawn at some moment of the program's choosing: the item
+// names the record that lacks its date.
+void TestPrintRender::missingBirthDateIsNamed()
+{
+    QFETCH(int, type);
+    QFETCH(QString, key);
+    QFETCH(int, natalType);
+    QFETCH(bool, personHasDate);
+    QFETCH(QString, note);
+    const QString layout = dir.filePath(QStringLiteral("undated.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("undated-cache/"));
+    QVERIFY(PrintLayouts::writeItem(layout, type, key, [&](ReportChartData &data, CREPageItem *item) {
+        item->intProperties[PropertyNatalType] = natalType;
+        data.custom = true;
+        data.setPersonalIndex(1);
+        data.setPartnerIndex(0);
+        const QDate dated(1990, 3, 14);
+        data.setCustomPersonalData(ChartInputs::record(QStringLiteral("Person"), personHasDate ? dated : QDate(),
+                                                       QTime(7, 45), 1.0f, 48.1, 11.6));
+        data.setCustomLocalData(ChartInputs::record(QStringLiteral("Here"), dated, QTime(12, 0), 1.0f, 48.1, 11.6));
+        data.setCustomPartnerData(ChartInputs::enabled(ChartInputs::record(QStringLiteral("Partner"), QDate(),
+                                                                           QTime(9, 0), 1.0f, 48.1, 11.6)));
+    }));
+    ReportChartData data;
+    const LayoutRenderer::Result result = LayoutRenderer::render(layout, &data, cache);
+    QVERIFY2(result.rendered, qPrintable(result.error));
+    const QString pdf = dir.filePath(QStringLiteral("undated.pdf"));
+    QString error;
+    QVERIFY2(ReportPdf::write(pdf, result.pages, &error), qPrintable(error));
+    const QString text = pdfText(pdf).simplified();
+    QVERIFY2(text.contains(note), qPrintable(text));
+}
+
+// The aspect table of a synastry lists the aspects between the two charts: it changes with the
+// partner; the person's own aspects do not.
+void TestPrintRender::aspectTableOfTwoCharts()
+{
+    const auto tableText = [this](int natalType, const QDate &partnerBirth) {
+        const QString layout = dir.filePath(QStringLiteral("aspects.qkl"));
+        const bool written = PrintLayouts::writeItem(layout, ItemAspectTable, QStringLiteral("Table Aspects"),
+                                                     [&](ReportChartData &data, CREPageItem *item) {
+            item->intProperties[PropertyNatalType] = natalType;
+            item->font.setPixelSize(10);
+            data.custom = true;
+            data.setCustomAstroSettings(ChartInputs::everyPoint());
+            data.setPersonalIndex(1);
+            data.setPartnerIndex(0);
+            data.setCustomPersonalData(ChartInputs::record(QStringLiteral("Person"), QDate(1815, 12, 10), QTime(13, 0),
+                                                           0.0f, 51.5, -0.1));
+            data.setCustomPartnerData(ChartInputs::enabled(ChartInputs::record(QStringLiteral("Partner"), partnerBirth,
+                                                                               QTime(8, 0), 0.0f, 51.5, -0.1)));
+        });
+        ReportChartData data;
+        const LayoutRenderer::Result result = LayoutRenderer::render(layout, &data, dir.filePath(QStringLiteral("aspects-cache/")));
+        const QString pdf = dir.filePath(QStringLiteral("aspects.pdf"));
+        QString error;
+        if (!written || !result.complete || !ReportPdf::write(pdf, result.pages, &error)) {
+            qWarning() << written << result.complete << result.error << error;
+            return QString();
+        }
+        return pdfText(pdf).simplified();
+    };
+    const QString withOne = tableText(5, QDate(1791, 12, 26));
+    const QString withOther = tableText(5, QDate(1960, 6, 1));
+    QVERIFY(!withOne.isEmpty());
+    QVERIFY2(withOne != withOther, qPrintable(withOne));
+    const QString ownAspects = tableText(1, QDate(1791, 12, 26));
+    QVERIFY(!ownAspects.isEmpty());
+    QCOMPARE(tableText(1, QDate(1960, 6, 1)), ownAspects);
+    QVERIFY(ownAspects != withOne);
+}
+
 void TestPrintRender::unreadableLayoutRendersNothing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -203,6 +329,54 @@ void TestPrintRender::pdfHasOnePagePerCachedPage()
         QCOMPARE(pdfText(pdf).count(QString::fromUtf8(PrintLayouts::personName)), 2);
     }
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Kelmarith Report"));
+}
+
+void TestPrintRender::paperByLocaleAndOrientation_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("paperName");
+    QTest::newRow("en_US") << "en_US" << "(letter)";
+    QTest::newRow("en_GB") << "en_GB" << "(A4)";
+    QTest::newRow("de_DE") << "de_DE" << "(A4)";
+}
+
+// Without a printer the paper follows the locale's measurement system; a page wider than tall
+// goes on a sheet turned landscape.
+void TestPrintRender::paperByLocaleAndOrientation()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, paperName);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("a default printer chooses the paper");
+    QLocale::setDefault(QLocale(locale));
+    const QPageLayout paper = ReportPdf::defaultPaper();
+    QLocale::setDefault(QLocale::c());
+    LayoutRenderer::Page portrait;
+    portrait.size = QSize(629, 890);
+    LayoutRenderer::Page landscape;
+    landscape.size = QSize(890, 629);
+    for (LayoutRenderer::Page *page : {&portrait, &landscape}) {
+        QPainter painter(&page->picture);
+        painter.fillRect(QRect(QPoint(0, 0), page->size), Qt::black);
+    }
+    const QString pdf = dir.filePath(QStringLiteral("paper.pdf"));
+    QString error;
+    QVERIFY2(ReportPdf::write(pdf, {portrait, landscape}, paper, &error), qPrintable(error));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), pdf});
+    QVERIFY(info.waitForFinished(10000));
+    const QString report = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression sizeLine(QStringLiteral("Page +(\\d) size: +([\\d.]+) x ([\\d.]+) pts (\\S+)"));
+    QList<QSizeF> sheets;
+    auto match = sizeLine.globalMatch(report);
+    while (match.hasNext()) {
+        const QRegularExpressionMatch line = match.next();
+        QCOMPARE(line.captured(4), paperName);
+        sheets << QSizeF(line.captured(2).toDouble(), line.captured(3).toDouble());
+    }
+    QCOMPARE(sheets.size(), 2);
+    QVERIFY2(sheets.at(0).width() < sheets.at(0).height(), qPrintable(report));
+    QVERIFY2(sheets.at(1).width() > sheets.at(1).height(), qPrintable(report));
 }
 
 // A PDF that cannot be written whole leaves the file of that name as it was.
@@ -302,17 +476,25 @@ void TestPrintRender::shippedLayoutsShowThePerson_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<int>("numbers");
+    QTest::addColumn<QDate>("today");
     const QStringList files = QDir(DefaultLayouts::folder()).entryList({QStringLiteral("*.qkl")}, QDir::Files, QDir::Name);
     QCOMPARE(files, QStringList({"Ephemeris.qkl", "Map.qkl", "Natal.qkl", "Synastry.qkl", "Transits.qkl"}));
     const auto row = [](const char *name) -> QTestData & {
         return QTest::newRow(name) << DefaultLayouts::folder() + QLatin1Char('/') + QLatin1String(name) + ".qkl";
     };
-    const QStringList person{"Ada Lovelace", "Dec 10 1815", "London"};
-    row("Ephemeris") << QStringList{"Ada Lovelace"} << int(MonthlyTable);
-    row("Map") << person << int(NoNumbers);
-    row("Natal") << person + QStringList{"Sagittarius"} << int(PlanetTable);
-    row("Synastry") << person + QStringList{"Charles Babbage", "Dec 26 1791", "Walworth"} << int(NoNumbers);
-    row("Transits") << person << int(MoonTable);
+    // The birth in the user's date order (day first by default), with its time and offset.
+    const QStringList person{"Ada Lovelace", "10 Dec 1815 13:00 UTC 0", "London"};
+    const QDate today(2027, 1, 5);
+    row("Ephemeris") << QStringList{"Ada Lovelace"} << int(MonthlyTable) << today;
+    row("Map") << person << int(NoNumbers) << today;
+    row("Natal") << person + QStringList{"Sagittarius"} << int(PlanetTable) << today;
+    row("Synastry") << person + QStringList{"Charles Babbage", "26 Dec 1791 08:00 UTC 0", "Walworth"} << int(NoNumbers) << today;
+    row("Transits") << person << int(MoonTable) << today;
+    // The dated items follow the main window's moment.
+    QTest::newRow("Ephemeris, June 2031") << DefaultLayouts::folder() + QStringLiteral("/Ephemeris.qkl")
+                                          << QStringList{"Ada Lovelace"} << int(MonthlyTable) << QDate(2031, 6, 10);
+    QTest::newRow("Transits, June 2031") << DefaultLayouts::folder() + QStringLiteral("/Transits.qkl") << person
+                                         << int(MoonTable) << QDate(2031, 6, 10);
 }
 
 // Each shipped layout renders the main window's person (and partner) into a one-page PDF on A4
@@ -323,11 +505,12 @@ void TestPrintRender::shippedLayoutsShowThePerson()
     QFETCH(QString, layout);
     QFETCH(QStringList, words);
     QFETCH(int, numbers);
+    QFETCH(QDate, today);
     const PersonalData person = ChartInputs::inCity(
         ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0), 0.0f, 51.50853, -0.12574),
         QStringLiteral("London"), QStringLiteral("England"), QStringLiteral("United Kingdom"));
     const PersonalData local = ChartInputs::inCity(
-        ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 1.0f, 48.8566, 2.3522),
+        ChartInputs::record(QStringLiteral("Here"), today, QTime(9, 30), 1.0f, 48.8566, 2.3522),
         QStringLiteral("Paris"), QStringLiteral("Ile-de-France"), QStringLiteral("France"));
     const PersonalData partner = ChartInputs::enabled(ChartInputs::inCity(
         ChartInputs::record(QStringLiteral("Charles Babbage"), QDate(1791, 12, 26), QTime(8, 0), 0.0f, 51.49, -0.09),
@@ -350,8 +533,9 @@ void TestPrintRender::shippedLayoutsShowThePerson()
         for (const QString &angle : PrintedAngles::full(moon))
             expectedAlternatives << QStringList(QStringLiteral("A.Position: ") + angle);
     } else if (numbers == MonthlyTable) {
-        const SwetestReference::Moment first = SwetestReference::series(QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC), 1, 60).first();
-        QString row = QStringLiteral("1 Fri");
+        const QDate firstDay(today.year(), today.month(), 1);
+        const SwetestReference::Moment first = SwetestReference::series(QDateTime(firstDay, QTime(0, 0), Qt::UTC), 1, 60).first();
+        QString row = QStringLiteral("1 ") + QLocale::c().toString(firstDay, QStringLiteral("ddd"));
         for (int id = 0; id <= 9; ++id)
             row += QLatin1Char(' ') + PrintedAngles::monthCell(first.point(id).x());
         expectedAlternatives << QStringList(row);

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -71,6 +72,116 @@ bool bandHasInk(const QImage &image, int fromX, int toX, int top, int bottom)
     return false;
 }
 
+// The runs of ink and paper along row y, from the first ink to the last: widths in pixels,
+// starting with ink.
+QList<int> runsAlongRow(const QImage &image, int y)
+{
+    int first = 0;
+    while (first < image.width() && !isInk(image, first, y))
+        ++first;
+    int last = image.width() - 1;
+    while (last >= first && !isInk(image, last, y))
+        --last;
+    QList<int> runs;
+    for (int x = first; x <= last;) {
+        const bool ink = isInk(image, x, y);
+        int end = x;
+        while (end <= last && isInk(image, end, y) == ink)
+            ++end;
+        runs << end - x;
+        x = end;
+    }
+    return runs;
+}
+
+// Reads an MSI symbol as its printed digits (check digit included), independently of the
+// encoder's tables: each bit is a bar and the space after it, a wide bar a 1; the start is one
+// 1 bit, the stop a 0 bit and a closing bar; digits are four bits, the highest first. Empty when
+// the bars do not make a symbol.
+QByteArray readMsi(const QImage &image)
+{
+    const QList<int> runs = runsAlongRow(image, image.height() / 4);
+    if (runs.size() < 5 || runs.size() % 2 == 0)
+        return QByteArray();
+    const int narrow = *std::min_element(runs.cbegin(), runs.cend());
+    QList<bool> bits;
+    for (int i = 0; i + 1 < runs.size(); i += 2) {
+        const bool wideBar = runs.at(i) > narrow * 3 / 2;
+        const bool wideSpace = runs.at(i + 1) > narrow * 3 / 2;
+        if (wideBar == wideSpace)
+            return QByteArray();
+        bits << wideBar;
+    }
+    if (runs.last() != narrow || !bits.first() || bits.last())
+        return QByteArray();
+    bits = bits.mid(1, bits.size() - 2);
+    if (bits.size() % 4 != 0)
+        return QByteArray();
+    QByteArray digits;
+    for (int i = 0; i < bits.size(); i += 4) {
+        const int value = 8 * bits.at(i) + 4 * bits.at(i + 1) + 2 * bits.at(i + 2) + bits.at(i + 3);
+        if (value > 9)
+            return QByteArray();
+        digits += char('0' + value);
+    }
+    return digits;
+}
+
+// Reads a Postnet symbol as its digits (check digit included): a full bar frames it at each end;
+// each digit is five bars, two of them full, weighing 7, 4, 2, 1 and 0 (7 + 4 being 0). Empty
+// when the bars do not make a symbol.
+QByteArray readPostnet(const QImage &image)
+{
+    const int low = image.height() * 3 / 4;
+    QList<bool> full;
+    for (int x = 0; x < image.width(); ++x) {
+        if (!isInk(image, x, low) || (x > 0 && isInk(image, x - 1, low)))
+            continue;
+        int top = low;
+        while (top > 0 && isInk(image, x, top - 1))
+            --top;
+        full << (top < image.height() / 2);
+    }
+    if (full.size() < 7 || (full.size() - 2) % 5 != 0 || !full.first() || !full.last())
+        return QByteArray();
+    static const int weights[5] = {7, 4, 2, 1, 0};
+    QByteArray digits;
+    for (int i = 1; i + 5 < full.size(); i += 5) {
+        int value = 0;
+        int fullBars = 0;
+        for (int k = 0; k < 5; ++k) {
+            if (full.at(i + k)) {
+                value += weights[k];
+                ++fullBars;
+            }
+        }
+        if (fullBars != 2)
+            return QByteArray();
+        digits += char('0' + (value == 11 ? 0 : value));
+    }
+    return digits;
+}
+
+// The MSI modulo-10 check digit: every other digit from the rightmost doubled, digit sums added.
+char luhnCheckDigit(const QByteArray &digits)
+{
+    int sum = 0;
+    bool doubled = true;
+    for (int i = digits.size() - 1; i >= 0; --i, doubled = !doubled) {
+        const int d = (digits.at(i) - '0') * (doubled ? 2 : 1);
+        sum += d / 10 + d % 10;
+    }
+    return char('0' + (10 - sum % 10) % 10);
+}
+
+char postnetCheckDigit(const QByteArray &digits)
+{
+    int sum = 0;
+    for (const char c : digits)
+        sum += c - '0';
+    return char('0' + (10 - sum % 10) % 10);
+}
+
 // A text of two characters of the alphabet whose Code 128 check value is the given one.
 QByteArray code128TextWithCheck(int check)
 {
@@ -116,6 +227,9 @@ private slots:
     void symbolSizes();
     void guardsAndCaptions();
     void postnetBars();
+    void msiAndPostnetReadBack_data();
+    void msiAndPostnetReadBack();
+    void code128CheckOfLongTexts();
     void tooWideOrEmpty();
 };
 
@@ -352,6 +466,45 @@ void TestLinearBarcodes::postnetBars()
         QVERIFY(isInk(image, x, 15) && isInk(image, x + 1, 15));
         QCOMPARE(isInk(image, x, 5), full.at(k));
         QVERIFY(!isInk(image, x + 2, 15));
+    }
+}
+
+void TestLinearBarcodes::msiAndPostnetReadBack_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("text");
+    for (const char *text : {"1234567", "80523", "0", "9876543210", "77777", "8888"})
+        QTest::newRow(qPrintable(QStringLiteral("MSI %1").arg(QLatin1String(text)))) << int(BarcodeMsi) << QByteArray(text);
+    for (const char *text : {"12345", "555551237", "77777", "80808", "01234567890"})
+        QTest::newRow(qPrintable(QStringLiteral("Postnet %1").arg(QLatin1String(text)))) << int(BarcodePostnet) << QByteArray(text);
+}
+
+// zbar reads neither symbology: a reader of the test's own decodes what is drawn.
+void TestLinearBarcodes::msiAndPostnetReadBack()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, text);
+    const QImage image = paintBarcode(QString::fromLatin1(text), type, Qt::black);
+    QVERIFY(!image.isNull());
+    if (type == BarcodeMsi)
+        QCOMPARE(readMsi(image), text + luhnCheckDigit(text));
+    else
+        QCOMPARE(readPostnet(image), text + postnetCheckDigit(text));
+}
+
+// The check character of a long text, against the weighted sum taken in 64 bits.
+void TestLinearBarcodes::code128CheckOfLongTexts()
+{
+    for (const int length : {6000, 7000, 20000}) {
+        const QByteArray text(length, '~');
+        qint64 sum = 104;
+        for (int i = 0; i < length; ++i)
+            sum += qint64(i + 1) * ('~' - 32);
+        const int check = int(sum % 103);
+        const QByteArray symbol = encoded(BarcodeCode128, text);
+        QCOMPARE(symbol.size(), length + 3);
+        const int checkCharacter = static_cast<unsigned char>(symbol.at(symbol.size() - 2));
+        QCOMPARE(checkCharacter, check == 0 ? 194 : check <= 94 ? check + 32 : check + 100);
     }
 }
 

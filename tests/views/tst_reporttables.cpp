@@ -212,7 +212,7 @@ private slots:
         list.setPrintSize(600, 300);
         QCOMPARE(list.aspects().size(), 25);
         QSignalSpy finished(&list, &TableAspectInfo::calcFinish);
-        list.setReportData(person, PersonalData(), settings);
+        list.setReportData(person, PersonalData(), settings, GlobalEnums::Personal);
         // The sample rows are gone at once: a result that never comes leaves an empty frame.
         QVERIFY(list.aspects().isEmpty());
         QVERIFY(std::abs(list.frameRect().height() - 10 * GlobalOptions::ppp()) < 1e-3);

@@ -30,6 +30,12 @@ EphemerisChartReport::EphemerisChartReport(QObject *parent)
     relayout();
 }
 
+EphemerisChartReport::~EphemerisChartReport()
+{
+    if (runningCancellation)
+        *runningCancellation = true;
+}
+
 void EphemerisChartReport::setPrintSize(double w, double h)
 {
     chartWidth = float(w);
@@ -62,7 +68,10 @@ void EphemerisChartReport::setReportData(const PersonalData &personalData, const
     dates.clear();
     relayout();
 
+    if (runningCancellation)
+        *runningCancellation = true;
     auto *worker = new CalculateEphemerisTable;
+    runningCancellation = worker->cancellation();
     connect(worker, &CalculateEphemerisTable::result, this, &EphemerisChartReport::result);
     auto *runner = new ThreadCreate(worker);
     worker->setPersonalData(personal);
@@ -76,6 +85,7 @@ void EphemerisChartReport::result(QList<EphemerisList> listDataChart, QList<QDat
 {
     if (request != newestRequest)
         return;
+    runningCancellation.reset();
     takeData(listDataChart, listDate);
     emit calcFinish();
 }

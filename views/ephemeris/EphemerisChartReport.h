@@ -6,6 +6,9 @@
 
 #include <QObject>
 
+#include <atomic>
+#include <memory>
+
 // The graphic ephemeris of a printed report: the whole series computed in one run of the table
 // worker and painted, curves included, onto the painter the report renderer hands over.
 //
@@ -13,12 +16,14 @@
 // parent), sizes it, fills it from a calculation or its cache, paints it and deletes it. Until
 // data are asked for it shows a sample line for the designer's preview; once asked, it shows
 // only data: the sample goes and a result that does not arrive leaves an empty frame. Of several
-// requests only the newest one's result is taken.
+// requests only the newest one's result is taken; a newer request, or the view's deletion,
+// cancels the calculation of an older one.
 class EphemerisChartReport : public QObject, public EphemerisChart
 {
     Q_OBJECT
 public:
     explicit EphemerisChartReport(QObject *parent = nullptr);
+    ~EphemerisChartReport() override;
 
     void setPrintSize(double width, double height);
     void setBackgroundColor(const QString &name);
@@ -57,4 +62,5 @@ private:
     int count = 0;
     float utc = 0;
     quint64 newestRequest = 0;
+    std::shared_ptr<std::atomic<bool>> runningCancellation; // of the newest request
 };

@@ -49,8 +49,9 @@ void TableAspectInfo::setPrintSize(int width, int height)
 }
 
 void TableAspectInfo::setReportData(const PersonalData &personalData, const PersonalData &partnerData,
-                                    const AstroSettings &chartSettings)
+                                    const AstroSettings &chartSettings, int natalType)
 {
+    typeNatal = natalType == GlobalEnums::PersonalPartner ? natalType : int(GlobalEnums::Personal);
     personal = personalData;
     partner = partnerData;
     settings = chartSettings;
@@ -65,7 +66,7 @@ void TableAspectInfo::startCalculate()
     auto *worker = new CalculateAspectGrid;
     connect(worker, &CalculateAspectGrid::result, this, &TableAspectInfo::result);
     auto *runner = new ThreadCreate(worker);
-    worker->setTypeNatal(GlobalEnums::Personal);
+    worker->setTypeNatal(typeNatal);
     worker->setPersonalData(personal);
     worker->setPartnerData(partner);
     worker->setAstroSettings(settings);

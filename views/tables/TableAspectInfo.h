@@ -13,7 +13,8 @@
 class QPainter;
 
 // The aspect list of printed reports: a framed column with one line per aspect of the person's
-// chart, naming both points and the aspect with their glyphs.
+// chart, or between the person's and the partner's charts, naming both points and the aspect
+// with their glyphs.
 //
 // Lives on the GUI thread for one paint: the report renderer creates it, sizes it, starts the
 // calculation (or, in the designer's preview, paints the sample rows it starts with) and deletes
@@ -27,8 +28,10 @@ public:
     explicit TableAspectInfo(QObject *parent = nullptr);
 
     void setPrintSize(int width, int height);
-    // Stores the records and settings, empties the list and starts the calculation.
-    void setReportData(const PersonalData &personal, const PersonalData &partner, const AstroSettings &settings);
+    // Stores the records and settings, empties the list and starts the calculation: of the
+    // aspects between the two charts for GlobalEnums::PersonalPartner, else of the person's own.
+    void setReportData(const PersonalData &personal, const PersonalData &partner, const AstroSettings &settings,
+                       int typeNatal);
 
     void paint(QPainter *painter);
 
@@ -57,6 +60,7 @@ private:
     PersonalData personal;
     PersonalData partner;
     AstroSettings settings;
+    int typeNatal = 0;
     float availableWidth = 0;
     float availableHeight = 0;
     QRectF frame;

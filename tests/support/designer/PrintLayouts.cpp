@@ -13,7 +13,7 @@ namespace PrintLayouts {
 
 const char *const personName = "Ada Quill";
 
-bool write(const QString &path, const QList<PageSpec> &pages)
+bool write(const QString &path, const QList<PageSpec> &pages, const Adjust &adjust)
 {
     ReportChartData data;
     data.custom = true;
@@ -43,12 +43,32 @@ bool write(const QString &path, const QList<PageSpec> &pages)
                 content->text = QStringLiteral("12345");
                 content->barcodeType = 2;
             }
+            if (adjust)
+                adjust(data, content);
             y += 100;
         }
         list << page;
     }
     document.pageLists << list;
     document.currentPage = list.isEmpty() ? nullptr : list.first();
+    return ReportFile::saveFile(path, document) == 0;
+}
+
+bool writeItem(const QString &path, int type, const QString &key, const Adjust &adjust)
+{
+    ReportChartData data;
+    ReportResources resources = ReportSamples::resources();
+    ReportDocument document(&data, &resources, false);
+    document.clearDocument();
+    document.reportName = QStringLiteral("Test report");
+    auto *page = new ReportPage(&data, &resources, false);
+    page->name = QStringLiteral("Page 1");
+    CREPageItem *content = ReportSamples::addFrame(page, type, 40, 40, 700, 700);
+    content->key = key;
+    if (adjust)
+        adjust(data, content);
+    document.pageLists << QVector<ReportPage *>{page};
+    document.currentPage = page;
     return ReportFile::saveFile(path, document) == 0;
 }
 
