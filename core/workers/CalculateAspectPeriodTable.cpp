@@ -93,7 +93,7 @@ void CalculateAspectPeriodTable::calculate()
                                                          typeTable != 1);
         refine(periods, start, end, natal, definitions);
         if (start == end)
-            describeMovingPoints(periods, start, movingAtStart);
+            describeMovingPoints(periods, start, movingAtStart, natal);
     }
     if (cancelled)
         return;
@@ -165,14 +165,21 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
     }
 }
 
-// For one moment: the house (local place and moment) and the motion of each period's moving
-// point id2.
+// For one moment: the house and the motion of each period's moving point id2. A transit to a
+// natal chart passes through that chart's houses; among moving points a point stands in the
+// houses of the local place and moment.
 void CalculateAspectPeriodTable::describeMovingPoints(QList<AspectPeriod> &periods, const QDateTime &moment,
-                                                      const QList<Planet> &moving)
+                                                      const QList<Planet> &moving, const PersonalData &natal)
 {
-    calculation->setPersonalData(local);
-    calculation->setDateTime(moment);
-    const QList<double> cusps = calculation->houseCusps(true);
+    QList<double> cusps;
+    if (typeTable == 1) {
+        calculation->setPersonalData(natal);
+        cusps = calculation->houseCusps(false);
+    } else {
+        calculation->setPersonalData(local);
+        calculation->setDateTime(moment);
+        cusps = calculation->houseCusps(true);
+    }
     for (AspectPeriod &period : periods) {
         period.transitHouse = Calculation::houseOf(period.lon2, cusps);
         for (const Planet &point : moving) {

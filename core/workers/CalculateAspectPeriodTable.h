@@ -56,7 +56,7 @@ private:
     void refine(QList<AspectPeriod> &periods, const QDateTime &start, const QDateTime &end, const PersonalData &natal,
                 const AspectDescriptionCommon &definitions);
     void describeMovingPoints(QList<AspectPeriod> &periods, const QDateTime &moment,
-                              const QList<Planet> &moving);
+                              const QList<Planet> &moving, const PersonalData &natal);
     void report(float percent);
 
     QDateTime dateStart;

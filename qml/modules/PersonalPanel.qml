@@ -46,6 +46,8 @@ Item {
                     objectName: "personName"
                     width: parent.width
                     text: cPersData.name
+                    // A name is what its owner typed, never markup.
+                    textFormat: Text.PlainText
                     color: apWin.color1
                     font.family: "Arial"
                     font.pixelSize: apWin.h1

@@ -126,7 +126,7 @@ void ParserInfoData::applyField(const LayoutField &field)
     if (!itemKeys.contains(key))
         return;
     itemTitles.insert(key, field.useDefault ? defaultStyledBlock(itemTitles.value(key), true)
-                                            : styledBlock(field.caption, field.headerFont, field.headerColor));
+                                            : styledBlock(field.caption.toHtmlEscaped(), field.headerFont, field.headerColor));
 
     // Picture of a group: the layout's own picture, else the one of the pictures folder.
     auto picture = [&](int group, const QString &pictureKey, QSize *size, QFont *spacing) {

@@ -171,9 +171,11 @@ QString ParserSynastry::assembleDocument()
 
     const QString title = headingBlock(QCoreApplication::translate("ParserInfoData", "Compatibility, Synastry"));
     const QString header = headingBlock(
-        infoUsers.name + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec) + QStringLiteral("<br>")
-        + infoUsers.place + QStringLiteral("<br>and<br>") + infoUsers.partnerName + QStringLiteral(", ")
-        + formatDateTime(infoUsers.partnerDateTime, DateTimeSec) + QStringLiteral("<br>") + infoUsers.partnerPlace);
+        infoUsers.name.toHtmlEscaped() + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec)
+        + QStringLiteral("<br>") + infoUsers.place.toHtmlEscaped() + QStringLiteral("<br>and<br>")
+        + infoUsers.partnerName.toHtmlEscaped() + QStringLiteral(", ")
+        + formatDateTime(infoUsers.partnerDateTime, DateTimeSec) + QStringLiteral("<br>")
+        + infoUsers.partnerPlace.toHtmlEscaped());
     return blockSeparator + title + QStringLiteral("<br>") + header + document;
 }
 

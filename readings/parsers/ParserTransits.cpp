@@ -48,6 +48,9 @@ void appendOnce(QStringList &list, const QString &value)
         list.append(value);
 }
 
+// The pair of a conjunction collects its aspect texts in the reading but has no text of its own.
+const QString conjunctionPairPrefix = QStringLiteral("###conjunction;");
+
 const QString noDataHeadingStart = QStringLiteral("<b><i><font size=\"5\" color=\"#fff\">");
 const QString noDataHeadingEnd = QStringLiteral("</font></i></b>");
 
@@ -75,6 +78,14 @@ QString ParserTransits::motionWord(int motion)
     if (motion == 2)
         return QStringLiteral("direct");
     return QString();
+}
+
+QString ParserTransits::pairKey(const QString &transit, const QString &natal, int colorClass)
+{
+    const QString kind = colorClass == 2 ? QStringLiteral("###nataltransits;%1@%2;adv")
+        : colorClass == 1                ? QStringLiteral("###nataltransits;%1@%2;harm")
+                                         : conjunctionPairPrefix + QStringLiteral("%1@%2");
+    return kind.arg(transit, natal).toLower();
 }
 
 QString ParserTransits::aspectHeading(const QString &first, const QString &aspect, const QString &second)
@@ -105,16 +116,16 @@ void ParserTransits::collectKeys()
                                               : QStringLiteral("###transits;%1;%2").arg(transit, motion);
         itemTitles.insert(item, motion.isEmpty() ? capitalize(transit)
                                                  : QStringLiteral("%1 (%2)").arg(capitalize(transit), capitalize(motion)));
-        const QString house = motion.isEmpty()
-            ? QStringLiteral("###transits;%1;%2house").arg(transit).arg(period.transitHouse)
-            : QStringLiteral("###transits;%1;%2house;%3").arg(transit).arg(period.transitHouse).arg(motion);
-        houseKeys.insert(item, house);
-        appendOnce(entryKeys, house);
+        // A forecast over a range has no single house for a moving point.
+        if (period.transitHouse >= 1 && period.transitHouse <= 12) {
+            const QString house = motion.isEmpty()
+                ? QStringLiteral("###transits;%1;%2house").arg(transit).arg(period.transitHouse)
+                : QStringLiteral("###transits;%1;%2house;%3").arg(transit).arg(period.transitHouse).arg(motion);
+            houseKeys.insert(item, house);
+            appendOnce(entryKeys, house);
+        }
 
-        const QString pair = (period.colorClass == 2 ? QStringLiteral("###nataltransits;%1@%2;adv")
-                                                     : QStringLiteral("###nataltransits;%1@%2;harm"))
-                                 .arg(transit, natal)
-                                 .toLower();
+        const QString pair = pairKey(transit, natal, period.colorClass);
         const QString aspectKey = motion.isEmpty() ? QStringLiteral("###transits;%1@%2;%3").arg(transit, natal, aspect)
                                                    : QStringLiteral("###transits;%1@%2;%3;%4").arg(transit, natal, aspect, motion);
         const QString alternative = motion.isEmpty() ? QStringLiteral("###transits;%1@%2;%3").arg(natal, transit, aspect)
@@ -131,7 +142,9 @@ void ParserTransits::collectKeys()
 
         appendOnce(itemPairKeys[item], pair);
         appendOnce(pairAspectKeys[pair], aspectKey);
-        appendOnce(entryKeys, pair);
+        // A conjunction has no pair text: its own aspect text tells what it means.
+        if (!pair.startsWith(conjunctionPairPrefix))
+            appendOnce(entryKeys, pair);
         if (!entryKeys.contains(aspectKey)) {
             entryKeys << aspectKey << alternative;
             alternativeKeys.insert(aspectKey, alternative);
@@ -213,8 +226,8 @@ QString ParserTransits::titleKey(const QString &key)
 QString ParserTransits::assembleDocument()
 {
     const QString title = headingBlock(QCoreApplication::translate(context, "Transits"));
-    const QString nameLine =
-        headingBlock(infoUsers.name + QStringLiteral(", ") + formatDateTime(infoUsers.localDateTime, DateTimeSec));
+    const QString nameLine = headingBlock(infoUsers.name.toHtmlEscaped() + QStringLiteral(", ")
+                                          + formatDateTime(infoUsers.localDateTime, DateTimeSec));
     const LayoutSetting *layout = chosenLayout();
     auto styleContent = [&](const QString &text) {
         if (!layout)
@@ -233,10 +246,13 @@ QString ParserTransits::assembleDocument()
         QString body = itemTexts.value(item);
         const QString houseKey = houseKeys.value(item);
         const QString houseText = titlesToBold(insertSeparators(entryTexts.value(houseKey)));
-        body += separator + paragraphMark;
-        body += !houseText.isEmpty()
-            ? houseText
-            : QStringLiteral("<br>") + styleContent(titlesToBold(insertSeparators(houseCaption(houseKey))));
+        if (!houseText.isEmpty()) {
+            body += separator + paragraphMark + houseText;
+        } else if (!houseKey.isEmpty()) {
+            const QString caption = houseCaption(houseKey);
+            if (!caption.isEmpty())
+                body += separator + paragraphMark + QStringLiteral("<br>") + styleContent(titlesToBold(caption));
+        }
         for (const QString &pair : itemPairKeys.value(item)) {
             const QString pairText = titlesToBold(insertSeparators(entryTexts.value(pair)));
             if (!pairText.isEmpty())
@@ -359,14 +375,12 @@ QString ParserTransits::natalTransitAspectText(const Aspect &aspect)
     const QString transit = Planets::keyName(aspect.id2);
     const QString natal = Planets::keyName(aspect.id1);
     const QString aspectName = definitions.aspect(aspect.id).key;
-    const QString pair = (aspect.colorClass == 2 ? QStringLiteral("###nataltransits;%1@%2;adv")
-                                                 : QStringLiteral("###nataltransits;%1@%2;harm"))
-                             .arg(transit, natal)
-                             .toLower();
+    const QString pair = pairKey(transit, natal, aspect.colorClass);
     QString text;
     if (aspect.kind == AspectDescription::Major) {
         const QString aspectKey = QStringLiteral("###transits;%1@%2;%3").arg(transit, natal, aspectName).toLower();
-        itemKeys = QStringList{pair};
+        // A conjunction has no pair text: its own aspect text tells what it means.
+        itemKeys = pair.startsWith(conjunctionPairPrefix) ? QStringList() : QStringList{pair};
         entryKeys = QStringList{aspectKey};
         parseReadings();
         text = itemTexts.value(pair) + entryTexts.value(aspectKey);

@@ -60,6 +60,9 @@ protected:
 private:
     QString houseCaption(const QString &houseKey) const;
     static QString titleKey(const QString &key);
+    // The key of the harmonious (colour class 1) or adverse (2) text of a transiting and a natal
+    // point; a conjunction (0) gets a key of its own that names no database section.
+    static QString pairKey(const QString &transit, const QString &natal, int colorClass);
     static QString aspectHeading(const QString &first, const QString &aspect, const QString &second);
 
     QList<TransitTextRow> defaultRows;

@@ -435,7 +435,10 @@ private slots:
         QVERIFY(outcome.periods.size() > 5);
 
         const Sky sky(request.settings, typeTable == 1, personRecord);
-        const QList<double> cusps = cuspsAt(now.toUTC(), kolkata.latitude(), kolkata.longitude());
+        // A transit passes through the natal chart's houses; among moving points the local ones count.
+        const QList<double> cusps = typeTable == 1
+            ? cuspsAt(personRecord.utcDateTime(), personRecord.latitude(), personRecord.longitude())
+            : cuspsAt(now.toUTC(), kolkata.latitude(), kolkata.longitude());
         for (const AspectPeriod &p : outcome.periods) {
             QVERIFY2(p.begin <= now && now <= p.end, qPrintable(describe(p)));
             const Planet moving = sky.at(p.id2, now.toUTC());

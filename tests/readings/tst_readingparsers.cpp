@@ -20,6 +20,8 @@
 #include "ZodiacSign.h"
 
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include <cmath>
@@ -160,6 +162,53 @@ InfoUsers infoOf(const PersonalData &person, const PersonalData &partner)
     if (!EventWait::until([&] { return done && runner.isNull(); }))
         qFatal("the info worker did not answer");
     return info;
+}
+
+// The periods the forecast asks the worker for: transits to the person's chart from begin to end.
+QList<AspectPeriod> transitPeriods(const QDateTime &begin, const QDateTime &end)
+{
+    QList<AspectPeriod> found;
+    bool done = false;
+    auto *worker = new CalculateAspectPeriodTable;
+    QPointer<ThreadCreate> runner = new ThreadCreate(worker);
+    QObject::connect(worker, &CalculateAspectPeriodTable::result, QCoreApplication::instance(),
+                     [&](QList<AspectPeriod> periods, QMap<int, int>, quint64) {
+                         found = periods;
+                         done = true;
+                     });
+    worker->setAstroSettings(readingSettings());
+    worker->setPersonalData(personRecord);
+    worker->setLocalData(localRecord);
+    worker->setParameters(begin, end, 1, 1, 0);
+    runner->start();
+    if (!EventWait::until([&] { return done && runner.isNull(); }, 60000))
+        qFatal("the aspect period worker did not answer");
+    return found;
+}
+
+// Every part of a reading between its separators shows something: no part is only marks and
+// line breaks.
+QStringList emptyParts(const QString &html)
+{
+    QStringList empty;
+    for (const QString &part : html.split(QRegularExpression("<!--SEPORATOR(_BLOCK)?-->"), Qt::SkipEmptyParts)) {
+        QString rest = part;
+        rest.remove("<!--PARAGRAPH-->").remove("<!--SUBTITLE-->").remove("<br>");
+        if (rest.trimmed().isEmpty())
+            empty << part;
+    }
+    return empty;
+}
+
+const QString hostileName = QStringLiteral("Eve <img src=x onerror=alert(1)><script>alert(2)</script><u>Smith");
+
+// Markup typed into a name reaches a reading as text.
+void verifyEscaped(const QString &html)
+{
+    QVERIFY2(html.contains("Eve &lt;img src=x onerror=alert(1)&gt;&lt;script&gt;alert(2)&lt;/script&gt;&lt;u&gt;Smith"),
+             qPrintable(html.left(600)));
+    for (const char *markup : {"<img src=x", "<script", "<u>", "onerror=alert(1)>"})
+        QVERIFY2(!html.contains(markup), markup);
 }
 
 int houseOf(double longitude, const SwetestReference::Moment &moment)
@@ -390,21 +439,8 @@ private slots:
     // with its dates.
     void weeklyForecastAgainstWorker()
     {
-        QList<AspectPeriod> found;
-        bool done = false;
-        auto *worker = new CalculateAspectPeriodTable;
-        QPointer<ThreadCreate> runner = new ThreadCreate(worker);
-        connect(worker, &CalculateAspectPeriodTable::result, this, [&](QList<AspectPeriod> periods, QMap<int, int>, quint64) {
-            found = periods;
-            done = true;
-        });
-        worker->setAstroSettings(readingSettings());
-        worker->setPersonalData(personRecord);
-        worker->setLocalData(localRecord);
         const QDateTime begin({2024, 3, 10}, {0, 0}, Qt::OffsetFromUTC, 3600);
-        worker->setParameters(begin, begin.addDays(7), 1, 1, 0);
-        runner->start();
-        QVERIFY(EventWait::until([&] { return done && runner.isNull(); }, 60000));
+        const QList<AspectPeriod> found = transitPeriods(begin, begin.addDays(7));
         QVERIFY(found.size() > 5);
 
         InfoUsers info;
@@ -420,6 +456,120 @@ private slots:
             const QString phrase = phraseOf(lines, key);
             QVERIFY2(phrase.isEmpty() || html.contains(phrase.left(40)), qPrintable(key));
         }
+    }
+
+    // The house a transiting body passes through is the natal chart's (its longitude among the
+    // person's cusps), by swetest. At one moment each body has its house text and no other; over
+    // a month a body crosses houses, so the reading names none and leaves no empty line for it.
+    void forecastHousesAgainstSwetest_data()
+    {
+        QTest::addColumn<bool>("now");
+        QTest::newRow("now") << true;
+        QTest::newRow("monthly") << false;
+    }
+    void forecastHousesAgainstSwetest()
+    {
+        QFETCH(bool, now);
+        const QDateTime moment = localRecord.dateTime();
+        const QDateTime monthStart({2024, 3, 1}, {0, 0}, Qt::OffsetFromUTC, 3600);
+        const QList<AspectPeriod> found = now ? transitPeriods(moment, moment) : transitPeriods(monthStart, monthStart.addMonths(1));
+        QVERIFY(found.size() > 5);
+        InfoUsers info;
+        info.name = QStringLiteral("Ada");
+        info.periods = found;
+        const QStringList lines = shippedLines("KelmarithTransits.aen", "AspectsHarmAdv.aen");
+        ParserTransits transits(lines);
+        transits.splitByMotion = true;
+        const QString html = run(transits, info);
+
+        const SwetestReference::Moment natal =
+            SwetestReference::at(personRecord.utcDateTime(), personRecord.latitude(), personRecord.longitude());
+        const SwetestReference::Moment sky = SwetestReference::at(moment.toUTC(), localRecord.latitude(), localRecord.longitude());
+        QSet<int> bodies;
+        for (const AspectPeriod &each : found) {
+            if (each.id2 <= 9)
+                bodies << each.id2;
+        }
+        QVERIFY(bodies.size() >= 5);
+        for (int body : qAsConst(bodies)) {
+            const QString name = Planets::keyName(body);
+            const int natalHouse = houseOf(sky.point(body).x(), natal);
+            QVERIFY(natalHouse >= 1);
+            for (int house = 1; house <= 12; ++house) {
+                const QString phrase = phraseOf(lines, QStringLiteral("###transits;%1;%2house").arg(name).arg(house));
+                QVERIFY2(!phrase.isEmpty(), qPrintable(name));
+                const bool shown = html.contains(phrase);
+                QVERIFY2(shown == (now && house == natalHouse),
+                         qPrintable(QStringLiteral("%1 house %2, natal house %3").arg(name).arg(house).arg(natalHouse)));
+            }
+        }
+        QVERIFY(!html.contains("Transits the"));
+        QVERIFY2(emptyParts(html).isEmpty(), qPrintable(emptyParts(html).join(" | ").left(300)));
+    }
+
+    // A conjunction is neither harmonious nor adverse: it takes no pair text, in the forecast
+    // and in the aspect views; the pairs of other aspects keep theirs.
+    void conjunctionTakesNoPairText()
+    {
+        const QStringList lines{"### nataltransits; moon @ saturn; harm", "Calm and steady.",
+                                "### nataltransits; moon @ saturn; adv", "Cold and heavy.",
+                                "### transits; moon @ saturn; conjunct", "Your mood turns serious.",
+                                "### nataltransits; mars @ sun; harm", "Mars helps.",
+                                "### transits; mars @ sun; trine", "Trine words."};
+        const QDateTime day({2024, 3, 10}, {0, 0}, Qt::OffsetFromUTC, 3600);
+        InfoUsers info;
+        info.periods = {period(6, 1, AspectConjunct, day, day.addDays(1), 0),
+                        period(0, 4, AspectTrine, day, day.addDays(1), 0)};
+        ParserTransits transits(lines);
+        const QString html = run(transits, info);
+        QVERIFY(html.contains("Your mood turns serious."));
+        QVERIFY(!html.contains("Calm and steady."));
+        QVERIFY(!html.contains("Cold and heavy."));
+        QVERIFY(html.contains("Mars helps.") && html.contains("Trine words."));
+
+        const QString popup = ParserTransits(lines).natalTransitAspectText(aspect(6, 1, AspectConjunct));
+        QCOMPARE(popup, QStringLiteral("<p>Your mood turns serious.</p>"));
+        QCOMPARE(ParserTransits(lines).natalTransitAspectText(aspect(0, 4, AspectTrine)),
+                 QStringLiteral("<p>Mars helps.</p><p>Trine words.</p>"));
+    }
+
+    // Names, places and a layout's caption are what their owner typed: markup in them is shown,
+    // not obeyed, in every reading.
+    void typedTextsAreEscaped()
+    {
+        const QDateTime day({2024, 3, 10}, {0, 0}, Qt::OffsetFromUTC, 3600);
+        InfoUsers info;
+        info.name = hostileName;
+        info.place = hostileName;
+        info.partnerName = hostileName;
+        info.partnerPlace = hostileName;
+        info.dateTime = day;
+        info.localDateTime = day;
+        info.partnerDateTime = day;
+        info.sunSign = 3;
+        info.partnerSunSign = 11;
+        info.planets = {planet(0, 4, 5)};
+        info.periods = {period(1, 4, AspectTrine, day, day.addDays(1))};
+        info.synastryAspects = {aspect(3, 4, AspectTrine)};
+
+        ParserKelmarith natal({"### birthdate; sun @ leo", "Leo words."});
+        verifyEscaped(run(natal, info));
+        ParserTransits transits({"### transits; mars", "Mars moves."});
+        verifyEscaped(run(transits, info));
+        ParserSynastry synastry({"### synastry; venus @ mars; trine", "Words."});
+        const QString together = run(synastry, info);
+        verifyEscaped(together);
+        QCOMPARE(together.count("Eve &lt;img"), 4);
+
+        LayoutSetting layout;
+        layout.name = QStringLiteral("Mine");
+        LayoutCatalogue::newField(layout.natalFields, LayoutSetting::Natal, 1, QStringLiteral("Sun"));
+        layout.natalFields.last().useDefault = false;
+        layout.natalFields.last().caption = hostileName;
+        ParserKelmarith chosen({"### birthdate; sun; sign", "The Sun intro.", "### birthdate; sun @ leo", "Leo words."});
+        const QString captioned = run(chosen, info, 1, {layout});
+        verifyEscaped(captioned);
+        QCOMPARE(captioned.count("Eve &lt;img"), 2);
     }
 
     void synastryKeys()

@@ -8,6 +8,7 @@
 #include "QuickView.h"
 #include "TestEnvironment.h"
 
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
@@ -134,6 +135,20 @@ private slots:
         QCOMPARE(item("personName")->property("text").toString(), data->name());
         QCOMPARE(item("personDate")->property("text").toString(), data->dateDisplay());
         QVERIFY(!data->dateDisplay().isEmpty());
+    }
+
+    // A name is shown as typed: markup in it is neither obeyed nor dropped.
+    void personPanelShowsMarkupAsTyped()
+    {
+        auto *data = m_view->findChild<ControlPersonalData *>();
+        QObject *name = item("personName");
+        const QString typed = QStringLiteral("Eve <img src=x onerror=alert(1)><script>alert(2)</script><u>Smith");
+        name->setProperty("text", typed);
+        const QFontMetricsF metrics(name->property("font").value<QFont>());
+        const qreal shown = name->property("implicitWidth").toReal();
+        name->setProperty("text", data->name());
+        QVERIFY2(qAbs(shown - metrics.horizontalAdvance(typed)) < metrics.averageCharWidth() * 2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(shown).arg(metrics.horizontalAdvance(typed))));
     }
 
     void personPanelOpensItsPages_data()
