@@ -68,6 +68,11 @@ InfoControl::InfoControl() : QObject(nullptr), mediator(Mediator::instance()), s
     connect(generator, &ParserInfoText::infoSynastryChanged, this, &InfoControl::infoSynastryChanged);
     connect(generator, &ParserInfoText::allThreadFinished, this, &InfoControl::parserFinished);
     connect(generator, &ParserInfoText::infoPrintChanged, this, &InfoControl::saveInfoPrint);
+    // Told once: the databases are decoded once, when the controller is made.
+    connect(generator, &ParserInfoText::databasesUnreadable, this, [](const QString &message) {
+        CStyleManager style(QString{});
+        showMessage(&style, tr("Error"), message, nullptr);
+    }, Qt::QueuedConnection);
 
     readLayouts();
     buildAstrologerList();
@@ -192,11 +197,13 @@ void InfoControl::startCalculate()
     worker->setPartnerData(partner);
     worker->setAstroSettings(readingSettings());
     latestInfoRequest = runner->start();
+    infoCurrent = false;
     startCalculatePeriod();
 }
 
 void InfoControl::startCalculatePeriod()
 {
+    periodsCurrent = false;
     generator->clearForecast();
     auto *worker = new CalculateAspectPeriodTable;
     auto *runner = new ThreadCreate(worker);
@@ -212,13 +219,16 @@ void InfoControl::startCalculatePeriod()
     latestPeriodRequest = runner->start();
 }
 
+// A reading is made only of the answers to the newest requests: the forecast waits until the
+// person's record and the periods of the same request are both in, so no other person's periods
+// ever stand under a name.
 void InfoControl::result(InfoUsers iUsers, quint64 request)
 {
     if (request != latestInfoRequest)
         return;
     infoUsers = iUsers;
-    infoUsers.periods = periods;
-    generator->generate(layouts, infoUsers, m_indexAstrologer);
+    infoCurrent = true;
+    setInfo();
 }
 
 void InfoControl::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePosition, quint64 request)
@@ -228,14 +238,19 @@ void InfoControl::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePo
     if (request != latestPeriodRequest)
         return;
     periods = asp;
+    periodsCurrent = true;
+    if (!infoCurrent)
+        return;
     infoUsers.periods = asp;
     generator->rerunForecast(asp);
 }
 
 void InfoControl::setInfo()
 {
-    infoUsers.periods = periods;
-    generator->generate(layouts, infoUsers, m_indexAstrologer);
+    if (!infoCurrent)
+        return;
+    infoUsers.periods = periodsCurrent ? periods : QList<AspectPeriod>();
+    generator->generate(layouts, infoUsers, m_indexAstrologer, periodsCurrent);
 }
 
 void InfoControl::updateInfo()
@@ -270,16 +285,17 @@ void InfoControl::infoPlanetsChanged()
     buildAstrologerList();
 
     // A layout just created is shown; otherwise the chosen layout stays chosen by its name,
-    // wherever the other layouts moved it. Only a chosen layout that is gone changes nothing.
-    int index = m_indexAstrologer;
+    // wherever the other layouts moved it. A chosen layout that is gone gives way to the default
+    // one, not to whichever layout took its place in the list.
+    int index = 0;
     if (m_listAstrologer.size() > oldNames.size()) {
         for (int i = 0; i < m_listAstrologer.size(); ++i)
             if (!oldNames.contains(m_listAstrologer.at(i))) {
                 index = i;
                 break;
             }
-    } else if (m_listAstrologer.contains(chosen)) {
-        index = m_indexAstrologer == 0 ? 0 : m_listAstrologer.indexOf(chosen);
+    } else if (m_indexAstrologer > 0 && m_listAstrologer.contains(chosen)) {
+        index = m_listAstrologer.indexOf(chosen);
     }
     if (index < 0 || index >= m_listAstrologer.size())
         index = 0;
@@ -347,6 +363,15 @@ void InfoControl::saveInfoPrint()
     if (!m_isSaveData)
         return;
     const QString text = generator->infoPrint();
+    if (ReadingExport::isEmptyReading(text)) {
+        setSaving(false, 0);
+        const QString reason = m_indexTypeReport == 3
+            ? tr("The synastry reading needs a partner: choose one on the \"Partners\" page first.")
+            : tr("The reading is still empty: wait until it is shown, then save it.");
+        CStyleManager style(QString{});
+        showMessage(&style, tr("Nothing to save"), tr("No file was written. %1").arg(reason), nullptr);
+        return;
+    }
     QString error;
     const bool written = exportFormat == ReadingExport::Pdf ? ReadingExport::writePdf(exportPath, text, &error)
                                                             : ReadingExport::writeHtml(exportPath, text, &error);

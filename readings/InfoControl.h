@@ -127,6 +127,9 @@ private:
     QString exportPath;
     quint64 latestInfoRequest = 0;
     quint64 latestPeriodRequest = 0;
+    // The answer to the newest request of each worker is in.
+    bool infoCurrent = false;
+    bool periodsCurrent = false;
 };
 
 // Registers the shared controller as the QML singleton "InfoControl" 1.0.

@@ -4,11 +4,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <cmath>
 
@@ -62,6 +64,25 @@ void ReadingExport::paginate(QTextDocument *document, QPagedPaintDevice *device,
     }
 }
 
+QString ReadingExport::withoutMarkers(const QString &text)
+{
+    QString out = text;
+    for (const QString &marker : {ReadingMarkup::blockSeparator, ReadingMarkup::separator, ReadingMarkup::paragraphMark,
+                                  ReadingMarkup::subtitleMark})
+        out.remove(marker);
+    return out;
+}
+
+bool ReadingExport::isEmptyReading(const QString &text)
+{
+    return QTextDocumentFragment::fromHtml(withoutMarkers(text)).toPlainText().trimmed().isEmpty();
+}
+
+QPageSize ReadingExport::localePaper()
+{
+    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+}
+
 bool ReadingExport::writePdf(const QString &path, const QString &text, QString *error)
 {
     QSaveFile file(path);
@@ -72,6 +93,7 @@ bool ReadingExport::writePdf(const QString &path, const QString &text, QString *
     {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
+        writer.setPageSize(localePaper());
         writer.setPageMargins(QMarginsF(20, 15, 20, 25), QPageLayout::Millimeter);
         QTextDocument document;
         paginate(&document, &writer, text);
@@ -91,7 +113,7 @@ bool ReadingExport::writeHtml(const QString &path, const QString &text, QString 
         *error = file.errorString();
         return false;
     }
-    file.write(QStringLiteral("<html><meta charset=\"utf-8\">%1</html>").arg(text).toUtf8());
+    file.write(QStringLiteral("<html><meta charset=\"utf-8\">%1</html>").arg(withoutMarkers(text)).toUtf8());
     if (!file.commit()) {
         *error = file.errorString();
         return false;

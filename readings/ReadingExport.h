@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -16,7 +17,15 @@ int formatOfPath(const QString &path);
 // The file name with the suffix of the format appended unless it already ends in it.
 QString pathWithSuffix(const QString &path, int format);
 
-// False, with error set, when the file could not be written.
+// The reading without the markers the PDF pagination reads.
+QString withoutMarkers(const QString &text);
+// True when the reading shows no text at all (only markers, tags and blanks).
+bool isEmptyReading(const QString &text);
+// A4, or Letter where the locale measures in US units.
+QPageSize localePaper();
+
+// False, with error set, when the file could not be written. The PDF is on the locale's paper;
+// the HTML file carries no markers.
 bool writePdf(const QString &path, const QString &text, QString *error);
 bool writeHtml(const QString &path, const QString &text, QString *error);
 

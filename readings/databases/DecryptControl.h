@@ -20,7 +20,8 @@ public:
     void start();
 
 signals:
-    void handleResults(QStringList lines);
+    // The lines of both files, and those of the files that could not be read (see DecryptThread).
+    void handleResults(QStringList lines, QStringList unreadableFiles);
 
 private:
     QString firstFile;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 DecryptThread::DecryptThread(const QStringList &files, QObject *parent)
     : QObject(parent), files(files)
 {
@@ -33,8 +35,16 @@ QStringList DecryptThread::linesOf(const QByteArray &bytes)
 void DecryptThread::descriptListFiles()
 {
     QStringList lines;
-    for (const QString &path : qAsConst(files))
-        lines += linesOf(decodedFile(path));
-    emit resultReady(lines);
+    QStringList unreadable;
+    for (const QString &path : qAsConst(files)) {
+        const QStringList fileLines = linesOf(decodedFile(path));
+        // Every database starts its sections with "###": a file with none is no database.
+        const bool hasSections = std::any_of(fileLines.cbegin(), fileLines.cend(),
+                                             [](const QString &line) { return line.startsWith(QLatin1String("###")); });
+        if (!hasSections)
+            unreadable.append(path);
+        lines += fileLines;
+    }
+    emit resultReady(lines, unreadable);
     emit finished();
 }

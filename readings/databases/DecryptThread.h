@@ -20,7 +20,9 @@ public:
     static QStringList linesOf(const QByteArray &bytes);
 
 signals:
-    void resultReady(QStringList s);
+    // The lines of all files, and the files among them that could not be read or hold no
+    // section at all (missing, unreadable or damaged).
+    void resultReady(QStringList s, QStringList unreadableFiles);
     void finished();
 
 public slots:

@@ -5,8 +5,10 @@
 #include "ParserSynastry.h"
 #include "ParserTransits.h"
 #include "Paths.h"
+#include "ReadingMarkup.h"
 #include "ReadingScale.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 ParserInfoText::ParserInfoText(QObject *parent, const QString &databaseFolder) : QObject(parent)
@@ -15,18 +17,51 @@ ParserInfoText::ParserInfoText(QObject *parent, const QString &databaseFolder) :
     struct Group {
         QString first;
         QString second;
-        void (ParserInfoText::*slot)(const QStringList &);
+        int kind;
     };
     const Group groups[] = {
-        {QStringLiteral("KelmarithReadings.aen"), QString(), &ParserInfoText::setListDataKelmarith},
-        {QStringLiteral("KelmarithTransits.aen"), QStringLiteral("AspectsHarmAdv.aen"), &ParserInfoText::setListDataTransits},
-        {QStringLiteral("Synastry.aen"), QString(), &ParserInfoText::setListDataSynastry},
+        {QStringLiteral("KelmarithReadings.aen"), QString(), Natal},
+        {QStringLiteral("KelmarithTransits.aen"), QStringLiteral("AspectsHarmAdv.aen"), Forecast},
+        {QStringLiteral("Synastry.aen"), QString(), Synastry},
     };
     for (const Group &group : groups) {
         auto *decoder = new DecryptControl(folder + group.first, group.second.isEmpty() ? QString() : folder + group.second);
-        connect(decoder, &DecryptControl::handleResults, this, group.slot);
+        const int kind = group.kind;
+        connect(decoder, &DecryptControl::handleResults, this, [this, kind](const QStringList &data, const QStringList &unreadable) {
+            noteUnreadable(kind, unreadable);
+            setLines(kind, data);
+        });
         decoder->start();
     }
+}
+
+void ParserInfoText::noteUnreadable(int kind, const QStringList &files)
+{
+    for (const QString &file : files)
+        unreadableFiles[kind] << QFileInfo(file).fileName();
+    if (--decodingGroups > 0)
+        return;
+    QStringList all;
+    for (const QStringList &names : unreadableFiles)
+        all += names;
+    if (all.isEmpty())
+        return;
+    unreadableMessage = tr("The reading texts of %1 could not be read (the file is missing or damaged): the "
+                           "sections of those texts are missing from the readings.")
+                            .arg(QStringLiteral("\"") + all.join(QStringLiteral("\", \"")) + QStringLiteral("\""));
+    emit databasesUnreadable(unreadableMessage);
+}
+
+QString ParserInfoText::withMissingNote(int kind, const QString &html) const
+{
+    if (html.isEmpty() || unreadableFiles[kind].isEmpty())
+        return html;
+    const QString note = tr("Sections of this reading are missing: the reading texts of %1 could not be read.")
+                             .arg(QStringLiteral("\"") + unreadableFiles[kind].join(QStringLiteral("\", \"")) + QStringLiteral("\""));
+    QString marked = html;
+    const int at = marked.startsWith(ReadingMarkup::blockSeparator) ? ReadingMarkup::blockSeparator.size() : 0;
+    marked.insert(at, ReadingMarkup::defaultStyledBlock(QStringLiteral("<i>%1</i>").arg(note.toHtmlEscaped()), false));
+    return marked;
 }
 
 ParserInfoText::~ParserInfoText()
@@ -51,11 +86,12 @@ void ParserInfoText::setLines(int kind, const QStringList &data)
         return;
     lines[kind] = data;
     // A reading made before its database was decoded lacks every text: it is made once more.
-    if (generated)
+    if (generated && (kind != Forecast || forecastWanted))
         startScreenRun(kind);
 }
 
-void ParserInfoText::generate(const QList<LayoutSetting> &layouts, const InfoUsers &infoUsers, int layoutIndex)
+void ParserInfoText::generate(const QList<LayoutSetting> &layouts, const InfoUsers &infoUsers, int layoutIndex,
+                              bool withForecast)
 {
     if (!(this->layouts == layouts))
         this->layouts = layouts;
@@ -63,18 +99,27 @@ void ParserInfoText::generate(const QList<LayoutSetting> &layouts, const InfoUse
     this->layoutIndex = layoutIndex;
     generated = true;
     startScreenRun(Natal);
-    startScreenRun(Forecast);
+    if (withForecast) {
+        forecastWanted = true;
+        startScreenRun(Forecast);
+    } else {
+        clearForecast();
+    }
     startScreenRun(Synastry);
 }
 
 void ParserInfoText::rerunForecast(const QList<AspectPeriod> &periods)
 {
     infoUsers.periods = periods;
+    forecastWanted = true;
     startScreenRun(Forecast);
 }
 
 void ParserInfoText::clearForecast()
 {
+    // A forecast still being made belongs to the data this replaces: its result is dropped.
+    screenGeneration[Forecast] = ++nextGeneration;
+    forecastWanted = false;
     setScreenText(Forecast, QString());
 }
 
@@ -82,7 +127,8 @@ void ParserInfoText::requestPrint(int format, int reportType)
 {
     if (format == 0) {
         startScreenRun(Natal);
-        startScreenRun(Forecast);
+        if (forecastWanted)
+            startScreenRun(Forecast);
         startScreenRun(Synastry);
         return;
     }
@@ -149,7 +195,8 @@ void ParserInfoText::startParser(int kind, int format, const std::function<void(
     parser->setData(layouts, infoUsers, layoutIndex, ReadingScale::current(format));
     auto *thread = new QThread;
     parser->moveToThread(thread);
-    connect(parser, &ParserInfoData::resultData, this, deliver);
+    connect(parser, &ParserInfoData::resultData, this,
+            [this, kind, deliver](const QString &html) { deliver(withMissingNote(kind, html)); });
     connect(thread, &QThread::started, parser, &ParserInfoData::receiveData);
     connect(parser, &ParserInfoData::finished, thread, &QThread::quit);
     connect(parser, &ParserInfoData::finished, parser, &QObject::deleteLater);

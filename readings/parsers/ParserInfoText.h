@@ -33,10 +33,13 @@ public:
     explicit ParserInfoText(QObject *parent = nullptr, const QString &databaseFolder = QString());
     ~ParserInfoText() override;
 
-    // Stores the data and makes a screen run of all three readings.
-    void generate(const QList<LayoutSetting> &layouts, const InfoUsers &infoUsers, int layoutIndex);
-    // New periods: a screen run of the forecast alone.
+    // Stores the data and makes a screen run of the natal and synastry readings, and of the
+    // forecast when withForecast (the periods belong to the data); else the forecast is cleared.
+    void generate(const QList<LayoutSetting> &layouts, const InfoUsers &infoUsers, int layoutIndex,
+                  bool withForecast = true);
+    // New periods for the stored data: a screen run of the forecast alone.
     void rerunForecast(const QList<AspectPeriod> &periods);
+    // Empties the forecast and drops any forecast still being made, until new periods come.
     void clearForecast();
     // An export run (format 1 PDF, 2 HTML) of the report type (0 all, 1 natal, 2 forecast,
     // 3 synastry); the joined text comes with infoPrintChanged(). Format 0 is a screen run.
@@ -47,6 +50,8 @@ public:
     QString infoSynastry() const { return screenTexts[Synastry]; }
     QString infoPrint() const { return printText; }
     int runningThreads() const { return pendingThreads; }
+    // Which reading databases could not be read, once all were decoded; empty when all were.
+    QString unreadableDatabases() const { return unreadableMessage; }
 
     // Texts answered on the caller's thread. reportType 0 natal, 1 transits, 2 synastry.
     QMap<QString, QString> defaultFieldTexts(int reportType, int fieldId) const;
@@ -59,6 +64,8 @@ signals:
     void infoSynastryChanged();
     void infoPrintChanged();
     void allThreadFinished();
+    // Sent once, when the decoding of every database is done and some could not be read.
+    void databasesUnreadable(const QString &message);
 
 public slots:
     void setListDataKelmarith(const QStringList &data);
@@ -68,6 +75,9 @@ public slots:
 private:
     // Lines of a kind arrived: a kind already shown is made again with them.
     void setLines(int kind, const QStringList &data);
+    void noteUnreadable(int kind, const QStringList &files);
+    // A reading whose databases could not all be read says so at its top.
+    QString withMissingNote(int kind, const QString &html) const;
     void startScreenRun(int kind);
     void startExportRun(int kind, int format);
     void startParser(int kind, int format, const std::function<void(const QString &)> &deliver);
@@ -77,10 +87,14 @@ private:
     void finishOneThread();
 
     QStringList lines[3];
+    QStringList unreadableFiles[3];
+    QString unreadableMessage;
+    int decodingGroups = 3;
     InfoUsers infoUsers;
     QList<LayoutSetting> layouts;
     int layoutIndex = 0;
     bool generated = false;
+    bool forecastWanted = false;
 
     QString screenTexts[3];
     quint64 screenGeneration[3] = {0, 0, 0};

@@ -251,6 +251,129 @@ print(" ".join(reader.text))
         InfoControl::release();
     }
 
+    // A name holding markup is text in every reading and in both exports; a reading with
+    // nothing in it is not exported at all but told why.
+    void markupInNamesAndEmptyExports()
+    {
+        const QString hostile = QStringLiteral("Eve <img src=x onerror=alert(1)><script>alert(2)</script><u>Smith");
+        InfoControl *control = InfoControl::instance();
+        control->setIndexAstrologer(0);
+        const PersonalData person = inCity(record(hostile, {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4), hostile, hostile, hostile);
+        const PersonalData partner = enabled(record(hostile, {1975, 11, 2}, {6, 15}, -5.0f, 40.71, -74.0));
+        const PersonalData local = record("here", {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
+        control->updateData(person, local, partner, UpdateAll);
+        control->startCalculate();
+        QVERIFY(EventWait::until([&] {
+            return control->textGenerator()->runningThreads() == 0 && control->infoKelmarith().contains("Sun in")
+                && control->infoForecast().contains("Transits") && control->infoSynastry().contains("Compatibility");
+        }, 60000));
+        for (const QString &reading : {control->infoKelmarith(), control->infoForecast(), control->infoSynastry()}) {
+            QVERIFY(reading.contains("Eve &lt;img src=x onerror=alert(1)&gt;&lt;script&gt;"));
+            QVERIFY(!reading.contains("<script") && !reading.contains("<img src=x") && !reading.contains("<u>"));
+        }
+
+        control->setIndexTypeReport(0);
+        const QString htmlPath = out.filePath("hostile.html");
+        QVERIFY(exported(control, htmlPath, ReadingExport::Html));
+        QFile html(htmlPath);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(html.readAll());
+        // The natal, forecast and synastry headings all name the person.
+        QVERIFY(written.count("Eve &lt;img src=x onerror=alert(1)&gt;&lt;script&gt;alert(2)&lt;/script&gt;&lt;u&gt;Smith") >= 3);
+        QVERIFY(!written.contains("<script") && !written.contains("<img src=x") && !written.contains("<u>"));
+        // The markers the PDF pages are cut by are no part of the file.
+        QVERIFY(!written.contains("SEPORATOR") && !written.contains("<!--PARAGRAPH") && !written.contains("<!--SUBTITLE"));
+
+        const QString pdfPath = out.filePath("hostile.pdf");
+        QVERIFY(exported(control, pdfPath, ReadingExport::Pdf));
+        const QString text = pdfText(pdfPath);
+        QVERIFY2(text.contains(hostile.left(40)), qPrintable(text.left(400)));
+
+        // No partner: the synastry reading is empty, and nothing is written or opened.
+        control->updateData(person, local, PersonalData(), UpdateAll);
+        control->startCalculate();
+        QVERIFY(EventWait::until([&] {
+            return control->textGenerator()->runningThreads() == 0 && control->infoForecast().contains("Transits");
+        }, 60000));
+        QCOMPARE(control->infoSynastry(), QString());
+        control->setIndexTypeReport(3);
+        const int openedBefore = opened.urls.size();
+        const int boxesBefore = closedBoxes;
+        closeNextBox();
+        for (int format : {int(ReadingExport::Pdf), int(ReadingExport::Html)}) {
+            const QString path = out.filePath(format == ReadingExport::Pdf ? "empty.pdf" : "empty.html");
+            if (format == ReadingExport::Html)
+                closeNextBox();
+            QVERIFY(exported(control, path, format));
+            QVERIFY(!QFileInfo::exists(path));
+        }
+        QTRY_COMPARE(closedBoxes, boxesBefore + 2);
+        QCOMPARE(opened.urls.size(), openedBefore);
+        control->setIndexTypeReport(0);
+        InfoControl::release();
+    }
+
+    // Reading PDFs are on the paper of the locale.
+    void pdfPaper_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("paper");
+        QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates) << "612 x 792 pts (letter)";
+        QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << "595 x 842 pts (A4)";
+    }
+    void pdfPaper()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, paper);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const QString path = out.filePath("paper.pdf");
+        QString error;
+        const bool written = ReadingExport::writePdf(path, "<!--SEPORATOR_BLOCK-->Words", &error);
+        QLocale::setDefault(before);
+        QVERIFY(written);
+        QProcess info;
+        info.start("pdfinfo", {path});
+        QVERIFY(info.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(printed.contains(QRegularExpression("Page size: +" + QRegularExpression::escape(paper))), qPrintable(printed));
+    }
+
+    // A person change: the forecast is made of the new person's periods only. The natal reading
+    // comes long before a month of periods, and no forecast may stand under the new name
+    // before them.
+    void personChangeShowsOnlyTheNewForecast()
+    {
+        InfoControl *control = InfoControl::instance();
+        const PersonalData first = record(QStringLiteral("First"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4);
+        const PersonalData second = record(QStringLiteral("Second"), {1962, 1, 9}, {3, 10}, -3.0f, -23.55, -46.63);
+        const PersonalData local = record("here", {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
+        auto settled = [&] {
+            return EventWait::until([&] {
+                return control->textGenerator()->runningThreads() == 0 && control->infoForecast().contains("Transits");
+            }, 60000);
+        };
+        control->setIndexForecastPeriod(3);
+        control->updateData(first, local, PersonalData(), UpdateAll);
+        control->startCalculate();
+        QVERIFY(settled());
+        const QString firstForecast = control->infoForecast();
+
+        QStringList shown;
+        connect(control, &InfoControl::infoForecastChanged, this, [&] { shown << control->infoForecast(); });
+        control->updateData(second, local, PersonalData(), UpdateAll);
+        control->startCalculate();
+        QVERIFY(settled());
+        const QString secondForecast = control->infoForecast();
+        QVERIFY(secondForecast.contains("Second"));
+        QVERIFY(secondForecast != QString(firstForecast).replace("First", "Second"));
+        for (const QString &forecast : qAsConst(shown))
+            QVERIFY2(forecast.isEmpty() || forecast == secondForecast, qPrintable(forecast.left(300)));
+        disconnect(control, &InfoControl::infoForecastChanged, this, nullptr);
+        control->setIndexForecastPeriod(0);
+        InfoControl::release();
+    }
+
     // A block that ends below 60 % of its page sends the next block to a new page; a part
     // followed by a paragraph part breaks only in the last tenth.
     void pageBreaks_data()

@@ -1,5 +1,6 @@
 #include "AspectDescriptionCommon.h"
 #include "EventWait.h"
+#include "Paths.h"
 #include "ParserInfoText.h"
 #include "TestEnvironment.h"
 
@@ -130,6 +131,38 @@ private slots:
         QVERIFY(generator.infoPrint().startsWith("<!--SEPORATOR_BLOCK-->"));
         QVERIFY(generator.infoPrint().contains("Moon trine Mars"));
         QCOMPARE(generator.infoForecast(), screenForecast);
+    }
+
+    // A database that is missing or damaged is named once, when all are decoded, and the
+    // readings that lack its texts say so at their top; a reading whose texts were all read does not.
+    void unreadableDatabasesAreTold()
+    {
+        QTemporaryDir folder;
+        for (const char *name : {"KelmarithReadings.aen", "KelmarithTransits.aen"})
+            QVERIFY(QFile::copy(resourceDir() + name, folder.filePath(name)));
+        QFile damaged(folder.filePath("AspectsHarmAdv.aen"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(5000, '\x17'));
+        damaged.close();
+
+        ParserInfoText generator(nullptr, folder.path());
+        QSignalSpy told(&generator, &ParserInfoText::databasesUnreadable);
+        QVERIFY(told.wait(10000));
+        QTest::qWait(50);
+        QCOMPARE(told.count(), 1);
+        const QString message = told.first().first().toString();
+        QVERIFY2(message.contains("\"AspectsHarmAdv.aen\"") && message.contains("\"Synastry.aen\"")
+                     && !message.contains("KelmarithTransits"),
+                 qPrintable(message));
+        QCOMPARE(generator.unreadableDatabases(), message);
+
+        generator.generate({}, sample(), 0);
+        QVERIFY(settle(generator));
+        QVERIFY(generator.infoForecast().contains("Sections of this reading are missing"));
+        QVERIFY(generator.infoForecast().contains("AspectsHarmAdv.aen"));
+        QVERIFY(!generator.infoKelmarith().contains("Sections of this reading are missing"));
+        QVERIFY(generator.infoKelmarith().contains("Sun in zodiac"));
+        QCOMPARE(told.count(), 1);
     }
 
     // The shipped databases arrive by themselves and a run made after them has their texts.
