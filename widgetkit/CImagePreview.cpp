@@ -136,6 +136,11 @@ void CImagePreview::loadPicture(const QString &path)
         showMessage(style, translated("Warning"), translated("The picture \"%1\" could not be read.").arg(path), this);
         return;
     }
+    // A reading shows a picture beside its text: 1024 pixels on the longer side are plenty, and
+    // every layout holding it can still be read back.
+    constexpr int longestSide = 1024;
+    if (picture.width() > longestSide || picture.height() > longestSide)
+        picture = picture.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     image = picture;
     refreshThumbnail();
 }

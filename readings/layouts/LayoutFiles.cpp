@@ -16,6 +16,7 @@ namespace {
 // far below what would exhaust memory.
 constexpr quint32 maxCount = 1000;
 constexpr int maxPictureSide = 4096;
+
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_6;
 
 QString tr(const char *text)
@@ -35,9 +36,9 @@ bool readCount(QDataStream &in, quint32 &count)
     return true;
 }
 
-// As Qt's own image reading, but a picture too large to be one of ours is refused before it is
-// decoded.
-bool readImage(QDataStream &in, QImage &image)
+// As Qt's own image reading, but a picture too large to be one of ours, or beyond what the
+// layout's pictures may take together, is refused before it is decoded.
+bool readImage(QDataStream &in, QImage &image, qint64 &pictureBytesLeft)
 {
     qint32 present = 0;
     in >> present;
@@ -49,9 +50,29 @@ bool readImage(QDataStream &in, QImage &image)
     }
     QImageReader reader(in.device(), "png");
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxPictureSide || size.height() > maxPictureSide || !reader.read(&image)) {
+    if (!size.isValid() || size.width() > maxPictureSide || size.height() > maxPictureSide) {
         in.setStatus(QDataStream::ReadCorruptData);
         return false;
+    }
+    pictureBytesLeft -= qint64(size.width()) * size.height() * 4;
+    if (pictureBytesLeft < 0 || !reader.read(&image)) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    return true;
+}
+
+bool readImages(QDataStream &in, QList<QImage> &images, qint64 &pictureBytesLeft)
+{
+    quint32 count = 0;
+    if (!readCount(in, count))
+        return false;
+    images.clear();
+    for (quint32 i = 0; i < count; ++i) {
+        QImage image;
+        if (!readImage(in, image, pictureBytesLeft))
+            return false;
+        images.append(image);
     }
     return true;
 }
@@ -94,7 +115,7 @@ bool readFlagGroup(QDataStream &in, QList<bool> &group)
     return readList(in, group, readFlag);
 }
 
-bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags)
+bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags, qint64 &pictureBytesLeft)
 {
     qint32 id = 0;
     qint32 reportType = 0;
@@ -106,7 +127,7 @@ bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags)
     field.id = id;
     field.reportType = reportType;
     if (in.status() != QDataStream::Ok || !readList(in, field.texts, readTextGroup)
-        || !readList(in, field.images, readImage))
+        || !readImages(in, field.images, pictureBytesLeft))
         return false;
     if (oldFlags ? !readFlagGroup(in, *oldFlags) : !readList(in, field.defaultFlags, readFlagGroup))
         return false;
@@ -177,8 +198,11 @@ QString readLayout(const QString &path, LayoutSetting &layout)
     }
     layout.name = QFileInfo(path).completeBaseName();
     const auto readLists = version == LayoutFiles::currentVersion ? LayoutFiles::readFieldList : LayoutFiles::readFieldListOld;
-    const bool whole = readLists(in, layout.natalFields) && readLists(in, layout.transitFields)
-        && readLists(in, layout.synastryFields);
+    qint64 pictureBytesLeft = LayoutFiles::maxPictureBytes;
+    const bool whole = readLists(in, layout.natalFields, pictureBytesLeft)
+        && readLists(in, layout.transitFields, pictureBytesLeft) && readLists(in, layout.synastryFields, pictureBytesLeft);
+    if (!whole && pictureBytesLeft < 0)
+        return tr("its pictures would take more than %1 MB of memory").arg(LayoutFiles::maxPictureBytes / (1024 * 1024));
     if (!whole)
         return in.status() == QDataStream::ReadPastEnd ? tr("it ends early") : tr("its contents are damaged");
     if (version < LayoutFiles::currentVersion)
@@ -204,6 +228,24 @@ QString setAside(const QString &path)
     for (int number = 2; QFileInfo::exists(aside); ++number)
         aside = path + QStringLiteral(".damaged%1").arg(number);
     return QFile::rename(path, aside) ? aside : QString();
+}
+
+// Why the reader would refuse the layout's pictures; empty when it reads them.
+QString picturesProblem(const LayoutSetting &layout)
+{
+    qint64 bytes = 0;
+    for (const QList<LayoutField> *fields : {&layout.natalFields, &layout.transitFields, &layout.synastryFields})
+        for (const LayoutField &field : *fields)
+            for (const QImage &image : field.images) {
+                if (image.isNull())
+                    continue;
+                if (image.width() > maxPictureSide || image.height() > maxPictureSide)
+                    return tr("a picture is larger than %1 pixels on a side").arg(maxPictureSide);
+                bytes += qint64(image.width()) * image.height() * 4;
+            }
+    if (bytes > LayoutFiles::maxPictureBytes)
+        return tr("its pictures would take more than %1 MB of memory").arg(LayoutFiles::maxPictureBytes / (1024 * 1024));
+    return {};
 }
 
 QStringList layoutFileNames(const QDir &dir)
@@ -266,6 +308,11 @@ QStringList LayoutFiles::writeLayoutFiles(const QList<LayoutSetting> &layouts)
         const QString fileName = layout.name + suffix();
         stale.removeOne(fileName);
         QSaveFile file(dir.filePath(fileName));
+        const QString pictures = picturesProblem(layout);
+        if (!pictures.isEmpty()) {
+            errors.append(tr("The layout \"%1\" was not saved: %2. Use fewer or smaller pictures.").arg(layout.name, pictures));
+            continue;
+        }
         if (QFileInfo::exists(file.fileName()) && !isOwnLayoutFile(file.fileName())) {
             errors.append(tr("The layout \"%1\" was not saved: \"%2\" is not a layout this program can read, "
                              "and it is left as it is.")
@@ -295,7 +342,7 @@ QStringList LayoutFiles::writeLayoutFiles(const QList<LayoutSetting> &layouts)
     return errors;
 }
 
-bool LayoutFiles::readFieldList(QDataStream &in, QList<LayoutField> &fields)
+bool LayoutFiles::readFieldList(QDataStream &in, QList<LayoutField> &fields, qint64 &pictureBytesLeft)
 {
     quint32 count = 0;
     if (!readCount(in, count))
@@ -303,14 +350,14 @@ bool LayoutFiles::readFieldList(QDataStream &in, QList<LayoutField> &fields)
     fields.clear();
     for (quint32 i = 0; i < count; ++i) {
         LayoutField field;
-        if (!readField(in, field, nullptr))
+        if (!readField(in, field, nullptr, pictureBytesLeft))
             return false;
         fields.append(field);
     }
     return true;
 }
 
-bool LayoutFiles::readFieldListOld(QDataStream &in, QList<LayoutField> &fields)
+bool LayoutFiles::readFieldListOld(QDataStream &in, QList<LayoutField> &fields, qint64 &pictureBytesLeft)
 {
     quint32 count = 0;
     if (!readCount(in, count))
@@ -319,7 +366,7 @@ bool LayoutFiles::readFieldListOld(QDataStream &in, QList<LayoutField> &fields)
     for (quint32 i = 0; i < count; ++i) {
         LayoutField field;
         QList<bool> flags;
-        if (!readField(in, field, &flags))
+        if (!readField(in, field, &flags, pictureBytesLeft))
             return false;
         for (int group = 0; group < flags.size() && group < field.defaultFlags.size(); ++group)
             if (!field.defaultFlags[group].isEmpty())
@@ -338,7 +385,8 @@ void LayoutFiles::writeFieldList(QDataStream &out, const QList<LayoutField> &fie
 
 bool LayoutFiles::readFieldRecord(QDataStream &in, LayoutField &field)
 {
-    return readField(in, field, nullptr);
+    qint64 pictureBytesLeft = maxPictureBytes;
+    return readField(in, field, nullptr, pictureBytesLeft);
 }
 
 void LayoutFiles::writeFieldRecord(QDataStream &out, const LayoutField &field)

@@ -13,6 +13,8 @@
 namespace LayoutFiles {
 constexpr quint32 magic = 0x564E5250;
 constexpr quint32 currentVersion = 3;
+// What the pictures of one layout may take decoded, all together.
+constexpr qint64 maxPictureBytes = 64LL * 1024 * 1024;
 
 QString folder();
 QString suffix();
@@ -29,9 +31,10 @@ QStringList readLayoutFiles(QList<LayoutSetting> &out, QStringList *damagedMessa
 QStringList writeLayoutFiles(const QList<LayoutSetting> &layouts);
 
 // The pieces of the two above. The readers return false, with the stream's status set, when
-// the data ends early or holds an impossible count.
-bool readFieldList(QDataStream &in, QList<LayoutField> &fields);
-bool readFieldListOld(QDataStream &in, QList<LayoutField> &fields);
+// the data ends early or holds an impossible count, or when its pictures would take more than
+// pictureBytesLeft decoded (which they count down, below zero then).
+bool readFieldList(QDataStream &in, QList<LayoutField> &fields, qint64 &pictureBytesLeft);
+bool readFieldListOld(QDataStream &in, QList<LayoutField> &fields, qint64 &pictureBytesLeft);
 void writeFieldList(QDataStream &out, const QList<LayoutField> &fields);
 // One field record of a version-3 list; also the payload of a field dragged between lists.
 bool readFieldRecord(QDataStream &in, LayoutField &field);

@@ -7,6 +7,9 @@ QString LayoutNames::refusal(const QString &name, const QStringList &taken)
     const auto tr = [](const char *text) { return QCoreApplication::translate("CLayoutManagerDlg", text); };
     if (name.isEmpty())
         return tr("Wrong name!");
+    // A file whose name starts with a dot is hidden: the layout would vanish from every list.
+    if (name.startsWith(QLatin1Char('.')))
+        return tr("A name may not start with \".\": the layout's file would be hidden.");
     // The characters no file name may hold on some systems, and the built-in layout's name.
     static const QString forbidden = QStringLiteral("/?><\":*|\\");
     for (const QChar c : forbidden)

@@ -612,6 +612,10 @@ void CLayoutManagerDlg::OnExit()
 
 void CLayoutManagerDlg::OnFolderSetting()
 {
-    if (writeLayouts())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(LayoutFiles::folder()));
+    if (!writeLayouts() || QDesktopServices::openUrl(QUrl::fromLocalFile(LayoutFiles::folder())))
+        return;
+    showMessage(style, tr("Error"),
+                tr("The folder \"%1\" could not be opened: no program to show folders was found.")
+                    .arg(QDir::toNativeSeparators(LayoutFiles::folder())),
+                this);
 }

@@ -1,3 +1,5 @@
+#include "CImagePreview.h"
+#include "CStyleManager.h"
 #include "LayoutCatalogue.h"
 #include "LayoutFiles.h"
 #include "TestEnvironment.h"
@@ -6,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // Reading layouts in memory and in their ".quenrod" files: round trips, the older versions, and
@@ -279,6 +284,24 @@ private slots:
         QTest::newRow("huge string") << hugeString << "it ends early";
         QTest::newRow("huge picture") << hugePicture << "its contents are damaged";
         QTest::newRow("colour of no model") << colourOfNoModel << "its contents are damaged";
+        // Five pictures, each within the side limit, together 80 MB decoded from a small file.
+        QByteArray manyPictures;
+        {
+            QImage tall(4096, 1024, QImage::Format_Mono);
+            tall.fill(0);
+            QDataStream out(&manyPictures, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_5_6);
+            out << LayoutFiles::magic << quint32(3);
+            LayoutField field;
+            field.texts.clear();
+            field.images = {tall, tall, tall};
+            LayoutFiles::writeFieldList(out, {field});
+            field.images = {tall, tall};
+            LayoutFiles::writeFieldList(out, {field});
+            LayoutFiles::writeFieldList(out, {});
+        }
+        QVERIFY(manyPictures.size() < 100 * 1024);
+        QTest::newRow("pictures over the allowance") << manyPictures << "its pictures would take more than 64 MB of memory";
     }
     void damagedFiles()
     {
@@ -346,6 +369,53 @@ private slots:
         QCOMPARE(LayoutFiles::writeLayoutFiles({}), QStringList());
         QCOMPARE(readBytes(kept), bytes);
         QCOMPARE(QFile::exists(path), !movedAside);
+    }
+
+    // What the program writes, it reads back: a picture chosen in the picture window at any size
+    // is kept at a size the reader takes, and a layout whose pictures the reader would refuse is
+    // not written at all (its previous file stays) but told about.
+    void writtenLayoutsReadBack()
+    {
+        QTemporaryDir folder;
+        const QString wide = folder.filePath(QStringLiteral("wide.png"));
+        QImage strip(5000, 300, QImage::Format_RGB32);
+        strip.fill(Qt::darkCyan);
+        QVERIFY(strip.save(wide));
+        CStyleManager style{QString()};
+        QImage chosen;
+        auto *preview = new CImagePreview(&style, &chosen, nullptr);
+        preview->loadPicture(wide);
+        QTimer::singleShot(0, preview, [preview] { preview->m_pOk->click(); });
+        preview->exec();
+        delete preview;
+        QCOMPARE(chosen.size(), QSize(1024, 61));
+
+        LayoutSetting mine;
+        mine.name = QStringLiteral("Mine");
+        LayoutCatalogue::makeDefaultLayout(mine);
+        mine.natalFields[1].images[0] = chosen;
+        QCOMPARE(LayoutFiles::writeLayoutFiles({mine}), QStringList());
+        QList<LayoutSetting> read;
+        QCOMPARE(LayoutFiles::readLayoutFiles(read), QStringList());
+        QCOMPARE(read.size(), 1);
+        QVERIFY(read.first() == mine);
+
+        // Sixteen of the largest pictures the window gives fill the allowance; one more passes it.
+        QImage largest(1024, 1024, QImage::Format_RGB32);
+        largest.fill(Qt::gray);
+        LayoutSetting full = mine;
+        for (int group = 0; group < 16; ++group)
+            full.transitFields[1].images[group] = largest;
+        const QStringList errors = LayoutFiles::writeLayoutFiles({full});
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains("\"Mine\" was not saved") && errors.first().contains("64 MB"), qPrintable(errors.first()));
+        QCOMPARE(LayoutFiles::readLayoutFiles(read), QStringList());
+        QVERIFY(read.first() == mine);
+
+        full.natalFields[1].images[0] = QImage();
+        QCOMPARE(LayoutFiles::writeLayoutFiles({full}), QStringList());
+        QCOMPARE(LayoutFiles::readLayoutFiles(read), QStringList());
+        QVERIFY(read.first() == full);
     }
 
     // Stale layouts go only once every layout is safely written, and never a file that is not

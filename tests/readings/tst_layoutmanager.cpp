@@ -55,7 +55,7 @@ public:
             auto *box = qobject_cast<CInfoDlgWin *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            seen << box->windowTitle() + QStringLiteral(": ") + box->body()->winText->text();
+            seen << box->windowTitle() + QStringLiteral(": ") + box->body()->winText->text().remove(QChar(0x200B));
             auto *edit = box->findChild<QLineEdit *>(QStringLiteral("promptEdit"));
             const bool message = !edit && !box->body()->m_pCancel->isVisible();
             const QString answer = message || this->answers.isEmpty() ? QString() : this->answers.takeFirst();
@@ -259,6 +259,11 @@ private slots:
         QTest::newRow("taken in another case") << "ABC" << "Name \"ABC\" is already in use.";
         QTest::newRow("free") << "Abcd" << "";
         QTest::newRow("dot inside") << "A.B" << "";
+        const QString hidden = "A name may not start with \".\": the layout's file would be hidden.";
+        QTest::newRow("leading dot") << ".x" << hidden;
+        QTest::newRow("dot") << "." << hidden;
+        QTest::newRow("two dots") << ".." << hidden;
+        QTest::newRow("parent folder") << "../x" << hidden;
     }
 
     void namesRefused()
@@ -382,6 +387,24 @@ private slots:
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QVERIFY(dialog->layoutsWritten());
         QCOMPARE(filesOnDisk(), QStringList{"abc.quenrod"});
+    }
+
+    // No program that opens folders: "Folder" says so, after writing as always.
+    void folderThatCannotBeOpened()
+    {
+        writeLayouts({"abc"});
+        auto dialog = openManager("abc");
+        QVERIFY(dialog);
+        QDesktopServices::unsetUrlHandler("file");
+        BoxAnswerer answers;
+        dialog->pFolderSetting->click();
+        QDesktopServices::setUrlHandler("file", &opened, "open");
+        QCOMPARE(answers.seen.size(), 1);
+        QVERIFY2(answers.seen.first().contains(QDir::toNativeSeparators(LayoutFiles::folder()))
+                     && answers.seen.first().contains("could not be opened"),
+                 qPrintable(answers.seen.first()));
+        QVERIFY(dialog->isVisible() && dialog->layoutsWritten());
+        dialog->cancelBut->click();
     }
 
     void failedWriteKeepsOldFile_data()
@@ -690,6 +713,18 @@ private slots:
         QCOMPARE(lists.count(), 2);
         QCOMPARE(control->listAstrologer(), (QStringList{"Default", "Another", "kept"}));
         QCOMPARE(control->indexAstrologer(), 1);
+
+        // The chosen layout deleted: the default one is chosen, not the one now in its place.
+        whenManagerOpens([](CLayoutManagerDlg *dialog) {
+            QCOMPARE(dialog->settingList->currentItem()->text(), QString("Another"));
+            BoxAnswerer answers({"yes"});
+            dialog->pDelSetting->click();
+            dialog->okBut->click();
+        });
+        control->openReportManager();
+        QCOMPARE(lists.count(), 3);
+        QCOMPARE(control->listAstrologer(), (QStringList{"Default", "kept"}));
+        QCOMPARE(control->indexAstrologer(), 0);
         InfoControl::release();
     }
 
