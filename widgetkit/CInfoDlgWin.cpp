@@ -1,6 +1,7 @@
 #include "CInfoDlgWin.h"
 
 #include "CInfoDlg.h"
+#include "FitWidgetToScreen.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +13,14 @@ CInfoDlgWin::CInfoDlgWin(CStyleManager *style, QWidget *parent, double scale, in
     infoDlg = new CInfoDlg(style, scale, width, this);
     layout->addWidget(infoDlg);
     infoDlg->placeDialog();
+}
+
+// Placed before it was shown, the box did not know its frame yet: now it is kept on the screen
+// frame included.
+void CInfoDlgWin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitWidgetToScreen(this);
 }
 
 void CInfoDlgWin::keyPressEvent(QKeyEvent *event)

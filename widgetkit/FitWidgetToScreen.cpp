@@ -10,8 +10,9 @@ void fitWidgetToScreen(QWidget *widget)
         return;
     int x = widget->x();
     int y = widget->y();
-    const int w = widget->geometry().width();
-    const int h = widget->geometry().height();
+    // The window's frame lies on the screen too.
+    const int w = widget->frameGeometry().width();
+    const int h = widget->frameGeometry().height();
 
     QScreen *screen = QGuiApplication::screenAt(widget->geometry().center());
     if (!screen)

@@ -7,6 +7,7 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,8 @@ private slots:
     void messageHasOneButton();
     void placement_data();
     void placement();
+    void longTextsWrapOnTheScreen_data();
+    void longTextsWrapOnTheScreen();
     void promptKeepsValueUnlessOk_data();
     void promptKeepsValueUnlessOk();
 
@@ -159,6 +162,48 @@ void TestMessageBoxes::placement()
                          anchor.y() + (anchor.height() - box.height()) / 2);
     QCOMPARE(box.pos(), clampedToCorner ? QPoint(0, 0) : centred);
     QVERIFY(box.width() >= 200 && box.height() >= 80);
+}
+
+void TestMessageBoxes::longTextsWrapOnTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString folder = QStringLiteral("/home/someone/Documents/Kelmarith/");
+    QTest::newRow("many words") << QStringLiteral("The layout could not be read because it is damaged. ").repeated(30);
+    QTest::newRow("long path") << QStringLiteral("The layout file \"%1%2.quenrod\" cannot be used.").arg(folder, QString(200, 'x'));
+    QTest::newRow("long word") << QString(300, 'w');
+    QTest::newRow("markup") << QStringLiteral("Name \"<b>Eve</b> <img src=x>\" is already in use.");
+}
+
+// A long text wraps, the whole box stays on the screen even when its window sits at the edge,
+// and the text reads as it was given, markup included.
+void TestMessageBoxes::longTextsWrapOnTheScreen()
+{
+    QFETCH(QString, text);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget top;
+    top.setGeometry(area.right() - 300, area.top() + 20, 300, 200);
+    auto *child = new QWidget(&top);
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QRect frame;
+    int labelHeight = 0;
+    whenShown([&](CInfoDlgWin *box) {
+        QLabel *label = box->body()->winText;
+        shown = label->text().remove(QChar(0x200B));
+        format = label->textFormat();
+        frame = box->frameGeometry();
+        labelHeight = label->height();
+        box->body()->m_pOk->click();
+    });
+    QCOMPARE(showMessage(style.get(), QStringLiteral("Error"), text, child), 0);
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                                  .arg(frame.width()).arg(frame.height())));
+    // A text wider than the screen is on several lines.
+    const QFontMetrics metrics(QApplication::font());
+    if (metrics.horizontalAdvance(text) > area.width())
+        QVERIFY(labelHeight >= 2 * metrics.height());
 }
 
 void TestMessageBoxes::promptKeepsValueUnlessOk_data()
