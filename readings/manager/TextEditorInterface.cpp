@@ -101,10 +101,19 @@ TextEditorInterface::TextEditorInterface(CStyleManager *style, QList<QList<QPair
     connect(m_pBulletPointCombo, QOverload<int>::of(&QComboBox::activated), this,
             &TextEditorInterface::onTextBulletPoint);
 
-    // New text starts at the larger reading size; the size list says so from the start.
-    chosenSize = GlobalOptions::defaultPointSize() + 2;
+    // New text starts at the size of the databases' texts, so an edited section reads like the
+    // others; the size list says so from the start.
+    chosenSize = GlobalOptions::defaultPointSize();
     m_pTextEdit->setFontPointSize(sizes.storedSize(chosenSize));
     m_pSizeCombo->setCurrentIndex(m_pSizeCombo->findText(QString::number(chosenSize)));
+
+    // The lists of entries are filled and refilled later: each stays as wide as its longest
+    // entry, and the row of tools never squeezes it below that.
+    for (QComboBox *list : {listBox, listBoxExtra, listBoxSubExtra}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+                [list] { list->setMinimumWidth(list->sizeHint().width()); });
+    }
 
     connect(m_pTextEdit, &QTextEdit::currentCharFormatChanged, this, &TextEditorInterface::currentCharFormatChanged);
     connect(m_pTextEdit, &QTextEdit::cursorPositionChanged, this, &TextEditorInterface::cursorPositionChanged);

@@ -22,6 +22,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTextCursor>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +46,35 @@ QString sample(const QString &html)
 {
     const QString text = plain(html);
     return text.mid(text.size() / 3, 40);
+}
+
+// The point size at which a reading shows the words.
+double pointSizeOf(const QString &html, const QString &words)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    const QTextCursor found = document.find(words);
+    if (found.isNull())
+        return -1.0;
+    return found.charFormat().font().pointSizeF();
+}
+
+// Every entry of each shown list fits its list's box: none is cut short.
+void verifyListsFit(TextEditorInterface &editor, const char *where)
+{
+    for (QComboBox *list : {editor.listBox, editor.listBoxExtra, editor.listBoxSubExtra}) {
+        if (!list->isVisible())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY2(metrics.horizontalAdvance(list->itemText(i)) <= field.width(),
+                     qPrintable(QStringLiteral("%1: \"%2\" in %3 px; list %4 px, wants %5, policy %6, window %7")
+                                    .arg(where, list->itemText(i)).arg(field.width()).arg(list->width())
+                                    .arg(list->sizeHint().width()).arg(list->sizeAdjustPolicy()).arg(list->window()->width())));
+    }
 }
 
 LayoutField *fieldOf(QList<LayoutField> &fields, int id)
@@ -275,6 +307,38 @@ private slots:
         QCOMPARE(transits.listBox->itemText(16), QStringLiteral("1house"));
     }
 
+    // The lists of every editor show their entries whole, also after a choice refilled them.
+    void listsShowWholeEntries_data()
+    {
+        QTest::addColumn<int>("reportType");
+        QTest::addColumn<int>("fieldId");
+        QTest::newRow("natal") << 0 << 1;
+        QTest::newRow("transit") << 1 << 10;
+        QTest::newRow("synastry") << 2 << 1;
+        QTest::newRow("compatibility") << 2 << 16;
+    }
+    void listsShowWholeEntries()
+    {
+        QFETCH(int, reportType);
+        QFETCH(int, fieldId);
+        LayoutField field;
+        field.id = fieldId;
+        auto editor = openEditor(reportType, field, style, {});
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        for (int first = 0; first < editor->listBox->count(); ++first) {
+            editor->listBox->setCurrentIndex(first);
+            for (int extra = 0; extra < std::max(1, editor->listBoxExtra->count()); ++extra) {
+                if (editor->listBoxExtra->count() > 0)
+                    editor->listBoxExtra->setCurrentIndex(extra);
+                QCoreApplication::processEvents();
+                verifyListsFit(*editor, qPrintable(editor->listBox->itemText(first)));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+
     // Typing marks the entry as the user's; an emptied entry shows its default text again;
     // "Default settings" keeps the text but chooses the database's; Cancel changes nothing.
     void editingProtocol()
@@ -421,6 +485,14 @@ private slots:
         QString reading = natalReading(layout.name);
         QVERIFY(plain(reading).contains(QStringLiteral("Steady as an ox, says the user")));
         QVERIFY(!plain(reading).contains(databaseWords));
+        // The edited section reads at the size of the database's sections around it.
+        QString introKey;
+        for (auto text = texts.cbegin(); text != texts.cend() && introKey.isEmpty(); ++text)
+            if (text.key().startsWith(QLatin1String("0;0")))
+                introKey = text.key();
+        const QString introWords = sample(texts.value(introKey));
+        QVERIFY(!introWords.isEmpty());
+        QCOMPARE(pointSizeOf(reading, QStringLiteral("Steady as an ox")), pointSizeOf(reading, introWords));
 
         {
             TextEditorKelmarith editor(style, &field->texts, &field->images, &field->defaultFlags, texts, 1, nullptr);
