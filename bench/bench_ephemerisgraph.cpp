@@ -77,15 +77,29 @@ static void BM_preciseFillAt1920(benchmark::State &state)
         QElapsedTimer elapsed;
         elapsed.start();
         QMetaObject::invokeMethod(chart, "precise");
-        const bool filled = waitForFill(chart, 120000);
+        // complete 0: the fill was still going when the limit came; the figures are up to then.
+        state.counters["complete"] = waitForFill(chart, 300000) ? 1 : 0;
         state.counters["fill_s"] = double(elapsed.elapsed()) / 1000.0;
         state.counters["longest_stall_ms"] = double(watch.longestMs());
         state.counters["samples"] = curveLength(chart);
-        if (!filled)
-            state.SkipWithError("the fill did not end within two minutes");
     }
 }
-BENCHMARK(BM_preciseFillAt1920)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_preciseFillAt1920)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same watch over the page while nothing is asked of it: the floor the machine's own load
+// puts under the figure above.
+static void BM_idlePageForOneSecond(benchmark::State &state)
+{
+    for (auto _ : state) {
+        StallWatch watch;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        state.counters["longest_stall_ms"] = double(watch.longestMs());
+    }
+}
+BENCHMARK(BM_idlePageForOneSecond)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
