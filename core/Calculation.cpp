@@ -181,10 +181,11 @@ QList<Planet> Calculation::chartPoints(double asc, double mc, bool all, bool atS
         point.level = stackingLevel(points, point.longitude);
         points.append(point);
     }
-    auto appendAngle = [&points](int id, double longitude) {
+    auto appendAngle = [this, &points, julianDayTT](int id, double longitude) {
         Planet point;
         point.id = id;
         point.longitude = longitude;
+        point.declination = eclipticDeclination(longitude, julianDayTT);
         point.isBody = false;
         points.append(point);
     };
@@ -193,6 +194,23 @@ QList<Planet> Calculation::chartPoints(double asc, double mc, bool all, bool atS
     if (settings.meridian)
         appendAngle(PointId::Midheaven, mc);
     return points;
+}
+
+double Calculation::eclipticDeclination(double longitude, double julianDayTT) const
+{
+    // The angles lie on the ecliptic (latitude 0); turned by the true obliquity of the date, as
+    // the bodies' equatorial positions are.
+    double nutation[6] = {};
+    char error[AS_MAXCH] = {};
+    {
+        QMutexLocker lock(mutex);
+        if (swe_calc(julianDayTT, SE_ECL_NUT, 0, nutation, error) < 0)
+            logLibraryError(error);
+    }
+    double ecliptic[3] = {longitude, 0.0, 1.0};
+    double equatorial[3] = {};
+    swe_cotrans(ecliptic, equatorial, -nutation[0]);
+    return equatorial[1];
 }
 
 Houses Calculation::houses(bool atStored) const

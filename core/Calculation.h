@@ -195,6 +195,8 @@ private:
     Planet planetAt(int id, double julianDayTT) const;
     // False when the library could not compute the point; it logged why.
     bool computePoint(int id, double julianDayTT, Planet *point) const;
+    // Declination of the ecliptic point at longitude, at the true obliquity of the moment.
+    double eclipticDeclination(double longitude, double julianDayTT) const;
 
     QMutex *mutex;
     PersonalData person;

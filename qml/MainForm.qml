@@ -131,6 +131,7 @@ Item {
                 page: Component {
                     WidgetEphemerisChart {
                         anchors.fill: parent
+                        active: mainForm.currentPage === 3
                     }
                 }
             }

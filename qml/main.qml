@@ -447,6 +447,7 @@ Rectangle {
         id: downloadMessage
         objectName: "downloadMessage"
         anchors.fill: parent
+        hasPages: updateCheck.checksForUpdates
         onClicked: updateCheck.updateProgram(exec)
     }
 

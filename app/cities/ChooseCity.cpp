@@ -1,5 +1,6 @@
 #include "ChooseCity.h"
 
+#include "OwnCities.h"
 #include "Paths.h"
 #include "WorldMapPosition.h"
 
@@ -31,16 +32,27 @@ void ChooseCity::startUsing()
     m_database.loadCountries();
     // Reading the whole file costs more than a keystroke may; the page pays it once on opening.
     m_database.loadCities();
+    ownCities = OwnCities::shared();
 }
 
 void ChooseCity::endUsing()
 {
     m_database.clear();
+    ownCities.reset();
 }
 
 void ChooseCity::searchCity(const QString &key)
 {
-    m_results = m_database.search(key);
+    m_results.clear();
+    if (!key.isEmpty()) {
+        // The user's own cities first: a city entered by hand is the one meant.
+        const std::shared_ptr<OwnCities> own = ownCities ? ownCities : OwnCities::shared();
+        const QList<CityData> cities = own->cities();
+        for (const CityData &city : cities)
+            if (city.city().startsWith(key, Qt::CaseInsensitive))
+                m_results.append(city);
+    }
+    m_results.append(m_database.search(key));
     emit cityDataChanged();
 }
 

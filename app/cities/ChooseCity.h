@@ -8,9 +8,14 @@
 #include <QPointF>
 #include <QVariantList>
 
+#include <memory>
+
+class OwnCities;
+
 // The city search behind the city chooser page (QML type ChooseCity 1.0): each change of the
-// search text replaces the results. The tables and the cities are held between startUsing() and
-// endUsing(); a search without them still finds cities, with empty country and region.
+// search text replaces the results, the user's own cities (OwnCities::shared) before the shipped
+// ones. The tables, the cities and the own list are held between startUsing() and endUsing(); a
+// search without them still finds cities, with empty country and region.
 class ChooseCity : public QObject
 {
     Q_OBJECT
@@ -32,7 +37,8 @@ public:
     Q_INVOKABLE void startUsing();
     // Empties both tables and lets go of the cities.
     Q_INVOKABLE void endUsing();
-    // Replaces the results by the cities whose names begin with key and emits cityDataChanged().
+    // Replaces the results by the own and the shipped cities whose names begin with key (any
+    // case) and emits cityDataChanged().
     Q_INVOKABLE void searchCity(const QString &key);
     // Centre of the place marker on a world map of width x height (see worldMapPosition).
     Q_INVOKABLE QPointF markerPosition(double latitude, double longitude, double width, double height) const;
@@ -45,5 +51,6 @@ signals:
 
 private:
     CityDatabase m_database;
+    std::shared_ptr<OwnCities> ownCities;
     QList<CityData> m_results;
 };

@@ -47,6 +47,11 @@ QNetworkAccessManager *DownloadProgram::networkFor(void (DownloadProgram::*handl
     return network;
 }
 
+QUrl DownloadProgram::pageUrl(const QString &path) const
+{
+    return address.isEmpty() ? QUrl() : QUrl(address + path);
+}
+
 void DownloadProgram::checkUpdate()
 {
     if (address.isEmpty() || lastCheck >= QDate::currentDate())

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -33,6 +34,8 @@ public:
 
     // Whether an update server is set at all.
     bool hasServer() const { return !address.isEmpty(); }
+    // The page at path on the update server; invalid while no server is set.
+    QUrl pageUrl(const QString &path) const;
 
     // Where downloads are kept: a folder only the user can read.
     static QString downloadFolder();

@@ -7,7 +7,8 @@
 #include <QUrl>
 
 namespace {
-const QString makersSite = QStringLiteral("https://kelmarith.org");
+const QString manualDownloadPage = QStringLiteral("/products/spiritual/kelmarithpro.html");
+const QString whatsNewPage = QStringLiteral("/products/spiritual/kelmarith/new.html");
 } // namespace
 
 RegisterQML::RegisterQML(QObject *parent)
@@ -26,17 +27,25 @@ void RegisterQML::updateProgram(int res)
 {
     switch (res) {
     case 0:
-        QDesktopServices::openUrl(QUrl(makersSite + QStringLiteral("/products/spiritual/kelmarithpro.html")));
+        openPage(manualDownloadPage);
         break;
     case 1:
         download->startDownload();
         break;
     case 2:
-        QDesktopServices::openUrl(QUrl(makersSite + QStringLiteral("/products/spiritual/kelmarith/new.html")));
+        openPage(whatsNewPage);
         break;
     default:
         break;
     }
+}
+
+void RegisterQML::openPage(const QString &path) const
+{
+    // The pages belong to the server that announced the version; without one there is none.
+    const QUrl page = download->pageUrl(path);
+    if (page.isValid())
+        QDesktopServices::openUrl(page);
 }
 
 bool RegisterQML::checksForUpdates() const { return download->hasServer(); }

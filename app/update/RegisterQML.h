@@ -15,7 +15,8 @@ class RegisterQML : public QObject
 public:
     explicit RegisterQML(QObject *parent = nullptr);
 
-    // 0 opens the manual-download page, 1 starts the download, 2 opens the what's-new page.
+    // 0 opens the manual-download page, 1 starts the download, 2 opens the what's-new page; the
+    // pages are on the update server, and nothing opens while none is set.
     Q_INVOKABLE void updateProgram(int res);
     Q_INVOKABLE void downloadCancel();
     bool checksForUpdates() const;
@@ -30,5 +31,7 @@ signals:
     void downloadFinished();
 
 private:
+    void openPage(const QString &path) const;
+
     DownloadProgram *download;
 };

@@ -66,6 +66,8 @@ quint64 ThreadCreate::start()
 
 void ThreadCreate::quitThread()
 {
+    // A worker that computes a long run looks at this between its parts.
+    m_thread->requestInterruption();
     m_thread->quit();
 }
 

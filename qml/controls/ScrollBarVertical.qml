@@ -1,6 +1,7 @@
 import QtQuick 2.5
 
-// Overlay scroll bar of a flickable: shown on demand, gone two seconds later unless held.
+// Overlay scroll bar of a flickable: shown on demand, gone two seconds later unless held or
+// kept shown.
 Item {
     id: root
 
@@ -9,6 +10,8 @@ Item {
     readonly property bool isActive: handleMouse.pressed
     // A click on the track moves the handle there.
     property bool isLineActive: true
+    // Stays while the content does not fit, for areas whose bar tells that there is more.
+    property bool keepShown: false
 
     signal active(bool on)
     signal positionBeginning()
@@ -67,7 +70,7 @@ Item {
         id: hideTimer
         interval: 2000
         onTriggered: {
-            if (handleMouse.pressed)
+            if (handleMouse.pressed || (root.keepShown && root.isNeedVisible()))
                 restart()
             else
                 root.visible = false

@@ -8,6 +8,8 @@ ShellWidget {
 
     property string textInfo
     property string textTitle
+    // The pages of the update server; without one the two buttons that open them are hidden.
+    property bool hasPages: true
 
     // -1 close, 0 manual download, 1 update now, 2 what is new
     signal clicked(int exec)
@@ -63,12 +65,14 @@ ShellWidget {
         Button {
             objectName: "downloadWhatsNew"
             text: qsTr("What's New?")
+            visible: root.hasPages
             style: btnStl
             onClicked: root.clicked(2)
         }
         Button {
             objectName: "downloadManual"
             text: qsTr("Manual Download")
+            visible: root.hasPages
             style: btnStl
             onClicked: { root.visible = false; root.clicked(0) }
         }

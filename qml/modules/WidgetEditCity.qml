@@ -10,6 +10,9 @@ ShellWidget {
     property bool isEdit: false
     // Zone choices: maps with "id" and "text" (EditorCity.zoneList).
     property var zones: []
+    // Every choice of the zone box before the filter: the empty one, a stored id the list does
+    // not hold, then the zones.
+    property var allZones: []
     // Checks signed decimal degrees, as the list keeps them.
     property var validCoordinates: function(latitude, longitude) { return true }
 
@@ -35,6 +38,7 @@ ShellWidget {
         }
         for (var field of [cityField, countryField, latitudeField, longitudeField])
             field.errorText = ""
+        zoneError.text = ""
         visible = true
         cityField.input.forceActiveFocus()
     }
@@ -57,19 +61,36 @@ ShellWidget {
     }
 
     // A stored value that is no zone of the list (an offset kept by an older version) stays as
-    // it is, shown as the first choice.
+    // it is, shown as the first choice after the empty one. The filter is emptied.
     function setZone(id) {
         var choices = [{ id: "", text: qsTr("No time zone") }]
-        var index = 0
         if (id !== "" && !zones.some(function(zone) { return zone.id === id }))
             choices.push({ id: id, text: qsTr("As stored: %1").arg(id) })
-        choices = choices.concat(zones)
-        for (var i = 0; i < choices.length; ++i) {
-            if (choices[i].id === id)
+        allZones = choices.concat(zones)
+        zoneFilter.text = ""
+        showZones(id)
+    }
+
+    // The zones whose text holds the filter (any case), the empty choice always first; the zone
+    // with id stays chosen while it is shown, else the first match is (the empty choice without
+    // a filter).
+    function showZones(id) {
+        var key = zoneFilter.text.trim().toLowerCase()
+        var shown = allZones.filter(function(zone, i) {
+            return i === 0 || key === "" || zone.text.toLowerCase().indexOf(key) >= 0
+        })
+        var index = key !== "" && shown.length > 1 ? 1 : 0
+        for (var i = 1; i < shown.length; ++i) {
+            if (shown[i].id === id)
                 index = i
         }
-        zoneCombo.choices = choices
+        zoneCombo.choices = shown
         zoneCombo.currentIndex = index
+    }
+
+    function chosenZone() {
+        return zoneCombo.currentIndex >= 0 && zoneCombo.currentIndex < zoneCombo.choices.length
+                ? zoneCombo.choices[zoneCombo.currentIndex].id : ""
     }
 
     function signedText(text, negative) {
@@ -97,11 +118,16 @@ ShellWidget {
             longitudeField.errorText = qsTr("A longitude is a number of degrees from 0 to 180")
             ok = false
         }
+        // Without a zone every birth in the city would be read at UTC +0.
+        if (chosenZone() === "") {
+            zoneError.text = qsTr("Choose the time zone of the city")
+            ok = false
+        }
         if (!ok)
             return
         dataChanged({ city: cityField.text.trim(), region: regionField.text.trim(),
                       country: countryField.text.trim(), latitude: latitude, longitude: longitude,
-                      timeZone: zoneCombo.choices[zoneCombo.currentIndex].id })
+                      timeZone: chosenZone() })
         hide()
     }
 
@@ -192,14 +218,58 @@ ShellWidget {
             }
 
             Text { text: qsTr("Timezone"); color: apWin.colorText; font.pixelSize: apWin.p }
-            ComboBox {
-                id: zoneCombo
-                objectName: "zoneCombo"
-                property var choices: []
+            // A filter before the long list of zones; the error of the row shows below both.
+            Item {
                 width: apWin.ppp * 340
                 height: apWin.p * 2
-                style: comboStl
-                model: choices.map(function(zone) { return zone.text })
+
+                Row {
+                    spacing: apWin.ppp * 10
+                    FormTextField {
+                        id: zoneFilter
+                        objectName: "zoneFilter"
+                        width: apWin.ppp * 110
+                        height: apWin.p * 2
+                        Connections {
+                            target: zoneFilter.input
+                            function onTextEdited() {
+                                zoneError.text = ""
+                                root.showZones(root.chosenZone())
+                            }
+                        }
+
+                        Text {
+                            anchors.fill: parent
+                            anchors.leftMargin: apWin.ppp * 5
+                            verticalAlignment: Text.AlignVCenter
+                            visible: zoneFilter.text === ""
+                            text: qsTr("Filter")
+                            color: apWin.colorTextDisable
+                            font.pixelSize: apWin.p
+                        }
+                    }
+                    ComboBox {
+                        id: zoneCombo
+                        objectName: "zoneCombo"
+                        property var choices: []
+                        width: apWin.ppp * 220
+                        height: apWin.p * 2
+                        style: comboStl
+                        model: choices.map(function(zone) { return zone.text })
+                        onActivated: zoneError.text = ""
+                    }
+                }
+
+                Text {
+                    id: zoneError
+                    objectName: "zoneError"
+                    anchors.top: parent.bottom
+                    width: parent.width
+                    visible: text !== ""
+                    color: "#E04040"
+                    font.pixelSize: apWin.h6
+                    elide: Text.ElideRight
+                }
             }
         }
     }

@@ -9,6 +9,9 @@ import "../controls"
 Item {
     id: root
 
+    // The page is the one shown; a fill waits while it is not.
+    property bool active: true
+
     function repaint() {
         chart.repaint()
     }
@@ -127,6 +130,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         antialiasing: true
+        active: root.active
         z: 0
         fontColor: apWin.colorText1
         backgroundColor: apWin.color
@@ -191,7 +195,7 @@ Item {
                     ctx.clearRect(0, 0, width, height)
                 ctx.translate(-x, -y)
                 if (chart.lineCount > 0) {
-                    var count = chart.linePoints(0).length
+                    var count = chart.sampleTotal()
                     if (count === chart.lastLength) {
                         ctx.restore()
                         return
@@ -199,9 +203,11 @@ Item {
                     chart.lastLength = count
                 }
                 var jump = height / 3
+                // Only the samples from the last painted segment on are fetched and drawn.
+                var from = chart.lastIndex
                 var last = []
                 for (var k = 0; k < chart.lineCount; ++k) {
-                    var pts = chart.linePoints(k)
+                    var pts = chart.linePointsFrom(k, from)
                     last = pts
                     var colour = chart.lineColor(k)
                     ctx.strokeStyle = Qt.darker(colour, 1)
@@ -209,9 +215,9 @@ Item {
                     ctx.lineWidth = 2
                     ctx.globalAlpha = 1
                     ctx.beginPath()
-                    for (var i = chart.lastIndex; i < pts.length; ++i) {
+                    for (var i = 0; i < pts.length; ++i) {
                         var p = pts[i]
-                        if (i === chart.lastIndex) {
+                        if (i === 0) {
                             ctx.moveTo(p.x, p.y)
                             continue
                         }
@@ -226,7 +232,7 @@ Item {
                     ctx.stroke()
                 }
                 if (last.length > 1)
-                    chart.lastIndex = last.length - 2
+                    chart.lastIndex = from + last.length - 2
                 ctx.restore()
             }
         }

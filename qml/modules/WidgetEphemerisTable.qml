@@ -98,25 +98,70 @@ Item {
             }
         }
 
-        // A plain flickable: the window's scroll area with its overlay bars held up the wheel
-        // page's clicks in the main window tests.
-        Flickable {
-            objectName: "ephemerisTableArea"
+        // The table item is the window onto the table: it stays where it is and paints the
+        // body shifted by the flickable's position, under a header row and a day column that
+        // stay in place. The flickable over it takes the wheel and the drags; its bars stay
+        // while the month does not fit.
+        Item {
+            id: tableBox
+            objectName: "ephemerisTableBox"
             clip: true
-            boundsBehavior: Flickable.StopAtBounds
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: root.width
             Layout.preferredHeight: root.height - apWin.ppp * 10 - apWin.p * 2
-            contentWidth: table.contentWidth
-            contentHeight: table.contentHeight
 
             EphemerisTable {
                 id: table
                 objectName: "ephemerisTable"
-                width: contentWidth
-                height: contentHeight
+                width: Math.min(tableBox.width, contentWidth + verticalBar.width)
+                height: Math.min(tableBox.height, contentHeight + horizontalBar.height)
+                scrollX: tableFlick.contentX
+                scrollY: tableFlick.contentY
                 onYearChanged: root.showDate()
                 onMonthChanged: root.showDate()
+                onContentWidthChanged: tableBox.showBars()
+                onContentHeightChanged: tableBox.showBars()
+            }
+
+            Flickable {
+                id: tableFlick
+                objectName: "ephemerisTableArea"
+                anchors.fill: table
+                boundsBehavior: Flickable.StopAtBounds
+                // Room for the bars, so that the last row and column come out from under them.
+                contentWidth: table.contentWidth + verticalBar.width
+                contentHeight: table.contentHeight + horizontalBar.height
+                onWidthChanged: tableBox.showBars()
+                onHeightChanged: tableBox.showBars()
+            }
+
+            function showBars() {
+                verticalBar.show()
+                horizontalBar.show()
+            }
+
+            ScrollBarVertical {
+                id: verticalBar
+                objectName: "ephemerisTableVerticalBar"
+                anchors.right: table.right
+                anchors.top: table.top
+                anchors.bottom: table.bottom
+                anchors.bottomMargin: horizontalBar.visible ? horizontalBar.height : 0
+                flickable: tableFlick
+                handleSize: apWin.ppp * 50
+                keepShown: true
+            }
+
+            ScrollBarHorisontal {
+                id: horizontalBar
+                objectName: "ephemerisTableHorizontalBar"
+                anchors.left: table.left
+                anchors.right: table.right
+                anchors.bottom: table.bottom
+                anchors.rightMargin: verticalBar.visible ? verticalBar.width : 0
+                flickable: tableFlick
+                handleSize: apWin.ppp * 50
+                keepShown: true
             }
         }
     }

@@ -138,6 +138,8 @@ Item {
             returnSwitch.checked = control.isReturnPlanet
             if (control.isReturnPlanet) {
                 control.isNow = false
+                // The returns around the moment the chart shows, not those after the birth.
+                control.aimReturnsAtChartMoment(returnNavigation.returns)
                 returnNavigation.show()
             } else {
                 returnNavigation.hide()
@@ -349,8 +351,16 @@ Item {
                         // A typed moment counts once editing ends; the field's text is what is
                         // shown, even when it equals an earlier value.
                         dateField.setFocus(false)
-                        if (widgetNatalChart.commitDate(dateField.value))
+                        if (!widgetNatalChart.commitDate(dateField.value))
+                            return
+                        // With the returns on, the chart goes to the return the typed moment
+                        // comes to.
+                        if (control.isReturnPlanet) {
+                            control.aimReturnsAtChartMoment(returnNavigation.returns)
+                            returnNavigation.show()
+                        } else {
                             control.showDatePos()
+                        }
                     }
                 }
             }

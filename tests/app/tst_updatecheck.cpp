@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "DownloadProgram.h"
+#include "RegisterQML.h"
 #include "TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -108,6 +109,7 @@ private slots:
         TestEnvironment::requireIsolatedHome();
         QDesktopServices::setUrlHandler("file", &opened, "open");
         QDesktopServices::setUrlHandler("https", &opened, "open");
+        QDesktopServices::setUrlHandler("http", &opened, "open");
     }
     void init()
     {
@@ -240,6 +242,34 @@ private slots:
             QVERIFY(QDir(DownloadProgram::downloadFolder()).entryList(QDir::Files).isEmpty());
             QVERIFY(opened.urls.isEmpty());
         }
+    }
+
+    // The manual download and the news are pages of the server the check asks, not of a fixed
+    // site; without a server nothing is opened.
+    void messageChoicesOpenPagesOfTheUpdateServer_data()
+    {
+        QTest::addColumn<bool>("withServer");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("manual download") << true << 0 << "/products/spiritual/kelmarithpro.html";
+        QTest::newRow("what's new") << true << 2 << "/products/spiritual/kelmarith/new.html";
+        QTest::newRow("manual download, no server") << false << 0 << QString();
+        QTest::newRow("what's new, no server") << false << 2 << QString();
+    }
+    void messageChoicesOpenPagesOfTheUpdateServer()
+    {
+        QFETCH(bool, withServer);
+        QFETCH(int, choice);
+        QFETCH(QString, path);
+        const QString address = "http://127.0.0.1:9/updates";
+        storeChecks(withServer ? address + "/" : QString(), QDate::currentDate());
+        RegisterQML update;
+        QCOMPARE(update.checksForUpdates(), withServer);
+        update.updateProgram(choice);
+        if (withServer)
+            QCOMPARE(opened.urls, QList<QUrl>({QUrl(address + path)}));
+        else
+            QVERIFY(opened.urls.isEmpty());
     }
 
 private:

@@ -442,7 +442,11 @@ void TestCalculation::chartPointsFollowFlags()
     for (const Planet &angle : angles) {
         QCOMPARE(angle.level, 0);
         QCOMPARE(angle.retrograde, 0);
-        QCOMPARE(angle.declination, 0.0);
+        // A point of the ecliptic: sin(declination) = sin(obliquity) sin(longitude), with the
+        // obliquity of 1990 near 23.44 degrees.
+        const double radians = M_PI / 180.0;
+        const double expected = std::asin(std::sin(23.44 * radians) * std::sin(angle.longitude * radians)) / radians;
+        QVERIFY2(std::fabs(angle.declination - expected) < 0.01, qPrintable(QString::number(angle.declination)));
         QVERIFY(!angle.isBody);
     }
 

@@ -40,6 +40,7 @@ struct ReferenceChart
 {
     QHash<int, ReferencePoint> points;
     QList<double> cusps; // house 1 first
+    QHash<int, ReferencePoint> angles; // the Ascendant and the Midheaven, by point id
 };
 
 // Longitude, declination and speed of the chart points and the Placidus cusps, from swetest on
@@ -69,6 +70,8 @@ ReferenceChart swetestChart(const QDateTime &ut, double latitude, double longitu
         const QString name = fields.at(0).simplified();
         if (name.startsWith("house ")) {
             chart.cusps.append(fields.at(1).toDouble());
+        } else if (name == "Ascendant" || name == "MC") {
+            chart.angles.insert(name == "MC" ? 26 : 25, {fields.at(1).toDouble(), fields.at(2).toDouble(), 0.0});
         } else if (ids.contains(name) && fields.size() >= 4) {
             chart.points.insert(ids.value(name),
                                 {fields.at(1).toDouble(), fields.at(2).toDouble(), fields.at(3).toDouble()});
@@ -317,6 +320,36 @@ private slots:
         QCOMPARE(table.cellText(0, TablePlanetInfo::KeySigns), QString(QChar(0xF500)) + " aries");
         QCOMPARE(table.cellText(11, TablePlanetInfo::KeySigns), QString(QChar(0xF50B)) + " pisces");
         QCOMPARE(table.cellText(13, TablePlanetInfo::KeyName), QString());
+    }
+
+    // The Ascendant and the Midheaven are points of the ecliptic: their declination is the one
+    // the obliquity gives their longitude, never the 0 of a point without a body.
+    void anglesHaveTheirDeclination_data()
+    {
+        QTest::addColumn<PersonalData>("person");
+        QTest::newRow("Berlin 2015") << berlin2015();
+        QTest::newRow("Buenos Aires 1962") << record(QDate(1962, 3, 20), QTime(9, 0), -3.0f, -34.6037, -58.3816);
+        QTest::newRow("Ascendant at Cancer 23 degrees 53") << record(QDate(1990, 5, 10), QTime(8, 34, 20), 0.0f, 51.5, -0.12);
+    }
+    void anglesHaveTheirDeclination()
+    {
+        QFETCH(PersonalData, person);
+        AstroSettings settings;
+        settings.ascendant = true;
+        settings.meridian = true;
+        TablePlanetInfoFull table(true, true, nullptr);
+        table.setPrintSize(1400, 700);
+        QVERIFY(fillReport(table, person, settings));
+        const ReferenceChart reference = swetestChart(person.utcDateTime(), person.latitude(), person.longitude());
+        QCOMPARE(reference.angles.size(), 2);
+        for (int id : {25, 26}) {
+            const int row = rowOf(table, id);
+            QVERIFY2(row >= 0, qPrintable(Planets::keyName(id)));
+            const ReferencePoint angle = reference.angles.value(id);
+            QVERIFY2(candidates(angle.declination, angleText).contains(table.cellText(row, TablePlanetInfo::KeyDeclination)),
+                     qPrintable(Planets::keyName(id) + ": " + table.cellText(row, TablePlanetInfo::KeyDeclination)
+                                + " for " + angleText(angle.declination)));
+        }
     }
 
     // The sample rows are the designer's preview only: once data are asked for, the table holds

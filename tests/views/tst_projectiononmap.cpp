@@ -14,8 +14,14 @@
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -85,8 +91,11 @@ QMap<int, QPointF> mapPointsAt(const QDateTime &ut)
 class TestProjectionOnMap : public QObject
 {
     Q_OBJECT
-
     Mediator *mediator = nullptr;
+
+public slots:
+    // The saved map is not handed to another program.
+    void ignoreOpened(const QUrl &) {}
 
 private slots:
     void initTestCase()
@@ -433,6 +442,50 @@ private slots:
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("old"));
         }
+    }
+
+    // A name typed without its suffix, with the PNG filter, whose PNG exists: the question
+    // about replacing it is asked for that PNG, and answering No leaves it as it was.
+    void savingAsksBeforeReplacingTheFileWritten()
+    {
+        QTemporaryDir folder;
+        const QString existing = folder.filePath("map.png");
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QDesktopServices::setUrlHandler("file", this, "ignoreOpened");
+
+        ProjectionOnMap view(true);
+        deliver(view, {{0, QPointF(10, 10)}}, 1);
+        // The dialogs are modal: each turn of the loop answers the one on top.
+        bool typed = false;
+        QString question;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            QWidget *top = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(top)) {
+                question = box->text();
+                QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(top)) {
+                if (typed) {
+                    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                    return;
+                }
+                typed = true;
+                dialog->findChild<QLineEdit *>("fileNameEdit")->setText(folder.filePath("map"));
+                // Queued: a timer does not fire again while its own slot waits in a dialog.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            }
+        });
+        answer.start(50);
+        view.save();
+        answer.stop();
+        QVERIFY(typed);
+        QVERIFY2(question.contains("map.png"), qPrintable(question));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QDesktopServices::unsetUrlHandler("file");
     }
 
     // The KML is well-formed (xmllint), in UTF-8, and every placemark reads back with the

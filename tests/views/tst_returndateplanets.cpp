@@ -339,8 +339,12 @@ void TestReturnDatePlanets::returnsAroundDateForReport()
     QVERIFY(date.daysTo(around.current) < 366);
     QVERIFY(std::fabs(arcSecondsOff(0, around.current, leoBirth)) <= 1.0);
 
-    // The date was for that request only.
-    QCOMPARE(request(returns).previous, leoBirth);
+    // The date was for that request only: the next one goes on from the return it found, and a
+    // step moves on from there.
+    const Shown again = request(returns);
+    QCOMPARE(again.previous, around.previous);
+    QCOMPARE(again.current, around.current);
+    QCOMPARE(request(returns, &ReturnDatePlanets::moveToNextDate).current, around.next);
 }
 
 void TestReturnDatePlanets::indexReturnPlanetStartsStoredAndStaysInList_data()

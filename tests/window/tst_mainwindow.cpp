@@ -129,6 +129,19 @@ private slots:
         QMetaObject::invokeMethod(box, "hide");
     }
 
+    // Without an update server the update message has no pages to open: the buttons that would
+    // open them are not offered.
+    void updateMessageWithoutServerOffersNoPages()
+    {
+        QObject *message = item("downloadMessage");
+        QVERIFY(QMetaObject::invokeMethod(message, "show"));
+        QVERIFY(message->property("visible").toBool());
+        QVERIFY(item("downloadNow")->property("visible").toBool());
+        QVERIFY(!item("downloadWhatsNew")->property("visible").toBool());
+        QVERIFY(!item("downloadManual")->property("visible").toBool());
+        message->setProperty("visible", false);
+    }
+
     void personPanelShowsThePerson()
     {
         auto *data = m_view->findChild<ControlPersonalData *>();

@@ -1,3 +1,4 @@
+#include "ChooseCity.h"
 #include "MainWindowFixture.h"
 #include "OwnCities.h"
 #include "Paths.h"
@@ -46,6 +47,12 @@ private:
         return nullptr;
     }
     void setText(QQuickItem *field, const QString &text) { QVERIFY(field->setProperty("text", text)); }
+    // Keystrokes into the item that has the focus.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window.view(), c.toLatin1());
+    }
 
 private slots:
     void initTestCase()
@@ -122,6 +129,69 @@ private slots:
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().longitude(), QString("-74"));
         QCOMPARE(stored.first().timeZone(), QString("America/New_York"));
+    }
+
+    // The form's first zone is no zone: Ok refuses it on the zone row instead of listing a
+    // city whose births would all read at UTC +0. The filter narrows the six hundred zones to
+    // those holding its text and chooses the first. The city is then found by the search.
+    void cityNeedsAZoneFoundThroughTheFilter()
+    {
+        QQmlComponent component(m_window.view()->engine());
+        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
+        std::unique_ptr<QObject> place(component.create(qmlContext(m_window.root())));
+        QVERIFY2(place, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
+
+        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
+        QQuickItem *chooser = item("cityChooser", place.get());
+        QTRY_VERIFY(chooser->isVisible());
+        QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
+        QQuickItem *ownPage = item("ownCityPage", chooser);
+        QTRY_VERIFY(ownPage->isVisible());
+        const int listed = item("ownCityList", ownPage)->property("count").toInt();
+        QVERIFY(m_window.click(item("addOwnCity", ownPage)));
+        QQuickItem *form = item("editCityForm", ownPage);
+        QTRY_VERIFY(form->isVisible());
+
+        setText(item("cityNameField", form), "Patan Durbar");
+        setText(item("countryField", form), "Nepal");
+        setText(item("latitudeField", form), "27.67");
+        setText(item("longitudeField", form), "85.32");
+        QQuickItem *zones = item("zoneCombo", form);
+        QCOMPARE(zones->property("choices").toList().first().toMap().value("id").toString(), QString());
+        QCOMPARE(zones->property("currentIndex").toInt(), 0);
+        QVERIFY(zones->property("choices").toList().size() > 300);
+
+        QVERIFY(m_window.click(visibleOk(form)));
+        QVERIFY(form->isVisible());
+        QVERIFY(!item("zoneError", form)->property("text").toString().isEmpty());
+        QVERIFY(item("zoneError", form)->isVisible());
+        QCOMPARE(item("ownCityList", ownPage)->property("count").toInt(), listed);
+
+        QVERIFY(m_window.click(item("zoneFilter", form)));
+        type("kathm");
+        const QVariantList shown = zones->property("choices").toList();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1).toMap().value("id").toString(), QString("Asia/Kathmandu"));
+        QTRY_COMPARE(zones->property("currentIndex").toInt(), 1);
+        QVERIFY(item("zoneError", form)->property("text").toString().isEmpty());
+
+        QVERIFY(m_window.click(visibleOk(form)));
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(item("ownCityList", ownPage)->property("count").toInt(), listed + 1);
+        QVERIFY(QMetaObject::invokeMethod(ownPage, "hide"));
+        QTRY_VERIFY(!ownPage->isVisible());
+
+        // Typed into the chooser's search, the own city comes first, with its zone.
+        QQuickItem *search = item("searchField", chooser);
+        QVERIFY(m_window.click(search));
+        type("patan d");
+        auto *cities = chooser->findChild<ChooseCity *>();
+        QVERIFY(cities);
+        QVERIFY(!cities->results().isEmpty());
+        QCOMPARE(cities->results().first().city(), QString("Patan Durbar"));
+        QCOMPARE(cities->results().first().timeZone(), QString("Asia/Kathmandu"));
+        QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "GlobalOptions.h"
 #include "Mediator.h"
 #include "PainterLetter.h"
+#include "ReturnDatePlanets.h"
 #include "Planets.h"
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
@@ -103,6 +104,21 @@ private:
         record.isEnabled = enabled;
         data()->setPartnersData(record.toVariantMap(), 0);
         data()->updateData();
+    }
+    ReturnDatePlanets *returns() const
+    {
+        return qobject_cast<ReturnDatePlanets *>(object("returnNavigation")->property("returns").value<QObject *>());
+    }
+    // Waits until the navigator's search is over and its current return is the chart moment.
+    bool returnShown() const
+    {
+        return QTest::qWaitFor(
+            [this] {
+                const QDateTime current = returns()->currentReturnDateTime();
+                return !item("returnNavigation")->property("busy").toBool() && current.isValid()
+                       && control()->currentDate() == current.toString("dd.MM.yyyy hh:mm:ss");
+            },
+            60000);
     }
     PainterLetter *visibleGlyph(int id, const QString &glyph) const
     {
@@ -332,9 +348,9 @@ private slots:
         QVERIFY(!control()->isNow());
         QVERIFY(!switchOn("nowSwitch"));
         QVERIFY(navigation->isVisible());
-        // The first request gives the birth and the first two returns of the Moon (the stored
-        // planet): the chart moves to the first return.
-        QTRY_VERIFY_WITH_TIMEOUT(control()->currentDate().mid(6, 4) == "1977", 60000);
+        // The first request gives the returns of the Moon (the stored planet) around the present
+        // moment: the chart moves to the current one.
+        QVERIFY(returnShown());
         const QString firstReturn = control()->currentDate();
         QCOMPARE(dateField(), firstReturn);
         QCOMPARE(line("secondInfo", 0), firstReturn + ", UTC +5.5");
@@ -363,12 +379,46 @@ private slots:
         QVERIFY(!navigation->isVisible());
     }
 
+    // Returns are found around the moment the chart shows, not counted up from the birth: on
+    // switching them on, the current return is the first after the clock's moment; "Show" with
+    // a typed moment goes to the first return at or after it, and "Show" on the return shown
+    // stays there.
+    void returnsStartAtTheChartMoment()
+    {
+        chooseType(3);
+        QVERIFY(control()->isNow());
+        const QDateTime switchedAt = QDateTime::currentDateTimeUtc();
+        click("returnSwitch");
+        QVERIFY(returnShown());
+        QVERIFY2(returns()->prevReturnDateTime() < switchedAt.addSecs(60)
+                     && switchedAt.addSecs(-60) <= returns()->currentReturnDateTime(),
+                 qPrintable(control()->currentDate()));
+
+        typeIntoDateField("01.01.2000 12:00:00");
+        click("showButton");
+        QTRY_VERIFY_WITH_TIMEOUT(control()->currentDate().mid(6, 4) == "2000", 60000);
+        QVERIFY(returnShown());
+        // The typed moment is civil time of the present place (UTC +5.5).
+        const QDateTime typed(QDate(2000, 1, 1), QTime(6, 30), Qt::UTC);
+        QVERIFY(returns()->prevReturnDateTime() < typed);
+        QVERIFY(typed <= returns()->currentReturnDateTime());
+        // The Moon comes back within 28 days.
+        QVERIFY(returns()->currentReturnDateTime() < typed.addDays(28));
+
+        const QString shown = control()->currentDate();
+        click("showButton");
+        QTest::qWait(300);
+        QVERIFY(returnShown());
+        QCOMPARE(control()->currentDate(), shown);
+        click("nowSwitch");
+    }
+
     // A new birth moment while the returns are shown: they are searched again for it.
     void newBirthSearchesTheReturnsAgain()
     {
         chooseType(3);
         click("returnSwitch");
-        QTRY_VERIFY_WITH_TIMEOUT(control()->currentDate().mid(6, 4) == "1977", 60000);
+        QVERIFY(returnShown());
         const QString before = control()->currentDate();
 
         PersonalData later = person;

@@ -21,6 +21,9 @@
 namespace {
 constexpr int widthSettleMs = 500;
 constexpr double keptWidths = 2.2;
+// Samples per worker run: a run takes the worker a few milliseconds, and its samples reach the
+// GUI thread in small events, each handled at once.
+constexpr int runSamples = 32;
 } // namespace
 
 EphemerisChartQml::EphemerisChartQml(QQuickItem *parent)
@@ -275,8 +278,36 @@ void EphemerisChartQml::defaultData(int)
     request();
 }
 
+void EphemerisChartQml::setActive(bool value)
+{
+    if (value == m_active)
+        return;
+    m_active = value;
+    if (!m_active && runner && newestRequest != 0 && !m_isMove) {
+        // The samples still on their way are dropped; nextDate is the first of them.
+        newestRequest = 0;
+        waiting = true;
+    }
+    if (m_active && waiting) {
+        waiting = false;
+        request();
+    }
+    emit activeChanged();
+}
+
+void EphemerisChartQml::endFill()
+{
+    m_isMove = true;
+    newestRequest = 0;
+    runLeft = 0;
+}
+
 void EphemerisChartQml::request()
 {
+    if (!m_active) {
+        waiting = true;
+        return;
+    }
     if (!runner && !worker) {
         worker = new CalculateEphemerisChart;
         runner = new ThreadCreate(worker);
@@ -288,6 +319,8 @@ void EphemerisChartQml::request()
     worker->setUtc(m_utc);
     worker->setAstroSettings(settings);
     worker->setDateTime(nextDate);
+    runLeft = lineDraw == None ? 1 : runSamples;
+    worker->setRun(runLeft, lineDraw == Backwards ? -qint64(stepSeconds) : qint64(stepSeconds));
     newestRequest = runner->start();
 }
 
@@ -323,25 +356,29 @@ void EphemerisChartQml::addNewData(QMap<int, EphemerisItem> map, QDateTime date,
     }
     update();
 
+    // The worker's run goes on by itself; the next run is asked for once this one is in.
+    --runLeft;
     if (lineDraw == Forwards) {
         date = date.addSecs(stepSeconds);
         if (date.date() > lastDate.date()) {
-            m_isMove = true;
+            endFill();
         } else {
             nextDate = date;
-            this->request();
+            if (runLeft <= 0)
+                this->request();
         }
     } else if (lineDraw == Backwards) {
         m_isClear = true;
         date = date.addSecs(-stepSeconds);
         if (date.date() < firstDate.date()) {
-            m_isMove = true;
+            endFill();
         } else {
             nextDate = date;
-            this->request();
+            if (runLeft <= 0)
+                this->request();
         }
     } else {
-        m_isMove = true;
+        endFill();
     }
 }
 
@@ -466,6 +503,21 @@ QVariantList EphemerisChartQml::linePoints(int i) const
     const int n = std::min(items.size(), dates.size());
     points.reserve(n);
     for (int j = 0; j < n; ++j)
+        points.append(QPointF(sampleXOf(j, x0), yOf(items.at(j).longitude, dragY)));
+    return points;
+}
+
+QVariantList EphemerisChartQml::linePointsFrom(int i, int from) const
+{
+    QVariantList points;
+    if (i < 0 || i >= series.size())
+        return points;
+    const float x0 = scroll + dragX;
+    const QList<EphemerisItem> &items = series.at(i).items;
+    const int n = std::min(items.size(), dates.size());
+    from = std::max(0, from);
+    points.reserve(std::max(0, n - from));
+    for (int j = from; j < n; ++j)
         points.append(QPointF(sampleXOf(j, x0), yOf(items.at(j).longitude, dragY)));
     return points;
 }

@@ -18,8 +18,9 @@ class QTimer;
 class ThreadCreate;
 
 // The graphic ephemeris of the main window (QML type "EphemerisChart" 1.0): a window of time,
-// one sample per step across the graph's width, filled sample by sample by one kept-alive
-// worker. Dragging sideways travels through time (the samples that come into view are computed,
+// one sample per step across the graph's width, filled by one kept-alive worker in runs of
+// samples that arrive one by one, so the GUI thread takes each in a moment and never waits for a
+// run. While the page is not shown (active false) the fill waits, and goes on when it is again. Dragging sideways travels through time (the samples that come into view are computed,
 // those far outside dropped), the wheel changes the step around the mouse, "Precise" computes one
 // sample per pixel. The item paints grid, frame, axes and end glyphs; the page's Canvas draws the
 // curves under it from linePoints() and lineColor().
@@ -47,6 +48,8 @@ class EphemerisChartQml : public QQuickPaintedItem, public EphemerisChart
     Q_PROPERTY(int widthGraph1 READ widthGraph1 CONSTANT)
     Q_PROPERTY(int lineDraw READ lineDrawValue CONSTANT)
     Q_PROPERTY(bool isPrecise READ isPrecise WRITE setIsPrecise NOTIFY isPreciseChanged)
+    // The page is shown; a fill asks the worker for nothing while it is not.
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
 
 public:
     // Direction of a fill: samples appended (Forwards), put in front (Backwards), or none while
@@ -85,9 +88,15 @@ public:
     int lineDrawValue() const { return lineDraw; }
     bool isPrecise() const { return m_isPrecise; }
     void setIsPrecise(bool value);
+    bool isActive() const { return m_active; }
+    void setActive(bool value);
 
     Q_INVOKABLE void precise();
     Q_INVOKABLE QVariantList linePoints(int i) const;
+    // The points of curve i from sample `from` on: what a painter that has the rest draws.
+    Q_INVOKABLE QVariantList linePointsFrom(int i, int from) const;
+    // How many samples the curves have.
+    Q_INVOKABLE int sampleTotal() const { return dates.size(); }
     Q_INVOKABLE QColor lineColor(int i) const;
     Q_INVOKABLE void repaint();
 
@@ -114,6 +123,7 @@ signals:
     void pointLinesChanged();
     void rectGraphChanged();
     void isPreciseChanged();
+    void activeChanged();
     void startTimer(int msec);
     void updateScene();
 
@@ -135,7 +145,10 @@ protected:
 
 private:
     void restartFill();
+    // Asks the worker for the next run from nextDate; waits instead while the page is not shown.
     void request();
+    // The last sample is in: what the worker still sends of its run is dropped.
+    void endFill();
     void trim();
     // One of the stopped worker and its runner is gone; after both the new fill starts.
     void stoppedOne();
@@ -174,4 +187,9 @@ private:
     // A full update arrived: the graph has data to compute with.
     bool hasData = false;
     quint64 newestRequest = 0;
+    // Samples of the current run not yet received.
+    int runLeft = 0;
+    bool m_active = true;
+    // A run was due while the page was not shown.
+    bool waiting = false;
 };

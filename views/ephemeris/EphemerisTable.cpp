@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -227,28 +228,86 @@ QString EphemerisTable::cellText(int band, int column) const
         .arg(minutes);
 }
 
+void EphemerisTable::setScrollX(qreal value)
+{
+    value = std::max<qreal>(0, value);
+    if (qFuzzyCompare(value + 1, m_scrollX + 1))
+        return;
+    m_scrollX = value;
+    update();
+    emit scrollXChanged();
+}
+
+void EphemerisTable::setScrollY(qreal value)
+{
+    value = std::max<qreal>(0, value);
+    if (qFuzzyCompare(value + 1, m_scrollY + 1))
+        return;
+    m_scrollY = value;
+    update();
+    emit scrollYChanged();
+}
+
 void EphemerisTable::paint(QPainter *painter)
 {
+    if (cellW <= 0 || cellH <= 0)
+        return;
+    // The body moves under the header row and the day column; each of the four parts is clipped
+    // to its place and painted with its own shift.
+    const qreal width = isPrint ? m_contentWidth + 1 : this->width();
+    const qreal height = isPrint ? m_contentHeight + 1 : this->height();
+    const qreal x = isPrint ? 0 : m_scrollX;
+    const qreal y = isPrint ? 0 : m_scrollY;
+    const int lastBand = rows.size();
+    const int lastColumn = columns.size();
+    // The bands and columns that a shift brings into a span of the item.
+    const auto firstIn = [](qreal shift, float cell) { return int(std::floor(shift / cell)); };
+    const auto lastIn = [](qreal shift, qreal span, float cell) { return int(std::ceil((shift + span) / cell)); };
+
+    const int bodyFirstBand = std::max(1, firstIn(y, cellH));
+    const int bodyLastBand = std::min(lastBand, lastIn(y, height, cellH));
+    const int bodyFirstColumn = std::max(1, firstIn(x, cellW));
+    const int bodyLastColumn = std::min(lastColumn, lastIn(x, width, cellW));
+
+    paintPart(painter, QRectF(cellW, cellH, width - cellW, height - cellH), QPointF(-x, -y), bodyFirstBand,
+              bodyLastBand, bodyFirstColumn, bodyLastColumn);
+    paintPart(painter, QRectF(cellW, 0, width - cellW, cellH), QPointF(-x, 0), 0, 0, bodyFirstColumn,
+              bodyLastColumn);
+    paintPart(painter, QRectF(0, cellH, cellW, height - cellH), QPointF(0, -y), bodyFirstBand, bodyLastBand, 0, 0);
+    paintPart(painter, QRectF(0, 0, cellW, cellH), QPointF(0, 0), 0, 0, 0, 0);
+}
+
+void EphemerisTable::paintPart(QPainter *painter, const QRectF &clip, const QPointF &shift, int firstBand,
+                               int lastBand, int firstColumn, int lastColumn) const
+{
+    if (clip.width() <= 0 || clip.height() <= 0 || firstBand > lastBand || firstColumn > lastColumn)
+        return;
     painter->save();
+    // One pixel more each way: the grid lines on the part's edges belong to it as well.
+    painter->setClipRect(clip.adjusted(0, 0, 1, 1));
+    painter->translate(shift);
     painter->setPen(QPen(QColor(QStringLiteral("#7D7D7D")), 1, Qt::SolidLine));
-    for (int band = 0; band <= rows.size(); ++band) {
+    const qreal left = firstColumn * cellW;
+    const qreal right = lastColumn == columns.size() ? m_contentWidth : (lastColumn + 1) * cellW;
+    const qreal bottom = lastBand == rows.size() ? m_contentHeight : (lastBand + 1) * cellH;
+    for (int band = firstBand; band <= lastBand; ++band) {
         const QColor fill(band == 0 ? "#202020" : band % 2 == 1 ? "#606060" : "#484848");
         painter->setBrush(fill);
-        const QRectF rect(0, band * cellH, m_contentWidth, cellH);
+        const QRectF rect(left, band * cellH, right - left, cellH);
         painter->drawRect(rect);
         painter->drawLine(rect.topLeft(), rect.topRight());
     }
-    for (int column = 0; column <= columns.size(); ++column)
-        painter->drawLine(QPointF(column * cellW, 0), QPointF(column * cellW, m_contentHeight));
+    for (int column = firstColumn; column <= lastColumn; ++column)
+        painter->drawLine(QPointF(column * cellW, firstBand * cellH), QPointF(column * cellW, bottom));
 
     const int textSize = int(cellH * 0.7f);
-    if (textSize >= 1 && cellW > 0) {
+    if (textSize >= 1) {
         painter->setPen(QColor(QStringLiteral("#C7C7C7")));
         QFont font(QStringLiteral("KelmarithFont"));
         font.setPixelSize(textSize);
         painter->setFont(font);
-        for (int band = 0; band <= rows.size(); ++band) {
-            for (int column = 0; column <= columns.size(); ++column) {
+        for (int band = firstBand; band <= lastBand; ++band) {
+            for (int column = firstColumn; column <= lastColumn; ++column) {
                 const QRectF cell(column * cellW, band * cellH, cellW, cellH);
                 painter->drawText(cell, Qt::AlignCenter, cellText(band, column));
             }

@@ -29,6 +29,10 @@ class EphemerisTable : public QQuickPaintedItem
     Q_PROPERTY(int year READ year WRITE setYear NOTIFY yearChanged)
     Q_PROPERTY(int month READ month WRITE setMonth NOTIFY monthChanged)
     Q_PROPERTY(float utc READ utc WRITE setUtc NOTIFY utcChanged)
+    // On screen the item is the table's window: the body is painted shifted by these, under the
+    // header row and the day column, which stay in place. A report paints the whole table.
+    Q_PROPERTY(qreal scrollX READ scrollX WRITE setScrollX NOTIFY scrollXChanged)
+    Q_PROPERTY(qreal scrollY READ scrollY WRITE setScrollY NOTIFY scrollYChanged)
 
 public:
     explicit EphemerisTable(QQuickItem *parent = nullptr);
@@ -49,6 +53,10 @@ public:
     void setYear(int value);
     void setMonth(int value);
     void setUtc(float value);
+    qreal scrollX() const { return m_scrollX; }
+    qreal scrollY() const { return m_scrollY; }
+    void setScrollX(qreal value);
+    void setScrollY(qreal value);
 
     Q_INVOKABLE void currentDate();
     Q_INVOKABLE void startCalculate();
@@ -78,6 +86,8 @@ signals:
     void yearChanged();
     void monthChanged();
     void utcChanged();
+    void scrollXChanged();
+    void scrollYChanged();
     void calcFinish();
 
 private slots:
@@ -87,6 +97,9 @@ private slots:
 private:
     void fillSampleData();
     void updateLayout();
+    // Bands (0 the header) and columns (0 the day) of the ranges, shifted, within clip.
+    void paintPart(QPainter *painter, const QRectF &clip, const QPointF &shift, int firstBand, int lastBand,
+                   int firstColumn, int lastColumn) const;
 
     Mediator *mediator;
     QList<EphemerisList> columns;
@@ -99,6 +112,8 @@ private:
     int m_year = 0;
     int m_month = 0;
     float m_utc = 0;
+    qreal m_scrollX = 0;
+    qreal m_scrollY = 0;
     int printWidth = 0;
     int printHeight = 0;
     float cellW = 0;

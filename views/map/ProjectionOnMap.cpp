@@ -372,12 +372,26 @@ bool ProjectionOnMap::saveTo(const QString &fileName, QString *error)
 
 void ProjectionOnMap::save()
 {
-    QString filter;
-    const QString chosen = QFileDialog::getSaveFileName(nullptr, tr("Save Map"), documentsLocation(),
-                                                        tr("PNG files (*.png);;KML files (*.kml)"), &filter);
-    if (chosen.isEmpty())
+    QFileDialog dialog(nullptr, tr("Save Map"), documentsLocation(), tr("PNG files (*.png);;KML files (*.kml)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog appends the suffix before it asks about replacing a file, so its question is
+    // about the file that is written.
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        dialog.setDefaultSuffix(filter.contains(QLatin1String("*.kml")) ? QStringLiteral("kml") : QStringLiteral("png"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString fileName = withFilterSuffix(chosen, filter);
+    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString fileName = withFilterSuffix(chosen, dialog.selectedNameFilter());
+    // A name with another suffix ("map.v2") still gets one here, after the dialog's question.
+    if (fileName != chosen && QFileInfo::exists(fileName)
+        && QMessageBox::question(nullptr, tr("Save Map"),
+                                 tr("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QDir::toNativeSeparators(fileName)),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
     QString error;
     if (!saveTo(fileName, &error)) {
         QMessageBox::warning(nullptr, tr("Error"), error);

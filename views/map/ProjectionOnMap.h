@@ -58,7 +58,8 @@ public:
 
     // Custom settings ("map" group) on or off, then a new calculation.
     Q_INVOKABLE void updateSettings(bool custom);
-    // Asks for a file name and saves the map as PNG or KML; a failed write is shown in a box.
+    // Asks for a file name and saves the map as PNG or KML; a file of that name is replaced only
+    // when the user agreed to it. A failed write is shown in a box.
     Q_INVOKABLE void save();
     // Writes the map to a file by its suffix (".png" or ".kml", any case), replacing the file
     // whole or leaving it untouched. False with a readable reason when nothing was written.

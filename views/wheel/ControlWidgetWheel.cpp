@@ -292,6 +292,16 @@ void ControlWidgetWheel::showReturn(ReturnDatePlanets *returns)
     mediator->setCalculateDate(m_dateTime);
 }
 
+void ControlWidgetWheel::aimReturnsAtChartMoment(ReturnDatePlanets *returns) const
+{
+    const QDateTime moment = typedDateTime.isValid() ? typedDateTime : m_dateTime;
+    if (!returns || !moment.isValid())
+        return;
+    // The search gives the first return after its date: from the second before, a return at the
+    // moment itself (the one shown, typed back) stays the current one.
+    returns->setCalculateDate(moment.addSecs(-1));
+}
+
 void ControlWidgetWheel::runCurrentDate()
 {
     steerClock(m_isNow && typeShowsPresent(m_typeNatal));

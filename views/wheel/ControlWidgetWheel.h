@@ -113,6 +113,10 @@ public:
     // Shows the chart at the navigator's current return, the moment itself (no text read back
     // at another offset); nothing happens without one or when the chart already shows it.
     Q_INVOKABLE void showReturn(ReturnDatePlanets *returns);
+    // The navigator's next search finds the returns around the chart moment (the typed one while
+    // it waits): its current return is the first at or after that moment. Nothing is aimed
+    // before the first broadcast.
+    Q_INVOKABLE void aimReturnsAtChartMoment(ReturnDatePlanets *returns) const;
     // Runs the clock while the now mode is on for a chart type that shows the present.
     Q_INVOKABLE void runCurrentDate();
 

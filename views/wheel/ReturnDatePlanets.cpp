@@ -109,20 +109,25 @@ void ReturnDatePlanets::setCalculateDate(const QDateTime &date)
 
 void ReturnDatePlanets::moveToPrevDate()
 {
-    if (prevReturn.isValid())
+    if (prevReturn.isValid()) {
         target = prevReturn;
+        explicitDate = QDateTime();
+    }
 }
 
 void ReturnDatePlanets::moveToNextDate()
 {
-    if (nextReturn.isValid())
+    if (nextReturn.isValid()) {
         target = nextReturn;
+        explicitDate = QDateTime();
+    }
 }
 
 void ReturnDatePlanets::calculate()
 {
+    // The date stays until its returns are in: a search started again before then (after a
+    // broadcast) looks around the same date instead of stepping to an older target.
     worker->setRequest(planetId, target, explicitDate);
-    explicitDate = QDateTime();
     pendingRequest = thread->start();
     emit startCalculate();
 }
@@ -140,6 +145,10 @@ void ReturnDatePlanets::result(QDateTime prevDate, QDateTime currentDate, QDateT
     prevReturn = prevDate;
     currentReturn = currentDate;
     nextReturn = nextDate;
+    // A search around a date lands anywhere in the returns: the steps and the searches after a
+    // broadcast go on from where it landed.
+    target = currentDate;
+    explicitDate = QDateTime();
     emit stopCalculate();
     emit returnDatesChanged();
 }

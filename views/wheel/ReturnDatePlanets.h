@@ -59,7 +59,8 @@ public:
     // then on the main window's data updates are ignored.
     void setData(const PersonalData &personal, const PersonalData &local, const PersonalData &partner,
                  const QDateTime &date);
-    // The next calculate() finds the returns around date, the current one being the first after it.
+    // The calculations until the next result find the returns around date, the current one being
+    // the first after it.
     void setCalculateDate(const QDateTime &date);
 
     // The current return becomes the previous or the next one of the last result; nothing
@@ -91,7 +92,7 @@ private:
     QDateTime target;
     int m_indexReturnPlanet = 0;
     int planetId = 0;
-    // Handed to the worker with the next request only.
+    // Handed to the worker with every request until a result comes.
     QDateTime explicitDate;
     // The newest request; the results of earlier ones are dropped.
     quint64 pendingRequest = 0;
