@@ -24,6 +24,13 @@ function(kelmarith_level name)
   endforeach()
   add_library(kelmarith_${name} STATIC ${sources} ${LEVEL_SOURCES})
   target_include_directories(kelmarith_${name} PUBLIC ${includes})
+  # A class built from a form derives from the generated form class, so its header includes the
+  # generated one: whoever includes the header needs the folder uic writes to.
+  set(forms ${sources})
+  list(FILTER forms INCLUDE REGEX "\\.ui$")
+  if(forms)
+    target_include_directories(kelmarith_${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/kelmarith_${name}_autogen/include)
+  endif()
   list(TRANSFORM LEVEL_USES PREPEND kelmarith_ OUTPUT_VARIABLE used_levels)
   target_link_libraries(kelmarith_${name} PUBLIC ${used_levels} ${LEVEL_LIBRARIES})
 endfunction()

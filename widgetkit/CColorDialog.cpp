@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -17,9 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSpacerItem>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -48,7 +45,7 @@ CColorDialog::CColorDialog(signed char colourOnly, QWidget *parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint), colourOnly(colourOnly)
 {
     ppp = GlobalOptions::ppp();
-    setupForm();
+    setupUi(this);
 
     const QSize size(static_cast<int>(ppp * 495), static_cast<int>(ppp * 420));
     resize(size);
@@ -102,73 +99,6 @@ CColorDialog::CColorDialog(signed char colourOnly, QWidget *parent)
         connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &CColorDialog::slotStRGB);
 
     slotUpdate();
-}
-
-void CColorDialog::setupForm()
-{
-    setObjectName(QStringLiteral("CColorDialog"));
-    auto *verticalLayout_3 = new QVBoxLayout(this);
-    verticalLayout_3->setSpacing(6);
-    verticalLayout_3->setContentsMargins(6, 6, 6, 6);
-
-    auto *horizontalLayout_3 = new QHBoxLayout();
-    auto *verticalLayout = new QVBoxLayout();
-    label = new QLabel(translated("Basic colors"), this);
-    verticalLayout->addWidget(label);
-    wColorItems = new QWidget(this);
-    wColorItems->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    verticalLayout->addWidget(wColorItems);
-    wImage = new QWidget(this);
-    auto *gridLayout = new QGridLayout(wImage);
-    imagePreview = new QLabel(translated("Preview"), wImage);
-    imagePreview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    gridLayout->addWidget(imagePreview, 0, 0, 5, 1);
-    isImage = new QCheckBox(translated("Use Image"), wImage);
-    openImage = new QPushButton(translated("Open Image"), wImage);
-    oneInOne = new QRadioButton(translated("&1:1"), wImage);
-    fitSize = new QRadioButton(translated("Fit Si&ze"), wImage);
-    deleteImage = new QPushButton(translated("Delete Image"), wImage);
-    const QList<QWidget *> pictureControls{isImage, openImage, oneInOne, fitSize, deleteImage};
-    for (int row = 0; row < pictureControls.size(); ++row)
-        gridLayout->addWidget(pictureControls.at(row), row, 1);
-    verticalLayout->addWidget(wImage);
-    horizontalLayout_3->addLayout(verticalLayout);
-
-    auto *verticalLayout_2 = new QVBoxLayout();
-    auto *horizontalLayout_2 = new QHBoxLayout();
-    colorSpector = new CModLabel(this);
-    colorSpectorLine = new CModLabel(this);
-    horizontalLayout_2->addWidget(colorSpector);
-    horizontalLayout_2->addWidget(colorSpectorLine);
-    verticalLayout_2->addLayout(horizontalLayout_2);
-    verticalLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
-    auto *gridLayout_2 = new QGridLayout();
-    outColor = new QLabel(this);
-    gridLayout_2->addWidget(outColor, 0, 0, 3, 1);
-    const auto addBox = [this, gridLayout_2](const char *caption, int row, int column, int maximum) {
-        gridLayout_2->addWidget(new QLabel(translated(caption), this), row, column);
-        auto *box = new QSpinBox(this);
-        box->setRange(0, maximum);
-        gridLayout_2->addWidget(box, row, column + 1);
-        return box;
-    };
-    spinHue = addBox("Hue:", 0, 1, 359);
-    spinRed = addBox("Red:", 0, 3, 255);
-    spinSat = addBox("Sat:", 1, 1, 255);
-    spinGreen = addBox("Green:", 1, 3, 255);
-    spinVal = addBox("Val:", 2, 1, 255);
-    spinBlue = addBox("Blue:", 2, 3, 255);
-    verticalLayout_2->addLayout(gridLayout_2);
-    horizontalLayout_3->addLayout(verticalLayout_2);
-    verticalLayout_3->addLayout(horizontalLayout_3);
-
-    auto *horizontalLayout = new QHBoxLayout();
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonOk = new QPushButton(translated("Ok"), this);
-    buttonCancel = new QPushButton(translated("Cancel"), this);
-    horizontalLayout->addWidget(buttonOk);
-    horizontalLayout->addWidget(buttonCancel);
-    verticalLayout_3->addLayout(horizontalLayout);
 }
 
 // Cells are created column by column; cell k sits at row k mod 6, column k div 6.

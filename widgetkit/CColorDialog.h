@@ -1,18 +1,14 @@
 #pragma once
 
 #include "Background.h"
+#include "ui_CColorDialog.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QList>
 
 class CModLabel;
-class QCheckBox;
 class QGridLayout;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 
 // The program's colour chooser. As "Select Color" (colourOnly 1) it picks one colour; as
 // "Background" (colourOnly 0) it picks a colour or a picture shown at its own size or fitted.
@@ -21,7 +17,7 @@ class QSpinBox;
 // closing gives -1). Created on the heap by its opener, loaded with slotSetColor or
 // slotSetGround, run with exec(), read and deleted. GUI thread; draws itself without the style
 // object.
-class CColorDialog : public QDialog
+class CColorDialog : public QDialog, public Ui::CColorDialog
 {
     Q_OBJECT
 public:
@@ -35,27 +31,6 @@ public:
     static QImage fittedPicture(const QImage &picture);
 
     background ground;
-
-    QLabel *label;
-    QWidget *wColorItems;
-    QWidget *wImage;
-    QLabel *imagePreview;
-    QCheckBox *isImage;
-    QPushButton *openImage;
-    QRadioButton *oneInOne;
-    QRadioButton *fitSize;
-    QPushButton *deleteImage;
-    CModLabel *colorSpector;
-    CModLabel *colorSpectorLine;
-    QLabel *outColor;
-    QSpinBox *spinHue;
-    QSpinBox *spinSat;
-    QSpinBox *spinVal;
-    QSpinBox *spinRed;
-    QSpinBox *spinGreen;
-    QSpinBox *spinBlue;
-    QPushButton *buttonOk;
-    QPushButton *buttonCancel;
 
 public slots:
     void alotSetHue(int val);
@@ -83,7 +58,6 @@ protected:
     void done(int code) override;
 
 private:
-    void setupForm();
     void createCells();
     void drawMarkers();
     void fillSpectrum();

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "ui_CInfoDlg.h"
+
 #include <QWidget>
 
 class CStyleManager;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
 
 // Body of the kit's message box: a centred text, room for a caller's widget under it and two
 // buttons. It lives inside a CInfoDlgWin (its parent), styles that dialog, places it over the
 // window it was opened from, and records which button ended it in `result`. GUI thread only;
 // the style object is borrowed.
-class CInfoDlg : public QWidget
+class CInfoDlg : public QWidget, public Ui::IconList
 {
     Q_OBJECT
 public:
@@ -29,20 +27,9 @@ public:
     // -1 until a button ends the box: 0 Ok/Yes, -1 Cancel/No, 1 for the two spare slots.
     int result = -1;
 
-    QLabel *winText;
-    QPushButton *m_pCancel;
-    QPushButton *m_pOk;
-
 public slots:
     void OnOk();
     void OnCancel();
     void OnMidle();
     void OnDownload();
-
-private:
-    void setupForm();
-
-    QVBoxLayout *verticalLayout_2;
-    QVBoxLayout *vLayoutInfo;
-    QHBoxLayout *horizontalLayout;
 };

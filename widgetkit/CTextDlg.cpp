@@ -10,18 +10,15 @@
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 CTextDlg::CTextDlg(CStyleManager *style, int *mode, QWidget *parent, bool hideBold)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint), mode(*mode)
 {
-    setupForm();
+    setupUi(this);
     imageFolder = resourceDir() + QStringLiteral("/images/");
 
     connect(m_pOk, &QPushButton::clicked, this, &CTextDlg::OnOk);
@@ -74,64 +71,6 @@ CTextDlg::CTextDlg(CStyleManager *style, int *mode, QWidget *parent, bool hideBo
 
     setWindowTitle(QCoreApplication::translate("TextDlg", "Style"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-}
-
-void CTextDlg::setupForm()
-{
-    setObjectName(QStringLiteral("TextDlg"));
-    resize(400, 300);
-    auto *verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setContentsMargins(6, 6, 6, 6);
-
-    auto *horizontalLayout_3 = new QHBoxLayout();
-    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
-    m_pFontCombo = new QFontComboBox(this);
-    m_pFontCombo->setObjectName(QStringLiteral("m_pFontCombo"));
-    m_pSizeCombo = new QComboBox(this);
-    m_pSizeCombo->setObjectName(QStringLiteral("m_pSizeCombo"));
-    for (QComboBox *combo : {static_cast<QComboBox *>(m_pFontCombo), m_pSizeCombo}) {
-        combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        horizontalLayout_3->addWidget(combo);
-    }
-    verticalLayout->addLayout(horizontalLayout_3);
-
-    auto *horizontalLayout_2 = new QHBoxLayout();
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    actionTextBold = new QPushButton(this);
-    actionTextBold->setObjectName(QStringLiteral("actionTextBold"));
-    actionTextItalic = new QPushButton(this);
-    actionTextItalic->setObjectName(QStringLiteral("actionTextItalic"));
-    actionTextUnderline = new QPushButton(this);
-    actionTextUnderline->setObjectName(QStringLiteral("actionTextUnderline"));
-    for (QPushButton *toggle : {actionTextBold, actionTextItalic, actionTextUnderline}) {
-        toggle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        horizontalLayout_2->addWidget(toggle);
-    }
-    horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    verticalLayout->addLayout(horizontalLayout_2);
-
-    m_pTextEdit = new QTextEdit(this);
-    m_pTextEdit->setObjectName(QStringLiteral("m_pTextEdit"));
-    verticalLayout->addWidget(m_pTextEdit);
-
-    auto *horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pCancel = new QPushButton(this);
-    m_pCancel->setObjectName(QStringLiteral("m_pCancel"));
-    m_pOk = new QPushButton(this);
-    m_pOk->setObjectName(QStringLiteral("m_pOk"));
-    for (QPushButton *button : {m_pCancel, m_pOk}) {
-        button->setMinimumWidth(100);
-        horizontalLayout->addWidget(button);
-    }
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    verticalLayout->addLayout(horizontalLayout);
-
-    setWindowTitle(QCoreApplication::translate("TextDlg", "Form"));
-    m_pCancel->setText(QCoreApplication::translate("TextDlg", "Cancel"));
-    m_pOk->setText(QCoreApplication::translate("TextDlg", "Ok"));
 }
 
 void CTextDlg::setupToggle(QPushButton *toggle, const QString &toolTip, const char *iconFile, int iconSize)

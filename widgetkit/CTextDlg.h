@@ -1,21 +1,20 @@
 #pragma once
 
+#include "ui_CTextDlg.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QFont>
 
 class CStyleManager;
 class QAction;
-class QComboBox;
-class QFontComboBox;
 class QPushButton;
-class QTextEdit;
 
 // The kit's "Style" dialog: family, size, bold, italic and underline of a font, tried out on a
 // read-only sample text. Sizes mean pixels when the caller's mode is 0, points otherwise.
 // Created on the heap by its opener, loaded with setTextFont and setText, run with exec(), read
 // with textFont() when `result` is 0, deleted by the opener. GUI thread; the style is borrowed.
-class CTextDlg : public QDialog
+class CTextDlg : public QDialog, public Ui::TextDlg
 {
     Q_OBJECT
 public:
@@ -27,15 +26,6 @@ public:
 
     // -1 until Ok.
     int result = -1;
-
-    QFontComboBox *m_pFontCombo;
-    QComboBox *m_pSizeCombo;
-    QPushButton *actionTextBold;
-    QPushButton *actionTextItalic;
-    QPushButton *actionTextUnderline;
-    QTextEdit *m_pTextEdit;
-    QPushButton *m_pCancel;
-    QPushButton *m_pOk;
 
 public slots:
     void OnTextFamily(const QString &Family);
@@ -49,7 +39,6 @@ public slots:
     void OnCancel();
 
 private:
-    void setupForm();
     void setupToggle(QPushButton *toggle, const QString &toolTip, const char *iconFile, int iconSize);
 
     int mode;

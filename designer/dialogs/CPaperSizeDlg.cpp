@@ -7,13 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopWidget>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpacerItem>
 
 #include <array>
 
@@ -37,7 +33,7 @@ QString twoDecimals(double value)
 
 CPaperSizeDlg::CPaperSizeDlg(CStyleManager *style, QWidget *parent) : QWidget(parent), style(style)
 {
-    setupForm();
+    setupUi(this);
     connect(m_pOk, &QPushButton::clicked, this, &CPaperSizeDlg::OnOk);
     connect(m_pCancel, &QPushButton::clicked, this, &CPaperSizeDlg::OnCancel);
     connect(m_pSetBackground, &QPushButton::clicked, this, &CPaperSizeDlg::backgroundChanged);
@@ -74,77 +70,6 @@ CPaperSizeDlg::CPaperSizeDlg(CStyleManager *style, QWidget *parent) : QWidget(pa
         host->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     }
     placeDialog();
-}
-
-void CPaperSizeDlg::setupForm()
-{
-    setObjectName(QStringLiteral("PaperSizeDlg"));
-    resize(528, 444);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-
-    auto *label = new QLabel(tr("Title"), this);
-    label->setObjectName(QStringLiteral("label"));
-    grid->addWidget(label, 0, 0);
-    m_pReportName = new QLineEdit(this);
-    m_pReportName->setObjectName(QStringLiteral("m_pReportName"));
-    m_pReportName->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    grid->addWidget(m_pReportName, 1, 0);
-
-    auto *label2 = new QLabel(tr("Paper size"), this);
-    label2->setObjectName(QStringLiteral("label_2"));
-    grid->addWidget(label2, 2, 0);
-    auto *sizeRow = new QHBoxLayout;
-    sizeRow->setObjectName(QStringLiteral("horizontalLayout_4"));
-    m_pPaperSizes = new QComboBox(this);
-    m_pPaperSizes->setObjectName(QStringLiteral("m_pPaperSizes"));
-    m_pOrientation = new QComboBox(this);
-    m_pOrientation->setObjectName(QStringLiteral("m_pOrientation"));
-    sizeRow->addWidget(m_pPaperSizes, 3);
-    sizeRow->addWidget(m_pOrientation, 2);
-    grid->addLayout(sizeRow, 3, 0);
-
-    auto *dimensionRow = new QHBoxLayout;
-    dimensionRow->setObjectName(QStringLiteral("horizontalLayout"));
-    m_pWidth = new QLineEdit(this);
-    m_pWidth->setObjectName(QStringLiteral("m_pWidth"));
-    label_3 = new QLabel(QStringLiteral("X"), this);
-    label_3->setObjectName(QStringLiteral("label_3"));
-    label_3->setEnabled(false);
-    m_pHeight = new QLineEdit(this);
-    m_pHeight->setObjectName(QStringLiteral("m_pHeight"));
-    m_pUnits = new QComboBox(this);
-    m_pUnits->setObjectName(QStringLiteral("m_pUnits"));
-    dimensionRow->addWidget(m_pWidth);
-    dimensionRow->addWidget(label_3);
-    dimensionRow->addWidget(m_pHeight);
-    dimensionRow->addWidget(m_pUnits);
-    grid->addLayout(dimensionRow, 4, 0);
-
-    auto *backgroundRow = new QHBoxLayout;
-    backgroundRow->setObjectName(QStringLiteral("horizontalLayout_2"));
-    m_pSetBackground = new QPushButton(tr("Set Background"), this);
-    m_pSetBackground->setObjectName(QStringLiteral("m_pSetBackground"));
-    backgroundRow->addWidget(m_pSetBackground);
-    backgroundRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    grid->addLayout(backgroundRow, 5, 0);
-    grid->addItem(new QSpacerItem(20, 108, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
-
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->setObjectName(QStringLiteral("horizontalLayout_3"));
-    buttonRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pCancel = new QPushButton(tr("Cancel"), this);
-    m_pCancel->setObjectName(QStringLiteral("m_pCancel"));
-    m_pOk = new QPushButton(tr("Ok"), this);
-    m_pOk->setObjectName(QStringLiteral("m_pOk"));
-    for (QPushButton *button : {m_pCancel, m_pOk}) {
-        button->setMinimumWidth(100);
-        button->setAutoDefault(false); // Enter presses no button
-        buttonRow->addWidget(button);
-    }
-    buttonRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    grid->addLayout(buttonRow, 7, 0);
 }
 
 void CPaperSizeDlg::fillPaperSizes()

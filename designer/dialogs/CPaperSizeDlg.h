@@ -1,16 +1,14 @@
 #pragma once
 
 #include "PaperSizeEntry.h"
+#include "ui_CPaperSizeDlg.h"
 
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 
 class CStyleManager;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The page properties form: the report's name (compared with the reports in the report folder
 // while the name check is on), a paper size from twelve rows or a custom size, the orientation,
@@ -18,7 +16,7 @@ class QPushButton;
 // changes nothing outside itself: after the dialog closes the designer reads `result` (0 after
 // Ok, else -1), the accepted `width` and `height` in inches and the name field.
 // Lives in a CPaperSizeDlgWin (its parent); the style object is borrowed. GUI thread only.
-class CPaperSizeDlg : public QWidget
+class CPaperSizeDlg : public QWidget, public Ui::PaperSizeDlg
 {
     Q_OBJECT
 public:
@@ -37,17 +35,6 @@ public:
     double height = 0.0;
     QStringList existingNames;
 
-    QLineEdit *m_pReportName;
-    QComboBox *m_pPaperSizes;
-    QComboBox *m_pOrientation;
-    QLineEdit *m_pWidth;
-    QLabel *label_3;
-    QLineEdit *m_pHeight;
-    QComboBox *m_pUnits;
-    QPushButton *m_pSetBackground;
-    QPushButton *m_pCancel;
-    QPushButton *m_pOk;
-
 signals:
     void backgroundChanged();
 
@@ -62,7 +49,6 @@ public slots:
     void OnTextChanged();
 
 private:
-    void setupForm();
     void fillPaperSizes();
     void placeDialog();
     // Size in inches read from a field: the exact size written by setPageSize while the text

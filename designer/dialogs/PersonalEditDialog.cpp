@@ -7,40 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QTimeEdit>
-#include <QVBoxLayout>
-
-namespace {
-QLabel *label(const QString &text, const char *name, QWidget *parent)
-{
-    auto *result = new QLabel(text, parent);
-    result->setObjectName(QLatin1String(name));
-    return result;
-}
-
-template<typename Widget>
-Widget *named(const char *name, QWidget *parent)
-{
-    auto *widget = new Widget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QComboBox *sideBox(const char *name, const QString &first, const QString &second, QWidget *parent)
-{
-    auto *box = named<QComboBox>(name, parent);
-    box->addItems({first, second});
-    return box;
-}
-
-} // namespace
 
 // One place's coordinate fields: the degrees as typed and north/south, west/east.
 struct CoordinateFields
@@ -49,26 +19,6 @@ struct CoordinateFields
     QComboBox *&latitudeSide;
     QLineEdit *&longitude;
     QComboBox *&longitudeSide;
-
-    // Two rows (caption, field, side box) from row 0 of the grid; the widgets get the object
-    // names the style sheet and the tests look them up by.
-    void build(QGridLayout *grid, QWidget *parent, const char *fieldSuffix, const char *captionSuffix)
-    {
-        const auto field = [fieldSuffix](const char *base) { return QByteArray(base).append(fieldSuffix); };
-        const auto caption = [captionSuffix](const char *base) { return QByteArray(base).append(captionSuffix); };
-        grid->addWidget(label(PersonalEditDialog::tr("Latitude:"), caption("pLLatitude").constData(), parent), 0, 0);
-        latitude = named<QLineEdit>(field("pLEditLatitude").constData(), parent);
-        grid->addWidget(latitude, 0, 1);
-        latitudeSide = sideBox(field("pCBoxLatitude").constData(), PersonalEditDialog::tr("North"),
-                               PersonalEditDialog::tr("South"), parent);
-        grid->addWidget(latitudeSide, 0, 2);
-        grid->addWidget(label(PersonalEditDialog::tr("Longitude:"), caption("pLLongitude").constData(), parent), 1, 0);
-        longitude = named<QLineEdit>(field("pLEditLongitude").constData(), parent);
-        grid->addWidget(longitude, 1, 1);
-        longitudeSide = sideBox(field("pCBoxLongitude").constData(), PersonalEditDialog::tr("West"),
-                                PersonalEditDialog::tr("East"), parent);
-        grid->addWidget(longitudeSide, 1, 2);
-    }
 
     void show(const PersonalData &record) const
     {
@@ -117,7 +67,7 @@ PersonalEditDialog::PersonalEditDialog(CStyleManager *style, const PersonalData 
     : QDialog(parent), style(style), firstRecord(appPerson), editedRecord(ownPerson), firstLocation(appLocation),
       editedLocation(ownLocation), partnerMode(false), useBirthLocation(useBirthLocation)
 {
-    setupForm();
+    setupUi(this);
     setWindowTitle(tr("Personal Settings"));
     names << firstRecord.name << tr("New data");
     initialise();
@@ -127,7 +77,7 @@ PersonalEditDialog::PersonalEditDialog(CStyleManager *style, const QList<Persona
                                        const PersonalData &ownPartner, QWidget *parent)
     : QDialog(parent), style(style), partners(appPartners), editedRecord(ownPartner), partnerMode(true)
 {
-    setupForm();
+    setupUi(this);
     setWindowTitle(tr("Partner Settings"));
     if (!partners.isEmpty())
         firstRecord = partners.first();
@@ -135,97 +85,6 @@ PersonalEditDialog::PersonalEditDialog(CStyleManager *style, const QList<Persona
         names << partner.name;
     names << tr("New data");
     initialise();
-}
-
-void PersonalEditDialog::setupForm()
-{
-    setObjectName(QStringLiteral("Dialog"));
-    resize(556, 632);
-    auto *grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout_6"));
-
-    grid->addWidget(label(tr("Personal data:"), "pLPersData", this), 0, 0);
-    pCBoxPersData = named<QComboBox>("pCBoxPersData", this);
-    grid->addWidget(pCBoxPersData, 0, 1, 1, 2);
-    for (int row : {1, 3, 5})
-        grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Fixed), row, 2);
-
-    grid->addWidget(label(tr("Name:"), "pLName", this), 2, 0);
-    pLEditName = named<QLineEdit>("pLEditName", this);
-    grid->addWidget(pLEditName, 2, 1, 1, 2);
-
-    auto *moment = new QGridLayout;
-    moment->setObjectName(QStringLiteral("gridLayout"));
-    moment->addWidget(label(tr("Date:"), "pLDate", this), 0, 0);
-    pDateEdit = named<QDateEdit>("pDateEdit", this);
-    moment->addWidget(pDateEdit, 0, 1);
-    moment->addWidget(label(tr("dd.mm.yyyy"), "pLDateTrafaret", this), 0, 2);
-    moment->addWidget(label(tr("Time:"), "pLTime", this), 1, 0);
-    pTimeEdit = named<QTimeEdit>("pTimeEdit", this);
-    moment->addWidget(pTimeEdit, 1, 1);
-    moment->addWidget(label(tr("hh:mm[:ss]"), "pLTimeTrafaret", this), 1, 2);
-    grid->addLayout(moment, 4, 0, 1, 3);
-
-    auto *place = new QGridLayout;
-    place->setObjectName(QStringLiteral("gridLayout_2"));
-    birthPlace().build(place, this, "", "");
-    grid->addLayout(place, 6, 0, 1, 3);
-
-    grid->addWidget(label(tr("UTC:"), "label", this), 7, 0);
-    utc = named<UtcWidget>("utc", this);
-    utc->pCBoxUtcMain->setObjectName(QStringLiteral("pCBoxUtc"));
-    grid->addWidget(utc, 7, 1, 1, 2);
-
-    auto *line = named<QFrame>("line", this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(line, 8, 0, 1, 3);
-
-    pFrameLocationData = named<QFrame>("pFrameLocationData", this);
-    pFrameLocationData->setFrameShape(QFrame::StyledPanel);
-    pFrameLocationData->setFrameShadow(QFrame::Raised);
-    auto *locationColumn = new QVBoxLayout(pFrameLocationData);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addStretch();
-    titleRow->addWidget(label(tr("Current Location"), "label_2", pFrameLocationData));
-    titleRow->addStretch();
-    locationColumn->addLayout(titleRow);
-    pChBoxUseLocation = named<QCheckBox>("pChBoxUseLocation", pFrameLocationData);
-    pChBoxUseLocation->setText(tr("Use my birth location as current"));
-    locationColumn->addWidget(pChBoxUseLocation);
-    pFrameData = named<QFrame>("pFrameData", pFrameLocationData);
-    pFrameData->setFrameShape(QFrame::StyledPanel);
-    pFrameData->setFrameShadow(QFrame::Raised);
-    auto *locationGrid = new QGridLayout(pFrameData);
-    currentPlace().build(locationGrid, pFrameData, "Location", "_2");
-    locationGrid->addWidget(label(tr("UTC:"), "label_4", pFrameData), 2, 0);
-    utcLocation = named<UtcWidget>("utcLocation", pFrameData);
-    utcLocation->pCBoxUtcMain->setObjectName(QStringLiteral("pCBoxUtcLocation"));
-    utcLocation->pCBoxUtcExtra->setObjectName(QStringLiteral("pCBoxUtcExtraLocation"));
-    locationGrid->addWidget(utcLocation, 2, 1, 1, 2);
-    locationColumn->addWidget(pFrameData);
-    grid->addWidget(pFrameLocationData, 9, 0, 1, 3);
-
-    pLError = named<QLabel>("pLError", this);
-    pLError->setWordWrap(true);
-    pLError->hide();
-    grid->addWidget(pLError, 10, 0, 1, 3);
-    grid->addItem(new QSpacerItem(20, 174, QSizePolicy::Minimum, QSizePolicy::Expanding), 11, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("pHLayoutBtn"));
-    buttons->setSpacing(6);
-    buttons->addStretch();
-    pBtnOk = named<QPushButton>("pBtnOk", this);
-    pBtnOk->setText(tr("Ok"));
-    pBtnCancel = named<QPushButton>("pBtnCancel", this);
-    pBtnCancel->setText(tr("Cancel"));
-    for (QPushButton *button : {pBtnOk, pBtnCancel}) {
-        button->setMinimumHeight(25);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    grid->addLayout(buttons, 12, 0, 1, 3);
 }
 
 CoordinateFields PersonalEditDialog::birthPlace()
@@ -240,6 +99,10 @@ CoordinateFields PersonalEditDialog::currentPlace()
 
 void PersonalEditDialog::initialise()
 {
+    // The hour boxes of the two offset editors are named as the form's other fields.
+    utc->pCBoxUtcMain->setObjectName(QStringLiteral("pCBoxUtc"));
+    utcLocation->pCBoxUtcMain->setObjectName(QStringLiteral("pCBoxUtcLocation"));
+    utcLocation->pCBoxUtcExtra->setObjectName(QStringLiteral("pCBoxUtcExtraLocation"));
     setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     pCBoxPersData->addItems(names);
     pDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

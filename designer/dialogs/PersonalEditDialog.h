@@ -1,22 +1,14 @@
 #pragma once
 
 #include "PersonalData.h"
+#include "ui_PersonalEditDialog.h"
 
 #include <QDialog>
 #include <QList>
 #include <QStringList>
 
 class CStyleManager;
-class QCheckBox;
-class QComboBox;
 struct CoordinateFields;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimeEdit;
-class UtcWidget;
 
 // The report's own person (with its current location) or partner. The person list offers the
 // application's person, or its partners, and "New data", the report's own record, which alone
@@ -25,7 +17,7 @@ class UtcWidget;
 // "Cancel" or closing leaves `result` at -1, and the caller then stores nothing, the chosen
 // entry included. Made for one modal run by the global property grid, without a parent; the
 // style object is borrowed. GUI thread only.
-class PersonalEditDialog : public QDialog
+class PersonalEditDialog : public QDialog, public Ui::Dialog
 {
     Q_OBJECT
 public:
@@ -45,27 +37,6 @@ public:
 
     int result = -1;
 
-    QComboBox *pCBoxPersData;
-    QLineEdit *pLEditName;
-    QDateEdit *pDateEdit;
-    QTimeEdit *pTimeEdit;
-    QLineEdit *pLEditLatitude;
-    QComboBox *pCBoxLatitude;
-    QLineEdit *pLEditLongitude;
-    QComboBox *pCBoxLongitude;
-    UtcWidget *utc;
-    QFrame *pFrameLocationData;
-    QCheckBox *pChBoxUseLocation;
-    QFrame *pFrameData;
-    QLineEdit *pLEditLatitudeLocation;
-    QComboBox *pCBoxLatitudeLocation;
-    QLineEdit *pLEditLongitudeLocation;
-    QComboBox *pCBoxLongitudeLocation;
-    UtcWidget *utcLocation;
-    QLabel *pLError;
-    QPushButton *pBtnOk;
-    QPushButton *pBtnCancel;
-
 public slots:
     void clickBtnOk();
     void changedPersData(int);
@@ -75,7 +46,6 @@ private:
     // The fields of the birth place and of the current place.
     CoordinateFields birthPlace();
     CoordinateFields currentPlace();
-    void setupForm();
     void initialise();
     void showRecord(const PersonalData &record);
     void showLocation(const PersonalData &record);

@@ -9,50 +9,21 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int messageIntervalMs = 1000;
-
-template<typename Widget>
-Widget *named(const char *name, QWidget *parent)
-{
-    auto *widget = new Widget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *result = named<QPushButton>(name, parent);
-    result->setText(text);
-    return result;
-}
-
-QHBoxLayout *centred(QWidget *widget, const char *name)
-{
-    auto *row = new QHBoxLayout;
-    row->setObjectName(QLatin1String(name));
-    row->addStretch();
-    row->addWidget(widget);
-    row->addStretch();
-    return row;
-}
 } // namespace
 
 ReturnPlanetDialog::ReturnPlanetDialog(ReportChartData *data, CStyleManager *style, QWidget *parent)
     : QDialog(parent), style(style), chartData(data), navigator(std::make_unique<ReturnDatePlanets>()),
       messageTimer(std::make_unique<QTimer>())
 {
-    setupForm();
+    setupUi(this);
     setWindowTitle(tr("Planetary Returns"));
     returns = chartData->returnDates;
     // The report's own records: the navigator searches for them only.
@@ -96,69 +67,6 @@ ReturnPlanetDialog::ReturnPlanetDialog(ReportChartData *data, CStyleManager *sty
 
 // The navigator's destructor waits for its worker; a result queued meanwhile dies with it.
 ReturnPlanetDialog::~ReturnPlanetDialog() = default;
-
-void ReturnPlanetDialog::setupForm()
-{
-    setObjectName(QStringLiteral("ReturnPlanetDialog"));
-    resize(654, 597);
-    auto *grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-
-    auto *listColumn = new QVBoxLayout;
-    listColumn->setObjectName(QStringLiteral("verticalLayout"));
-    pListReturns = named<QListWidget>("pListReturns", this);
-    QSizePolicy expanding(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    expanding.setHorizontalStretch(1);
-    expanding.setVerticalStretch(1);
-    pListReturns->setSizePolicy(expanding);
-    listColumn->addWidget(pListReturns);
-    pBtnDeleteItem = button(tr("Delete Item"), "pBtnDeleteItem", this);
-    pBtnDeleteAll = button(tr("Delete All"), "pBtnDeleteAll", this);
-    listColumn->addWidget(pBtnDeleteItem);
-    listColumn->addWidget(pBtnDeleteAll);
-    grid->addLayout(listColumn, 0, 0);
-
-    auto *searchColumn = new QVBoxLayout;
-    searchColumn->setObjectName(QStringLiteral("verticalLayout_2"));
-    auto *form = new QFormLayout;
-    form->setObjectName(QStringLiteral("formLayout"));
-    pDtEditNearDate = named<QDateTimeEdit>("pDtEditNearDate", this);
-    pCBoxListPlanet = named<QComboBox>("pCBoxListPlanet", this);
-    auto *nearLabel = named<QLabel>("label", this);
-    nearLabel->setText(tr("Near Date:"));
-    auto *planetLabel = named<QLabel>("label_2", this);
-    planetLabel->setText(tr("Planet:"));
-    form->addRow(nearLabel, pDtEditNearDate);
-    form->addRow(planetLabel, pCBoxListPlanet);
-    searchColumn->addLayout(form);
-    pBtnCalculate = button(tr("Calculate"), "pBtnCalculate", this);
-    searchColumn->addLayout(centred(pBtnCalculate, "horizontalLayout_4"));
-    auto *stepRow = new QHBoxLayout;
-    stepRow->setObjectName(QStringLiteral("horizontalLayout_2"));
-    pBtnPrevDate = button(tr("Prev"), "pBtnPrevDate", this);
-    pLEditCurrentDate = named<QLineEdit>("pLEditCurrentDate", this);
-    pLEditCurrentDate->setReadOnly(true);
-    pBtnNextDate = button(tr("Next"), "pBtnNextDate", this);
-    stepRow->addWidget(pBtnPrevDate);
-    stepRow->addWidget(pLEditCurrentDate);
-    stepRow->addWidget(pBtnNextDate);
-    searchColumn->addLayout(stepRow);
-    pLabelMessage = named<QLabel>("pLabelMessage", this);
-    searchColumn->addWidget(pLabelMessage);
-    pBtnAddToList = button(tr("Add to List"), "pBtnAddToList", this);
-    searchColumn->addLayout(centred(pBtnAddToList, "horizontalLayout_3"));
-    searchColumn->addStretch();
-    grid->addLayout(searchColumn, 0, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("horizontalLayout"));
-    buttons->addStretch();
-    pBtnOk = button(tr("Ok"), "pBtnOk", this);
-    pBtnCancel = button(tr("Cancel"), "pBtnCancel", this);
-    buttons->addWidget(pBtnOk);
-    buttons->addWidget(pBtnCancel);
-    grid->addLayout(buttons, 1, 0, 1, 2);
-}
 
 QDateTime ReturnPlanetDialog::nearDate() const
 {

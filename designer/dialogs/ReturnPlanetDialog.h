@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReturnDateEntry.h"
+#include "ui_ReturnPlanetDialog.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -9,12 +10,6 @@
 #include <memory>
 
 class CStyleManager;
-class QComboBox;
-class QDateTimeEdit;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 class QTimer;
 class ReportChartData;
 class ReturnDatePlanets;
@@ -25,7 +20,7 @@ class ReturnDatePlanets;
 // `result` to 0; "Cancel" or closing leaves both alone. The navigator and its worker thread end
 // with the dialog, which waits for a search in progress; that search's result reaches nobody.
 // Modal, GUI thread only; the data source and the style object are borrowed.
-class ReturnPlanetDialog : public QDialog
+class ReturnPlanetDialog : public QDialog, public Ui::ReturnPlanetDialog
 {
     Q_OBJECT
 public:
@@ -36,20 +31,6 @@ public:
     // The near date at the report's offset.
     QDateTime nearDate() const;
     int result = -1;
-
-    QListWidget *pListReturns;
-    QPushButton *pBtnDeleteItem;
-    QPushButton *pBtnDeleteAll;
-    QDateTimeEdit *pDtEditNearDate;
-    QComboBox *pCBoxListPlanet;
-    QPushButton *pBtnCalculate;
-    QPushButton *pBtnPrevDate;
-    QLineEdit *pLEditCurrentDate;
-    QPushButton *pBtnNextDate;
-    QLabel *pLabelMessage;
-    QPushButton *pBtnAddToList;
-    QPushButton *pBtnOk;
-    QPushButton *pBtnCancel;
 
 private slots:
     void clickBtnOk();
@@ -66,7 +47,6 @@ private slots:
     void changedNearDateTime(const QDateTime &);
 
 private:
-    void setupForm();
     void startCalculation();
     // Near date, planet, Calculate, Prev, Next and Add to List, which a search locks.
     void setSearchControlsEnabled(bool enabled);

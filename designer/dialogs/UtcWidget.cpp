@@ -1,7 +1,6 @@
 #include "UtcWidget.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 
 #include <algorithm>
 
@@ -13,7 +12,7 @@ constexpr float largestOffset = 14.0f;
 
 UtcWidget::UtcWidget(QWidget *parent) : QWidget(parent)
 {
-    setupForm();
+    setupUi(this);
     pCBoxUtcMain->addItems(zone.timeZoneList());
     for (int hours : hoursBeyondList)
         pCBoxUtcMain->addItem(QStringLiteral("UTC +%1").arg(hours));
@@ -21,28 +20,6 @@ UtcWidget::UtcWidget(QWidget *parent) : QWidget(parent)
     // Connected after filling, so that making the editor tells nothing.
     connect(pCBoxUtcMain, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &UtcWidget::changedIndexes);
     connect(pCBoxUtcExtra, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &UtcWidget::changedIndexes);
-}
-
-void UtcWidget::setupForm()
-{
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("UtcWidget"));
-    resize(313, 26);
-    setWindowTitle(tr("Form"));
-    horizontalLayout = new QHBoxLayout(this);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    auto makeBox = [this](const char *name, int stretch) {
-        auto *box = new QComboBox(this);
-        box->setObjectName(QLatin1String(name));
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        policy.setHorizontalStretch(stretch);
-        box->setSizePolicy(policy);
-        horizontalLayout->addWidget(box);
-        return box;
-    };
-    pCBoxUtcMain = makeBox("pCBoxUtcMain", 3);
-    pCBoxUtcExtra = makeBox("pCBoxUtcExtra", 2);
 }
 
 float UtcWidget::value() const

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "TimeZone.h"
+#include "ui_UtcWidget.h"
 
 #include <QWidget>
-
-class QComboBox;
-class QHBoxLayout;
 
 // The editor of a UTC offset in the property grid: a whole-hour box (UTC -12 .. UTC -0,
 // UTC +0 .. UTC +14) beside a fraction box (0, 0.25, 0.5, 0.75) added away from zero, so that an
 // offset between -1 and 0 keeps its sign. Made by the property grid as a row's value cell and
 // deleted with the row. GUI thread only.
-class UtcWidget : public QWidget
+class UtcWidget : public QWidget, public Ui::UtcWidget
 {
     Q_OBJECT
 public:
@@ -23,10 +21,6 @@ public:
     // as they are.
     void setValue(float hours);
 
-    QHBoxLayout *horizontalLayout;
-    QComboBox *pCBoxUtcMain;
-    QComboBox *pCBoxUtcExtra;
-
 signals:
     // Each change of either box, by the user or by setValue.
     void utcChanget();
@@ -35,7 +29,5 @@ private slots:
     void changedIndexes(int);
 
 private:
-    void setupForm();
-
     TimeZone zone;
 };

@@ -28,13 +28,11 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <unistd.h>
@@ -43,21 +41,12 @@ namespace {
 constexpr double unitsPerInch = 101.6; // page units are quarter millimetres
 const QString reportExtension = QStringLiteral(".qkl");
 constexpr int globalRowCount = 6;
-
-QPushButton *toolButton(QWidget *parent, const char *name)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setAutoDefault(false);
-    return button;
-}
 } // namespace
 
 CReportCreator::CReportCreator(ReportChartData *chartData, CStyleManager *style, int editMode, QDialog *host)
     : QWidget(host), host(host), chartData(chartData), style(style), editMode(editMode)
 {
-    setupForm();
+    setupUi(this);
     imageFolder = resourceDir() + QStringLiteral("/images/");
     host->setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     chosenBackground.color = Qt::white;
@@ -102,102 +91,6 @@ CReportCreator::~CReportCreator()
 {
     delete editor;
     editor = nullptr;
-}
-
-void CReportCreator::setupForm()
-{
-    setObjectName(QStringLiteral("ReportCreator"));
-    resize(1180, 722);
-    auto *formLayout = new QHBoxLayout(this);
-    formLayout->setObjectName(QStringLiteral("horizontalLayout_3"));
-    m_pSplitter = new QSplitter(Qt::Horizontal, this);
-    m_pSplitter->setObjectName(QStringLiteral("m_pSplitter"));
-    formLayout->addWidget(m_pSplitter);
-
-    auto *left = new QWidget(m_pSplitter);
-    left->setObjectName(QStringLiteral("layoutWidget"));
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setObjectName(QStringLiteral("verticalLayout_2"));
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *tools = new QHBoxLayout;
-    tools->setObjectName(QStringLiteral("horizontalLayout"));
-    m_pZoomNormal = toolButton(left, "m_pZoomNormal");
-    m_pZoomIn = toolButton(left, "m_pZoomIn");
-    m_pZoomOut = toolButton(left, "m_pZoomOut");
-    m_pGrid = toolButton(left, "m_pGrid");
-    m_pSnap = toolButton(left, "m_pSnap");
-    m_pBoundaries = toolButton(left, "m_pBoundaries");
-    m_pProperties = toolButton(left, "m_pProperties");
-    m_pDelete = toolButton(left, "m_pDelete");
-    m_pMoveToFront = toolButton(left, "m_pMoveToFront");
-    m_pMoveToBack = toolButton(left, "m_pMoveToBack");
-    auto gap = [] { return new QSpacerItem(30, 20, QSizePolicy::Fixed, QSizePolicy::Minimum); };
-    tools->addWidget(m_pZoomNormal);
-    tools->addWidget(m_pZoomIn);
-    tools->addWidget(m_pZoomOut);
-    tools->addItem(gap());
-    tools->addWidget(m_pGrid);
-    tools->addWidget(m_pSnap);
-    tools->addWidget(m_pBoundaries);
-    tools->addItem(gap());
-    tools->addWidget(m_pProperties);
-    tools->addWidget(m_pDelete);
-    tools->addItem(gap());
-    tools->addWidget(m_pMoveToFront);
-    tools->addWidget(m_pMoveToBack);
-    tools->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    leftLayout->addLayout(tools);
-
-    wPageArea = new QWidget(left);
-    wPageArea->setObjectName(QStringLiteral("wPageArea"));
-    wPageArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    leftLayout->addWidget(wPageArea);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pCancel = new QPushButton(tr("Close"), left);
-    m_pCancel->setObjectName(QStringLiteral("m_pCancel"));
-    m_pOk = new QPushButton(tr("Save"), left);
-    m_pOk->setObjectName(QStringLiteral("m_pOk"));
-    for (QPushButton *button : {m_pCancel, m_pOk}) {
-        button->setMinimumWidth(100);
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    leftLayout->addLayout(buttons);
-
-    auto *side = new QWidget(m_pSplitter);
-    side->setObjectName(QStringLiteral("layoutWidget1"));
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setObjectName(QStringLiteral("verticalLayout"));
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    l1 = new QLabel(tr("Fields:"), side);
-    l1->setObjectName(QStringLiteral("l1"));
-    sideLayout->addWidget(l1);
-    fieldsList = new QTreeWidget(side);
-    fieldsList->setObjectName(QStringLiteral("fieldsList"));
-    fieldsList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    fieldsList->headerItem()->setText(0, QStringLiteral("1"));
-    sideLayout->addWidget(fieldsList);
-    l2 = new QLabel(tr("Global properties"), side);
-    l2->setObjectName(QStringLiteral("l2"));
-    sideLayout->addWidget(l2);
-    globalPropList = new CPropertiesWidget(side);
-    globalPropList->setObjectName(QStringLiteral("globalPropList"));
-    // Room for its six rows.
-    globalPropList->setMinimumHeight(170);
-    sideLayout->addWidget(globalPropList);
-    l3 = new QLabel(tr("Properties"), side);
-    l3->setObjectName(QStringLiteral("l3"));
-    sideLayout->addWidget(l3);
-    propList = new CPropertiesWidget(side);
-    propList->setObjectName(QStringLiteral("propList"));
-    propList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    sideLayout->addWidget(propList);
-    m_pSplitter->setStretchFactor(0, 1);
 }
 
 void CReportCreator::setupToolButtons()

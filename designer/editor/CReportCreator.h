@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Background.h"
+#include "ui_CReportCreator.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,12 +14,7 @@ class CREPageItem;
 class CReportPE;
 class CStyleManager;
 class QDialog;
-class QHBoxLayout;
 class QIODevice;
-class QLabel;
-class QPushButton;
-class QSplitter;
-class QTreeWidget;
 class QTreeWidgetItem;
 class ReportChartData;
 
@@ -31,7 +27,7 @@ class ReportChartData;
 // closed unsaved.
 // Lives in a CReportCreatorWin (its parent); owns the page editor (and through it the report);
 // the data source and the style object are borrowed. GUI thread only.
-class CReportCreator : public QWidget
+class CReportCreator : public QWidget, public Ui::ReportCreator
 {
     Q_OBJECT
 public:
@@ -67,25 +63,9 @@ public:
     // The report file written to a device; false when the device refused any of it.
     static bool writeReport(CReportPE *editor, QIODevice *device);
 
-    QTreeWidget *fieldsList;
-    CPropertiesWidget *globalPropList;
-    CPropertiesWidget *propList;
     QList<QTreeWidgetItem *> fieldItems;
     QStringList chartNames;
     background chosenBackground;
-
-    QPushButton *m_pZoomNormal;
-    QPushButton *m_pZoomIn;
-    QPushButton *m_pZoomOut;
-    QPushButton *m_pGrid;
-    QPushButton *m_pSnap;
-    QPushButton *m_pBoundaries;
-    QPushButton *m_pProperties;
-    QPushButton *m_pDelete;
-    QPushButton *m_pMoveToFront;
-    QPushButton *m_pMoveToBack;
-    QPushButton *m_pCancel;
-    QPushButton *m_pOk;
 
 public slots:
     void OnCancel();
@@ -112,7 +92,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void setupForm();
     void setupToolButtons();
     void buildFieldTree();
     void fitSidePanel();
@@ -139,12 +118,6 @@ private:
     // The report as read, last saved or first shown: what isModified() compares with.
     QByteArray unmodifiedBytes;
     bool baselineTaken = false;
-
-    QSplitter *m_pSplitter;
-    QWidget *wPageArea;
-    QLabel *l1;
-    QLabel *l2;
-    QLabel *l3;
 
     friend class CReportCreatorWin;
 };

@@ -26,13 +26,10 @@
 #include <QSignalBlocker>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpacerItem>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -40,21 +37,6 @@
 #include <algorithm>
 
 namespace {
-
-QPushButton *formButton(const char *objectName, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(objectName));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return button;
-}
-
-QLabel *formLabel(const char *objectName, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(objectName));
-    return label;
-}
 
 // The available fields in the order a user thinks of them: natal points each in its sign and
 // then in its house; the other types by id.
@@ -94,7 +76,21 @@ QStringList unreadableLayoutNames(const QList<LayoutSetting> &readable)
 CLayoutManagerDlg::CLayoutManagerDlg(CStyleManager *style, const QString &currentName, QWidget *parent)
     : QDialog(parent), style(style)
 {
-    setupForm();
+    setupUi(this);
+    connect(okBut, &QPushButton::clicked, this, [this] { OnOk(false); });
+    connect(cancelBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnExit);
+    connect(pFolderSetting, &QPushButton::clicked, this, &CLayoutManagerDlg::OnFolderSetting);
+    connect(pNewSetting, &QPushButton::clicked, this, &CLayoutManagerDlg::OnNewSetting);
+    connect(pCopySetting, &QPushButton::clicked, this, [this] { OnAddSetting(CopyOfCurrent); });
+    connect(pDelSetting, &QPushButton::clicked, this, &CLayoutManagerDlg::OnDelSetting);
+    connect(pRenameSetting, &QPushButton::clicked, this, &CLayoutManagerDlg::OnRenameSetting);
+    connect(defCB, &QCheckBox::clicked, this, &CLayoutManagerDlg::OnCheckDef);
+    connect(headerNameBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnSetName);
+    connect(headerFontBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnHeaderFont);
+    connect(contentFontBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnContentFont);
+    connect(headerColorBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnHeaderColor);
+    connect(contentColorBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnContentColor);
+    connect(contentEditBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnTextEdit);
     repNameCB->addItems({QStringLiteral("Planets in Zodiac"), QStringLiteral("Transits"), QStringLiteral("Synastry")});
 
     QStringList damaged;
@@ -154,97 +150,6 @@ CWCLContainerWidget *CLayoutManagerDlg::activeFields() const
 CWCLContainerWidget *CLayoutManagerDlg::availableFields() const
 {
     return availableList->list();
-}
-
-void CLayoutManagerDlg::setupForm()
-{
-    setObjectName(QStringLiteral("CLayoutManagerDlg"));
-    resize(807, 954);
-    auto *gridLayout_2 = new QGridLayout(this);
-
-    auto *verticalLayout_3 = new QVBoxLayout;
-    pLFieldOrder = formLabel("pLFieldOrder", tr("Field order"), this);
-    pLFieldOrder->setAlignment(Qt::AlignCenter);
-    wFieldOrderActive = new QWidget(this);
-    wFieldOrderActive->setObjectName(QStringLiteral("wFieldOrderActive"));
-    wFieldOrderActive->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    verticalLayout_3->addWidget(pLFieldOrder);
-    verticalLayout_3->addWidget(wFieldOrderActive);
-    gridLayout_2->addLayout(verticalLayout_3, 0, 0);
-
-    auto *verticalLayout_2 = new QVBoxLayout;
-    pLAvailableFields = formLabel("pLAvailableFields", tr("Available fields"), this);
-    pLAvailableFields->setAlignment(Qt::AlignCenter);
-    wFieldOrderAccessed = new QWidget(this);
-    wFieldOrderAccessed->setObjectName(QStringLiteral("wFieldOrderAccessed"));
-    wFieldOrderAccessed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    verticalLayout_2->addWidget(pLAvailableFields);
-    verticalLayout_2->addWidget(wFieldOrderAccessed);
-    gridLayout_2->addLayout(verticalLayout_2, 0, 1);
-
-    auto *verticalLayout = new QVBoxLayout;
-    pLReportName = formLabel("pLReportName", tr("Report Name"), this);
-    repNameCB = new QComboBox(this);
-    repNameCB->setObjectName(QStringLiteral("repNameCB"));
-    defCB = new QCheckBox(tr("Default"), this);
-    defCB->setObjectName(QStringLiteral("defCB"));
-    pLHeader = formLabel("pLHeader", tr("Header"), this);
-    headerNameBut = formButton("headerNameBut", tr("Name"), this);
-    headerFontBut = formButton("headerFontBut", tr("Font"), this);
-    headerColorBut = formButton("headerColorBut", tr("Color"), this);
-    pLContent = formLabel("pLContent", tr("Content"), this);
-    contentEditBut = formButton("contentEditBut", tr("Edit"), this);
-    contentFontBut = formButton("contentFontBut", tr("Font"), this);
-    contentColorBut = formButton("contentColorBut", tr("Color"), this);
-    pLAstrologer = formLabel("pLAstrologer", tr("Astrologer"), this);
-    settingList = new QListWidget(this);
-    settingList->setObjectName(QStringLiteral("settingList"));
-    settingList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    for (QWidget *widget : std::initializer_list<QWidget *>{pLReportName, repNameCB, defCB, pLHeader, headerNameBut,
-                                                            headerFontBut, headerColorBut, pLContent, contentEditBut,
-                                                            contentFontBut, contentColorBut, pLAstrologer, settingList})
-        verticalLayout->addWidget(widget);
-    auto *gridLayout = new QGridLayout;
-    gridLayout->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    pNewSetting = formButton("pNewSetting", tr("New"), this);
-    pCopySetting = formButton("pCopySetting", tr("Copy"), this);
-    pDelSetting = formButton("pDelSetting", tr("Delete"), this);
-    pRenameSetting = formButton("pRenameSetting", tr("Rename"), this);
-    pFolderSetting = formButton("pFolderSetting", tr("Folder"), this);
-    gridLayout->addWidget(pNewSetting, 0, 0);
-    gridLayout->addWidget(pCopySetting, 0, 1);
-    gridLayout->addWidget(pDelSetting, 0, 2);
-    gridLayout->addWidget(pRenameSetting, 1, 0);
-    gridLayout->addWidget(pFolderSetting, 1, 1);
-    verticalLayout->addLayout(gridLayout);
-    verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    gridLayout_2->addLayout(verticalLayout, 0, 2);
-
-    auto *horizontalLayout = new QHBoxLayout;
-    cancelBut = formButton("cancelBut", tr("Cancel"), this);
-    okBut = formButton("okBut", tr("Ok"), this);
-    for (QPushButton *button : {cancelBut, okBut})
-        button->setMinimumWidth(100);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout->addWidget(cancelBut);
-    horizontalLayout->addWidget(okBut);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    gridLayout_2->addLayout(horizontalLayout, 1, 0, 1, 3);
-
-    connect(okBut, &QPushButton::clicked, this, [this] { OnOk(false); });
-    connect(cancelBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnExit);
-    connect(pFolderSetting, &QPushButton::clicked, this, &CLayoutManagerDlg::OnFolderSetting);
-    connect(pNewSetting, &QPushButton::clicked, this, &CLayoutManagerDlg::OnNewSetting);
-    connect(pCopySetting, &QPushButton::clicked, this, [this] { OnAddSetting(CopyOfCurrent); });
-    connect(pDelSetting, &QPushButton::clicked, this, &CLayoutManagerDlg::OnDelSetting);
-    connect(pRenameSetting, &QPushButton::clicked, this, &CLayoutManagerDlg::OnRenameSetting);
-    connect(defCB, &QCheckBox::clicked, this, &CLayoutManagerDlg::OnCheckDef);
-    connect(headerNameBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnSetName);
-    connect(headerFontBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnHeaderFont);
-    connect(contentFontBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnContentFont);
-    connect(headerColorBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnHeaderColor);
-    connect(contentColorBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnContentColor);
-    connect(contentEditBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnTextEdit);
 }
 
 void CLayoutManagerDlg::applyStyles()

@@ -2,6 +2,7 @@
 
 #include "CWCLItem.h"
 #include "LayoutSetting.h"
+#include "ui_CLayoutManagerDlg.h"
 
 #include <QDialog>
 #include <QList>
@@ -11,11 +12,6 @@
 class CStyleManager;
 class CWCLContainer;
 class CWCLContainerWidget;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
 
 // The "Report Manager": the user's reading layouts, created from the defaults or copied,
 // renamed and deleted, and for each report type the layout's field order, arranged by dragging
@@ -23,7 +19,7 @@ class QPushButton;
 // selected field. It works on a copy of every layout that always mirrors the screen; "Ok" and
 // "Folder" write them all, "Cancel" drops what was not written. Created on the heap by its
 // opener, run with exec(), deleted by the opener; GUI thread; the style object is borrowed.
-class CLayoutManagerDlg : public QDialog
+class CLayoutManagerDlg : public QDialog, public Ui::CLayoutManagerDlg
 {
     Q_OBJECT
 public:
@@ -39,31 +35,6 @@ public:
     CWCLContainerWidget *activeFields() const;
     CWCLContainerWidget *availableFields() const;
     CWCLItem *selected() const { return selectedItem; }
-
-    QLabel *pLFieldOrder;
-    QWidget *wFieldOrderActive;
-    QLabel *pLAvailableFields;
-    QWidget *wFieldOrderAccessed;
-    QLabel *pLReportName;
-    QComboBox *repNameCB;
-    QCheckBox *defCB;
-    QLabel *pLHeader;
-    QPushButton *headerNameBut;
-    QPushButton *headerFontBut;
-    QPushButton *headerColorBut;
-    QLabel *pLContent;
-    QPushButton *contentEditBut;
-    QPushButton *contentFontBut;
-    QPushButton *contentColorBut;
-    QLabel *pLAstrologer;
-    QListWidget *settingList;
-    QPushButton *pNewSetting;
-    QPushButton *pCopySetting;
-    QPushButton *pDelSetting;
-    QPushButton *pRenameSetting;
-    QPushButton *pFolderSetting;
-    QPushButton *cancelBut;
-    QPushButton *okBut;
 
 public slots:
     // Writes every layout; closes unless noClose or the writing failed. True when all was written.
@@ -88,7 +59,6 @@ public slots:
     void OnTextEdit();
 
 private:
-    void setupForm();
     void applyStyles();
     void fillAvailable(int reportType);
     void loadActive(int reportType, int row);

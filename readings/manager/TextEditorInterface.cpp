@@ -13,12 +13,9 @@
 #include <QFontComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QSpacerItem>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -54,7 +51,10 @@ TextEditorInterface::TextEditorInterface(CStyleManager *style, QList<QList<QPair
     : QDialog(parent), defaultTexts(std::move(defaultTexts)), field(fieldId), fieldTexts(texts), fieldImages(images),
       fieldFlags(defaultFlags), sizes(GlobalOptions::ppp()), style(style)
 {
-    setupForm();
+    setupUi(this);
+    // Room for the sizes' numbers at the program's font size.
+    const int sizeListWidth = static_cast<int>(GlobalOptions::pointSize() * 5);
+    m_pSizeCombo->setMinimumWidth(std::max(m_pSizeCombo->minimumWidth(), sizeListWidth));
     if (texts)
         this->texts = *texts;
     if (defaultFlags)
@@ -185,72 +185,6 @@ TextEditorInterface::~TextEditorInterface()
     // the slots, which need the subclass.
     for (QObject *sender : std::initializer_list<QObject *>{m_pTextEdit, defCheck, listBox, listBoxExtra, listBoxSubExtra})
         sender->disconnect(this);
-}
-
-void TextEditorInterface::setupForm()
-{
-    setObjectName(QStringLiteral("TextEditor"));
-    resize(1162, 670);
-    auto *gridLayout = new QGridLayout(this);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-
-    auto *horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    auto toolButton = [&](QToolButton *&button, const char *name) {
-        button = new QToolButton(this);
-        button->setObjectName(QLatin1String(name));
-        horizontalLayout->addWidget(button);
-    };
-    auto comboBox = [&](QComboBox *&combo, const char *name) {
-        combo = new QComboBox(this);
-        combo->setObjectName(QLatin1String(name));
-        horizontalLayout->addWidget(combo);
-    };
-    toolButton(actionTextBold, "actionTextBold");
-    toolButton(actionTextItalic, "actionTextItalic");
-    toolButton(actionTextUnderline, "actionTextUnderline");
-    m_pFontCombo = new QFontComboBox(this);
-    m_pFontCombo->setObjectName(QStringLiteral("m_pFontCombo"));
-    m_pFontCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    horizontalLayout->addWidget(m_pFontCombo);
-    comboBox(m_pSizeCombo, "m_pSizeCombo");
-    m_pSizeCombo->setMinimumWidth(std::max(75, static_cast<int>(GlobalOptions::pointSize() * 5)));
-    comboBox(m_pAlignCombo, "m_pAlignCombo");
-    comboBox(m_pBulletPointCombo, "m_pBulletPointCombo");
-    toolButton(actionTextColor, "actionTextColor");
-    comboBox(listBox, "listBox");
-    comboBox(listBoxExtra, "listBoxExtra");
-    comboBox(listBoxSubExtra, "listBoxSubExtra");
-    toolButton(actionSetImage, "actionSetImage");
-    defCheck = new QCheckBox(this);
-    defCheck->setObjectName(QStringLiteral("defCheck"));
-    horizontalLayout->addWidget(defCheck);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    gridLayout->addLayout(horizontalLayout, 0, 0);
-
-    m_pTextEdit = new QTextEdit(this);
-    m_pTextEdit->setObjectName(QStringLiteral("m_pTextEdit"));
-    gridLayout->addWidget(m_pTextEdit, 1, 0);
-
-    auto *horizontalLayout_2 = new QHBoxLayout();
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pCancel = new QPushButton(this);
-    m_pCancel->setObjectName(QStringLiteral("m_pCancel"));
-    m_pOk = new QPushButton(this);
-    m_pOk->setObjectName(QStringLiteral("m_pOk"));
-    for (QPushButton *button : {m_pCancel, m_pOk}) {
-        button->setMinimumWidth(100);
-        horizontalLayout_2->addWidget(button);
-    }
-    horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    gridLayout->addLayout(horizontalLayout_2, 2, 0);
-
-    actionTextColor->setText(formText("Color"));
-    actionSetImage->setText(formText("Image"));
-    defCheck->setText(formText("Default settings"));
-    m_pCancel->setText(formText("Cancel"));
-    m_pOk->setText(formText("Ok"));
 }
 
 void TextEditorInterface::setupToolButton(QToolButton *button, const QString &toolTip, const QString &iconFile,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorSizeTable.h"
+#include "ui_TextEditorInterface.h"
 
 #include <QColor>
 #include <QDialog>
@@ -12,11 +13,6 @@
 #include <QTextCharFormat>
 
 class CStyleManager;
-class QCheckBox;
-class QComboBox;
-class QFontComboBox;
-class QPushButton;
-class QTextEdit;
 class QToolButton;
 
 // The rich-text editor of one reading-layout field. Up to three selection lists pick one entry
@@ -28,7 +24,7 @@ class QToolButton;
 // and say which entry and default-text key a selection means.
 // Created on the heap by the layout manager, run with exec(), deleted by it. GUI thread; the
 // style object and the field's lists are borrowed.
-class TextEditorInterface : public QDialog
+class TextEditorInterface : public QDialog, public Ui::TextEditor
 {
     Q_OBJECT
 public:
@@ -48,23 +44,6 @@ public:
 
     // -1 until Ok.
     int result = -1;
-
-    QToolButton *actionTextBold;
-    QToolButton *actionTextItalic;
-    QToolButton *actionTextUnderline;
-    QFontComboBox *m_pFontCombo;
-    QComboBox *m_pSizeCombo;
-    QComboBox *m_pAlignCombo;
-    QComboBox *m_pBulletPointCombo;
-    QToolButton *actionTextColor;
-    QComboBox *listBox;
-    QComboBox *listBoxExtra;
-    QComboBox *listBoxSubExtra;
-    QToolButton *actionSetImage;
-    QCheckBox *defCheck;
-    QTextEdit *m_pTextEdit;
-    QPushButton *m_pCancel;
-    QPushButton *m_pOk;
 
 public slots:
     // Keeps the document as the selected entry's text (an empty document gives the entry its
@@ -131,7 +110,6 @@ private slots:
 private:
     enum class ChangedList { First, Extra, SubExtra };
 
-    void setupForm();
     void setupToolButton(QToolButton *button, const QString &toolTip, const QString &iconFile, int iconSide);
     // Runs the list's change and shows the new entry with no edit recorded and no dependent
     // list firing.
