@@ -282,6 +282,9 @@ int rawTextEnd(const QString &html, int from, const QString &name, int *afterEnd
 
 QString LayoutMarkupFilter::filtered(const QString &html)
 {
+    // A text never set stays one (files keep the difference).
+    if (html.isEmpty())
+        return html;
     QString out;
     out.reserve(html.size());
     const int size = html.size();
