@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 
+#include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -43,11 +44,23 @@ QDate readFixedDate(QSettings &settings, const QString &key, const QDate &fallba
 
 const QString natalChartGroup = QStringLiteral("natalChart");
 
+// The size of an array opened for reading; 0 for a size beyond what the program writes, which
+// would otherwise have the reader loop up to two billion times on every read.
+int boundedArraySize(QSettings &settings, const QString &array, int mostEntries)
+{
+    const int size = settings.beginReadArray(array);
+    if (size <= mostEntries)
+        return size;
+    qWarning() << "settings store: array" << array << "claims" << size << "entries, at most" << mostEntries
+               << "are possible; it is ignored";
+    return 0;
+}
+
 // Colour arrays hold one element per id: "key" (the id) and "color" (a colour name).
-QMap<int, QColor> readColorArray(QSettings &settings, const QString &array)
+QMap<int, QColor> readColorArray(QSettings &settings, const QString &array, int mostEntries)
 {
     QMap<int, QColor> colors;
-    const int size = settings.beginReadArray(array);
+    const int size = boundedArraySize(settings, array, mostEntries);
     for (int i = 0; i < size; ++i) {
         settings.setArrayIndex(i);
         colors[settings.value("key", -1).toInt()] = QColor(settings.value("color", "#fff").toString());
@@ -219,13 +232,13 @@ void AppSettings::setMapIndexStyle(QSettings &s, int v) { writeValue(s, "Project
 
 int AppSettings::aspectPresetIndex(QSettings &s) { return readValue(s, "aspDescError", "index", 0).toInt(); }
 void AppSettings::setAspectPresetIndex(QSettings &s, int v) { writeValue(s, "aspDescError", "index", v); }
-QMap<int, QColor> AppSettings::aspectColors(QSettings &s, int preset) { return readColorArray(s, QStringLiteral("aspDescColor/%1").arg(preset)); }
+QMap<int, QColor> AppSettings::aspectColors(QSettings &s, int preset, int mostEntries) { return readColorArray(s, QStringLiteral("aspDescColor/%1").arg(preset), mostEntries); }
 void AppSettings::setAspectColors(QSettings &s, const QMap<int, QColor> &colors, int preset) { writeColorArray(s, QStringLiteral("aspDescColor/%1").arg(preset), colors); }
 
-QMap<int, float> AppSettings::aspectOrbs(QSettings &settings, int preset, int aspectId)
+QMap<int, float> AppSettings::aspectOrbs(QSettings &settings, int preset, int aspectId, int mostEntries)
 {
     QMap<int, float> orbs;
-    const int size = settings.beginReadArray(aspectOrbArray(preset, aspectId));
+    const int size = boundedArraySize(settings, aspectOrbArray(preset, aspectId), mostEntries);
     for (int i = 0; i < size; ++i) {
         settings.setArrayIndex(i);
         orbs[settings.value("key", -1).toInt()] = settings.value("error", "3").toString().toFloat();
@@ -249,5 +262,5 @@ void AppSettings::setAspectOrbs(QSettings &settings, const QMap<int, float> &orb
 
 int AppSettings::planetColorSetIndex(QSettings &s) { return readValue(s, "planets", "indexConfigure", 0).toInt(); }
 void AppSettings::setPlanetColorSetIndex(QSettings &s, int v) { writeValue(s, "planets", "indexConfigure", v); }
-QMap<int, QColor> AppSettings::planetColors(QSettings &s, int set) { return readColorArray(s, QStringLiteral("colorsPlanets/%1").arg(set)); }
+QMap<int, QColor> AppSettings::planetColors(QSettings &s, int set, int mostEntries) { return readColorArray(s, QStringLiteral("colorsPlanets/%1").arg(set), mostEntries); }
 void AppSettings::setPlanetColors(QSettings &s, const QMap<int, QColor> &colors, int set) { writeColorArray(s, QStringLiteral("colorsPlanets/%1").arg(set), colors); }

@@ -103,17 +103,19 @@ public:
 
     // Aspect orb presets: group "aspDescError" (active preset), arrays "aspDescColor/<preset>"
     // (aspect id -> colour) and "aspDescError/<preset>/<aspect id>" (point id -> orb).
+    // The array readers take the most entries the array can hold as the program writes it; an
+    // array stored with a larger size is damage and reads as absent (empty).
     static int aspectPresetIndex(QSettings &settings);
     static void setAspectPresetIndex(QSettings &settings, int value);
-    static QMap<int, QColor> aspectColors(QSettings &settings, int preset);
+    static QMap<int, QColor> aspectColors(QSettings &settings, int preset, int mostEntries);
     static void setAspectColors(QSettings &settings, const QMap<int, QColor> &colors, int preset);
-    static QMap<int, float> aspectOrbs(QSettings &settings, int preset, int aspectId);
+    static QMap<int, float> aspectOrbs(QSettings &settings, int preset, int aspectId, int mostEntries);
     static void setAspectOrbs(QSettings &settings, const QMap<int, float> &orbs, int preset, int aspectId);
 
     // Point colour sets: group "planets" (active set), arrays "colorsPlanets/<set>" (point id -> colour).
     static int planetColorSetIndex(QSettings &settings);
     static void setPlanetColorSetIndex(QSettings &settings, int value);
-    static QMap<int, QColor> planetColors(QSettings &settings, int set);
+    static QMap<int, QColor> planetColors(QSettings &settings, int set, int mostEntries);
     static void setPlanetColors(QSettings &settings, const QMap<int, QColor> &colors, int set);
 };
 

@@ -1,6 +1,7 @@
 #include "BenchmarkMain.h"
 #include "DecryptControl.h"
 #include "Paths.h"
+#include "ReadingSections.h"
 
 #include <QEventLoop>
 
@@ -32,6 +33,25 @@ static void BM_decodeAllDatabases(benchmark::State &state)
     }
 }
 BENCHMARK(BM_decodeAllDatabases)->Unit(benchmark::kMillisecond);
+
+// A database someone made with many alias headers naming one wanted section, each to a section
+// of its own: every alias's target is looked up in the file.
+static void BM_sectionsWithManyAliases(benchmark::State &state)
+{
+    const int aliases = int(state.range(0));
+    QStringList lines;
+    for (int i = 0; i < aliases; ++i)
+        lines << QStringLiteral("###sun := ###target%1").arg(i);
+    for (int i = 0; i < aliases; ++i)
+        lines << QStringLiteral("###target%1").arg(i) << QStringLiteral("Text of target %1.").arg(i);
+    for (auto _ : state) {
+        QMap<QString, QString> entryTexts;
+        QMap<QString, QString> itemTexts;
+        ReadingSections::parse(lines, {QStringLiteral("###birthdate;sun@leo")}, {QStringLiteral("###sun")}, entryTexts, itemTexts);
+        benchmark::DoNotOptimize(itemTexts);
+    }
+}
+BENCHMARK(BM_sectionsWithManyAliases)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

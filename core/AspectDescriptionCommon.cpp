@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "AspectDefaults.h"
 #include "Planets.h"
+#include "StoredArrayBounds.h"
 
 #include <QVariantMap>
 
@@ -53,14 +54,14 @@ void AspectDescriptionCommon::loadDefaults(int preset)
 void AspectDescriptionCommon::loadCustom()
 {
     QSettings &settings = threadAppSettings();
-    const QMap<int, QColor> colors = AppSettings::aspectColors(settings, AspectDefaults::Custom);
+    const QMap<int, QColor> colors = AppSettings::aspectColors(settings, AspectDefaults::Custom, StoredArrayBounds::aspectColors());
     for (AspectDescription &description : m_aspects) {
         const auto color = colors.constFind(description.id);
         if (color != colors.cend())
             description.color = *color;
     }
     for (auto it = m_orbs.begin(); it != m_orbs.end(); ++it) {
-        const QMap<int, float> stored = AppSettings::aspectOrbs(settings, AspectDefaults::Custom, it.key());
+        const QMap<int, float> stored = AppSettings::aspectOrbs(settings, AspectDefaults::Custom, it.key(), StoredArrayBounds::aspectOrbs());
         if (!stored.isEmpty())
             it.value() = stored;
     }

@@ -1,6 +1,7 @@
 #include "Planets.h"
 
 #include "AppSettings.h"
+#include "StoredArrayBounds.h"
 
 #include <QChar>
 
@@ -104,7 +105,7 @@ void Planets::loadColors()
     m_index = AppSettings::planetColorSetIndex(settings);
     if (m_index <= 0)
         return;
-    const QMap<int, QColor> stored = AppSettings::planetColors(settings, m_index);
+    const QMap<int, QColor> stored = AppSettings::planetColors(settings, m_index, StoredArrayBounds::pointColors());
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         if (m_colors.contains(it.key()) && it.value().isValid())
             m_colors[it.key()] = it.value();

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "FuzzHome.h"
 #include "SettingsStoreScreen.h"
+#include "StoredArrayBounds.h"
 
 #include <QFileInfo>
 
@@ -54,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     AppSettings::periodTypeData(store);
     AppSettings::mapIndexStyle(store);
     const int preset = AppSettings::aspectPresetIndex(store);
-    AppSettings::aspectColors(store, preset);
-    AppSettings::aspectOrbs(store, preset, 0);
-    AppSettings::planetColors(store, AppSettings::planetColorSetIndex(store));
+    AppSettings::aspectColors(store, preset, StoredArrayBounds::aspectColors());
+    AppSettings::aspectOrbs(store, preset, 0, StoredArrayBounds::aspectOrbs());
+    AppSettings::planetColors(store, AppSettings::planetColorSetIndex(store), StoredArrayBounds::pointColors());
 
     AppSettings::setWindowState(store, 2);
     store.sync();

@@ -2,11 +2,14 @@
 #include "CheckForCrash.h"
 #include "CrashMessage.h"
 #include "CrashReporter.h"
+#include "DownloadProgram.h"
 #include "GlobalOptions.h"
 #include "InstanceLock.h"
+#include "LayoutFiles.h"
 #include "LeftoverFiles.h"
 #include "Paths.h"
 #include "QuickView.h"
+#include "ReportFolder.h"
 #include "SceneGraphBackend.h"
 #include "SessionEndSignals.h"
 #include "SettingsStoreScreen.h"
@@ -14,6 +17,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
 
@@ -54,6 +58,13 @@ void screenSettingsStore()
         QMessageBox::warning(nullptr, GlobalOptions::nameProgram(), message);
 }
 
+// Every folder a writer of the program saves into.
+QStringList writtenFolders()
+{
+    return {dataLocation(), LayoutFiles::folder(), ReportFolder::path(),
+            QFileInfo(constructAppSettings()->fileName()).absolutePath(), DownloadProgram::downloadFolder()};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -70,9 +81,9 @@ int main(int argc, char *argv[])
     // Only now, with this start known to be the one instance, may the store and the data folder
     // be tidied and the marker be acted on. Another copy still ending after a restart may be
     // saving: its files are left alone until a later start.
-    screenSettingsStore();
     if (instance->isOnlyCopy())
-        LeftoverFiles::removeFrom(dataLocation());
+        LeftoverFiles::removeFrom(writtenFolders());
+    screenSettingsStore();
     CheckForCrash crashCheck(&CrashMessage::ask);
     crashCheck.run();
 

@@ -14,7 +14,8 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=(fuzz_userdata fuzz_recentdata fuzz_import fuzz_settingsstore fuzz_reportstream fuzz_datafile
-           fuzz_citytables fuzz_texts fuzz_barcodes fuzz_zonetable fuzz_reportfile fuzz_layoutfiles)
+           fuzz_citytables fuzz_texts fuzz_barcodes fuzz_zonetable fuzz_reportfile fuzz_layoutfiles
+           fuzz_owncities fuzz_updatereply fuzz_readingdatabases)
 fi
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_FUZZ=ON \

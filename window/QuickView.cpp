@@ -26,6 +26,7 @@ QuickView::QuickView(const QString &mutexName)
     : QQuickView(static_cast<QWindow *>(nullptr))
     , m_mutexName(mutexName)
 {
+    engine()->setNetworkAccessManagerFactory(&network);
     QLocale::setDefault(QLocale::c());
     GlobalOptions::initScale();
     qRegisterMetaType<QMap<int, int>>("QMap<int, int>");

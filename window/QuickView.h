@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalOnlyNetwork.h"
+
 #include <QQuickView>
 #include <QRect>
 #include <QString>
@@ -15,7 +17,7 @@ class Mediator;
 // to the Mediator, restarts the program when asked, and keeps its geometry in the settings store.
 // Just after its first frame it takes a use of the readings controller, whose databases are then
 // decoded on threads of their own, so that the first reading asked for on any page finds them
-// (the readings page itself is made only when it first comes up).
+// (the readings page itself is made only when it first comes up). Its engine reaches no network.
 // GUI thread only; one per process.
 class QuickView : public QQuickView
 {
@@ -48,6 +50,8 @@ private:
     void storeGeometry();
 
     QString m_mutexName;
+    // Outlives the engine, which the destructor deletes first.
+    LocalOnlyNetwork network;
     AppSettings *m_settings;
     AstroSettingsObjectCommon *m_astroSettings;
     ControlPersonalData *m_personalData;

@@ -2,6 +2,7 @@
 
 #include "AtomicIniWriter.h"
 #include "DamagedFile.h"
+#include "IniVariantScreen.h"
 #include "Paths.h"
 
 #include <QFile>
@@ -15,13 +16,18 @@ const QStringList entryKeys = {"city", "region", "country", "latitude", "longitu
 // Far more than anyone types by hand; a larger count is damage, not a list.
 constexpr int maximumCities = 100000;
 
-bool endsWithLineEnd(const QString &path)
+// The file's bytes are checked before the INI reader sees them: a typed value of a crafted
+// container type (the writer stores only texts) makes that reader abort on its allocation, and
+// a last line without its end was cut short.
+bool isReadableAsWritten(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return true;
-    file.seek(file.size() - 1);
-    return file.read(1) == "\n";
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    return (content.isEmpty() || content.endsWith('\n')) && IniVariantScreen::isSafeTextFile(content);
 }
 
 bool inRange(const QString &text, double limit)
@@ -61,8 +67,12 @@ QList<CityData> OwnCities::read(const QString &path, bool *sound)
     QList<CityData> cities;
     if (!QFile::exists(path))
         return cities;
+    if (!isReadableAsWritten(path)) {
+        *sound = false;
+        return cities;
+    }
     QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError || !endsWithLineEnd(path)) {
+    if (file.status() != QSettings::NoError) {
         *sound = false;
         return cities;
     }

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,8 +20,8 @@ namespace {
 const QString checkPath = QStringLiteral("/quento-win.php");
 const QString installerPath = QStringLiteral("/files/SetupQUENTO.exe");
 constexpr int installerNames = 100;
-// An installer larger than this is no installer; its body is never held in memory.
-constexpr qint64 largestDownload = qint64(1) << 31;
+// What a reply may hold in memory before the next read drains it.
+constexpr qint64 replyBuffer = 64 * 1024;
 } // namespace
 
 DownloadProgram::DownloadProgram(QObject *parent)
@@ -38,13 +39,19 @@ DownloadProgram::~DownloadProgram()
     AppSettings::release();
 }
 
-QNetworkAccessManager *DownloadProgram::networkFor(void (DownloadProgram::*handler)(QNetworkReply *))
+QNetworkReply *DownloadProgram::get(const QString &path, const QByteArray &agent)
 {
     if (!network)
         network = new QNetworkAccessManager(this);
-    disconnect(network, &QNetworkAccessManager::finished, this, nullptr);
-    connect(network, &QNetworkAccessManager::finished, this, handler);
-    return network;
+    QNetworkRequest request(QUrl(address + path));
+    if (!agent.isEmpty())
+        request.setRawHeader("User-Agent", agent);
+    // Asked for by name, no compression is undone on the way in: a small reply cannot inflate
+    // to gigabytes, and the limits below count what would be held.
+    request.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply *reply = network->get(request);
+    reply->setReadBufferSize(replyBuffer);
+    return reply;
 }
 
 QUrl DownloadProgram::pageUrl(const QString &path) const
@@ -56,28 +63,40 @@ void DownloadProgram::checkUpdate()
 {
     if (address.isEmpty() || lastCheck >= QDate::currentDate())
         return;
-    QNetworkRequest request(QUrl(address + checkPath));
-    request.setRawHeader("User-Agent", "Check for updates");
-    networkFor(&DownloadProgram::replyFinished)->get(request);
+    checkReply.clear();
+    checkTooLong = false;
+    QNetworkReply *reply = get(checkPath, "Check for updates");
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { readCheckReply(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { checkFinished(reply); });
 }
 
-void DownloadProgram::replyFinished(QNetworkReply *reply)
+void DownloadProgram::readCheckReply(QNetworkReply *reply)
+{
+    if (checkTooLong)
+        return;
+    checkReply += reply->read(checkReplyLimit + 1 - checkReply.size());
+    if (checkReply.size() > checkReplyLimit || reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > checkReplyLimit) {
+        checkTooLong = true;
+        reply->abort();
+    }
+}
+
+void DownloadProgram::checkFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
+    if (reply->error() != QNetworkReply::NoError || checkTooLong)
         return;
-    const QList<QByteArray> fields = reply->read(4096).split(',');
+    readCheckReply(reply);
+    if (checkTooLong)
+        return;
     lastCheck = QDate::currentDate();
     AppSettings::setLastUpdate(*store, lastCheck);
-    bool isNumber = false;
-    const int latest = fields.value(0).trimmed().toInt(&isNumber);
-    if (!isNumber || latest <= GlobalOptions::versionNumber())
+    const Offer offer = offerIn(checkReply);
+    const int latest = offer.version;
+    if (latest <= GlobalOptions::versionNumber())
         return;
-    bool sizeGiven = false;
-    offeredSize = fields.value(1).trimmed().toLongLong(&sizeGiven);
-    if (!sizeGiven)
-        offeredSize = -1;
-    offeredSha256 = QByteArray::fromHex(fields.value(2).trimmed());
+    offeredSize = offer.size;
+    offeredSha256 = offer.sha256;
     emit messageUpdate(QStringLiteral("<blockquote><blockquote><blockquote><blockquote>")
                        + QStringLiteral("<p align=\"left\"><font size=\"4\">") + tr("Current version") + QStringLiteral(": ")
                        + GlobalOptions::versionProgram() + QStringLiteral("<br>") + tr("Latest version")
@@ -86,22 +105,95 @@ void DownloadProgram::replyFinished(QNetworkReply *reply)
                        + QStringLiteral("</font></p></blockquote></blockquote></blockquote></blockquote>"));
 }
 
+DownloadProgram::Offer DownloadProgram::offerIn(const QByteArray &reply)
+{
+    const QList<QByteArray> fields = reply.split(',');
+    Offer offer;
+    bool isNumber = false;
+    offer.version = fields.value(0).trimmed().toInt(&isNumber);
+    if (!isNumber || offer.version < 0)
+        offer.version = 0;
+    bool sizeGiven = false;
+    offer.size = fields.value(1).trimmed().toLongLong(&sizeGiven);
+    if (!sizeGiven || offer.size < 0)
+        offer.size = -1;
+    offer.sha256 = QByteArray::fromHex(fields.value(2).trimmed());
+    return offer;
+}
+
+qint64 DownloadProgram::downloadLimit() const
+{
+    return offeredSize >= 0 && offeredSize < largestDownload ? offeredSize : largestDownload;
+}
+
 void DownloadProgram::startDownload()
 {
-    QNetworkReply *reply = address.isEmpty()
-        ? nullptr
-        : networkFor(&DownloadProgram::replyDownloadFinished)->get(QNetworkRequest(QUrl(address + installerPath)));
-    if (!reply) {
+    if (address.isEmpty() || downloadFile) {
         emit message(tr("Error"), tr("Update error"));
         return;
     }
+    if (!openDownloadFile()) {
+        reportUpdateError(tr("The download could not be written to %1.").arg(QDir::toNativeSeparators(downloadFolder())));
+        return;
+    }
+    downloadHash.reset();
+    downloadedBytes = 0;
+    downloadProblem.clear();
+    QNetworkReply *reply = get(installerPath);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { readDownload(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadEnded(reply); });
     connect(reply, &QNetworkReply::downloadProgress, this, &DownloadProgram::setValueUpdateRpogress);
     connect(this, &DownloadProgram::requestClose, reply, &QNetworkReply::abort);
 }
 
+bool DownloadProgram::openDownloadFile()
+{
+    const QString folder = downloadFolder();
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (int n = 0; n < installerNames; ++n) {
+        const QString path = folder + QStringLiteral("/kelmarith_update%1.exe").arg(n);
+        if (QFileInfo::exists(path))
+            continue;
+        downloadFile = std::make_unique<QSaveFile>(path);
+        if (downloadFile->open(QIODevice::WriteOnly))
+            return true;
+    }
+    downloadFile.reset();
+    return false;
+}
+
+// Each piece goes to the file as it arrives; past the limit the transfer stops at once.
+void DownloadProgram::readDownload(QNetworkReply *reply)
+{
+    if (!downloadProblem.isEmpty() || !downloadFile)
+        return;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced > downloadLimit()) {
+        downloadProblem = tr("The download is larger than the update server announced; it was not kept.");
+        reply->abort();
+        return;
+    }
+    const QByteArray piece = reply->readAll();
+    downloadedBytes += piece.size();
+    if (downloadedBytes > downloadLimit()) {
+        downloadProblem = tr("The download is larger than the update server announced; it was not kept.");
+        reply->abort();
+        return;
+    }
+    downloadHash.addData(piece);
+    if (downloadFile->write(piece) != piece.size()) {
+        downloadProblem = tr("The download could not be written to %1.").arg(QDir::toNativeSeparators(downloadFolder()));
+        reply->abort();
+    }
+}
+
 void DownloadProgram::setValueUpdateRpogress(qlonglong bytes, qlonglong bytesTotal)
 {
-    if (bytesTotal > largestDownload || bytes > largestDownload) {
+    if (bytesTotal > downloadLimit() || bytes > downloadLimit()) {
+        if (downloadProblem.isEmpty())
+            downloadProblem = tr("The download is larger than the update server announced; it was not kept.");
         emit requestClose();
         return;
     }
@@ -109,22 +201,27 @@ void DownloadProgram::setValueUpdateRpogress(qlonglong bytes, qlonglong bytesTot
     emit loadedBytes(int(bytes));
 }
 
-void DownloadProgram::replyDownloadFinished(QNetworkReply *reply)
+void DownloadProgram::downloadEnded(QNetworkReply *reply)
 {
     reply->deleteLater();
+    if (downloadProblem.isEmpty() && reply->error() == QNetworkReply::NoError)
+        readDownload(reply);
+    const std::unique_ptr<QSaveFile> file = std::move(downloadFile);
     emit downloadFinished();
-    if (reply->error() != QNetworkReply::NoError || !reply->isFinished()) {
+    if (!downloadProblem.isEmpty()) {
+        reportUpdateError(downloadProblem);
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError || !file) {
         reportUpdateError(tr("The download did not finish."));
         return;
     }
-    const QByteArray body = reply->readAll();
-    if (offeredSize < 0 || offeredSha256.size() != 32 || body.size() != offeredSize
-        || QCryptographicHash::hash(body, QCryptographicHash::Sha256) != offeredSha256) {
+    if (offeredSize < 0 || offeredSha256.size() != 32 || downloadedBytes != offeredSize
+        || downloadHash.result() != offeredSha256) {
         reportUpdateError(tr("The download does not match the size and checksum the update server announced; it was not kept."));
         return;
     }
-    const QString path = keepDownload(body);
-    if (path.isEmpty()) {
+    if (!file->commit()) {
         reportUpdateError(tr("The download could not be written to %1.").arg(QDir::toNativeSeparators(downloadFolder())));
         return;
     }
@@ -140,21 +237,4 @@ void DownloadProgram::reportUpdateError(const QString &why)
 QString DownloadProgram::downloadFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/update");
-}
-
-QString DownloadProgram::keepDownload(const QByteArray &body) const
-{
-    const QString folder = downloadFolder();
-    if (!QDir().mkpath(folder))
-        return QString();
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (int n = 0; n < installerNames; ++n) {
-        const QString path = folder + QStringLiteral("/kelmarith_update%1.exe").arg(n);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            continue;
-        if (file.write(body) == body.size() && file.commit())
-            return path;
-    }
-    return QString();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class QNetworkAccessManager;
+class QSaveFile;
 class QNetworkReply;
 class QSettings;
 
@@ -14,16 +18,23 @@ class QSettings;
 //
 // The server's base address comes from the settings store ("settings/updateAddress"); without
 // one nothing is ever asked, as on a system whose package manager brings the updates. The check
-// asks "/quento-win.php" at most once a day; its reply is "version[,size,sha256]". A download
-// is kept only when its size and SHA-256 match what the check announced: it goes into a folder
-// of the user's own, and that folder is opened for the user. The program never starts a file it
-// downloaded. GUI thread only; the requests run asynchronously through the network manager,
+// asks "/quento-win.php" at most once a day; its reply is "version[,size,sha256]", a few bytes: a
+// reply longer than checkReplyLimit is no answer and is cut off. A download is written to its file
+// as it arrives and cut off as soon as it grows past the size the check announced (largestDownload
+// without one); it is kept only when its size and SHA-256 match what the check announced: it goes
+// into a folder of the user's own, and that folder is opened for the user. Nothing is asked for
+// compressed, so no reply inflates beyond what came over the wire. The program never starts a file
+// it downloaded. GUI thread only; the requests run asynchronously through the network manager,
 // which is a child of this object, made with the first request (making one loads the network
 // plug-ins, a tenth of a second that the start need not spend).
 class DownloadProgram : public QObject
 {
     Q_OBJECT
 public:
+    // The longest check reply read; the longest download kept when the check announced no size.
+    static constexpr qint64 checkReplyLimit = 4096;
+    static constexpr qint64 largestDownload = qint64(1) << 31;
+
     explicit DownloadProgram(QObject *parent = nullptr);
     ~DownloadProgram() override;
 
@@ -31,6 +42,16 @@ public:
     void checkUpdate();
     // Starts the download of the offered installer.
     void startDownload();
+
+    // What a check reply offers: "version[,size,sha256]". The version is 0 when the reply holds
+    // none; the size -1 when it announces none.
+    struct Offer
+    {
+        int version = 0;
+        qint64 size = -1;
+        QByteArray sha256;
+    };
+    static Offer offerIn(const QByteArray &reply);
 
     // Whether an update server is set at all.
     bool hasServer() const { return !address.isEmpty(); }
@@ -50,16 +71,20 @@ signals:
     void requestClose();
 
 private slots:
-    void replyFinished(QNetworkReply *reply);
-    void replyDownloadFinished(QNetworkReply *reply);
     void setValueUpdateRpogress(qlonglong bytes, qlonglong bytesTotal);
 
 private:
+    void readCheckReply(QNetworkReply *reply);
+    void checkFinished(QNetworkReply *reply);
+    void readDownload(QNetworkReply *reply);
+    void downloadEnded(QNetworkReply *reply);
     void reportUpdateError(const QString &why);
-    // Writes the body into the first free "kelmarith_update<n>.exe"; the path, or empty.
-    QString keepDownload(const QByteArray &body) const;
-    // The network manager, its replies going to `handler` only.
-    QNetworkAccessManager *networkFor(void (DownloadProgram::*handler)(QNetworkReply *));
+    // The most bytes a download may have: the announced size, else largestDownload.
+    qint64 downloadLimit() const;
+    // Opens the first free "kelmarith_update<n>.exe" for writing; false when none can be.
+    bool openDownloadFile();
+    // A GET of path on the server, asking for the body as it is stored (no compression).
+    QNetworkReply *get(const QString &path, const QByteArray &agent = QByteArray());
 
     QNetworkAccessManager *network = nullptr;
     QSettings *store;
@@ -67,4 +92,11 @@ private:
     QDate lastCheck;
     qint64 offeredSize = -1;
     QByteArray offeredSha256;
+    QByteArray checkReply;
+    bool checkTooLong = false;
+    // The download under way: its file, its hash and length so far, and why it was cut off.
+    std::unique_ptr<QSaveFile> downloadFile;
+    QCryptographicHash downloadHash{QCryptographicHash::Sha256};
+    qint64 downloadedBytes = 0;
+    QString downloadProblem;
 };

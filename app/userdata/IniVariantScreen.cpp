@@ -44,6 +44,11 @@ bool IniVariantScreen::isSafeStore(const QByteArray &content)
     return isSafe(content, storeTypes, storeDateTimeTypes);
 }
 
+bool IniVariantScreen::isSafeTextFile(const QByteArray &content)
+{
+    return isSafe(content, {}, {});
+}
+
 bool IniVariantScreen::isSafe(const QByteArray &content, const QVector<quint32> &variantTypes, const QVector<quint32> &dateTimeTypes)
 {
     if (!IniText::isDecodedAsLatin1(content))

@@ -17,6 +17,8 @@ public:
     static bool isSafe(const QByteArray &content);
     // The settings store.
     static bool isSafeStore(const QByteArray &content);
+    // A file whose writer stores only texts (the own cities): any typed value is damage.
+    static bool isSafeTextFile(const QByteArray &content);
 
 private:
     // Type ids as the INI writer stores them: "@Variant(" in data-stream version 4.0, where the

@@ -3,6 +3,7 @@
 #include "DamagedFile.h"
 #include "IniText.h"
 #include "IniVariantScreen.h"
+#include "StoredArrayBounds.h"
 #include "StoredDateTime.h"
 
 #include <QDataStream>
@@ -58,12 +59,75 @@ bool holdsDamagedDateTime(const QByteArray &content, const IniText::Line &line)
     return false;
 }
 
+QString toText(const QVector<ushort> &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.constData()), text.size());
+}
+
+// A key or section name as the reader unescapes it: '\' separates groups, "%XX" and "%UXXXX" are
+// characters; the parts are joined without empty ones, as the store normalises a key.
+QString unescapedKey(const QByteArray &content, int from, int to)
+{
+    const QByteArray raw = content.mid(from, to - from).trimmed();
+    QString key;
+    for (int i = 0; i < raw.size();) {
+        const char ch = raw.at(i);
+        if (ch == '\\') {
+            key += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (ch == '%' && i + 1 < raw.size()) {
+            const int digits = raw.at(i + 1) == 'U' ? 4 : 2;
+            const int first = i + 1 + (digits == 4 ? 1 : 0);
+            bool ok = false;
+            const int code = first + digits <= raw.size() ? raw.mid(first, digits).toInt(&ok, 16) : 0;
+            if (ok) {
+                key += QChar(ushort(code));
+                i = first + digits;
+                continue;
+            }
+        }
+        key += QLatin1Char(ch);
+        ++i;
+    }
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
+// The size of an array the program reads, above what the program can have written: every read of
+// the array would loop that many times. A size Qt reads as no number (0) does no harm.
+bool holdsOversizedArray(const QByteArray &content, const IniText::Line &line, const QString &section)
+{
+    const QString key = unescapedKey(content, line.start, line.equals);
+    const int bound = StoredArrayBounds::forSizeKey(section.isEmpty() ? key : section + QLatin1Char('/') + key);
+    if (bound < 0)
+        return false;
+    const QString value = toText(IniText::decoded(content, line.equals + 1, line.start + line.length)).trimmed();
+    // The writer keeps a size as plain digits: a variant holding one was made by hand.
+    if (value.startsWith(QLatin1Char('@')) && !value.startsWith(QLatin1String("@@")))
+        return true;
+    bool isNumber = false;
+    const qlonglong size = value.toLongLong(&isNumber);
+    return isNumber && size > bound;
+}
+
 QVector<IniText::Line> damagedLines(const QByteArray &content)
 {
     QVector<IniText::Line> damaged;
     const QVector<IniText::Line> lines = IniText::lines(content);
+    QString section;
     for (const IniText::Line &line : lines) {
-        if (holdsDamagedDateTime(content, line))
+        if (line.length > 0 && content.at(line.start) == '[') {
+            const int close = content.indexOf(']', line.start);
+            const int end = close >= 0 && close < line.start + line.length ? close : line.start + line.length;
+            section = unescapedKey(content, line.start + 1, end);
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                section.clear();
+            continue;
+        }
+        if (line.equals < 0)
+            continue;
+        if (holdsDamagedDateTime(content, line) || holdsOversizedArray(content, line, section))
             damaged.append(line);
     }
     return damaged;
@@ -123,7 +187,8 @@ SettingsStoreScreen::Outcome SettingsStoreScreen::screen(const QString &path)
     bool readBack = false;
     if (!writeFile(path, repaired) || readFile(path, &readBack) != repaired || !readBack)
         return setAside(path);
-    qWarning() << "settings store:" << damaged.size() << "date-times in a time zone unknown here removed";
+    qWarning() << "settings store:" << damaged.size()
+               << "values removed (date-times in a time zone unknown here, array sizes beyond any the program writes)";
     Outcome outcome;
     outcome.result = Result::Repaired;
     outcome.removedValues = damaged.size();

@@ -10,7 +10,9 @@
 // either crashes the writer, at every exit, before the session's user data are saved, or, with an
 // id that names a file outside the zone folder (a FIFO, a device), blocks the reader for good.
 // So the file's text is screened before Qt parses any of it, date-times by the rule streams use
-// (StoredDateTime): the lines holding a date-time of that kind are removed from the store; a store
+// (StoredDateTime): the lines holding a date-time of that kind are removed from the store, as are
+// the sizes of arrays above what the program can have written (every read of such an array would
+// loop up to two billion times, on every chart worker); a store
 // that cannot be read safely, or not repaired, is set aside like a damaged user file and the
 // program starts from default settings.
 // Called on the GUI thread while this copy holds the instance lock; keeps no state.
@@ -22,7 +24,7 @@ public:
     struct Outcome
     {
         Result result = Result::Sound;
-        // How many values with a damaged date-time were removed (Repaired).
+        // How many damaged values (date-times, array sizes) were removed (Repaired).
         int removedValues = 0;
         // Where the store now lies (SetAside).
         QString keptAs;

@@ -98,24 +98,39 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
     }
     closeSection();
 
+    // Every target is read in one more pass over the file, however many aliases name it.
+    QSet<QString> targets;
+    for (const QString &alias : qAsConst(itemAliases) + entryAliases)
+        targets.insert(normalisedKey(aliasTarget(alias)));
+    const QHash<QString, QString> targetTexts = sectionTexts(lines, targets);
     for (const QString &alias : qAsConst(itemAliases))
-        store(itemTexts, items.value(aliasName(alias)), sectionText(lines, aliasTarget(alias)));
+        store(itemTexts, items.value(aliasName(alias)), targetTexts.value(normalisedKey(aliasTarget(alias))));
     for (const QString &alias : qAsConst(entryAliases))
-        store(entryTexts, entries.value(aliasName(alias)), sectionText(lines, aliasTarget(alias)));
+        store(entryTexts, entries.value(aliasName(alias)), targetTexts.value(normalisedKey(aliasTarget(alias))));
+}
+
+QHash<QString, QString> ReadingSections::sectionTexts(const QStringList &lines, const QSet<QString> &keys)
+{
+    QHash<QString, QStringList> bodies;
+    QStringList *collecting = nullptr;
+    for (const QString &line : lines) {
+        if (isHeader(line)) {
+            const QString key = normalisedKey(line);
+            collecting = keys.contains(key) ? &bodies[key] : nullptr;
+        } else if (collecting) {
+            collecting->append(line);
+        }
+    }
+    QHash<QString, QString> texts;
+    for (const QString &key : keys)
+        texts.insert(key, joinParagraphs(bodies.value(key)));
+    return texts;
 }
 
 QString ReadingSections::sectionText(const QStringList &lines, const QString &key)
 {
     const QString wanted = normalisedKey(key);
-    QStringList body;
-    bool collecting = false;
-    for (const QString &line : lines) {
-        if (isHeader(line))
-            collecting = normalisedKey(line) == wanted;
-        else if (collecting)
-            body.append(line);
-    }
-    return joinParagraphs(body);
+    return sectionTexts(lines, {wanted}).value(wanted);
 }
 
 QString ReadingSections::joinParagraphs(const QStringList &lines)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,8 @@ public:
     // The joined text of every section whose key equals the given key, in file order; empty
     // when there is none.
     static QString sectionText(const QStringList &lines, const QString &key);
+    // sectionText for each of the normalised keys, in one pass over the lines.
+    static QHash<QString, QString> sectionTexts(const QStringList &lines, const QSet<QString> &keys);
 
     // The HTML of one section body: "<br>" dropped, every line a paragraph, a bold line opening
     // a paragraph that the next line continues.

@@ -1,5 +1,7 @@
 #include "LayoutFiles.h"
 
+#include "GlobalOptions.h"
+#include "LayoutMarkupFilter.h"
 #include "Paths.h"
 #include "StoredColor.h"
 
@@ -115,6 +117,18 @@ bool readFlagGroup(QDataStream &in, QList<bool> &group)
     return readList(in, group, readFlag);
 }
 
+// A layout may come from anyone: its texts keep only markup that loads nothing and runs nothing,
+// its fonts a family that cannot end the style it is written into and a usable size (the sizes
+// a new layout starts with).
+void takeSafely(LayoutField &field)
+{
+    for (auto &group : field.texts)
+        for (auto &pair : group)
+            pair.second = LayoutMarkupFilter::filtered(pair.second);
+    LayoutMarkupFilter::repairFont(field.headerFont, GlobalOptions::defaultPointSize() + 2);
+    LayoutMarkupFilter::repairFont(field.contentFont, GlobalOptions::defaultPointSize());
+}
+
 bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags, qint64 &pictureBytesLeft)
 {
     qint32 id = 0;
@@ -132,7 +146,10 @@ bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags, qint6
     if (oldFlags ? !readFlagGroup(in, *oldFlags) : !readList(in, field.defaultFlags, readFlagGroup))
         return false;
     in >> field.caption;
-    return in.status() == QDataStream::Ok;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    takeSafely(field);
+    return true;
 }
 
 void writeField(QDataStream &out, const LayoutField &field)

@@ -134,6 +134,10 @@ private slots:
         QTest::newRow("entries missing") << QByteArray("[ownCity]\n1\\city=A\nsize=3\n");
         QTest::newRow("cut short") << QByteArray("[ownCity]\n1\\city=A\n1\\latitude=1\nsize=1\n1\\longi");
         QTest::newRow("no list at all") << QByteArray("[other]\nkey=value\n");
+        // A typed value claiming a list of two billion entries: the INI reader would abort on it.
+        QTest::newRow("typed list value") << QByteArray("a=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n");
+        QTest::newRow("typed value inside the list")
+            << QByteArray("[ownCity]\n1\\city=@Variant(\\0\\0\\0\\b\\x7f\\xff\\xff\\xff)\nsize=1\n");
     }
     void damagedFileIsKeptAside()
     {

@@ -70,6 +70,33 @@ class TestStartScreening : public QObject
     // Qt would open it as a zone file while reading the value, and wait there for a writer.
     QString fifo() const { return path("zone-fifo"); }
 
+    // A start a while after the files were written: every temporary file counts as settled.
+    static QDateTime later() { return QDateTime::currentDateTimeUtc().addSecs(2 * LeftoverFiles::settledSeconds); }
+
+    // The row's value is removed from the store, everything else kept; the store can be written again.
+    void removedValueLeavesTheRest()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, removedKey);
+        QFETCH(int, removedValues);
+        const QString store = path("zone/Kelmarith.conf");
+        writeFile(store, content);
+        const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(store);
+        QCOMPARE(int(outcome.result), int(SettingsStoreScreen::Result::Repaired));
+        QCOMPARE(outcome.removedValues, removedValues);
+        QVERIFY(SettingsStoreScreen::message(outcome, store).isEmpty());
+
+        writeTo(store);
+        const QSettings repaired(store, QSettings::IniFormat);
+        QVERIFY(!repaired.contains(removedKey));
+        QCOMPARE(repaired.value("system/geometry").toRect(), QRect(10, 20, 800, 600));
+        QCOMPARE(repaired.value("system/indexFormatDate").toInt(), 2);
+        QCOMPARE(repaired.value("settings/lastUpdate").toDate(), QDate(2024, 5, 6));
+        QCOMPARE(repaired.value("aspDescError/1/1/1/error").toFloat(), 7.5f);
+        QCOMPARE(repaired.value("system/windowState").toInt(), 2);
+        QCOMPARE(filesBeside(store), QStringList{"Kelmarith.conf"});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -88,6 +115,9 @@ private slots:
         continued.insert(continued.indexOf("\\x", 60), "\\\r\n");
         QTest::newRow("a known zone, quoted over a continued line")
             << soundStore() + "[more]\nmoment=\"" + continued + "\"\n; the moment above\nnext=1\n";
+        QTest::newRow("array sizes the program can have written")
+            << soundStore() + "[aspDescColor]\n0\\size=12\n[colorsPlanets]\n1\\size=15\n[aspDescError]\n0\\3\\size=15\n";
+        QTest::newRow("a large array nothing reads") << soundStore() + "[notes]\n0\\size=2147483647\n";
     }
     void soundStoreIsLeftAlone()
     {
@@ -127,25 +157,30 @@ private slots:
     }
     void unknownZoneIsRemoved()
     {
-        QFETCH(QByteArray, content);
-        QFETCH(QString, removedKey);
-        QFETCH(int, removedValues);
-        const QString store = path("zone/Kelmarith.conf");
-        writeFile(store, content);
-        const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(store);
-        QCOMPARE(int(outcome.result), int(SettingsStoreScreen::Result::Repaired));
-        QCOMPARE(outcome.removedValues, removedValues);
-        QVERIFY(SettingsStoreScreen::message(outcome, store).isEmpty());
+        removedValueLeavesTheRest();
+    }
 
-        writeTo(store);
-        const QSettings repaired(store, QSettings::IniFormat);
-        QVERIFY(!repaired.contains(removedKey));
-        QCOMPARE(repaired.value("system/geometry").toRect(), QRect(10, 20, 800, 600));
-        QCOMPARE(repaired.value("system/indexFormatDate").toInt(), 2);
-        QCOMPARE(repaired.value("settings/lastUpdate").toDate(), QDate(2024, 5, 6));
-        QCOMPARE(repaired.value("aspDescError/1/1/1/error").toFloat(), 7.5f);
-        QCOMPARE(repaired.value("system/windowState").toInt(), 2);
-        QCOMPARE(filesBeside(store), QStringList{"Kelmarith.conf"});
+    // An array size beyond what the program writes would have every reader of the array (each
+    // chart worker) loop that many times: the size goes, the array reads as absent.
+    void oversizedArrayIsRemoved_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("removedKey");
+        QTest::addColumn<int>("removedValues");
+        QTest::newRow("aspect colours") << soundStore() + "[aspDescColor]\n0\\size=2147483647\n" << "aspDescColor/0/size" << 1;
+        QTest::newRow("in the general section")
+            << "[General]\naspDescColor\\0\\size=13\n" + soundStore() << "aspDescColor/0/size" << 1;
+        QTest::newRow("aspect orbs, quoted")
+            << soundStore() + "[aspDescError]\n0\\4\\size=\"99999\"\n" << "aspDescError/0/4/size" << 1;
+        QTest::newRow("point colours, escaped key")
+            << soundStore() + "[colorsPlanets]\n%31\\size=1000000\n" << "colorsPlanets/1/size" << 1;
+        QTest::newRow("a size as a typed value")
+            << soundStore() + "[colorsPlanets]\n1\\size=@Variant(\\0\\0\\0\\x2\\x7f\\xff\\xff\\xff)\n"
+            << "colorsPlanets/1/size" << 1;
+    }
+    void oversizedArrayIsRemoved()
+    {
+        removedValueLeavesTheRest();
     }
 
     // What cannot be read safely is kept aside whole, and the user is told where.
@@ -185,7 +220,7 @@ private slots:
                                        "recentData.kelmarith-new.lock", "userData.ast.lock"};
         for (const QString &name : kept + leftovers)
             writeFile(folder + "/" + name, "x\n");
-        QStringList removed = LeftoverFiles::removeFrom(folder);
+        QStringList removed = LeftoverFiles::removeFrom(folder, later());
         removed.sort();
         QStringList expected = leftovers;
         expected.sort();
@@ -195,6 +230,92 @@ private slots:
         QStringList expectedLeft = kept;
         expectedLeft.sort();
         QCOMPARE(left, expectedLeft);
+    }
+
+    // Every writer's leftovers, in each folder the program writes: the settings store's lock
+    // (an empty one blocks the next write of the store for half a minute) and temporary file,
+    // those the INI layer leaves beside the writers' own temporary files, the reading layouts',
+    // reports' and downloads' temporary files. Files set aside as damaged and names the program
+    // does not make stay.
+    void leftoversOfEveryWriterAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("leftover");
+        const QList<QPair<QString, bool>> names = {
+            {"Kelmarith.conf.lock", true},
+            {"Kelmarith.conf.lock.rmlock", true},
+            {"Kelmarith.conf.aBcDeF", true},
+            {"owncity.cast.ca28c4.etvomB", true},
+            {"userData.ast.n6lls2.BNdwSt", true},
+            {"recentData.kelmarith-new.QwErTy", true},
+            {"owncity.cast.ca28c4.lock.rmlock", true},
+            {"A.quenrod.XyZabc", true},
+            {".quenrod.XyZabc", true},
+            {"Natal chart.qkl.KjHgFd", true},
+            {"Killed.qkl.000", true},
+            {"kelmarith_update0.exe.AbCdEf", true},
+            {"Kelmarith.conf", false},
+            {"Kelmarith.conf.damaged", false},
+            {"Kelmarith.conf.damaged-2", false},
+            {"A.quenrod", false},
+            {"A.quenrod.damaged", false},
+            {"A.quenrod.damaged2", false},
+            {"Natal.qkl", false},
+            {".qkl.000", false},
+            {"Natal.qkl.0001", false},
+            {"userData.ast.damaged.AbCdEf", false},
+            {"owncity.cast.ca28c4.etvom", false},
+            {"owncity.cast.ca28c4.etvomB1", false},
+            {"other.conf.lock", false},
+            {"other.txt.AbCdEf", false},
+            {"Kelmarith.conf.AbCdE9", false},
+            {"kelmarith_update.exe.AbCdEf", false},
+            {"notes.lock", false},
+        };
+        for (const auto &entry : names)
+            QTest::newRow(qPrintable(entry.first)) << entry.first << entry.second;
+    }
+    void leftoversOfEveryWriterAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, leftover);
+        QCOMPARE(LeftoverFiles::isLeftover(name), leftover);
+        const QString folder = path("every/" + QString::number(qHash(name)));
+        writeFile(folder + "/" + name, "");
+        QCOMPARE(LeftoverFiles::removeFrom(folder, later()), leftover ? QStringList{name} : QStringList());
+        QCOMPARE(QFile::exists(folder + "/" + name), !leftover);
+    }
+
+    // A temporary file may be a save under way until it is a minute old; a lock is never one when
+    // no other copy of the program runs, and it goes at once.
+    void freshTemporaryFilesStayLocksGo()
+    {
+        const QString folder = path("fresh");
+        const QStringList names = {"Kelmarith.conf.lock", "Kelmarith.conf.aBcDeF", "A.quenrod.XyZabc", "Killed.qkl.000"};
+        for (const QString &name : names)
+            writeFile(folder + "/" + name, "");
+        QCOMPARE(LeftoverFiles::removeFrom(folder), QStringList{"Kelmarith.conf.lock"});
+        QFile old(folder + "/A.quenrod.XyZabc");
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-LeftoverFiles::settledSeconds - 5),
+                                QFileDevice::FileModificationTime));
+        old.close();
+        QCOMPARE(LeftoverFiles::removeFrom(folder), QStringList{"A.quenrod.XyZabc"});
+        QStringList left = QDir(folder).entryList(QDir::Files);
+        left.sort();
+        QCOMPARE(left, (QStringList{"Kelmarith.conf.aBcDeF", "Killed.qkl.000"}));
+    }
+
+    // The stale lock of a killed save no longer holds up the next write of the store.
+    void storeWriteAfterStaleLockIsNotHeldUp()
+    {
+        const QString store = path("locked/Kelmarith.conf");
+        writeFile(store, soundStore());
+        writeFile(store + ".lock", "");
+        LeftoverFiles::removeFrom(QFileInfo(store).absolutePath());
+        QVERIFY(!QFile::exists(store + ".lock"));
+        writeTo(store);
+        QCOMPARE(QSettings(store, QSettings::IniFormat).value("system/windowState").toInt(), 2);
     }
 };
 

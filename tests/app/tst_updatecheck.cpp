@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "DownloadProgram.h"
+#include "ProcessResources.h"
 #include "RegisterQML.h"
 #include "TestEnvironment.h"
 
@@ -10,6 +11,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -72,6 +75,109 @@ private:
     QTcpServer server;
     QHash<QTcpSocket *, QByteArray> pending;
 };
+
+// A web server on the loopback address that answers every request with a header and then a
+// body of a given length, made as the client takes it (so the server holds only a piece at a
+// time), starting with a given text. Counts what it sent before the client hung up.
+class StreamingServer : public QObject
+{
+    Q_OBJECT
+public:
+    StreamingServer(const QByteArray &head, qint64 bodySize, const QByteArray &bodyStart)
+        : head(head), bodySize(bodySize), bodyStart(bodyStart)
+    {
+        server.listen(QHostAddress::LocalHost);
+        connect(&server, &QTcpServer::newConnection, this, &StreamingServer::accept);
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+    // Paths answered with a short, whole reply instead.
+    QHash<QByteArray, QByteArray> shortReplies;
+    qint64 sentBytes = 0;
+    bool hungUp = false;
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            auto request = std::make_shared<QByteArray>();
+            auto streaming = std::make_shared<bool>(false);
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request, streaming] {
+                if (request->contains("\r\n\r\n"))
+                    return;
+                *request += socket->readAll();
+                if (!request->contains("\r\n\r\n"))
+                    return;
+                const QByteArray path = request->split(' ').value(1);
+                if (shortReplies.contains(path)) {
+                    socket->write(httpHeadFor(shortReplies.value(path)) + shortReplies.value(path));
+                    socket->disconnectFromHost();
+                    return;
+                }
+                *streaming = true;
+                socket->write(head);
+                feed(socket);
+            });
+            connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, streaming] {
+                if (*streaming)
+                    feed(socket);
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, [this, socket, streaming] {
+                if (*streaming)
+                    hungUp = sentBytes < bodySize;
+                socket->deleteLater();
+            });
+        }
+    }
+
+    static QByteArray httpHeadFor(const QByteArray &body)
+    {
+        return "HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+    }
+
+    void feed(QTcpSocket *socket)
+    {
+        const qint64 piece = 64 * 1024;
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * piece
+               && sentBytes < bodySize) {
+            QByteArray bytes(int(qMin(piece, bodySize - sentBytes)), '0');
+            if (sentBytes < bodyStart.size())
+                bytes.replace(0, int(qMin<qint64>(bodyStart.size() - sentBytes, bytes.size())), bodyStart.mid(int(sentBytes)));
+            socket->write(bytes);
+            sentBytes += bytes.size();
+        }
+        if (sentBytes >= bodySize && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    }
+
+    QTcpServer server;
+    QByteArray head;
+    qint64 bodySize;
+    QByteArray bodyStart;
+};
+
+// How much more than now this process holds at its peak while run() runs, in MB.
+template <typename Run>
+qint64 peakGrowthMb(Run run)
+{
+    if (!ProcessResources::resetPeakResident())
+        qWarning("the peak of resident memory cannot be reset here");
+    const qint64 before = ProcessResources::residentKb();
+    run();
+    return (ProcessResources::peakResidentKb() - before) / 1024;
+}
+
+QByteArray httpHead(qint64 length, const QByteArray &extra = QByteArray())
+{
+    QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n" + extra;
+    if (length >= 0)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    return head + "Connection: close\r\n\r\n";
+}
+
+constexpr qint64 gibibyte = qint64(1) << 30;
+// Far below what the replies below would take if they were held whole.
+constexpr qint64 memoryLimitMb = 64;
 
 // Catches what the program asks the desktop to open.
 class OpenedUrls : public QObject
@@ -270,6 +376,83 @@ private slots:
             QCOMPARE(opened.urls, QList<QUrl>({QUrl(address + path)}));
         else
             QVERIFY(opened.urls.isEmpty());
+    }
+
+    // A check reply is a few bytes: a longer one is cut off unread and counts as no answer,
+    // whether it announces its length or not. Nothing comes compressed, so a small reply cannot
+    // inflate to a large one.
+    void oversizedCheckReplyIsCutOff_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("bodySize");
+        QTest::addColumn<QByteArray>("bodyStart");
+        QTest::newRow("1 GiB announced") << httpHead(gibibyte) << gibibyte << QByteArray("20700,");
+        QTest::newRow("1 GiB not announced") << httpHead(-1) << gibibyte << QByteArray("20700,");
+        // 256 MiB of the digit 0 after a newer version, deflated to a quarter of a megabyte.
+        QByteArray inflated(256 << 20, '0');
+        inflated.replace(0, 6, "20700,");
+        const QByteArray deflated = qCompress(inflated, 9).mid(4);
+        inflated.clear();
+        inflated.squeeze();
+        QTest::newRow("256 MiB deflated") << httpHead(deflated.size(), "Content-Encoding: deflate\r\n")
+                                          << qint64(deflated.size()) << deflated;
+    }
+    void oversizedCheckReplyIsCutOff()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, bodySize);
+        QFETCH(QByteArray, bodyStart);
+        StreamingServer server(head, bodySize, bodyStart);
+        storeChecks(server.address(), yesterday);
+        DownloadProgram program;
+        QSignalSpy announced(&program, &DownloadProgram::messageUpdate);
+        const qint64 growth = peakGrowthMb([&] {
+            program.checkUpdate();
+            QTRY_VERIFY_WITH_TIMEOUT(server.hungUp || server.sentBytes >= bodySize, 60000);
+            QTest::qWait(1000);
+        });
+        qInfo("peak memory growth %lld MB, %lld bytes sent", growth, server.sentBytes);
+        QVERIFY2(growth < memoryLimitMb, qPrintable(QString::number(growth)));
+        QCOMPARE(announced.count(), 0);
+        QCOMPARE(storedLastCheck(), yesterday);
+        if (bodySize >= gibibyte)
+            QTRY_VERIFY(server.hungUp);
+    }
+
+    // A download goes to its file as it arrives and stops as soon as it grows past the size the
+    // check announced, whether the server announces a larger one or none.
+    void oversizedDownloadIsCutOff_data()
+    {
+        QTest::addColumn<bool>("announceLength");
+        QTest::newRow("1 GiB announced") << true;
+        QTest::newRow("1 GiB not announced") << false;
+    }
+    void oversizedDownloadIsCutOff()
+    {
+        QFETCH(bool, announceLength);
+        const QByteArray offered(23 * 1024, '0');
+        const QByteArray checksum = QCryptographicHash::hash(offered, QCryptographicHash::Sha256).toHex();
+        StreamingServer server(httpHead(announceLength ? gibibyte : -1), gibibyte, QByteArray());
+        server.shortReplies["/quento-win.php"] = "20700," + QByteArray::number(offered.size()) + "," + checksum;
+        storeChecks(server.address(), yesterday);
+
+        DownloadProgram program;
+        QSignalSpy announced(&program, &DownloadProgram::messageUpdate);
+        QSignalSpy finished(&program, &DownloadProgram::downloadFinished);
+        QSignalSpy failures(&program, &DownloadProgram::message);
+        program.checkUpdate();
+        QVERIFY(announced.wait(10000));
+        const qint64 growth = peakGrowthMb([&] {
+            program.startDownload();
+            QVERIFY(finished.wait(120000));
+        });
+        qInfo("peak memory growth %lld MB, %lld bytes sent", growth, server.sentBytes);
+        QVERIFY2(growth < memoryLimitMb, qPrintable(QString::number(growth)));
+        QTRY_VERIFY(server.hungUp);
+        QCOMPARE(failures.count(), 1);
+        QVERIFY2(failures.first().at(1).toString().contains("larger"), qPrintable(failures.first().at(1).toString()));
+        QCOMPARE(QDir(DownloadProgram::downloadFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(opened.urls.isEmpty());
     }
 
 private:

@@ -200,6 +200,34 @@ private slots:
         QCOMPARE(data.first().toMap().value("errList").toList().at(9).toMap().value("error").toDouble(), double(0.1f));
     }
 
+    // Array sizes beyond one entry per aspect (colours) or per point (orbs) were never written by
+    // the program: those arrays read as absent, at once, instead of entry by entry two billion
+    // times in every chart worker.
+    void oversizedArraysReadAsAbsent()
+    {
+        const AspectDescriptionCommon defaults;
+        const QColor trineColor = defaults.aspect(AspectTrine).color;
+        const float trineOrb = defaults.orbs().value(AspectTrine).value(0);
+        store().setValue("aspDescColor/0/1/key", int(AspectTrine));
+        store().setValue("aspDescColor/0/1/color", "#abcdef");
+        store().setValue("aspDescColor/0/size", 2147483647);
+        store().setValue("aspDescError/0/" + QString::number(AspectTrine) + "/1/key", 0);
+        store().setValue("aspDescError/0/" + QString::number(AspectTrine) + "/1/error", "1.5");
+        store().setValue("aspDescError/0/" + QString::number(AspectTrine) + "/size", 2147483647);
+        {
+            const AspectDescriptionCommon page;
+            QCOMPARE(page.aspect(AspectTrine).color, trineColor);
+            QCOMPARE(page.orbs().value(AspectTrine).value(0), trineOrb);
+        }
+        store().setValue("aspDescColor/0/size", 1);
+        store().setValue("aspDescError/0/" + QString::number(AspectTrine) + "/size", 1);
+        const AspectDescriptionCommon page;
+        QCOMPARE(page.aspect(AspectTrine).color, QColor("#abcdef"));
+        QCOMPARE(page.orbs().value(AspectTrine).value(0), 1.5f);
+        store().remove("aspDescColor");
+        store().remove("aspDescError");
+    }
+
     void aspDataUnderCustomIsStoredAndReadBack()
     {
         AspectDescriptionCommon page;

@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "PlanetTableColumn.h"
 #include "Planets.h"
+#include "StoredArrayBounds.h"
 #include "TestEnvironment.h"
 #include "ZodiacSign.h"
 
@@ -176,6 +177,25 @@ private slots:
             QVERIFY2(planets.color(id).isValid(), qPrintable(Planets::keyName(id)));
     }
 
+    // A size beyond one entry per point was never written by the program: the set reads as
+    // absent (the built-in colours), at once, instead of being read entry by entry two billion
+    // times on every paint and worker.
+    void oversizedColorSetReadsAsAbsent()
+    {
+        QSettings &settings = threadAppSettings();
+        settings.setValue("colorsPlanets/1/1/key", 3);
+        settings.setValue("colorsPlanets/1/1/color", "#123456");
+        settings.setValue("colorsPlanets/1/size", StoredArrayBounds::pointColors() + 1);
+        AppSettings::setPlanetColorSetIndex(settings, 1);
+        QCOMPARE(Planets().color(3), Planets::defaultColor().value(3));
+        settings.setValue("colorsPlanets/1/size", 2147483647);
+        QCOMPARE(Planets().color(3), Planets::defaultColor().value(3));
+        settings.setValue("colorsPlanets/1/size", 1);
+        QCOMPARE(Planets().color(3), QColor("#123456"));
+        settings.remove("colorsPlanets");
+        AppSettings::setPlanetColorSetIndex(settings, 0);
+    }
+
     void colorAccessorsRoundTrip()
     {
         const QMap<int, QColor> colors = {{24, QColor("#C800FF")}, {0, QColor("#123456")}, {3, QColor("#ABCDEF")}};
@@ -185,8 +205,8 @@ private slots:
         QCOMPARE(settings.value("colorsPlanets/1/1/key").toInt(), 0);
         QCOMPARE(settings.value("colorsPlanets/1/2/color").toString(), QString("#abcdef"));
         QCOMPARE(settings.value("colorsPlanets/1/3/key").toInt(), 24);
-        QCOMPARE(AppSettings::planetColors(settings, 1), colors);
-        QVERIFY(AppSettings::planetColors(settings, 2).isEmpty());
+        QCOMPARE(AppSettings::planetColors(settings, 1, StoredArrayBounds::pointColors()), colors);
+        QVERIFY(AppSettings::planetColors(settings, 2, StoredArrayBounds::pointColors()).isEmpty());
 
         AppSettings::setPlanetColorSetIndex(settings, 1);
         QCOMPARE(settings.value("planets/indexConfigure").toInt(), 1);

@@ -1,0 +1,193 @@
+#include "LayoutFiles.h"
+#include "LayoutMarkupFilter.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+// What a reading layout from someone else brings into a reading: its texts keep their text and
+// the editors' formatting, and lose everything that runs or loads from outside; its fonts keep a
+// family that cannot break out of the style it is written into and a usable size.
+namespace {
+
+// A text as the layout editors write it: a whole rich-text document.
+QString editorText()
+{
+    QTextDocument document;
+    document.setHtml(QStringLiteral("<p><b>Bold</b> and <i>italic</i> in <span style=\"color:#aa0000; "
+                                    "font-family:'DejaVu Serif'; font-size:14pt;\">red</span>, 3 &lt; 4 &amp; "
+                                    "5 &gt; 2.</p><ul><li>one</li><li>two</li></ul><table border=\"1\"><tr>"
+                                    "<td bgcolor=\"#ffeecc\">cell</td></tr></table>"));
+    return document.toHtml("UTF-8");
+}
+
+const QString pixel = QStringLiteral(
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
+
+} // namespace
+
+class TestLayoutTextSafety : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestEnvironment::requireIsolatedHome(); }
+
+    // Nothing that runs, nothing that loads from an address outside the text or the resource
+    // bundle, however it is spelled; what the hostile part wrapped stays as text.
+    void activeAndRemoteContentIsDropped_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("kept");
+        const QStringList noScript = {"<script", "alert"};
+        QTest::newRow("script element") << "<p>a<script>alert(1)</script>b</p>" << noScript << QStringList{"<p>ab</p>"};
+        QTest::newRow("script in capitals, unclosed") << "<p>a</p><SCRIPT type=x>alert(1)" << noScript << QStringList{"<p>a</p>"};
+        QTest::newRow("script end tag spelled oddly")
+            << "<script>alert(1)</script >x" << noScript << QStringList{"x"};
+        QTest::newRow("split tag") << "<scr<script>ipt>alert(1)</script>" << QStringList{"<script"} << QStringList();
+        QTest::newRow("remote picture") << "<p><img src=\"http://127.0.0.1:9/x.png\" width=\"5\">t</p>"
+                                        << QStringList{"127.0.0.1", "src"} << QStringList{"<img width=\"5\">", "t</p>"};
+        QTest::newRow("protocol-relative picture") << "<img src='//example.org/x.png'>" << QStringList{"example.org"}
+                                                   << QStringList{"<img>"};
+        QTest::newRow("local file picture") << "<img src=\"file:///etc/passwd\"><img src=\"/etc/x.png\">"
+                                            << QStringList{"/etc"} << QStringList{"<img><img>"};
+        QTest::newRow("event attributes") << "<p onclick=\"alert(1)\" ONMOUSEOVER=alert(2) align=center>t</p>"
+                                          << QStringList{"alert", "on"} << QStringList{"<p align=\"center\">t</p>"};
+        QTest::newRow("event attribute after a quoted >")
+            << "<img alt='>' onerror=alert(1) src=x>" << QStringList{"alert", "onerror"} << QStringList{"alt=\"&gt;\""};
+        QTest::newRow("script link") << "<a href=\"javascript:alert(1)\">t</a><a href=\" jAvAsCrIpT:x\">u</a>"
+                                     << QStringList{"javascript", "href"} << QStringList{"<a>t</a>", "<a>u</a>"};
+        QTest::newRow("remote link") << "<a href=\"https://example.org/\">t</a>" << QStringList{"example.org"}
+                                     << QStringList{"<a>t</a>"};
+        QTest::newRow("encoded remote link") << "<a href=\"&#104;ttp://example.org/\">t</a>" << QStringList{"example.org", "&#104;"}
+                                             << QStringList{"<a>t</a>"};
+        QTest::newRow("remote style picture")
+            << "<p style=\"color:red; background-image:url(http://example.org/x.png)\">t</p>"
+            << QStringList{"example.org"} << QStringList{"color:red; background-image:none"};
+        QTest::newRow("style picture behind escapes and references")
+            << "<p style=\"background:u\\72l(http://a.example/x) ; b:&#117;rl('http://b.example/y')\">t</p>"
+            << QStringList{"b.example", "url(http", "\\"} << QStringList{"<p style="};
+        QTest::newRow("unclosed style address") << "<p style=\"background:url(http://example.org/x\">t</p>"
+                                                << QStringList{"example.org"} << QStringList{"t</p>"};
+        QTest::newRow("style sheet import and remote picture")
+            << "<style>@import url(http://example.org/a.css); p { background: url(\"http://example.org/b\") }</style>"
+            << QStringList{"example.org", "@import"} << QStringList{"<style>", "p { background: none }</style>"};
+        QTest::newRow("table background") << "<table background=\"http://example.org/t.png\"><tr><td>c</td></tr></table>"
+                                          << QStringList{"example.org"} << QStringList{"<table><tr><td>c</td></tr></table>"};
+        QTest::newRow("frames, objects, forms, links")
+            << "<iframe src=\"http://example.org\">in</iframe><object data=\"http://example.org\"></object>"
+               "<link rel=stylesheet href=\"http://example.org/s.css\"><form action=\"http://example.org\"><input>"
+               "</form><base href=\"http://example.org/\"><meta http-equiv=\"refresh\" content=\"0;url=http://example.org\">x"
+            << QStringList{"example.org", "iframe", "object", "<link", "<form", "<input", "<base", "http-equiv"} << QStringList{"x"};
+        QTest::newRow("svg with script") << "<svg><script>alert(1)</script><a xlink:href=\"javascript:alert(2)\">t</a></svg>"
+                                         << QStringList{"alert", "svg", "xlink"} << QStringList{"<a>t</a>"};
+        QTest::newRow("comment hiding markup") << "<!--><script>alert(1)</script>--><!-- <img src=http://example.org> -->x"
+                                               << QStringList{"alert", "example.org"} << QStringList{"x"};
+        QTest::newRow("title with markup") << "<title></title><script>alert(1)</script></title>t" << noScript
+                                           << QStringList{"<title></title>", "t"};
+        QTest::newRow("text that only looks like markup")
+            << "a < b > c <3 &lt;script&gt;" << QStringList{"<3", "<script"} << QStringList{"a &lt; b &gt; c &lt;3 &lt;script&gt;"};
+        QTest::newRow("tag cut off at the end") << "<p>t</p><img src=\"http://example.org" << QStringList{"example.org"}
+                                                << QStringList{"<p>t</p>"};
+        QTest::newRow("pictures of the text and the bundle stay")
+            << "<img src=\"" + pixel + "\"><img src=\"qrc:/images/a.png\"><img src=\":/images/b.png\">"
+            << QStringList() << QStringList{"<img src=\"" + pixel + "\">", "qrc:/images/a.png", ":/images/b.png"};
+        QTest::newRow("a place in the text stays") << "<a href=\"#top\">up</a>" << QStringList() << QStringList{"<a href=\"#top\">up</a>"};
+    }
+    void activeAndRemoteContentIsDropped()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, kept);
+        const QString filtered = LayoutMarkupFilter::filtered(html);
+        for (const QString &part : gone)
+            QVERIFY2(!filtered.contains(part, Qt::CaseInsensitive), qPrintable(filtered));
+        for (const QString &part : kept)
+            QVERIFY2(filtered.contains(part), qPrintable(filtered));
+        // What comes out is already safe: a second pass changes nothing.
+        QCOMPARE(LayoutMarkupFilter::filtered(filtered), filtered);
+    }
+
+    // The editors' own documents come out as they went in, as the rich-text engine reads them.
+    void editorFormattingStays()
+    {
+        const QString text = editorText();
+        const QString filtered = LayoutMarkupFilter::filtered(text);
+        QTextDocument before;
+        before.setHtml(text);
+        QTextDocument after;
+        after.setHtml(filtered);
+        QCOMPARE(after.toHtml("UTF-8"), before.toHtml("UTF-8"));
+    }
+
+    void fontsAreRepaired_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("pointSize");
+        QTest::addColumn<QString>("expectedFamily");
+        QTest::addColumn<double>("expectedSize");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("sound") << "DejaVu Sans" << 11.5 << "DejaVu Sans" << 11.5;
+        QTest::newRow("not a number") << "DejaVu Sans" << nan << "DejaVu Sans" << 12.0;
+        QTest::newRow("infinite") << "DejaVu Sans" << infinity << "DejaVu Sans" << 12.0;
+        QTest::newRow("family ending the style")
+            << "x'; color:red\"><script>alert(1)</script>" << 9.0 << "x color:redscriptalert(1)/script" << 9.0;
+    }
+    void fontsAreRepaired()
+    {
+        QFETCH(QString, family);
+        QFETCH(double, pointSize);
+        QFETCH(QString, expectedFamily);
+        QFETCH(double, expectedSize);
+        QFont font(family);
+        font.setPointSizeF(10);
+        // Set as a stream gives it: QFont refuses such sizes from a caller, not from a file.
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << font;
+        }
+        const int sizeAt = bytes.indexOf(QByteArray::fromHex("4024000000000000"));
+        QVERIFY(sizeAt > 0);
+        {
+            QDataStream patch(&bytes, QIODevice::ReadWrite);
+            patch.device()->seek(sizeAt);
+            patch << pointSize;
+        }
+        QDataStream in(bytes);
+        QFont read;
+        in >> read;
+        LayoutMarkupFilter::repairFont(read, 12);
+        QCOMPARE(read.family(), expectedFamily);
+        QCOMPARE(read.pointSizeF(), expectedSize);
+    }
+
+    // The same, through a layout file someone sent: the reading gets the safe texts and fonts.
+    void layoutFileIsTakenSafely()
+    {
+        QDir(LayoutFiles::folder()).removeRecursively();
+        LayoutSetting layout;
+        layout.name = "Sent";
+        LayoutField field;
+        field.texts[0][0] = {"###birthdate;sun@leo",
+                             "<html><body><!-- md --><p>Sun<script>alert(1)</script><img src=\"http://127.0.0.1:9/x.png\"></p></body></html>"};
+        field.headerFont = QFont("Evil'\"><script>", 14);
+        layout.natalFields.append(field);
+        QVERIFY(LayoutFiles::writeLayoutFiles({layout}).isEmpty());
+        QList<LayoutSetting> read;
+        QVERIFY(LayoutFiles::readLayoutFiles(read).isEmpty());
+        QCOMPARE(read.size(), 1);
+        const LayoutField &taken = read.first().natalFields.first();
+        QCOMPARE(taken.texts[0][0].second, QString("<html><body><!-- md --><p>Sun<img></p></body></html>"));
+        QCOMPARE(taken.headerFont.family(), QString("Evilscript"));
+        QCOMPARE(taken.headerFont.pointSizeF(), 14.0);
+    }
+};
+
+QTEST_MAIN(TestLayoutTextSafety)
+#include "tst_layouttextsafety.moc"
