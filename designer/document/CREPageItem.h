@@ -124,6 +124,9 @@ public:
     bool load(QDataStream &stream, int version);
 
 private:
+    // The painters of the item types (CREPageItemPaint.cpp) reach the outline and the chart items.
+    friend struct CREPageItemPainting;
+
     bool isFrame() const;
 
     // --- chart items (content types 11 to 19), chosen by the key ---

@@ -108,6 +108,202 @@ FieldValue fieldValue(const QString &key, const PersonalData &person, const Pers
 }
 } // namespace
 
+// What one paint call gives the painter of an item's content: the painter already in the item's
+// coordinates, the options and resources of the page, and the text set-up the text items share.
+struct ItemPaintCall
+{
+    QPainter *painter;
+    const ReportPaintOptions *options;
+    const ReportResources *resources;
+    QColor background;
+    double w;
+    double h;
+    QFont font;
+    QRectF textRect;
+
+    void setUpText(const QColor &color) const
+    {
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+        painter->setFont(font);
+        painter->setPen(QPen(QBrush(color), 1, Qt::SolidLine));
+    }
+};
+
+// The painters of the item types, one function each, chosen by the table in CREPageItem::paint.
+// A friend of the item for the outline and the chart items' painting.
+struct CREPageItemPainting
+{
+    static void frame(CREPageItem &item, const ItemPaintCall &call)
+    {
+        QPainter *painter = call.painter;
+        const CREPageItem *content = item.content;
+        // A content item is only missing from a damaged file; the outline is still drawn.
+        if (content && content->type != ItemShape)
+            painter->setClipPath(item.outline, Qt::IntersectClip);
+        if (content)
+            item.content->paint(painter, call.options, call.resources, call.background);
+        if ((content && content->frameLine != 0) || (!call.options->printing && call.options->showBoundaries)) {
+            const QColor lineColor = content && content->frameLine != 0 ? content->frameColor : call.resources->handleColor;
+            painter->setPen(QPen(QBrush(lineColor), 1, Qt::SolidLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->setClipping(false);
+            painter->drawPath(item.outline);
+        }
+    }
+
+    static void image(CREPageItem &item, const ItemPaintCall &call)
+    {
+        if (!item.image.isNull())
+            call.painter->drawImage(QRectF(0, 0, call.w, call.h), item.image);
+    }
+
+    static void label(CREPageItem &item, const ItemPaintCall &call)
+    {
+        call.setUpText(item.color);
+        const double w = call.w;
+        const double h = call.h;
+        const QRectF measured = call.painter->boundingRect(QRectF(0, 0, w, h), item.alignment, item.text);
+        call.painter->drawText(QRectF(w / 2 - measured.width() / 2 - 1, h / 2 - measured.height() / 2 - 1,
+                                      measured.width() + 2, measured.height() + 2),
+                               item.alignment, item.text);
+    }
+
+    static void shape(CREPageItem &item, const ItemPaintCall &call)
+    {
+        QPainter *painter = call.painter;
+        painter->fillPath(item.outline, QBrush(item.color));
+        if (item.penWidth > 0) {
+            // Whole pixels: a width below 1 gives Qt's one-pixel line.
+            painter->setPen(QPen(QBrush(item.penColor), int(qMin(item.penWidth, maximumPenWidth)),
+                                 Qt::PenStyle(item.penStyle)));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(item.outline);
+        }
+    }
+
+    static void caption(CREPageItem &item, const ItemPaintCall &call)
+    {
+        call.setUpText(item.color);
+        QRectF rect(1, 0, call.w - 1, call.h);
+        if (!call.options->printing && !call.options->thumbnail) {
+            call.painter->drawImage(QPointF(0, 0), call.resources->images[ReportResources::DataFieldIcon]);
+            rect = QRectF(captionIconWidth, 0, call.w - captionIconWidth, call.h);
+        }
+        call.painter->drawText(rect, item.alignment | Qt::TextWordWrap, item.text);
+    }
+
+    static void dataField(CREPageItem &item, const ItemPaintCall &call)
+    {
+        QPainter *painter = call.painter;
+        call.setUpText(item.color);
+        const ReportChartData *chartData = item.chartData;
+        const PersonalData person = chartData ? chartData->personalData() : PersonalData();
+        const PersonalData partner = chartData ? chartData->partnerData() : PersonalData();
+        const FieldValue value = fieldValue(item.key, person, partner);
+        const QRectF valueRect(1, 0, call.w - 2, call.h);
+        if (value.zodiac) {
+            const PersonalData &whose = item.key == QLatin1String("#zodiac") ? person : partner;
+            // No moment, no Sun sign: the field stays empty like a date field.
+            if (whose.date.isValid() && whose.time.isValid()) {
+                const ZodiacSign sign = zodiacSignAt(whose.sunSign());
+                ReportTextBlock(sign.glyph, capitalize(sign.name), valueRect, call.font, item.color, item.alignment,
+                                item.designMode)
+                    .paint(painter);
+            }
+        } else if (value.found) {
+            painter->drawText(valueRect, item.alignment | Qt::TextWordWrap, value.text);
+        } else if (item.showCaption) {
+            painter->drawText(call.textRect, item.alignment | Qt::TextWordWrap, item.text);
+        }
+        if (item.showText)
+            painter->drawText(call.textRect, item.alignment | Qt::TextWordWrap, item.text);
+    }
+
+    static void listImage(CREPageItem &item, const ItemPaintCall &call)
+    {
+        QPainter *painter = call.painter;
+        painter->setFont(QFont(QStringLiteral("Arial"), 36));
+        painter->setPen(QPen(QBrush(placeholderGrey), 1, Qt::SolidLine));
+        const QImage &placeholder = call.resources->images[ReportResources::PlaceholderPicture];
+        if (item.imageFit == 0)
+            painter->drawImage(QPointF(0, 0), placeholder);
+        else if (item.imageFit == 1 && !call.options->printing)
+            drawFittedPicture(painter, placeholder, item.size, item.alignment);
+        if (!call.options->printing)
+            painter->drawText(QRectF(0, 0, call.w, call.h), QString::number(item.listIndex + 1), QTextOption());
+    }
+
+    static void pageReference(CREPageItem &item, const ItemPaintCall &call)
+    {
+        QPainter *painter = call.painter;
+        if (call.options->printing) {
+            if (item.refPage && item.listIndex >= 0)
+                item.refPage->paint(painter, call.options, call.resources, false);
+            return;
+        }
+        painter->setPen(QPen(QBrush(placeholderGrey), 0, Qt::SolidLine));
+        if (item.refThumbnail) {
+            painter->setOpacity(referenceOpacity);
+            painter->drawImage(QRectF(0, 0, call.w, call.h), *item.refThumbnail);
+            painter->setOpacity(1.0);
+        }
+        painter->setFont(QFont(QStringLiteral("Arial"), 24));
+        painter->drawText(QRectF(0, 0, call.w, call.h), QStringLiteral("#") + QString::number(item.orderNumber + 1),
+                          QTextOption());
+        if (item.frameLine == 0)
+            painter->drawRect(QRectF(0, 0, call.w, call.h));
+    }
+
+    static void imageStrip(CREPageItem &item, const ItemPaintCall &call)
+    {
+        if (call.options->printing)
+            return;
+        const QImage &placeholder = call.resources->images[ReportResources::PlaceholderPicture];
+        if (item.imageFit == 0)
+            call.painter->drawImage(QPointF(0, 0), placeholder);
+        else if (item.imageFit == 1)
+            drawFittedPicture(call.painter, placeholder, item.size, item.alignment);
+    }
+
+    static void barcode(CREPageItem &item, const ItemPaintCall &call)
+    {
+        call.painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        drawFittedPicture(call.painter, paintBarcode(item.text, item.barcodeType, item.color), item.size, item.alignment);
+    }
+
+    static void chart(CREPageItem &item, const ItemPaintCall &call) { item.paintChartItem(call.painter); }
+};
+
+namespace {
+using ContentPainter = void (*)(CREPageItem &, const ItemPaintCall &);
+
+// The painter of each item type, indexed by ReportItemType; ItemNone paints nothing.
+const ContentPainter contentPainters[] = {
+    nullptr,                                 // ItemNone
+    CREPageItemPainting::frame,              // ItemFrame
+    CREPageItemPainting::image,              // ItemImage
+    CREPageItemPainting::label,              // ItemLabel
+    CREPageItemPainting::shape,              // ItemShape
+    CREPageItemPainting::caption,            // ItemCaption
+    CREPageItemPainting::dataField,          // ItemText
+    CREPageItemPainting::listImage,          // ItemListImage
+    CREPageItemPainting::pageReference,      // ItemPageRef
+    CREPageItemPainting::imageStrip,         // ItemImageStrip
+    CREPageItemPainting::barcode,            // ItemBarcode
+    CREPageItemPainting::chart,              // ItemChart
+    CREPageItemPainting::chart,              // ItemGrid
+    CREPageItemPainting::chart,              // ItemTable
+    CREPageItemPainting::chart,              // ItemGraph
+    CREPageItemPainting::chart,              // ItemPlanetTable
+    CREPageItemPainting::chart,              // ItemMoonTable
+    CREPageItemPainting::chart,              // ItemAspectTable
+    CREPageItemPainting::chart,              // ItemMap
+    CREPageItemPainting::chart,              // ItemPeriodTable
+};
+static_assert(sizeof(contentPainters) / sizeof(contentPainters[0]) == ItemPeriodTable + 1,
+              "one painter for every item type");
+} // namespace
+
 void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, const ReportResources *resources,
                         const QColor &background)
 {
@@ -115,132 +311,14 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
     if (!resources)
         resources = &noResources;
     paintColor = background;
+    // A type outside the table comes only from a damaged file: nothing to paint.
+    if (type <= ItemNone || type > ItemPeriodTable)
+        return;
     painter->save();
     painter->setTransform(transform * painter->transform());
-    const QFont itemFont = paintedFont(font);
     const double w = size.width();
     const double h = size.height();
-    const QRectF textRect(2, 2, w - 3, h - 3);
-    auto setUpText = [&]() {
-        painter->setRenderHint(QPainter::TextAntialiasing, true);
-        painter->setFont(itemFont);
-        painter->setPen(QPen(QBrush(color), 1, Qt::SolidLine));
-    };
-
-    switch (type) {
-    case ItemFrame:
-        // A content item is only missing from a damaged file; the outline is still drawn.
-        if (content && content->type != ItemShape)
-            painter->setClipPath(outline, Qt::IntersectClip);
-        if (content)
-            content->paint(painter, options, resources, background);
-        if ((content && content->frameLine != 0) || (!options->printing && options->showBoundaries)) {
-            const QColor lineColor = content && content->frameLine != 0 ? content->frameColor : resources->handleColor;
-            painter->setPen(QPen(QBrush(lineColor), 1, Qt::SolidLine));
-            painter->setBrush(Qt::NoBrush);
-            painter->setClipping(false);
-            painter->drawPath(outline);
-        }
-        break;
-    case ItemImage:
-        if (!image.isNull())
-            painter->drawImage(QRectF(0, 0, w, h), image);
-        break;
-    case ItemLabel: {
-        setUpText();
-        const QRectF measured = painter->boundingRect(QRectF(0, 0, w, h), alignment, text);
-        painter->drawText(QRectF(w / 2 - measured.width() / 2 - 1, h / 2 - measured.height() / 2 - 1,
-                                 measured.width() + 2, measured.height() + 2), alignment, text);
-        break;
-    }
-    case ItemShape:
-        painter->fillPath(outline, QBrush(color));
-        if (penWidth > 0) {
-            // Whole pixels: a width below 1 gives Qt's one-pixel line.
-            painter->setPen(QPen(QBrush(penColor), int(qMin(penWidth, maximumPenWidth)), Qt::PenStyle(penStyle)));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawPath(outline);
-        }
-        break;
-    case ItemCaption: {
-        setUpText();
-        QRectF rect(1, 0, w - 1, h);
-        if (!options->printing && !options->thumbnail) {
-            painter->drawImage(QPointF(0, 0), resources->images[ReportResources::DataFieldIcon]);
-            rect = QRectF(captionIconWidth, 0, w - captionIconWidth, h);
-        }
-        painter->drawText(rect, alignment | Qt::TextWordWrap, text);
-        break;
-    }
-    case ItemText: {
-        setUpText();
-        const PersonalData person = chartData ? chartData->personalData() : PersonalData();
-        const PersonalData partner = chartData ? chartData->partnerData() : PersonalData();
-        const FieldValue value = fieldValue(key, person, partner);
-        const QRectF valueRect(1, 0, w - 2, h);
-        if (value.zodiac) {
-            const PersonalData &whose = key == QLatin1String("#zodiac") ? person : partner;
-            // No moment, no Sun sign: the field stays empty like a date field.
-            if (whose.date.isValid() && whose.time.isValid()) {
-                const ZodiacSign sign = zodiacSignAt(whose.sunSign());
-                ReportTextBlock(sign.glyph, capitalize(sign.name), valueRect, itemFont, color, alignment, designMode)
-                    .paint(painter);
-            }
-        } else if (value.found) {
-            painter->drawText(valueRect, alignment | Qt::TextWordWrap, value.text);
-        } else if (showCaption) {
-            painter->drawText(textRect, alignment | Qt::TextWordWrap, text);
-        }
-        if (showText)
-            painter->drawText(textRect, alignment | Qt::TextWordWrap, text);
-        break;
-    }
-    case ItemListImage: {
-        painter->setFont(QFont(QStringLiteral("Arial"), 36));
-        painter->setPen(QPen(QBrush(placeholderGrey), 1, Qt::SolidLine));
-        const QImage &placeholder = resources->images[ReportResources::PlaceholderPicture];
-        if (imageFit == 0)
-            painter->drawImage(QPointF(0, 0), placeholder);
-        else if (imageFit == 1 && !options->printing)
-            drawFittedPicture(painter, placeholder, size, alignment);
-        if (!options->printing)
-            painter->drawText(QRectF(0, 0, w, h), QString::number(listIndex + 1), QTextOption());
-        break;
-    }
-    case ItemPageRef:
-        if (options->printing) {
-            if (refPage && listIndex >= 0)
-                refPage->paint(painter, options, resources, false);
-            break;
-        }
-        painter->setPen(QPen(QBrush(placeholderGrey), 0, Qt::SolidLine));
-        if (refThumbnail) {
-            painter->setOpacity(referenceOpacity);
-            painter->drawImage(QRectF(0, 0, w, h), *refThumbnail);
-            painter->setOpacity(1.0);
-        }
-        painter->setFont(QFont(QStringLiteral("Arial"), 24));
-        painter->drawText(QRectF(0, 0, w, h), QStringLiteral("#") + QString::number(orderNumber + 1), QTextOption());
-        if (frameLine == 0)
-            painter->drawRect(QRectF(0, 0, w, h));
-        break;
-    case ItemImageStrip:
-        if (!options->printing) {
-            const QImage &placeholder = resources->images[ReportResources::PlaceholderPicture];
-            if (imageFit == 0)
-                painter->drawImage(QPointF(0, 0), placeholder);
-            else if (imageFit == 1)
-                drawFittedPicture(painter, placeholder, size, alignment);
-        }
-        break;
-    case ItemBarcode:
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-        drawFittedPicture(painter, paintBarcode(text, barcodeType, color), size, alignment);
-        break;
-    default:
-        if (type >= ItemChart && type <= ItemPeriodTable)
-            paintChartItem(painter);
-        break;
-    }
+    const ItemPaintCall call{painter, options, resources, background, w, h, paintedFont(font), QRectF(2, 2, w - 3, h - 3)};
+    contentPainters[type](*this, call);
     painter->restore();
 }

@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QImage>
 
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 using namespace ReportStreamValues;
 
@@ -200,15 +202,40 @@ int saveFile(const QString &path, ReportDocument &document)
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return -1;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the file and put in its place only when whole and on the disk, so that a
+    // failed or killed save leaves the old file as it was (the start-up tidy removes the
+    // temporary file of a killed save).
+    const QString temporary = path + temporarySuffix;
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return -1;
     QDataStream stream(&file);
-    if (save(stream, document) != 0) {
-        file.cancelWriting();
+    const bool written = save(stream, document) == 0 && file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError
+        || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temporary);
         return -1;
     }
-    return file.commit() ? 0 : -1;
+    return 0;
+}
+
+QByteArray withoutThumbnail(const QByteArray &bytes)
+{
+    QDataStream stream(bytes);
+    setLayoutConventions(stream);
+    qint32 version = 0;
+    QString name;
+    qint32 spare = 0;
+    if (!readMagic(stream))
+        return QByteArray();
+    stream >> version >> name >> spare;
+    const qint64 imageStart = stream.device()->pos();
+    QImage thumbnail;
+    stream >> thumbnail;
+    if (stream.status() != QDataStream::Ok || thumbnail.isNull())
+        return QByteArray();
+    return bytes.left(int(imageStart)) + bytes.mid(int(stream.device()->pos()));
 }
 
 int loadFile(const QString &path, ReportDocument &document)

@@ -12,10 +12,10 @@
 #include "MessageBoxes.h"
 #include "Paths.h"
 #include "ReportDocument.h"
+#include "ReportFile.h"
 #include "ReportFolder.h"
 #include "ReportGeometry.h"
 #include "ReportPage.h"
-#include "StreamVersion.h"
 #include "StyleKind.h"
 
 #include <QApplication>
@@ -27,15 +27,11 @@
 #include <QFile>
 #include <QBoxLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 constexpr double unitsPerInch = 101.6; // page units are quarter millimetres
@@ -220,7 +216,7 @@ void CReportCreator::showEvent(QShowEvent *event)
 void CReportCreator::markUnmodified()
 {
     baselineTaken = true;
-    unmodifiedBytes = withoutThumbnail(documentBytes());
+    unmodifiedBytes = ReportFile::withoutThumbnail(documentBytes());
 }
 
 bool CReportCreator::openFile(const QString &path, QString *reason)
@@ -269,31 +265,9 @@ QByteArray CReportCreator::documentBytes() const
     return bytes;
 }
 
-// A report file without the thumbnail of its first page, which is drawn anew at every save and
-// may come out different for the same report (a date field, a chart sample).
-QByteArray CReportCreator::withoutThumbnail(const QByteArray &bytes)
-{
-    QDataStream stream(bytes);
-    stream.setVersion(recordStreamVersion);
-    stream.setByteOrder(QDataStream::BigEndian);
-    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    char *magic = nullptr;
-    qint32 version = 0;
-    QString name;
-    qint32 spare = 0;
-    stream >> magic >> version >> name >> spare;
-    delete[] magic;
-    const qint64 imageStart = stream.device()->pos();
-    QImage thumbnail;
-    stream >> thumbnail;
-    if (stream.status() != QDataStream::Ok)
-        return bytes;
-    return bytes.left(int(imageStart)) + bytes.mid(int(stream.device()->pos()));
-}
-
 bool CReportCreator::isModified() const
 {
-    return baselineTaken && unmodifiedBytes != withoutThumbnail(documentBytes());
+    return baselineTaken && unmodifiedBytes != ReportFile::withoutThumbnail(documentBytes());
 }
 
 void CReportCreator::refuseSave(const QString &reason)
@@ -329,22 +303,12 @@ bool CReportCreator::OnOk()
         return false;
     }
 
-    // The report goes to a temporary file first; only a complete one replaces the old file.
-    const QString temporary = target + QStringLiteral(".000");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Only a complete file replaces the old one.
+    if (ReportFile::saveFile(target, editor->document()) != 0) {
         refuseSave(QString());
         return false;
     }
-    const bool written = writeReport(editor, &file) && file.flush() && ::fsync(file.handle()) == 0;
-    saved = saved || written;
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError
-        || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temporary);
-        refuseSave(QString());
-        return false;
-    }
+    saved = true;
     // The file this report was read from is replaced by the one under its new name; openFile()
     // only ever names a file it read whole.
     if (!current.isEmpty() && current != QFileInfo(target).absoluteFilePath())

@@ -99,7 +99,6 @@ private:
     // The close question: 0 save, 1 discard, -1 stay.
     int askToSave();
     QByteArray documentBytes() const;
-    static QByteArray withoutThumbnail(const QByteArray &bytes);
     void refuseSave(const QString &reason);
     void addChartItem(const QString &name, QPoint pos, bool withCaption);
     void addDataField(int id, QPoint pos);

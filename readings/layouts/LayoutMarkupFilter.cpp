@@ -240,9 +240,13 @@ QString writtenTag(const Tag &tag)
         const bool isLink = attribute.name == linkAttribute;
         const bool isPicture = pictureAttributes.contains(attribute.name);
         const bool isStyle = attribute.name == styleAttribute;
-        if (!knownAttributes.contains(attribute.name) && !isLink && !isPicture && !isStyle)
+        const bool isHttpEquiv = attribute.name == QLatin1String("http-equiv");
+        if (!knownAttributes.contains(attribute.name) && !isLink && !isPicture && !isStyle && !isHttpEquiv)
             continue;
         QString value = decodeReferences(attribute.value);
+        // The editor's own meta element names the character set; any other (a refresh, say) goes.
+        if (isHttpEquiv && value.trimmed().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) != 0)
+            continue;
         if (isLink && !value.trimmed().startsWith(QLatin1Char('#')))
             continue;
         if (isPicture && !isLocalPicture(value))

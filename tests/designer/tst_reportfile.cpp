@@ -9,7 +9,6 @@
 #include "ReportPage.h"
 #include "ReportPaintOptions.h"
 #include "ReportSamples.h"
-#include "StreamVersion.h"
 #include "TestEnvironment.h"
 #include "TimeZone.h"
 
@@ -27,25 +26,6 @@ QByteArray saved(ReportDocument &document)
     if (ReportFile::save(out, document) != 0)
         return QByteArray();
     return bytes;
-}
-
-// The layout without the thumbnail that follows the magic, version, name and spare number.
-QByteArray withoutThumbnail(const QByteArray &bytes)
-{
-    QDataStream stream(bytes);
-    stream.setVersion(recordStreamVersion);
-    char *magic = nullptr;
-    qint32 version = 0;
-    QString name;
-    qint32 spare = 0;
-    stream >> magic >> version >> name >> spare;
-    delete[] magic;
-    const qint64 imageStart = stream.device()->pos();
-    QImage thumbnail;
-    stream >> thumbnail;
-    if (stream.status() != QDataStream::Ok || thumbnail.isNull())
-        return QByteArray();
-    return bytes.left(int(imageStart)) + bytes.mid(int(stream.device()->pos()));
 }
 
 int loadBytes(const QByteArray &bytes, ReportDocument &document)
@@ -196,7 +176,7 @@ private slots:
         ReportChartData data;
         ReportDocument read(&data, &resources, true);
         QCOMPARE(loadBytes(bytes, read), 0);
-        QCOMPARE(withoutThumbnail(saved(read)).toHex(), withoutThumbnail(bytes).toHex());
+        QCOMPARE(ReportFile::withoutThumbnail(saved(read)).toHex(), ReportFile::withoutThumbnail(bytes).toHex());
     }
 
     void savingAndPaintingChangeNothingInMemory()

@@ -541,6 +541,8 @@ void TestPrintPage::aNewReportStartsFromTheApplicationsData()
     QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
     auto view = makeView();
     view->repaint();
+    // The render runs after the page switch has returned.
+    QTRY_COMPARE(view->previewPages().size(), 1);
     QVERIFY(view->chartData());
     QVERIFY(view->chartData()->isCustom());
     QCOMPARE(view->chartData()->customPersonalData().name, QString::fromUtf8(PrintLayouts::personName));

@@ -250,8 +250,13 @@ private slots:
                                      + QByteArray::number(GlobalOptions::majorVersion()) + "\n[unused]\nmoment=" + moment + "\n"));
         const QString data = machine.path("home") + "/.local/share/Kelmarith/Kelmarith/";
         const QStringList leftovers = {"userData.ast.1x2y3z", "userData.ast.1x2y3z.lock", "recentData.kelmarith-new"};
-        for (const QString &name : leftovers + QStringList{"userData.ast.damaged"})
+        for (const QString &name : leftovers + QStringList{"userData.ast.damaged"}) {
             QVERIFY(writeFile(data + name, "[personalData]\n"));
+            // Left by an earlier session: older than the minute a save of a running copy may take.
+            QFile file(data + name);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime));
+        }
 
         QProcess server;
         server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});

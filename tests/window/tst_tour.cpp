@@ -530,6 +530,14 @@ private slots:
         QCOMPARE(item("infoLatitude", chooser)->property("text").toString(), QStringLiteral("33.4489 South"));
         QVERIFY(window.click(item("ownCitiesButton", chooser)));
         QTRY_VERIFY(item("ownCityPage", chooser)->isVisible());
+
+        // Closed again, as the user leaves them, so that the next step finds the pages' menu.
+        QVERIFY(QMetaObject::invokeMethod(item("ownCityPage", chooser), "hide"));
+        QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
+        for (const char *page : {"personalPage", "partnersPage", "astroSettingPage"}) {
+            QVERIFY(QMetaObject::invokeMethod(object(page), "hide"));
+            QTRY_VERIFY2(!item(page)->isVisible(), page);
+        }
     }
 
     // After the other pages and a change of the user's chart settings, the table, the graph and
