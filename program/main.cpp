@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "ApplicationLook.h"
 #include "CheckForCrash.h"
 #include "CrashMessage.h"
 #include "CrashReporter.h"
@@ -73,6 +74,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
     QApplication app(argc, argv);
+    // Before the first widget: the crash check's question already wears the window's colours.
+    ApplicationLook::apply(app);
 
     const std::unique_ptr<InstanceLock> instance = InstanceLock::take(QCoreApplication::arguments());
     if (!instance)

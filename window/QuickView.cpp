@@ -126,8 +126,19 @@ void QuickView::showWithSavedGeometry()
         return;
     }
     setGeometry(fitToScreens(saved, minimum, screen->availableVirtualGeometry(), screen->virtualGeometry()));
-    setWindowState(static_cast<Qt::WindowState>(AppSettings::windowState(*m_settings)));
-    show();
+    // show() would put a state set before it back to normal: the stored rectangle came back,
+    // not the maximized window. Maximized, the window fills the screen it opens on, whatever
+    // size that screen has now; the stored rectangle is what un-maximizing gives.
+    switch (AppSettings::windowState(*m_settings)) {
+    case Qt::WindowMaximized:
+        showMaximized();
+        break;
+    case Qt::WindowFullScreen:
+        showFullScreen();
+        break;
+    default:
+        showNormal();
+    }
 }
 
 QRect QuickView::fitToScreens(QRect rect, const QSize &minimum, const QRect &available, const QRect &desktop)

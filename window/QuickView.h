@@ -28,7 +28,8 @@ public:
     // Stores geometry and window state, then lets go of the settings store and the Mediator.
     ~QuickView() override;
 
-    // Minimum size, then the saved geometry and window state; maximized when none is saved.
+    // Minimum size, then the saved geometry and window state (maximized or full screen on the
+    // screen it opens on, else normal); maximized when none is saved.
     void showWithSavedGeometry();
     // A saved window rectangle as it is shown again: the minimum size when it is narrower or
     // lower than that (its corner stays), moved onto the available area when its left or top

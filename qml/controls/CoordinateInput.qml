@@ -69,8 +69,16 @@ Rectangle {
                 root.commit()
             }
         }
-        Keys.onReturnPressed: focus = false
-        Keys.onEnterPressed: focus = false
+        // Enter ends the editing, so that the typed value counts, and goes on to the box or
+        // page around the field: its default button.
+        Keys.onReturnPressed: {
+            focus = false
+            event.accepted = false
+        }
+        Keys.onEnterPressed: {
+            focus = false
+            event.accepted = false
+        }
         Keys.onTabPressed: root.tabPressed()
         Keys.onBacktabPressed: root.backtabPressed()
     }

@@ -1,10 +1,13 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
+import QtQuick.Window 2.2
 import SoftShadow 1.0
 
 // Frame of every dialog of the window: a centred box over a layer that keeps clicks and wheel
-// turns from the items below, with "Cancel" and "Ok" at the bottom.
-Item {
+// turns from the items below, with "Cancel" and "Ok" at the bottom. Shown, it takes the keyboard
+// focus (handing it back when it goes): Enter presses its default button, Escape its cancel
+// button; a box without a cancel button just closes on Escape (closeByKey()).
+FocusScope {
     id: root
 
     default property alias contentItem: content.data
@@ -17,8 +20,79 @@ Item {
     property bool useOk: true
     property bool useCancel: true
 
+    // The buttons Enter and Escape press; a box with buttons of its own names them.
+    property Item defaultButton: shellOkButton
+    property Item cancelButton: shellCancelButton
+    // The item that had the focus before the box came up, to have it back.
+    property Item focusBefore: null
+
     signal clickedOk()
     signal clickedCancel()
+
+    // Enter: the default button, when it is there to be pressed.
+    function pressDefault() {
+        if (!isPressable(defaultButton))
+            return false
+        defaultButton.clicked()
+        return true
+    }
+
+    // Escape: the cancel button, else the box closes by itself.
+    function pressCancel() {
+        if (isPressable(cancelButton))
+            cancelButton.clicked()
+        else
+            closeByKey()
+        return true
+    }
+
+    // What Escape does to a box without a cancel button; a box that can be closed says how.
+    function closeByKey() {
+    }
+
+    function isPressable(button) {
+        return button !== null && button.visible && button.enabled
+    }
+
+    function takeFocus() {
+        var current = Window.activeFocusItem
+        if (current && current !== root && current.visible && !isInside(current))
+            focusBefore = current
+        forceActiveFocus()
+    }
+
+    // After the bindings that follow the box's closing have settled (a page coming back), the
+    // focus goes back where it was, else to the window, so that keys keep reaching a control.
+    function giveFocusBack() {
+        if (root.visible)
+            return
+        var current = Window.activeFocusItem
+        if (current && current.visible && current !== apWin)
+            return
+        if (focusBefore && focusBefore.visible)
+            focusBefore.forceActiveFocus()
+        else
+            apWin.forceActiveFocus()
+    }
+
+    function isInside(item) {
+        for (var parentItem = item; parentItem; parentItem = parentItem.parent) {
+            if (parentItem === root)
+                return true
+        }
+        return false
+    }
+
+    onVisibleChanged: {
+        if (visible)
+            takeFocus()
+        else
+            Qt.callLater(giveFocusBack)
+    }
+
+    Keys.onReturnPressed: event.accepted = root.pressDefault()
+    Keys.onEnterPressed: event.accepted = root.pressDefault()
+    Keys.onEscapePressed: event.accepted = root.pressCancel()
 
     Rectangle {
         anchors.fill: parent
@@ -67,6 +141,7 @@ Item {
                 visible: root.useOk || root.useCancel
 
                 Button {
+                    id: shellCancelButton
                     objectName: "shellCancel"
                     text: qsTr("Cancel")
                     style: btnStl
@@ -74,6 +149,7 @@ Item {
                     onClicked: root.clickedCancel()
                 }
                 Button {
+                    id: shellOkButton
                     objectName: "shellOk"
                     text: qsTr("Ok")
                     style: btnStl

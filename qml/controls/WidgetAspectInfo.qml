@@ -27,6 +27,10 @@ Item {
         useCancel: false
         onClickedOk: root.hide()
 
+        function closeByKey() {
+            root.hide()
+        }
+
         Rectangle {
             width: frame.contentWidth
             height: frame.contentHeight

@@ -122,5 +122,24 @@ function dateTime(text, cursor, separator) {
         result = time(text)
     else
         result = splitDigits(text, [2, 2, 4], separator)
-    return { text: result, cursor: Math.min(cursor, result.length) }
+    return { text: result, cursor: cursorAfterFilter(text, cursor, result) }
+}
+
+// Where the cursor goes in a filtered text: at its end when it was at the end (typing on), else
+// after as many digits as stood before it, so that separators the filter put in or took out ahead
+// of it do not leave it in front of the digit just typed. A separator typed last is passed over.
+function cursorAfterFilter(text, cursor, result) {
+    if (cursor >= text.length)
+        return result.length
+    var digits = digitsOf(text.substring(0, cursor)).length
+    var position = 0
+    for (var seen = 0; position < result.length && seen < digits; ++position) {
+        if (isDigit(result.charAt(position)))
+            ++seen
+    }
+    if (cursor > 0 && !isDigit(text.charAt(cursor - 1))) {
+        while (position < result.length && !isDigit(result.charAt(position)))
+            ++position
+    }
+    return position
 }

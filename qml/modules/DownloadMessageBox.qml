@@ -19,6 +19,9 @@ ShellWidget {
     }
 
     visible: false
+    // Escape closes; no choice here is safe enough for a stray Enter.
+    defaultButton: null
+    cancelButton: closeButton
     useOk: false
     useCancel: false
     windowWidth: apWin.ppp * 700
@@ -57,6 +60,7 @@ ShellWidget {
         spacing: apWin.ppp * 10
 
         Button {
+            id: closeButton
             objectName: "downloadClose"
             text: qsTr("Close")
             style: btnStl

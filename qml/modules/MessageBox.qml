@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import "../controls"
 
 // Message with up to three buttons; a button without text is left out. Any button closes it.
+// Enter presses the right-hand button, Escape the cancel button, or closes a box without one.
 ShellWidget {
     id: root
 
@@ -23,7 +24,13 @@ ShellWidget {
         visible = false
     }
 
+    function closeByKey() {
+        hide()
+    }
+
     visible: false
+    defaultButton: okButton.visible ? okButton : additionalButton
+    cancelButton: messageCancelButton
     useOk: false
     useCancel: false
     isBackground: false
@@ -64,6 +71,7 @@ ShellWidget {
         visible: root.textBtnOk !== "" || root.textBtnCancel !== "" || root.textBtnAdditional !== ""
 
         Button {
+            id: messageCancelButton
             objectName: "messageCancel"
             anchors.left: parent.left
             visible: root.textBtnCancel !== ""
@@ -75,6 +83,7 @@ ShellWidget {
             }
         }
         Button {
+            id: additionalButton
             objectName: "messageAdditional"
             anchors.right: okButton.visible ? okButton.left : parent.right
             anchors.rightMargin: okButton.visible ? apWin.ppp * 10 : 0

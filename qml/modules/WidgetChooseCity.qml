@@ -164,13 +164,19 @@ ShellWidget {
                     if (resultPanel.visible && resultList.currentIndex < cityModel.count - 1)
                         ++resultList.currentIndex
                 }
+                // With the list closed, Enter is the page's: Ok.
                 Keys.onReturnPressed: {
                     if (resultPanel.visible)
                         root.pick(resultList.currentIndex)
+                    else
+                        event.accepted = false
                 }
+                // With the list closed, Enter is the page's: Ok.
                 Keys.onEnterPressed: {
                     if (resultPanel.visible)
                         root.pick(resultList.currentIndex)
+                    else
+                        event.accepted = false
                 }
             }
 

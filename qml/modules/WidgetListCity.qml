@@ -56,6 +56,12 @@ ShellWidget {
             failure.show()
     }
 
+    // Enter chooses the marked city, as a double click does.
+    function pressDefault() {
+        choose(list.currentIndex)
+        return true
+    }
+
     onClickedOk: {
         save()
         hide()
@@ -64,8 +70,6 @@ ShellWidget {
 
     Keys.onUpPressed: if (list.currentIndex > 0) --list.currentIndex
     Keys.onDownPressed: if (list.currentIndex < cityModel.count - 1) ++list.currentIndex
-    Keys.onReturnPressed: choose(list.currentIndex)
-    Keys.onEnterPressed: choose(list.currentIndex)
 
     EditorCity { id: editor }
 

@@ -339,6 +339,9 @@ Item {
                         if (!filling)
                             widgetNatalChart.commitDate(value)
                     }
+                    // Enter ends the typing and shows the moment, as "Show" does.
+                    Keys.onReturnPressed: showButton.clicked()
+                    Keys.onEnterPressed: showButton.clicked()
                 }
                 Button {
                     id: showButton

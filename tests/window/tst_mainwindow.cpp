@@ -10,6 +10,7 @@
 
 #include <QFontMetricsF>
 #include <QQuickItem>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -358,6 +359,66 @@ private slots:
         const auto settings = constructAppSettings();
         QCOMPARE(AppSettings::geometry(*settings), geometry);
         QCOMPARE(AppSettings::windowState(*settings), stored);
+    }
+
+    // The window as it was left, at the next start and after a restart. A maximized window was
+    // stored with the rectangle it had on a smaller screen; it must come back maximized on the
+    // screen it opens on, not in that rectangle, and a restart from there hands "maximized" on.
+    void storedStateComesBack_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("maximized") << int(Qt::WindowMaximized) << int(Qt::WindowMaximized);
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen) << int(Qt::WindowFullScreen);
+        QTest::newRow("normal") << int(Qt::WindowNoState) << int(Qt::WindowNoState);
+        // A hostile value opens a normal window, never a minimized or hidden one.
+        QTest::newRow("minimized") << int(Qt::WindowMinimized) << int(Qt::WindowNoState);
+        QTest::newRow("not a state") << 99 << int(Qt::WindowNoState);
+    }
+    void storedStateComesBack()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        const QRect left(0, 21, 1000, 500);
+        m_view.reset(); // it would store its own state over the one written here
+        {
+            const auto settings = constructAppSettings();
+            AppSettings::setGeometry(*settings, left);
+            AppSettings::setWindowState(*settings, stored);
+        }
+        for (const char *start : {"first start", "next start"}) {
+            m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+            m_view->showWithSavedGeometry();
+            QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+            QTRY_COMPARE_WITH_TIMEOUT(int(m_view->windowStates()), shown, 2000);
+            const QScreen *screen = m_view->screen();
+            const QRect fitted = QuickView::fitToScreens(left, m_view->minimumSize(), screen->availableVirtualGeometry(),
+                                                         screen->virtualGeometry());
+            // The platform may shift a normal window by its frame.
+            const QMargins frame = m_view->frameMargins();
+            if (shown == Qt::WindowNoState) {
+                QCOMPARE(m_view->size(), fitted.size());
+                QVERIFY(qAbs(m_view->x() - fitted.x()) <= frame.left() && qAbs(m_view->y() - fitted.y()) <= frame.top());
+            }
+            else
+                QVERIFY2(m_view->geometry() != fitted, start);
+            m_view.reset();
+            QCOMPARE(AppSettings::windowState(*constructAppSettings()), shown);
+        }
+
+        // The restart: the successor reads the state of the window as it was restored.
+        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+        m_view->showWithSavedGeometry();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_view->windowStates()), shown, 2000);
+        QFile::remove(successorReport());
+        Mediator::instance()->restart();
+        Mediator::release();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(successorReport()).size() > 0, 15000);
+        QFile report(successorReport());
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll().toInt(), shown);
+        m_view.reset();
     }
 };
 
