@@ -57,7 +57,8 @@ QList<AspectPeriod> periodsOf(const Range &range)
     worker->setLocalData(paris);
     worker->setParameters(range.start, range.start.addDays(range.days), range.step, range.typeTable, 0);
     creator->start();
-    QTest::qWaitFor([&] { return done; }, 600000);
+    if (!QTest::qWaitFor([&] { return done; }, 600000))
+        qWarning("no result within ten minutes");
     return periods;
 }
 
