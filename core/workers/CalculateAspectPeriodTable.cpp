@@ -130,6 +130,7 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
     QList<Planet> moving;
     QVector<bool> renewed;
     QVector<bool> onTrack;
+    QList<Aspect> found;
     qint64 index = 0;
     for (QDateTime t = start; t <= end && !cancelled; t = t.addSecs(hour), ++index) {
         calculation->setDateTime(t);
@@ -140,17 +141,18 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
             onTrack.fill(false, moving.size());
         } else {
             // Only the points whose aspects may have changed since they were last computed.
-            bool anyDue = false;
-            for (int i = 0; i < moving.size(); ++i) {
+            for (int i = 0; i < moving.size(); ++i)
                 renewed[i] = plan.due(i, index);
-                anyDue = anyDue || renewed.at(i);
-            }
-            if (anyDue)
-                renew(moving, renewed, onTrack, finder, natalPoints, transitToNatal);
         }
-        plan.update(index, moving, renewed);
-        // Across two charts a point may aspect its namesake; among the moving points it may not.
-        periods.add(transitToNatal ? finder.find(natalPoints, moving, true) : finder.find(moving, moving, false), t);
+        // With no point renewed the aspects are those of the hour before.
+        if (renewed.contains(true)) {
+            if (t != start)
+                renew(moving, renewed, onTrack, finder, natalPoints, transitToNatal);
+            plan.update(index, moving, renewed);
+            // Across two charts a point may aspect its namesake; among the moving points it may not.
+            found = transitToNatal ? finder.find(natalPoints, moving, true) : finder.find(moving, moving, false);
+        }
+        periods.add(found, t);
         if (hours > 0)
             report(progress + scanShare / hours);
     }
