@@ -28,8 +28,9 @@ MovingPointTrack::MovingPointTrack(const Calculation &source)
 {
 }
 
-// Jupiter, Saturn and Uranus are left out: joined a day apart with the speeds the library gives
-// them, they came out seconds of arc off. Slow as they are, a search seldom asks for them.
+// Jupiter, Saturn and Uranus are left out: joined a day apart, with the library's speeds or with
+// speeds from the samples either side, they came out seconds of arc off at some moments. Slow
+// as they are, a search seldom asks for them.
 bool MovingPointTrack::follows(int id)
 {
     const bool body = id >= 0 && id <= PointId::Pluto && !(id >= jupiter && id <= uranus);
