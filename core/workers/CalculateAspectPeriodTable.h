@@ -22,7 +22,9 @@ class MovingPointTrack;
 //
 // The range is stepped at one fixed offset (the start's, or the local record's for wall-clock
 // edges), hour by hour; each period found is then widened to the first and last moment its
-// aspect holds. Its moments carry that offset.
+// aspect holds. Its moments carry that offset. The moving points are read off a track of the
+// run (MovingPointTrack) wherever it decides the aspects for certain, and off the library near
+// the edges of an orb: the periods are those the library's own positions give.
 // Created on the GUI thread and run on a thread of its own (see CalculateCommon).
 class CalculateAspectPeriodTable : public CalculateCommon
 {
