@@ -37,15 +37,25 @@ QList<Aspect> AspectFinder::find(const QList<Planet> &first, const QList<Planet>
     QList<Aspect> found;
     if (kinds.isEmpty())
         return found;
+    found.reserve(first.size() + second.size());
     // Single precision throughout, as the orb table holds its orbs. Each longitude is rounded on
     // its own, ahead of the pair loop: GCC 12 at -O2 vectorised the two roundings of a pair and
     // then stored the unrounded values in the aspect.
+    const int kindCount = kinds.size();
     QVector<float> secondLongitudes;
+    QVector<float> secondOrbs; // by point, then kind
     secondLongitudes.reserve(second.size());
-    for (const Planet &q : second)
+    secondOrbs.reserve(second.size() * kindCount);
+    for (const Planet &q : second) {
         secondLongitudes.append(static_cast<float>(q.longitude));
+        for (const Kind &kind : kinds)
+            secondOrbs.append(orbOf(kind, q.id));
+    }
+    QVector<float> firstOrbs(kindCount);
     for (const Planet &p : first) {
         const float lon1 = static_cast<float>(p.longitude);
+        for (int k = 0; k < kindCount; ++k)
+            firstOrbs[k] = orbOf(kinds.at(k), p.id);
         for (int j = 0; j < second.size(); ++j) {
             const Planet &q = second.at(j);
             if (!allowSameId && p.id == q.id)
@@ -54,9 +64,9 @@ QList<Aspect> AspectFinder::find(const QList<Planet> &first, const QList<Planet>
             float distance = std::fabs(lon1 - lon2);
             if (distance > 180.0f)
                 distance = 360.0f - distance;
-            for (const Kind &kind : kinds) {
-                const AspectDescription &definition = kind.definition;
-                const float orb = (orbOf(kind, p.id) + orbOf(kind, q.id)) * 0.5f;
+            for (int k = 0; k < kindCount; ++k) {
+                const AspectDescription &definition = kinds.at(k).definition;
+                const float orb = (firstOrbs.at(k) + secondOrbs.at(j * kindCount + k)) * 0.5f;
                 if (orb > std::fabs(distance - definition.angle)) {
                     Aspect aspect;
                     static_cast<AspectDescription &>(aspect) = definition;

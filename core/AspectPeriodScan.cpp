@@ -2,6 +2,9 @@
 
 #include "Planet.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr qint64 hour = 3600;
@@ -37,15 +40,16 @@ bool AspectPeriodScan::makesPeriod(const Aspect &aspect) const
 void AspectPeriodScan::add(const QList<Aspect> &aspects, const QDateTime &t)
 {
     const bool follows = m_last.isValid() && m_last.addSecs(hour) == t;
-    QHash<quint64, int> open;
+    m_nowOpen.clear();
     for (const Aspect &aspect : aspects) {
         if (!makesPeriod(aspect))
             continue;
         const quint64 key = keyOf(aspect);
-        const auto previous = follows ? m_open.constFind(key) : m_open.constEnd();
-        if (previous != m_open.constEnd()) {
-            m_periods[*previous].end = t;
-            open.insert(key, *previous);
+        const auto previous = std::lower_bound(m_open.cbegin(), m_open.cend(), std::make_pair(key, 0),
+                                               [](const auto &a, const auto &b) { return a.first < b.first; });
+        if (follows && previous != m_open.cend() && previous->first == key) {
+            m_periods[previous->second].end = t;
+            m_nowOpen.emplace_back(key, previous->second);
             continue;
         }
         AspectPeriod period;
@@ -53,8 +57,17 @@ void AspectPeriodScan::add(const QList<Aspect> &aspects, const QDateTime &t)
         period.begin = t;
         period.end = t;
         m_periods.append(period);
-        open.insert(key, m_periods.size() - 1);
+        m_nowOpen.emplace_back(key, m_periods.size() - 1);
     }
-    m_open = open;
+    // An aspect found twice in one hour leaves open the period of the last of them.
+    std::stable_sort(m_nowOpen.begin(), m_nowOpen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    auto kept = m_nowOpen.begin();
+    for (auto it = m_nowOpen.begin(); it != m_nowOpen.end(); ++it) {
+        const auto next = std::next(it);
+        if (next == m_nowOpen.end() || next->first != it->first)
+            *kept++ = *it;
+    }
+    m_nowOpen.erase(kept, m_nowOpen.end());
+    std::swap(m_open, m_nowOpen);
     m_last = t;
 }

@@ -3,8 +3,10 @@
 #include "AspectPeriod.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
+
+#include <utility>
+#include <vector>
 
 // Turns the aspects found at consecutive whole hours into periods: an aspect that held an
 // hour earlier extends its period, any other starts a new one. So a period is a run of hours
@@ -29,8 +31,10 @@ private:
 
     const bool m_transitToTransit;
     QList<AspectPeriod> m_periods;
-    // The periods the previous hour extended or began, by aspect: the only ones the next hour
-    // can extend.
-    QHash<quint64, int> m_open;
+    // The periods the previous hour extended or began, as (aspect, period index) sorted by
+    // aspect: the only ones the next hour can extend. Two lists swapped each hour, so that an
+    // hour allocates nothing.
+    std::vector<std::pair<quint64, int>> m_open;
+    std::vector<std::pair<quint64, int>> m_nowOpen;
     QDateTime m_last;
 };

@@ -128,6 +128,30 @@ Planet Calculation::planet(int id, bool atStored) const
     return planetAt(id, terrestrialTime(momentUtc(atStored)));
 }
 
+bool Calculation::eclipticMotion(int id, double julianDayTT, double *longitude, double *speed) const
+{
+    const bool descendingNode = id == PointId::DescendingNode;
+    double ecliptic[6] = {};
+    char error[AS_MAXCH] = {};
+    int32 result = 0;
+    {
+        QMutexLocker lock(mutex);
+        result = swe_calc(julianDayTT, descendingNode ? SE_MEAN_NODE : id, SEFLG_SPEED, ecliptic, error);
+    }
+    if (result < 0) {
+        logLibraryError(error);
+        return false;
+    }
+    *longitude = normalized(descendingNode ? ecliptic[0] + 180.0 : ecliptic[0]);
+    *speed = ecliptic[3];
+    return true;
+}
+
+double Calculation::storedTerrestrialTime() const
+{
+    return terrestrialTime(momentUtc(true));
+}
+
 Planet Calculation::planetAt(int id, double julianDayTT) const
 {
     Planet point;

@@ -22,6 +22,7 @@
 #include <optional>
 
 class AspectDescriptionCommon;
+class MovingPointTrack;
 class QMutex;
 
 // What a caller of Calculation::aspectPeriods has already seen of a period's aspect: that it did
@@ -61,6 +62,11 @@ public:
     // One point: ids 0-9 and 12 are library bodies, 10 the mean ascending node, 24 the point
     // opposite it.
     Planet planet(int id, bool atStored) const;
+    // Ecliptic longitude (degrees 0-360) and its speed (degrees a day) of one point as planet()
+    // has them, at a Terrestrial Time; false when the library could not compute it (logged).
+    bool eclipticMotion(int id, double julianDayTT, double *longitude, double *speed) const;
+    // The Terrestrial Time of the stored moment, at which planet(id, true) computes.
+    double storedTerrestrialTime() const;
     // The enabled points (every one with all; the ascending node only when its flag is on), each
     // with its stacking level, then the Ascendant (id 25) and Midheaven (id 26) when enabled.
     // A point the library cannot compute (its message is logged) is missing from the list, so
@@ -172,10 +178,14 @@ public:
     // period never reaches further than 300 years. Moves the stored date-time. The definitions
     // are read once by the caller for all its searches. A caller that has already seen the
     // aspect not hold an hour before begin or after end says so in `seen`, which spares the
-    // search every probe from there on outward (the result is the same).
+    // search every probe from there on outward (the result is the same). With a track of the
+    // moving points, a probe a step of an hour or less away is judged on the track's longitudes
+    // wherever they stand clear of every orb edge by more than the track can be off, and on the
+    // library's elsewhere (the result is again the same).
     AspectPeriod aspectPeriods(const AspectPeriod &period, int finestStep, bool firstAtStored, bool secondAtStored,
                                const PersonalData &first, const PersonalData &second, int mode,
-                               const AspectDescriptionCommon &definitions, const PeriodBreaksSeen &seen = {});
+                               const AspectDescriptionCommon &definitions, const PeriodBreaksSeen &seen = {},
+                               MovingPointTrack *track = nullptr);
 
 signals:
     void dataEphemerisChart(QList<EphemerisList> list, QList<QDateTime> listDate);

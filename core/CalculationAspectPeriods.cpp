@@ -3,6 +3,7 @@
 #include "AspectDescriptionCommon.h"
 #include "AspectFinder.h"
 #include "CivilFrame.h"
+#include "MovingPointTrack.h"
 #include "PointMotion.h"
 
 #include <algorithm>
@@ -52,7 +53,8 @@ constexpr int hourMinutes = 60;
 
 // The last moment, stepping from `start` in `direction` (-1 back, +1 forward), at which the aspect
 // holds without a break; `start` itself when the first step already fails. `margin` gives, at a
-// moment, how many degrees are left of the orb (negative when the aspect does not hold there).
+// moment, how many degrees are left of the orb (negative when the aspect does not hold there);
+// asked for no more than whether the aspect holds, it may answer any margin of the right sign.
 // Steps that fail are taken back and tried again ten or so times finer until a step of `finest`
 // minutes fails.
 //
@@ -66,13 +68,13 @@ constexpr int hourMinutes = 60;
 // it because no margins can cover a step across a moment where the aspect does not hold. The
 // finer steps always divide an hour, so none of them jumps past it.
 QDateTime edgeOf(const QDateTime &start, int direction, int first, int finest, double fastestApart,
-                 bool brokenHourBeyond, const std::function<double(const QDateTime &)> &margin)
+                 bool brokenHourBeyond, const std::function<double(const QDateTime &, bool signOnly)> &margin)
 {
     QDateTime edge = start;
     QDateTime t = start;
     // Only a step longer than an hour asks for the margin where it starts; past a known break
     // no such step is taken.
-    double marginAtT = brokenHourBeyond ? 0.0 : std::max(0.0, margin(start));
+    double marginAtT = brokenHourBeyond ? 0.0 : std::max(0.0, margin(start, false));
     const QDateTime limit = start.addSecs(direction * longestPeriodSeconds);
     const qint64 startSeconds = start.toSecsSinceEpoch();
     const qint64 brokenAfterSeconds = brokenHourBeyond ? 60LL * hourMinutes : std::numeric_limits<qint64>::max();
@@ -82,7 +84,8 @@ QDateTime edgeOf(const QDateTime &start, int direction, int first, int finest, d
         if (direction < 0 ? probe < limit : probe > limit)
             break;
         const bool knownBroken = direction * (probe.toSecsSinceEpoch() - startSeconds) >= brokenAfterSeconds;
-        const double marginAtProbe = knownBroken ? -1.0 : margin(probe);
+        // Only a step longer than an hour weighs the margins; the steps never grow again.
+        const double marginAtProbe = knownBroken ? -1.0 : margin(probe, step <= hourMinutes);
         const bool unbroken = step <= hourMinutes || marginAtT + marginAtProbe >= fastestApart * step;
         if (marginAtProbe >= 0.0 && unbroken) {
             t = probe;
@@ -102,7 +105,7 @@ QDateTime edgeOf(const QDateTime &start, int direction, int first, int finest, d
 AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestStep, bool firstAtStored,
                                         bool secondAtStored, const PersonalData &first, const PersonalData &second,
                                         int mode, const AspectDescriptionCommon &definitions,
-                                        const PeriodBreaksSeen &seen)
+                                        const PeriodBreaksSeen &seen, MovingPointTrack *track)
 {
     const bool transitToNatal = mode == 1;
     // A natal point asked at its own moment is the same at every probe.
@@ -116,7 +119,32 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
 
     const double orb = definitions.orb(period.id, period.id1, period.id2);
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
-    const auto margin = [&](const QDateTime &t) {
+    // Whether the aspect holds at t, judged on the track's longitudes; false when the track
+    // cannot tell it for certain.
+    const auto judgedOnTrack = [&](const QDateTime &t, bool *holds) {
+        const bool secondOnTrack = secondAtStored && MovingPointTrack::follows(period.id2);
+        const bool firstOnTrack = natalFixed || (!transitToNatal && firstAtStored && MovingPointTrack::follows(period.id1));
+        if (!track || !secondOnTrack || !firstOnTrack)
+            return false;
+        storedDateTime = t;
+        const double julianDayTT = storedTerrestrialTime();
+        Planet one = natalPoint;
+        Planet two;
+        if ((!natalFixed && !track->at(period.id1, julianDayTT, &one)) || !track->at(period.id2, julianDayTT, &two))
+            return false;
+        if (finder.clearance(one, two, transitToNatal) <= MovingPointTrack::tolerance)
+            return false;
+        const QList<Aspect> candidates = finder.find({one}, {two}, transitToNatal);
+        *holds = std::any_of(candidates.cbegin(), candidates.cend(), [&period](const Aspect &candidate) {
+            return candidate.id == period.id && candidate.kind == period.kind
+                && candidate.colorClass == period.colorClass;
+        });
+        return true;
+    };
+    const auto margin = [&](const QDateTime &t, bool signOnly) {
+        bool holds = false;
+        if (signOnly && judgedOnTrack(t, &holds))
+            return holds ? 0.0 : -1.0;
         storedDateTime = t;
         Planet one = natalPoint;
         if (transitToNatal && !natalFixed) {

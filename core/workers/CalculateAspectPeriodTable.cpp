@@ -8,6 +8,9 @@
 #include "AspectScanPlan.h"
 #include "Calculation.h"
 #include "CivilFrame.h"
+#include "MovingPointTrack.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,8 @@ CalculateAspectPeriodTable::CalculateAspectPeriodTable(QObject *parent)
     }();
     Q_UNUSED(registered);
 }
+
+CalculateAspectPeriodTable::~CalculateAspectPeriodTable() = default;
 
 void CalculateAspectPeriodTable::setParameters(const QDateTime &start, const QDateTime &end, int stepMinutes,
                                                int table, int data)
@@ -92,6 +97,7 @@ void CalculateAspectPeriodTable::calculate()
         periods = AspectPeriodDuplicates::removeMirrored(scan(start, end, natal, definitions, movingAtStart),
                                                          typeTable != 1);
         refine(periods, start, end, natal, definitions);
+        track.reset();
         if (start == end)
             describeMovingPoints(periods, start, movingAtStart, natal);
     }
@@ -120,8 +126,11 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
     AspectScanPlan plan(finder, natalPoints, transitToNatal);
     AspectPeriodScan periods(!transitToNatal);
+    track = std::make_unique<MovingPointTrack>(*calculation);
     QList<Planet> moving;
     QVector<bool> renewed;
+    QVector<bool> onTrack;
+    QList<Aspect> found;
     qint64 index = 0;
     for (QDateTime t = start; t <= end && !cancelled; t = t.addSecs(hour), ++index) {
         calculation->setDateTime(t);
@@ -129,21 +138,69 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
             moving = calculation->chartPoints(0.0, 0.0, false, true);
             movingAtStart = moving;
             renewed.fill(true, moving.size());
+            onTrack.fill(false, moving.size());
         } else {
             // Only the points whose aspects may have changed since they were last computed.
-            for (int i = 0; i < moving.size(); ++i) {
+            for (int i = 0; i < moving.size(); ++i)
                 renewed[i] = plan.due(i, index);
-                if (renewed.at(i))
-                    moving[i] = calculation->planet(moving.at(i).id, true);
-            }
         }
-        plan.update(index, moving, renewed);
-        // Across two charts a point may aspect its namesake; among the moving points it may not.
-        periods.add(transitToNatal ? finder.find(natalPoints, moving, true) : finder.find(moving, moving, false), t);
+        // With no point renewed the aspects are those of the hour before.
+        if (renewed.contains(true)) {
+            if (t != start)
+                renew(moving, renewed, onTrack, finder, natalPoints, transitToNatal);
+            plan.update(index, moving, renewed);
+            // Across two charts a point may aspect its namesake; among the moving points it may not.
+            found = transitToNatal ? finder.find(natalPoints, moving, true) : finder.find(moving, moving, false);
+        }
+        periods.add(found, t);
         if (hours > 0)
             report(progress + scanShare / hours);
     }
     return periods.periods();
+}
+
+// The new positions of the points flagged in renewed, at the stored moment: from the track
+// wherever every pair the position takes part in stands clear of the orb edges by more than the
+// track can be off, so that the aspects found are those the library's positions give; from the
+// library elsewhere. A point whose kept track position is too near an edge to a renewed point is
+// renewed from the library too: new positions give the same aspects as kept ones.
+void CalculateAspectPeriodTable::renew(QList<Planet> &moving, QVector<bool> &renewed, QVector<bool> &onTrack,
+                                       const AspectFinder &finder, const QList<Planet> &natalPoints,
+                                       bool transitToNatal)
+{
+    const double julianDayTT = calculation->storedTerrestrialTime();
+    for (int i = 0; i < moving.size(); ++i) {
+        if (!renewed.at(i))
+            continue;
+        Planet point;
+        onTrack[i] = track->at(moving.at(i).id, julianDayTT, &point);
+        moving[i] = onTrack.at(i) ? point : calculation->planet(moving.at(i).id, true);
+    }
+    const auto nearEdge = [&](int i) {
+        if (transitToNatal) {
+            return std::any_of(natalPoints.cbegin(), natalPoints.cend(), [&](const Planet &natal) {
+                return finder.clearance(natal, moving.at(i), true) <= MovingPointTrack::tolerance;
+            });
+        }
+        for (int j = 0; j < moving.size(); ++j) {
+            if (j != i && (renewed.at(i) || renewed.at(j))
+                && finder.clearance(moving.at(i), moving.at(j), false) <= MovingPointTrack::tolerance)
+                return true;
+        }
+        return false;
+    };
+    // Each point leaves the track at most once, so this ends.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 0; i < moving.size(); ++i) {
+            if (!onTrack.at(i) || (transitToNatal && !renewed.at(i)) || !nearEdge(i))
+                continue;
+            moving[i] = calculation->planet(moving.at(i).id, true);
+            onTrack[i] = false;
+            renewed[i] = true;
+            changed = true;
+        }
+    }
 }
 
 // The scan looked at every hour from start to end: an hour before a period's begin or after its
@@ -160,7 +217,8 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
         PeriodBreaksSeen seen;
         seen.hourBeforeBegin = period.begin > start;
         seen.hourAfterEnd = period.end.addSecs(hour) <= end;
-        period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, mode, definitions, seen);
+        period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, mode, definitions, seen,
+                                            track.get());
         report(progress + refinementShare / periods.size());
     }
 }

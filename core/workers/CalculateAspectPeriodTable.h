@@ -9,8 +9,11 @@
 #include <QMap>
 
 #include <atomic>
+#include <memory>
 
 class AspectDescriptionCommon;
+class AspectFinder;
+class MovingPointTrack;
 
 // Every aspect that holds during a range, with the moments it begins and ends: among the
 // moving points themselves (transit to transit) or from the moving points to the points of a
@@ -19,13 +22,16 @@ class AspectDescriptionCommon;
 //
 // The range is stepped at one fixed offset (the start's, or the local record's for wall-clock
 // edges), hour by hour; each period found is then widened to the first and last moment its
-// aspect holds. Its moments carry that offset.
+// aspect holds. Its moments carry that offset. The moving points are read off a track of the
+// run (MovingPointTrack) wherever it decides the aspects for certain, and off the library near
+// the edges of an orb: the periods are those the library's own positions give.
 // Created on the GUI thread and run on a thread of its own (see CalculateCommon).
 class CalculateAspectPeriodTable : public CalculateCommon
 {
     Q_OBJECT
 public:
     explicit CalculateAspectPeriodTable(QObject *parent = nullptr);
+    ~CalculateAspectPeriodTable() override;
 
     // The range from dateStart to dateEnd (both included; the same moment asks for that one
     // moment), the precision of begin and end in minutes (a step of 1, 5, 15, 30, 60, 720,
@@ -55,6 +61,8 @@ private:
                              const AspectDescriptionCommon &definitions, QList<Planet> &movingAtStart);
     void refine(QList<AspectPeriod> &periods, const QDateTime &start, const QDateTime &end, const PersonalData &natal,
                 const AspectDescriptionCommon &definitions);
+    void renew(QList<Planet> &moving, QVector<bool> &renewed, QVector<bool> &onTrack, const AspectFinder &finder,
+               const QList<Planet> &natalPoints, bool transitToNatal);
     void describeMovingPoints(QList<AspectPeriod> &periods, const QDateTime &moment,
                               const QList<Planet> &moving, const PersonalData &natal);
     void report(float percent);
@@ -64,6 +72,8 @@ private:
     int step = 1;
     int typeTable = 1;
     int typeData = 0;
+    // The moving points' longitudes over the range, for the scan and the refinement of one run.
+    std::unique_ptr<MovingPointTrack> track;
     std::atomic<bool> cancelled{false};
     float progress = 0.0f;
     float shownProgress = 0.0f; // the last percent sent
