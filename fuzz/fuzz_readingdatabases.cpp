@@ -13,7 +13,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    FuzzHome::setUp(argc, argv);
+    // Joining paragraphs measures the base font: a GUI application.
+    FuzzHome::setUp(argc, argv, FuzzHome::Application::Gui);
     return 0;
 }
 
