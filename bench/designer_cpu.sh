@@ -11,22 +11,13 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELMARITH_BUILD_DIR:-$top/build}"
 source "$top/tools/virtual_display.sh"
+source "$top/bench/proc_ticks.sh"
 seconds="${1:-20}"
 runs="${2:-1}"
 size=1920x1080
 settle=5
 ticks_per_second=$(getconf CLK_TCK)
 
-# CPU time of one thread in clock ticks.
-thread_ticks() {
-  local fields
-  read -r -a fields <"/proc/$1/task/$1/stat"
-  # The name field may hold blanks; utime and stime are the 12th and 13th fields after it.
-  local rest="${fields[*]}"
-  rest="${rest##*) }"
-  read -r -a fields <<<"$rest"
-  echo $((fields[11] + fields[12]))
-}
 
 start_session "$size"
 work="$KELMARITH_WORK"
@@ -43,10 +34,10 @@ for run in $(seq "$runs"); do
     sleep 0.05
   done
   sleep "$settle"
-  cpu_before=$(thread_ticks "$KELMARITH_PID")
+  cpu_before=$(stat_ticks "/proc/$KELMARITH_PID/task/$KELMARITH_PID/stat")
   start=$(date +%s%N)
   sleep "$seconds"
-  cpu_after=$(thread_ticks "$KELMARITH_PID")
+  cpu_after=$(stat_ticks "/proc/$KELMARITH_PID/task/$KELMARITH_PID/stat")
   elapsed_ns=$(($(date +%s%N) - start))
   stop_process "$KELMARITH_PID"
   KELMARITH_PID=""

@@ -12,22 +12,13 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KELMARITH_BUILD_DIR:-$top/build}"
 source "$top/tools/virtual_display.sh"
+source "$top/bench/proc_ticks.sh"
 seconds="${1:-60}"
 runs="${2:-1}"
 size=1600x1000
 settle=5
 ticks_per_second=$(getconf CLK_TCK)
 
-# CPU time of a process in clock ticks.
-cpu_ticks() {
-  local fields
-  read -r -a fields <"/proc/$1/stat"
-  # The name field may hold blanks; utime and stime are the 12th and 13th fields after it.
-  local rest="${fields[*]}"
-  rest="${rest##*) }"
-  read -r -a fields <<<"$rest"
-  echo $((fields[11] + fields[12]))
-}
 
 # Frames rendered so far: the scene graph's render loop, OpenGL or software, logs one timing line
 # per frame.
@@ -46,11 +37,11 @@ for run in $(seq "$runs"); do
   QSG_RENDER_TIMING=1 KELMARITH_LOGGING_RULES="qt.scenegraph.time.renderloop=true" run_kelmarith "$dir" "$build/bin/kelmarith"
   wait_first_frame "$dir" >/dev/null
   sleep "$settle"
-  cpu_before=$(cpu_ticks "$KELMARITH_PID")
+  cpu_before=$(stat_ticks "/proc/$KELMARITH_PID/stat")
   frames_before=$(frames_so_far "$dir")
   start=$(date +%s%N)
   sleep "$seconds"
-  cpu_after=$(cpu_ticks "$KELMARITH_PID")
+  cpu_after=$(stat_ticks "/proc/$KELMARITH_PID/stat")
   frames_after=$(frames_so_far "$dir")
   elapsed_ns=$(($(date +%s%N) - start))
   stop_process "$KELMARITH_PID"
