@@ -67,7 +67,7 @@ KEY_PATTERNS = {
     "forecast": [rf"###transits;{P}(?:;{M})?", rf"###transits;{P};{N}house(?:;{M})?",
                  rf"###transits;{P}@{P}(?:;{M})?", rf"###transits;{P}@{P};{A}(?:;{M})?",
                  rf"###nataltransits;{P}@{P};(?:adv|harm)"],
-    "synastry": [rf"###synastry;{P}", rf"###synastry;{P}@{P};{A}",
+    "synastry": [rf"###synastry;{P}", rf"###synastry;{P}@{P};(?:{A}|header)",
                  rf"###compatibility;{S}", rf"###compatibility;{S}@{S}"],
 }
 TRANSIT_ASPECT = re.compile(rf"###transits;{P}@{P};{A}(?:;{M})?")

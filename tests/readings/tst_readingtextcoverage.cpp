@@ -154,55 +154,8 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(QStringList, wanted);
         const QStringList missing = missingKeys(databaseLines(files), wanted);
-        if (unwritten().contains(QString::fromLatin1(QTest::currentDataTag())))
-            QEXPECT_FAIL("", "a family whose texts are not written yet", Continue);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 of %2 without text, e.g. %3")
                                                    .arg(missing.size()).arg(wanted.size()).arg(missing.value(0))));
-    }
-
-private:
-    // The families of keys whose texts are still to be written.
-    static QSet<QString> unwritten()
-    {
-        return {
-            QStringLiteral("###birthdate;Angle;Nhouse"),
-            QStringLiteral("###birthdate;Angle;house"),
-            QStringLiteral("###birthdate;Angle;sign"),
-            QStringLiteral("###birthdate;Angle@S"),
-            QStringLiteral("###nataltransits;P@Angle;adv"),
-            QStringLiteral("###nataltransits;P@Angle;harm"),
-            QStringLiteral("###transits;P@Angle"),
-            QStringLiteral("###transits;P@Angle;A"),
-            QStringLiteral("###transits;P@Angle;A;direct"),
-            QStringLiteral("###transits;P@Angle;A;retrograde"),
-            QStringLiteral("###transits;P@Angle;direct"),
-            QStringLiteral("###transits;P@Angle;retrograde"),
-            QStringLiteral("###transits;P@P"),
-            QStringLiteral("###transits;P@P;direct"),
-            QStringLiteral("###transits;P@P;retrograde"),
-            QStringLiteral("###transits;P@X"),
-            QStringLiteral("###transits;P@X;direct"),
-            QStringLiteral("###transits;P@X;retrograde"),
-            QStringLiteral("###synastry;Angle"),
-            QStringLiteral("###synastry;Angle@Angle;A"),
-            QStringLiteral("###synastry;Angle@Angle;header"),
-            QStringLiteral("###synastry;Angle@P;A"),
-            QStringLiteral("###synastry;Angle@P;header"),
-            QStringLiteral("###synastry;Angle@X;A"),
-            QStringLiteral("###synastry;Angle@X;header"),
-            QStringLiteral("###synastry;P@Angle;A"),
-            QStringLiteral("###synastry;P@Angle;header"),
-            QStringLiteral("###synastry;P@P;header"),
-            QStringLiteral("###synastry;P@X;A"),
-            QStringLiteral("###synastry;P@X;header"),
-            QStringLiteral("###synastry;X"),
-            QStringLiteral("###synastry;X@Angle;A"),
-            QStringLiteral("###synastry;X@Angle;header"),
-            QStringLiteral("###synastry;X@P;A"),
-            QStringLiteral("###synastry;X@P;header"),
-            QStringLiteral("###synastry;X@X;A"),
-            QStringLiteral("###synastry;X@X;header"),
-        };
     }
 };
 

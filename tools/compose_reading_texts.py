@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Writes the reading texts of the large point families into tools/texts/.
+
+Most reading texts are written one by one. Some families are the product of two or three short
+lists: every partner point against every point with the nodes, Lilith and the two angles (125
+pairs, five aspects each), the heading of every transit pair, the forecast contacts to the natal
+Ascendant and Midheaven. Their sections are composed here from notes written once per point, per
+sign, per house and per aspect. Every sentence takes something from both points it speaks of, so
+no sentence stands in two sections, and each slot has several wordings, picked by the pair, so the
+sections of a family do not open alike.
+
+The composed files are ordinary text files of tools/texts/, read and checked like the others by
+tools/make_reading_databases.py; run this script after editing a note, then that one.
+
+usage: compose_reading_texts.py      write the composed files
+"""
+from pathlib import Path
+
+from reading_notes import (ANGLE_ASPECTS, ANGLE_HOUSES, ANGLE_PAIRS, ANGLE_SIGNS, HEADING_POINTS, HOUSE_ORDINALS,
+                           SYNASTRY_ASPECTS, SYNASTRY_HEADINGS, SYNASTRY_POINTS, TRANSITING)
+
+TEXTS = Path(__file__).resolve().parent / "texts"
+PLANETS = ["sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto"]
+EXTRAS = ["lilith", "ascendingnode", "descendingnode"]
+ANGLES = ["midheaven", "ascendant"]
+ASPECTS = ["conjunct", "sextile", "square", "trine", "opposite"]
+SLOW = PLANETS[2:]
+ASPECT_WORDS = {"conjunct": "conjunct", "sextile": "sextile", "square": "square", "trine": "trine",
+                "opposite": "opposite"}
+
+
+def header_name(key):
+    return {"ascendingnode": "ascending node", "descendingnode": "descending node"}.get(key, key)
+
+
+def capital(text):
+    return text[:1].upper() + text[1:]
+
+
+def pick(choices, *indices):
+    """One of the wordings, chosen by the points so that neighbours differ."""
+    weights = (1, 5, 7, 11)
+    return choices[sum(w * i for w, i in zip(weights, indices)) % len(choices)]
+
+
+def fill(template, **phrases):
+    text = template.format(**phrases)
+    # A sentence may open with a phrase: its first letter is a capital.
+    return ". ".join(capital(part) for part in text.split(". "))
+
+
+def own(point, person):
+    """The notes of a point, with the pronouns of one person ("you" or "they")."""
+    words = {"you": {"p": "your", "s": "you", "o": "you", "r": "yourself"},
+             "they": {"p": "their", "s": "they", "o": "them", "r": "themselves"}}[person]
+    return {name: value.format(**words) if isinstance(value, str) else value for name, value in point.items()}
+
+
+def section(key, title, sentences, period=False):
+    body = " ".join(capital(s) for s in sentences)
+    return f"### {key}\n<#title>{title}</#title>{'{period}' if period else ''}\n{body}\n"
+
+
+# Synastry: your point (first) meets your partner's point (second).
+
+def synastry_points():
+    return PLANETS + EXTRAS + ANGLES
+
+
+def synastry_text(first, second, aspect):
+    order = synastry_points()
+    i, j, k = order.index(first), order.index(second), ASPECTS.index(aspect)
+    a = own(SYNASTRY_POINTS[first], "you")
+    b = own(SYNASTRY_POINTS[second], "they")
+    slots = SYNASTRY_ASPECTS[aspect]
+    phrases = dict(A=a["name"], B=b["name"], At=a["theme"], Bt=b["theme"], Ao=a["offer"], Bo=b["offer"],
+                   Af=a["felt"], Bf=b["felt"], Ag=a["gift"], Bg=b["gift"], Ar=a["risk"], Br=b["risk"],
+                   Aa=a["advice"], Ba=own(SYNASTRY_POINTS[second], "they")["advice"])
+    sentences = [fill(pick(slots[slot], i, j, k, n), **phrases)
+                 for n, slot in enumerate(("open", "yours", "theirs", "balance", "advice"))]
+    title = f"Your {a['name']} {ASPECT_WORDS[aspect]} your partner's {b['name']}"
+    return section(f"synastry; {header_name(first)} @ {header_name(second)}; {aspect}", title, sentences)
+
+
+def synastry_heading(first, second):
+    order = synastry_points()
+    i, j = order.index(first), order.index(second)
+    a = own(SYNASTRY_POINTS[first], "you")
+    b = own(SYNASTRY_POINTS[second], "they")
+    phrases = dict(A=a["name"], B=b["name"], At=a["theme"], Bt=b["theme"], Ao=a["offer"], Bo=b["offer"],
+                   Af=a["felt"], Bf=b["felt"], Ag=a["gift"], Bg=b["gift"], Ar=a["risk"], Br=b["risk"],
+                   Aa=a["advice"], Ba=b["advice"])
+    sentences = [fill(pick(SYNASTRY_HEADINGS[slot], i, j, n), **phrases)
+                 for n, slot in enumerate(("open", "exchange", "ease", "strain", "advice"))]
+    title = f"Your {a['name']} and your partner's {b['name']}"
+    return section(f"synastry; {header_name(first)} @ {header_name(second)}; header", title, sentences)
+
+
+# Forecast: a transiting planet and a natal point.
+
+def natal_points():
+    return PLANETS + EXTRAS + ANGLES
+
+
+def transit_heading(transit, natal, motion=None):
+    i, j = PLANETS.index(transit), natal_points().index(natal)
+    t = TRANSITING[transit]
+    r = HEADING_POINTS[natal]
+    phrases = dict(T=t["name"], R=r["name"], touch=t["touch"], brings=t["brings"], shows=t["shows"],
+                   ease=t["ease"], strain=t["strain"], retro=t.get("retro", ""), theme=r["theme"],
+                   where=r["where"], ask=r["ask"])
+    from reading_notes import TRANSIT_HEADINGS, TRANSIT_RETROGRADE_HEADINGS
+    slots = TRANSIT_RETROGRADE_HEADINGS if motion else TRANSIT_HEADINGS
+    sentences = [fill(pick(slots[slot], j, i, n), **phrases) for n, slot in enumerate(slots)]
+    if motion:
+        title = f"{t['name']} retrograde and your {r['name']}"
+        key = f"transits; {transit} @ {header_name(natal)}; retrograde"
+    else:
+        title = f"{t['name']} and your {r['name']}"
+        key = f"transits; {transit} @ {header_name(natal)}"
+    return section(key, title, sentences)
+
+
+def angle_pair(transit, angle, kind):
+    i, j = PLANETS.index(transit), ANGLES.index(angle)
+    t = ANGLE_PAIRS["transiting"][transit]
+    g = ANGLE_PAIRS["angles"][angle]
+    phrases = dict(T=t["name"], G=g["name"], nature=t["nature"], ease=t["ease"], strain=t["strain"],
+                   field=g["field"], asks=g["asks"], gift=t["gift"], trap=t["trap"],
+                   response=t["response"], clash=t["clash"], stake=g["stake"])
+    slots = ANGLE_PAIRS[kind]
+    sentences = [fill(pick(slots[slot], i, j, n), **phrases) for n, slot in enumerate(slots)]
+    word = "harmony" if kind == "harm" else "tension"
+    return section(f"nataltransits; {transit} @ {angle}; {kind}", f"{capital(t['name'])[4:] if t['name'].startswith('the ') else t['name']} in {word} with your {g['name']}",
+                   sentences)
+
+
+def angle_aspect(transit, angle, aspect):
+    i, j, k = PLANETS.index(transit), ANGLES.index(angle), ASPECTS.index(aspect)
+    t = ANGLE_ASPECTS["transiting"][transit]
+    g = ANGLE_ASPECTS["angles"][angle]
+    phrases = dict(T=t["name"], G=g["name"], arrives=t["arrives"], act=t["act"], caution=t["caution"],
+                   scene=g["scene"], move=g["move"], watch=g["watch"], example=t["example"])
+    slots = ANGLE_ASPECTS[aspect]
+    sentences = [fill(pick(slots[slot], i, j, k, n), **phrases) for n, slot in enumerate(slots)]
+    return section(f"transits; {transit} @ {angle}; {aspect}",
+                   f"Transiting {t['name']} {ASPECT_WORDS[aspect]} your {g['name']}", sentences, period=True)
+
+
+# Natal: the Ascendant and the Midheaven by sign and by house.
+
+def angle_sign(angle, sign):
+    notes = ANGLE_SIGNS[angle][sign]
+    name = "Ascendant" if angle == "ascendant" else "Midheaven"
+    return section(f"birthdate; {angle} @ {sign}", f"{name} in {capital(sign)}", notes)
+
+
+def angle_house(angle, house):
+    from reading_notes import ANGLE_HOUSE_SLOTS
+    notes = ANGLE_HOUSES[house]
+    g = ANGLE_HOUSE_SLOTS["angles"][angle]
+    phrases = dict(N=HOUSE_ORDINALS[house - 1], field=notes["field"], scene=notes["scene"], pull=notes["pull"],
+                   angle=g["name"], role=g["role"], aim=g["aim"])
+    slots = ANGLE_HOUSE_SLOTS[angle]
+    sentences = [fill(pick(slots[slot], house, n), **phrases) for n, slot in enumerate(slots)]
+    name = "Ascendant" if angle == "ascendant" else "Midheaven"
+    return section(f"birthdate; {angle}; {house}house", f"{name} in the {HOUSE_ORDINALS[house - 1]} house",
+                   sentences)
+
+
+def write(path, sections):
+    path.write_text("".join(sections), encoding="utf-8")
+    print(f"wrote {path.relative_to(TEXTS.parent.parent)} ({len(sections)} sections)")
+
+
+def main():
+    points = synastry_points()
+    planets = set(PLANETS)
+    write(TEXTS / "synastry" / "20-points-and-angles.txt",
+          [synastry_text(a, b, k) for a in points for b in points if not (a in planets and b in planets)
+           for k in ASPECTS])
+    write(TEXTS / "synastry" / "21-pair-headings.txt", [synastry_heading(a, b) for a in points for b in points])
+    headings = []
+    for transit in PLANETS:
+        for natal in natal_points():
+            headings.append(transit_heading(transit, natal))
+            if transit in SLOW:
+                headings.append(transit_heading(transit, natal, "retrograde"))
+                headings.append(f"### transits; {transit} @ {header_name(natal)}; direct := "
+                                f"### transits; {transit} @ {header_name(natal)}\n")
+    write(TEXTS / "transits" / "22-pair-headings.txt", headings)
+    write(TEXTS / "transits" / "23-angle-aspects.txt",
+          [angle_aspect(t, g, k) for t in PLANETS for g in ANGLES for k in ASPECTS])
+    write(TEXTS / "harmadv" / "12-angles.txt",
+          [angle_pair(t, g, kind) for t in PLANETS for g in ANGLES for kind in ("harm", "adv")])
+    write(TEXTS / "natal" / "15-angles-in-signs-and-houses.txt",
+          [angle_sign(g, s) for g in ("ascendant", "midheaven") for s in ANGLE_SIGNS[g]]
+          + [angle_house(g, h) for g in ("ascendant", "midheaven") for h in range(1, 13)])
+
+
+if __name__ == "__main__":
+    main()
