@@ -170,7 +170,8 @@ QSet<QString> contentWords(const QString &text)
         "their", "them", "then", "there", "these", "they", "thing", "things", "this", "those", "through", "time",
         "very", "want", "well", "what", "when", "where", "which", "while", "will", "with", "without", "would",
         "your", "yours", "yourself", "what", "because", "before", "between", "every", "first", "instead", "itself",
-        "sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto", "natal",
+        "sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto", "lilith",
+        "ascending", "descending", "node", "nodes", "ascendant", "midheaven", "natal",
         "transit", "transiting", "period", "harmony", "tension", "feel", "feels", "feeling", "people", "life", "sense",
         "small", "good", "little", "usually", "often", "easy", "easily", "real", "help", "helps"};
     static const QRegularExpression word(QStringLiteral("[a-z']+"));
