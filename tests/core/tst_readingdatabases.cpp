@@ -380,7 +380,6 @@ private slots:
                     faults.append(QStringLiteral("%1 and %2 share %3 % of their words").arg(pair.key(), key).arg(qRound(share * 100)));
             }
         }
-        QEXPECT_FAIL("", "the pair texts are being rewritten", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, e.g. %2").arg(faults.size()).arg(faults.value(0))));
     }
 
