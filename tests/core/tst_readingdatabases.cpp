@@ -461,6 +461,34 @@ private slots:
         QVERIFY2(fragments.isEmpty(), qPrintable(QStringLiteral("%1 endings, e.g. %2").arg(fragments.size()).arg(fragments.value(0))));
     }
 
+    // The 60-word floor is a minimum, not a target: a family whose sections mostly stop at it
+    // reads as padded to length. No family of twenty or more sections has over a tenth of them
+    // at 60 to 64 words.
+    void fewSectionsAtTheFloor_data() { noFormulaOpenersAndNoTrailingFragments_data(); }
+    void fewSectionsAtTheFloor()
+    {
+        QFETCH(QString, keyStart);
+        const QRegularExpression section(QLatin1Char('^') + keyStart);
+        QMap<QString, int> familySize;
+        QMap<QString, int> atFloor;
+        const QMap<QString, QString> texts = allTexts();
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+            if (!section.match(text.key()).hasMatch())
+                continue;
+            const QString family = keyFamily(text.key());
+            ++familySize[family];
+            if (text.value().split(QLatin1Char(' '), Qt::SkipEmptyParts).size() <= 64)
+                ++atFloor[family];
+        }
+        QStringList crowded;
+        for (auto family = atFloor.cbegin(); family != atFloor.cend(); ++family) {
+            const int size = familySize.value(family.key());
+            if (size >= 20 && family.value() * 10 > size)
+                crowded.append(QStringLiteral("%1: %2 of %3").arg(family.key()).arg(family.value()).arg(size));
+        }
+        QVERIFY2(crowded.isEmpty(), qPrintable(QStringLiteral("%1 families at the floor, e.g. %2").arg(crowded.size()).arg(crowded.value(0))));
+    }
+
     // Every key the readings can ask for has text. Keys are built as the readings build them,
     // the node keys with their blank, and normalised like the headers.
     void coverage_data()
