@@ -113,10 +113,10 @@ def transit_heading(transit, natal, motion=None):
     slots = TRANSIT_RETROGRADE_HEADINGS if motion else TRANSIT_HEADINGS
     sentences = [fill(pick(slots[slot], j, i, n), **phrases) for n, slot in enumerate(slots)]
     if motion:
-        title = f"{t['name']} retrograde and your {r['name']}"
+        title = f"{capital(t['name'])} retrograde and your {r['name']}"
         key = f"transits; {transit} @ {header_name(natal)}; retrograde"
     else:
-        title = f"{t['name']} and your {r['name']}"
+        title = f"{capital(t['name'])} and your {r['name']}"
         key = f"transits; {transit} @ {header_name(natal)}"
     return section(key, title, sentences)
 
@@ -144,7 +144,8 @@ def angle_aspect(transit, angle, aspect):
     slots = ANGLE_ASPECTS[aspect]
     sentences = [fill(pick(slots[slot], i, j, k, n), **phrases) for n, slot in enumerate(slots)]
     return section(f"transits; {transit} @ {angle}; {aspect}",
-                   f"Transiting {t['name']} {ASPECT_WORDS[aspect]} your {g['name']}", sentences, period=True)
+                   f"Transiting {t['name'].replace('the ', '')} {ASPECT_WORDS[aspect]} your {g['name']}", sentences,
+                   period=True)
 
 
 # Natal: the Ascendant and the Midheaven by sign and by house.
