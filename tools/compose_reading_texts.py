@@ -67,15 +67,22 @@ def synastry_points():
     return PLANETS + EXTRAS + ANGLES
 
 
+def pair_phrases(first, second, a, b):
+    """The phrases of a synastry pair; two like points name what their likeness brings, so that
+    a sentence does not list the same gift or risk twice."""
+    same = first == second
+    return dict(A=a["name"], B=b["name"], At=a["theme"], Bt=b["theme"], Ao=a["offer"], Bo=b["offer"],
+                Af=a["felt"], Bf=b["felt"], Ag=a["gift"], Bg=b["gift2"] if same else b["gift"],
+                Ar=a["risk"], Br=b["risk2"] if same else b["risk"], Aa=a["advice"], Ba=b["advice"])
+
+
 def synastry_text(first, second, aspect):
     order = synastry_points()
     i, j, k = order.index(first), order.index(second), ASPECTS.index(aspect)
     a = own(SYNASTRY_POINTS[first], "you")
     b = own(SYNASTRY_POINTS[second], "they")
     slots = SYNASTRY_ASPECTS[aspect]
-    phrases = dict(A=a["name"], B=b["name"], At=a["theme"], Bt=b["theme"], Ao=a["offer"], Bo=b["offer"],
-                   Af=a["felt"], Bf=b["felt"], Ag=a["gift"], Bg=b["gift"], Ar=a["risk"], Br=b["risk"],
-                   Aa=a["advice"], Ba=own(SYNASTRY_POINTS[second], "they")["advice"])
+    phrases = pair_phrases(first, second, a, b)
     sentences = [fill(pick(slots[slot], i, j, k, n), **phrases)
                  for n, slot in enumerate(("open", "yours", "theirs", "balance", "advice"))]
     title = f"Your {a['name']} {ASPECT_WORDS[aspect]} your partner's {b['name']}"
@@ -87,9 +94,7 @@ def synastry_heading(first, second):
     i, j = order.index(first), order.index(second)
     a = own(SYNASTRY_POINTS[first], "you")
     b = own(SYNASTRY_POINTS[second], "they")
-    phrases = dict(A=a["name"], B=b["name"], At=a["theme"], Bt=b["theme"], Ao=a["offer"], Bo=b["offer"],
-                   Af=a["felt"], Bf=b["felt"], Ag=a["gift"], Bg=b["gift"], Ar=a["risk"], Br=b["risk"],
-                   Aa=a["advice"], Ba=b["advice"])
+    phrases = pair_phrases(first, second, a, b)
     sentences = [fill(pick(SYNASTRY_HEADINGS[slot], i, j, n), **phrases)
                  for n, slot in enumerate(("open", "exchange", "ease", "strain", "advice"))]
     title = f"Your {a['name']} and your partner's {b['name']}"

@@ -9,63 +9,63 @@ phrases, themes and "felt" phrases singular, advice a bare verb phrase.
 # What each point stands for in a relationship.
 SYNASTRY_POINTS = {
     "sun": dict(
-        name="Sun", theme="{p} sense of purpose", offer="warmth, attention and a clear direction",
+        name="Sun", gift2="two lights that make each other brighter", risk2="rival egos", theme="{p} sense of purpose", offer="warmth, attention and a clear direction",
         felt="the confidence {s} radiate", gift="pride in each other and a shared aim",
         risk="a contest over who leads", advice="give credit out loud when it is due"),
     "moon": dict(
-        name="Moon", theme="the safety {s} need at home", offer="care, comfort and changing moods",
+        name="Moon", gift2="an instinctive rhythm of care", risk2="moods that feed each other", theme="the safety {s} need at home", offer="care, comfort and changing moods",
         felt="the way {s} look after people", gift="ease in each other's company and a feeling of home",
         risk="sulking instead of asking", advice="say plainly what comforts {o}"),
     "mercury": dict(
-        name="Mercury", theme="how {s} think and talk", offer="questions, ideas and running commentary",
+        name="Mercury", gift2="a private language of jokes and shorthand", risk2="arguments that go round in circles", theme="how {s} think and talk", offer="questions, ideas and running commentary",
         felt="the quickness of {p} mind", gift="conversations that solve things",
         risk="point-scoring and misheard words", advice="check what was meant before answering"),
     "venus": dict(
-        name="Venus", theme="the way {s} love and enjoy", offer="affection, charm and a taste for pleasure",
+        name="Venus", gift2="matching tastes and a shared pleasure in beauty", risk2="mutual indulgence", theme="the way {s} love and enjoy", offer="affection, charm and a taste for pleasure",
         felt="the tenderness {s} show", gift="shared pleasures and easy affection",
         risk="keeping the peace at any price", advice="show affection in the form the other can receive"),
     "mars": dict(
-        name="Mars", theme="what {s} want and go after", offer="drive, desire and a readiness to push",
+        name="Mars", gift2="a team that moves at the same speed", risk2="two tempers that ignite together", theme="what {s} want and go after", offer="drive, desire and a readiness to push",
         felt="the heat of {p} wanting", gift="passion and the courage to act together",
         risk="quarrels that flare over nothing", advice="turn anger into a plain request"),
     "jupiter": dict(
-        name="Jupiter", theme="{p} faith and generosity", offer="encouragement, humor and wide horizons",
+        name="Jupiter", gift2="shared hopes that keep growing", risk2="shared excess", theme="{p} generous faith in life", offer="encouragement, humor and wide horizons",
         felt="the optimism {s} spread", gift="growth, trust and a feeling of luck together",
         risk="promises larger than either can keep", advice="match big plans with one concrete step"),
     "saturn": dict(
-        name="Saturn", theme="{p} caution and sense of duty", offer="structure, patience and firm limits",
+        name="Saturn", gift2="a common sense of what lasts", risk2="double caution that stalls everything", theme="{p} sense of duty", offer="structure, patience and firm limits",
         felt="the seriousness {s} bring", gift="loyalty that lasts and plans that hold",
         risk="coldness, criticism or control", advice="praise as readily as {s} correct"),
     "uranus": dict(
-        name="Uranus", theme="{p} need for freedom", offer="surprise, independence and unusual ideas",
+        name="Uranus", gift2="a shared appetite for the new", risk2="restlessness on both sides", theme="{p} need for freedom", offer="surprise, independence and unusual ideas",
         felt="the restlessness in {o}", gift="room to be different and a bond that stays alive",
         risk="sudden withdrawals and unkept arrangements", advice="give notice before changing course"),
     "neptune": dict(
-        name="Neptune", theme="{p} dreams and ideals", offer="imagination, compassion and longing",
+        name="Neptune", gift2="a common dream", risk2="illusions you both prefer", theme="the ideal {s} dream of", offer="imagination, compassion and longing",
         felt="the softness and elusiveness of {p} presence", gift="tenderness, shared art and spiritual closeness",
         risk="illusions, evasions and rescuing", advice="say what is true even when it spoils the mood"),
     "pluto": dict(
-        name="Pluto", theme="{p} hunger for depth", offer="intensity, penetration and a pull toward change",
+        name="Pluto", gift2="depth that both of you understand", risk2="a standoff of wills", theme="{p} hunger for depth", offer="intensity, penetration and a pull toward change",
         felt="the force of {p} attention", gift="trust that survives crises and mutual renewal",
         risk="jealousy and power struggles", advice="name a fear before it turns into control"),
     "lilith": dict(
-        name="Lilith", theme="the untamed part of {o}", offer="raw honesty, defiance and unashamed desire",
+        name="Lilith", gift2="permission to be wild together", risk2="defiance that feeds on defiance", theme="the untamed part of {o}", offer="raw honesty, defiance and unashamed desire",
         felt="the wildness {s} will not apologize for", gift="freedom from shame and frank desire",
         risk="provocation and old shame stirred up", advice="honor a refusal without punishing it"),
     "ascendingnode": dict(
-        name="ascending node", theme="the road {s} are learning to walk", offer="unfamiliar goals and a call to grow",
+        name="ascending node", gift2="a common direction of growth", risk2="racing each other toward change", theme="the road {s} are learning to walk", offer="unfamiliar goals and a call to grow",
         felt="the direction {s} are heading", gift="changes neither of you would risk alone",
         risk="pushing each other too fast toward change", advice="support a first step without steering it"),
     "descendingnode": dict(
-        name="descending node", theme="the habits {s} fall back on", offer="practiced skills and well-worn ways",
+        name="descending node", gift2="a comfortable, wordless familiarity", risk2="a rut you dig together", theme="the well-worn ground {s} fall back on", offer="practiced skills and well-worn ways",
         felt="the familiarity of {p} old talents", gift="instant recognition and practiced teamwork",
         risk="settling into a comfortable rut", advice="use an old talent in the service of something new"),
     "midheaven": dict(
-        name="Midheaven", theme="{p} ambitions and public standing", offer="aims, reputation and a working life",
+        name="Midheaven", gift2="aims that point the same way", risk2="competing ambitions", theme="{p} public ambition", offer="aims, reputation and working life",
         felt="the goals {s} pursue in the world", gift="respect for each other's calling",
         risk="a career that crowds out the couple", advice="ask about the other's aims before advising"),
     "ascendant": dict(
-        name="Ascendant", theme="the way {s} meet the world", offer="a manner, a look and instant reactions",
+        name="Ascendant", gift2="an ease of manner that others notice", risk2="mirroring each other's defenses", theme="the way {s} meet the world", offer="manner, looks and instant reactions",
         felt="the first impression {s} make", gift="physical ease and a natural rapport",
         risk="judging by surface and first reactions", advice="look past manner to motive"),
 }
@@ -79,7 +79,7 @@ SYNASTRY_ASPECTS = {
               "this contact joins {At} to {Bt}, and between the two of you they act as one force.",
               "{Ao} flow straight into {Bt}, because your {A} sits on their {B}.",
               "with your {A} on their {B}, {At} and {Bt} become hard to tell apart."],
-        yours=["{Bf} reaches you at once and colours {At}.",
+        yours=["{Bf} reaches you at once and colors {At}.",
                "you feel {Bf} almost as part of {At}, which makes it hard to see objectively.",
                "around your partner, {At} is stirred by {Bf} before you have decided anything."],
         theirs=["for your partner, your {Ao} land on {Bt} without any filter.",
