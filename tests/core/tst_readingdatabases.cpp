@@ -307,7 +307,9 @@ private slots:
             "( and a half)? (hours|days|weeks|months|years)\\b|\\bfor a day or two\\b|"
             "\\bfor two or three \\w+|\\bfor an? (year|week|month|day) or (so|two)\\b|\\bfor several\\b|"
             "\\b(these|those) (hours|days|weeks|months)\\b|\\bwithin (hours|days|weeks)\\b|"
-            "\\blast(s|ing)? (only )?(a few|a day|about|several|two|three)\\b|\\bpass(es)? (quickly|soon)\\b");
+            "\\blast(s|ing)? (only )?(a few|a day|about|around|several|one|two|three|months|weeks|years)\\b|"
+            "\\bpass(es)? (quickly|soon)\\b|\\bfor (only )?a few (hours|days)\\b|\\bfor a (while|long stretch)\\b|"
+            "\\bthis month\\b|\\bby the time the \\w+ moves on\\b");
         QTest::newRow("a health claim")
             << QStringLiteral("###") << QStringLiteral("\\b(diagnos\\w*|symptoms?|illness\\w*|disease\\w*|medications?|prescri\\w*|surgery)\\b|"
                                   "\\b(alcohol|food)\\b[^.]{0,30}\\bmedicines?\\b");
