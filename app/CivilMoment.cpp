@@ -13,3 +13,23 @@ QDateTime CivilMoment::of(PersonalData record, const QDateTime &utc)
     }
     return utc.toOffsetFromUtc(offset);
 }
+
+QDateTime CivilMoment::midnight(PersonalData record, const QDate &day)
+{
+    record.date = day;
+    record.time = QTime(0, 0);
+    // A midnight the zone skips is read at the offset before the change: the instant is the
+    // day's first, and it carries the offset in force from then on.
+    const QDateTime reading = record.dateTime();
+    return reading.isValid() ? of(record, reading.toUTC()) : reading;
+}
+
+void CivilMoment::ownOffsets(QList<AspectPeriod> &periods, const PersonalData &record)
+{
+    for (AspectPeriod &period : periods) {
+        if (period.begin.isValid())
+            period.begin = of(record, period.begin.toUTC());
+        if (period.end.isValid())
+            period.end = of(record, period.end.toUTC());
+    }
+}

@@ -6,6 +6,7 @@
 #include "CStyleManager.h"
 #include "CalculateAspectPeriodTable.h"
 #include "CalculateInfo.h"
+#include "CivilMoment.h"
 #include "DamagedLayoutNotice.h"
 #include "LayoutFiles.h"
 #include "Mediator.h"
@@ -160,21 +161,19 @@ void InfoControl::setIndexForecastPeriod(int value)
     emit indexForecastPeriodChanged();
 }
 
-void InfoControl::forecastRange(const QDateTime &local, int period, QDateTime *begin, QDateTime *end)
+void InfoControl::forecastRange(const PersonalData &local, int period, QDateTime *begin, QDateTime *end)
 {
     if (period <= 0) {
-        *begin = local;
-        *end = local;
+        *begin = local.dateTime();
+        *end = *begin;
         return;
     }
-    // The local record carries a fixed offset, which the day's start keeps.
-    *begin = QDateTime(local.date(), QTime(0, 0), Qt::OffsetFromUTC, local.offsetFromUtc());
-    if (period == 1)
-        *end = begin->addDays(1);
-    else if (period == 2)
-        *end = begin->addDays(7);
-    else
-        *end = begin->addMonths(1);
+    // Each edge is its own day's start at the present place, at the offset of that moment: a
+    // range across a change of summer time ends on midnight, not an hour beside it.
+    const QDate first = local.date;
+    *begin = CivilMoment::midnight(local, first);
+    const QDate last = period == 1 ? first.addDays(1) : period == 2 ? first.addDays(7) : first.addMonths(1);
+    *end = CivilMoment::midnight(local, last);
 }
 
 void InfoControl::updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type)
@@ -214,8 +213,9 @@ void InfoControl::startCalculatePeriod()
     worker->setAstroSettings(readingSettings());
     QDateTime begin;
     QDateTime end;
-    forecastRange(local.dateTime(), m_indexForecastPeriod, &begin, &end);
+    forecastRange(local, m_indexForecastPeriod, &begin, &end);
     worker->setParameters(begin, end, 1, 1, 0);
+    periodsPlace = local;
     latestPeriodRequest = runner->start();
 }
 
@@ -237,6 +237,9 @@ void InfoControl::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePo
     // Only the newest period request counts: a slow month never replaces a later "now".
     if (request != latestPeriodRequest)
         return;
+    // The worker's moments share the range start's offset; the reading tells each date as the
+    // present place's clock read it then.
+    CivilMoment::ownOffsets(asp, periodsPlace);
     periods = asp;
     periodsCurrent = true;
     if (!infoCurrent)

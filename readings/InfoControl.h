@@ -61,8 +61,9 @@ public:
     QString messageSave() const { return m_messageSave; }
 
     // The range the period worker is asked for: the local moment for "now", else from the local
-    // day's start one day, seven days or one calendar month on.
-    static void forecastRange(const QDateTime &local, int period, QDateTime *begin, QDateTime *end);
+    // day's start to the start of the day one day, seven days or one calendar month on, each
+    // edge at its own offset of the local record's zone.
+    static void forecastRange(const PersonalData &local, int period, QDateTime *begin, QDateTime *end);
 
     // Reading texts for other views, made on the caller's thread.
     QMap<QString, QString> defaultFieldTexts(int reportType, int fieldId) const;
@@ -119,6 +120,8 @@ private:
     InfoUsers infoUsers;
     QStringList m_listAstrologer;
     QList<AspectPeriod> periods;
+    // The present place of the newest period request, whose clock tells the periods' dates.
+    PersonalData periodsPlace;
     int m_indexAstrologer = 0;
     int m_indexTypeReport = 0;
     int m_indexForecastPeriod = 0;

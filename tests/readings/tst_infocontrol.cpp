@@ -1,19 +1,24 @@
 #include "AppSettings.h"
+#include "CalculateAspectPeriodTable.h"
 #include "ChartInputs.h"
 #include "EventWait.h"
+#include "FormatDateTime.h"
 #include "InfoControl.h"
 #include "LayoutCatalogue.h"
 #include "LayoutFiles.h"
 #include "Mediator.h"
 #include "ParserInfoText.h"
+#include "Planet.h"
 #include "ReadingExport.h"
 #include "TestEnvironment.h"
+#include "ThreadCreate.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QWidget>
 #include <QtTest>
 
@@ -112,23 +117,41 @@ private slots:
 
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler("file"); }
 
+    // Each edge of a range is its own day's start at the present place, at that moment's offset:
+    // a fixed offset, ranges across both changes of British summer time, and a day after which
+    // Asuncion skips midnight (its first moment is then 01:00).
     void forecastRange_data()
     {
-        QTest::addColumn<QDateTime>("local");
+        QTest::addColumn<PersonalData>("local");
         QTest::addColumn<int>("period");
         QTest::addColumn<QDateTime>("begin");
         QTest::addColumn<QDateTime>("end");
+        const PersonalData fixed = record("here", {2024, 1, 31}, {15, 20}, -3.0f, -23.55, -46.63);
         const QDateTime moment({2024, 1, 31}, {15, 20}, Qt::OffsetFromUTC, -3 * 3600);
         const QDateTime midnight({2024, 1, 31}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
-        QTest::newRow("now") << moment << 0 << moment << moment;
-        QTest::newRow("day") << moment << 1 << midnight << midnight.addDays(1);
-        QTest::newRow("week") << moment << 2 << midnight << QDateTime({2024, 2, 7}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
-        QTest::newRow("month") << moment << 3 << midnight << QDateTime({2024, 2, 29}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
+        QTest::newRow("now") << fixed << 0 << moment << moment;
+        QTest::newRow("day") << fixed << 1 << midnight << midnight.addDays(1);
+        QTest::newRow("week") << fixed << 2 << midnight << QDateTime({2024, 2, 7}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
+        QTest::newRow("month") << fixed << 3 << midnight << QDateTime({2024, 2, 29}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
+        const auto inZone = [](const QString &zone, const QDate &date) {
+            return ChartInputs::inZone(QDateTime(date, QTime(12, 0)), zone, 0.0f, 51.5, -0.13);
+        };
+        const auto at = [](const QDate &date, int hour, int offsetHours) {
+            return QDateTime(date, QTime(hour, 0), Qt::OffsetFromUTC, offsetHours * 3600);
+        };
+        QTest::newRow("London week into winter time")
+            << inZone("Europe/London", {2024, 10, 25}) << 2 << at({2024, 10, 25}, 0, 1) << at({2024, 11, 1}, 0, 0);
+        QTest::newRow("London month into summer time")
+            << inZone("Europe/London", {2024, 3, 25}) << 3 << at({2024, 3, 25}, 0, 0) << at({2024, 4, 25}, 0, 1);
+        QTest::newRow("London now in summer time")
+            << inZone("Europe/London", {2024, 7, 15}) << 0 << at({2024, 7, 15}, 12, 1) << at({2024, 7, 15}, 12, 1);
+        QTest::newRow("Asuncion day before a skipped midnight")
+            << inZone("America/Asuncion", {2023, 9, 30}) << 1 << at({2023, 9, 30}, 0, -4) << at({2023, 10, 1}, 1, -3);
     }
 
     void forecastRange()
     {
-        QFETCH(QDateTime, local);
+        QFETCH(PersonalData, local);
         QFETCH(int, period);
         QFETCH(QDateTime, begin);
         QFETCH(QDateTime, end);
@@ -138,6 +161,64 @@ private slots:
         QCOMPARE(from, begin);
         QCOMPARE(to, end);
         QCOMPARE(from.offsetFromUtc(), begin.offsetFromUtc());
+        QCOMPARE(to.offsetFromUtc(), end.offsetFromUtc());
+    }
+
+    // A forecast week across the end of British summer time, asked while the chart moment lies in
+    // summer time: every period's dates read as the London clock read them at each instant, as a
+    // separate search over the same instants and the system's own zone rules give them.
+    void forecastDatesAtTheirOwnOffsets()
+    {
+        InfoControl *control = InfoControl::instance();
+        control->setIndexAstrologer(0);
+        const PersonalData person = record("Zoe", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4);
+        const PersonalData london =
+            ChartInputs::inZone(QDateTime({2024, 10, 25}, {12, 0}), "Europe/London", 0.0f, 51.5072, -0.1276);
+        control->setIndexForecastPeriod(2);
+        control->updateData(person, london, PersonalData(), UpdateAll);
+        control->startCalculate();
+        QVERIFY(EventWait::until([&] {
+            return control->textGenerator()->runningThreads() == 0 && control->infoForecast().contains("Transits");
+        }, 60000));
+        const QString forecast = control->infoForecast();
+
+        const QTimeZone zone("Europe/London");
+        const auto shown = [&](const QDateTime &instant) {
+            return formatDateTime(instant.toOffsetFromUtc(zone.offsetFromUtc(instant)), DateTimeMin);
+        };
+        QList<AspectPeriod> periods;
+        auto *worker = new CalculateAspectPeriodTable;
+        auto *runner = new ThreadCreate(worker);
+        bool done = false;
+        connect(worker, &CalculateAspectPeriodTable::result, this,
+                [&](const QList<AspectPeriod> &found, const QMap<int, int> &, quint64) {
+                    periods = found;
+                    done = true;
+                });
+        AstroSettings settings;
+        settings.majorAspects = true;
+        worker->setAstroSettings(settings);
+        worker->setPersonalData(person);
+        worker->setLocalData(london);
+        worker->setParameters(QDateTime({2024, 10, 24}, {23, 0}, Qt::UTC), QDateTime({2024, 11, 1}, {0, 0}, Qt::UTC),
+                              1, 1, 0);
+        runner->start();
+        QVERIFY(EventWait::until([&] { return done; }, 60000));
+
+        int afterTheChange = 0;
+        for (const AspectPeriod &period : qAsConst(periods)) {
+            // The default layout leaves out the nodes and Lilith.
+            if (period.id1 > PointId::Pluto || period.id2 > PointId::Pluto)
+                continue;
+            const QString first = shown(period.begin);
+            const QString last = shown(period.end);
+            const QString dates = first == last ? first : first + " - " + last;
+            QVERIFY2(forecast.contains(dates), qPrintable(period.name + ": " + dates));
+            afterTheChange += period.end > QDateTime({2024, 10, 27}, {1, 0}, Qt::UTC) ? 1 : 0;
+        }
+        QVERIFY(afterTheChange > 0);
+        control->setIndexForecastPeriod(0);
+        InfoControl::release();
     }
 
     // Choices: the report type and layout are stored, the period is not but recalculates.

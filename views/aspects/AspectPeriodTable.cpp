@@ -121,14 +121,6 @@ int AspectPeriodTable::bandRows(int id) const
     return m_maxLinePosition.value(id, 0) + 1;
 }
 
-QDateTime AspectPeriodTable::midnightOf(const QDate &day) const
-{
-    PersonalData record = local;
-    record.date = day;
-    record.time = QTime(0, 0);
-    return record.dateTime();
-}
-
 bool AspectPeriodTable::calculate()
 {
     const AstroSettings settings = settingsInUse();
@@ -137,8 +129,8 @@ bool AspectPeriodTable::calculate()
         return false;
     // A range whose edges the local record cannot read (an offset that is no offset) is refused
     // like any other wrong choice, never searched into an empty table.
-    const QDateTime start = midnightOf(m_dateStart);
-    const QDateTime end = midnightOf(m_dateEnd.addDays(1));
+    const QDateTime start = CivilMoment::midnight(local, m_dateStart);
+    const QDateTime end = CivilMoment::midnight(local, m_dateEnd.addDays(1));
     if (!start.isValid() || !end.isValid())
         return false;
     if ((!settings.majorAspects && !settings.minorAspects) || ids.isEmpty())
@@ -173,14 +165,8 @@ void AspectPeriodTable::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> max
     if (request != newestRequest)
         return;
     clearItems();
-    // The worker's moments share the range start's offset; each is shown as the local clock
-    // reads it at its own instant.
-    for (AspectPeriod &period : asp) {
-        if (period.begin.isValid())
-            period.begin = CivilMoment::of(local, period.begin.toUTC());
-        if (period.end.isValid())
-            period.end = CivilMoment::of(local, period.end.toUTC());
-    }
+    // The worker's moments share the range start's offset.
+    CivilMoment::ownOffsets(asp, local);
     periods = asp;
     m_maxLinePosition = maxLinePosition;
     emit stopCalculate();

@@ -182,6 +182,4 @@ protected:
 
 private:
     void clearItems();
-    // Midnight of a day at the local record's offset of that day; invalid when it has none.
-    QDateTime midnightOf(const QDate &day) const;
 };
