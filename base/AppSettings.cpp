@@ -36,10 +36,9 @@ int readIndex(QSettings &settings, const QString &group, const QString &key, int
 }
 
 // Dates of the aspects page are kept as "dd.MM.yyyy" text; text that does not parse reads as the default.
-QDate readFixedDate(QSettings &settings, const QString &key, const QDate &fallback)
+QDate readFixedDate(QSettings &settings, const QString &key)
 {
-    const QDate date = QDate::fromString(readValue(settings, "AspectPeriodTable", key, QString()).toString(), dayMonthYear);
-    return date.isValid() ? date : fallback;
+    return QDate::fromString(readValue(settings, "AspectPeriodTable", key, QString()).toString(), dayMonthYear);
 }
 
 const QString natalChartGroup = QStringLiteral("natalChart");
@@ -215,9 +214,9 @@ void AppSettings::setNatalIsViewTableAspect(QSettings &s, bool v) { writeValue(s
 
 QDateTime AppSettings::periodDateAspectGrid(QSettings &s) { return readValue(s, "AspectPeriodTable", "dateAspectGrid", QDateTime()).toDateTime(); }
 void AppSettings::setPeriodDateAspectGrid(QSettings &s, const QDateTime &v) { writeValue(s, "AspectPeriodTable", "dateAspectGrid", v); }
-QDate AppSettings::periodDateStart(QSettings &s) { return readFixedDate(s, "dateStart", QDate::currentDate()); }
+QDate AppSettings::periodDateStart(QSettings &s) { return readFixedDate(s, "dateStart"); }
 void AppSettings::setPeriodDateStart(QSettings &s, const QDate &v) { writeValue(s, "AspectPeriodTable", "dateStart", v.toString(dayMonthYear)); }
-QDate AppSettings::periodDateEnd(QSettings &s) { return readFixedDate(s, "dateEnd", QDate::currentDate().addMonths(1)); }
+QDate AppSettings::periodDateEnd(QSettings &s) { return readFixedDate(s, "dateEnd"); }
 void AppSettings::setPeriodDateEnd(QSettings &s, const QDate &v) { writeValue(s, "AspectPeriodTable", "dateEnd", v.toString(dayMonthYear)); }
 int AppSettings::periodStepIndex(QSettings &s) { return readValue(s, "AspectPeriodTable", "stepIndex", 2).toInt(); }
 void AppSettings::setPeriodStepIndex(QSettings &s, int v) { writeValue(s, "AspectPeriodTable", "stepIndex", v); }

@@ -85,6 +85,8 @@ public:
     // Invalid when none is stored: the page then takes the present at the present place.
     static QDateTime periodDateAspectGrid(QSettings &settings);
     static void setPeriodDateAspectGrid(QSettings &settings, const QDateTime &value);
+    // The period range's first and last day; invalid when none is stored or it does not read:
+    // the page then takes the present's date at the present place.
     static QDate periodDateStart(QSettings &settings);
     static void setPeriodDateStart(QSettings &settings, const QDate &value);
     static QDate periodDateEnd(QSettings &settings);

@@ -39,8 +39,8 @@ private slots:
         QCOMPARE(AppSettings::periodStepIndex(*s), 2);
         QCOMPARE(AppSettings::periodType(*s), 1);
         QCOMPARE(AppSettings::periodTypeData(*s), 0);
-        QCOMPARE(AppSettings::periodDateStart(*s), QDate::currentDate());
-        QCOMPARE(AppSettings::periodDateEnd(*s), QDate::currentDate().addMonths(1));
+        QCOMPARE(AppSettings::periodDateStart(*s), QDate());
+        QCOMPARE(AppSettings::periodDateEnd(*s), QDate());
         QCOMPARE(AppSettings::mapIndexStyle(*s), 0);
     }
 
@@ -93,8 +93,8 @@ private slots:
         auto s = constructAppSettings();
         s->setValue("AspectPeriodTable/dateStart", "2024-01-05");
         s->setValue("AspectPeriodTable/dateEnd", "31.02.2024");
-        QCOMPARE(AppSettings::periodDateStart(*s), QDate::currentDate());
-        QCOMPARE(AppSettings::periodDateEnd(*s), QDate::currentDate().addMonths(1));
+        QCOMPARE(AppSettings::periodDateStart(*s), QDate());
+        QCOMPARE(AppSettings::periodDateEnd(*s), QDate());
     }
 
     void customGroupsFallBackToTheGlobalFlagsUntilWritten()

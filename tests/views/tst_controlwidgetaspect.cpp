@@ -1,7 +1,9 @@
 #include "AppSettings.h"
+#include "ControlPersonalData.h"
 #include "ControlWidgetAspect.h"
 #include "Mediator.h"
 #include "TestEnvironment.h"
+#include "UserDataSamples.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -29,12 +31,26 @@ class TestControlWidgetAspect : public QObject
 {
     Q_OBJECT
 
+    ControlPersonalData data;
+
+    // The date of the present at the present place: the page's default.
+    static QString today(int monthsOn = 0)
+    {
+        return Mediator::instance()->presentMoment().date().addMonths(monthsOn).toString("dd.MM.yyyy");
+    }
+
 private slots:
     void initTestCase()
     {
         TestEnvironment::requireIsolatedHome();
         TestEnvironment::setComputerZone("Europe/Berlin");
+        TestEnvironment::clearSettings();
+        // The present place lies 13 hours ahead of Berlin, so its date is another one for most
+        // of the day.
+        UserDataSamples::enter(data, UserDataSamples::presentPlace("Kiritimati", "1.87", "157.4", "Pacific/Kiritimati"));
+        Mediator::instance()->init(&data, nullptr);
     }
+    void cleanupTestCase() { Mediator::release(); }
     void init() { TestEnvironment::clearSettings(); }
 
     // What the store holds is read back; what cannot be read gives the default, and the step
@@ -45,12 +61,10 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
-        const QString today = QDate::currentDate().toString("dd.MM.yyyy");
         QTest::newRow("start") << "dateStart" << QVariant("05.01.2024") << "dateStart" << QVariant("05.01.2024");
-        QTest::newRow("start in another order") << "dateStart" << QVariant("2024-01-05") << "dateStart" << QVariant(today);
-        QTest::newRow("start on no day") << "dateStart" << QVariant("31.02.2024") << "dateStart" << QVariant(today);
-        QTest::newRow("end unreadable") << "dateEnd" << QVariant("soon") << "dateEnd"
-                                        << QVariant(QDate::currentDate().addMonths(1).toString("dd.MM.yyyy"));
+        QTest::newRow("start in another order") << "dateStart" << QVariant("2024-01-05") << "dateStart" << QVariant(today());
+        QTest::newRow("start on no day") << "dateStart" << QVariant("31.02.2024") << "dateStart" << QVariant(today());
+        QTest::newRow("end unreadable") << "dateEnd" << QVariant("soon") << "dateEnd" << QVariant(today(1));
         QTest::newRow("step") << "stepIndex" << QVariant(4) << "stepIndex" << QVariant(4);
         QTest::newRow("step above") << "stepIndex" << QVariant(5) << "stepIndex" << QVariant(2);
         QTest::newRow("step below") << "stepIndex" << QVariant(-1) << "stepIndex" << QVariant(2);
@@ -71,12 +85,37 @@ private slots:
         QVERIFY(control.step() > 0);
     }
 
-    // A grid moment the store cannot read becomes the present.
+    // A grid moment the store cannot read becomes the present as the present place's clock reads it.
     void unreadableGridMoment()
     {
         store("dateAspectGrid", QStringLiteral("yesterday"));
         ControlWidgetAspect control;
-        QVERIFY(qAbs(control.dateAspectGrid().secsTo(QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC))) < 5);
+        const QDateTime now = Mediator::instance()->presentMoment();
+        QVERIFY(qAbs(control.dateAspectGrid().secsTo(QDateTime(now.date(), now.time(), Qt::UTC))) < 5);
+    }
+
+    // Nothing stored: the range runs from the present place's today for a month, in any computer
+    // zone, those that skip a midnight and those a day behind the present place among them.
+    void defaultRangeFromThePresentPlace_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("a day behind") << QByteArray("Pacific/Pago_Pago");
+        QTest::newRow("Asuncion") << QByteArray("America/Asuncion");
+        QTest::newRow("Santiago") << QByteArray("America/Santiago");
+        QTest::newRow("Kathmandu") << QByteArray("Asia/Kathmandu");
+        QTest::newRow("St Johns") << QByteArray("America/St_Johns");
+    }
+    void defaultRangeFromThePresentPlace()
+    {
+        QFETCH(QByteArray, zone);
+        TestEnvironment::setComputerZone(zone);
+        const QString start = today();
+        const QString end = today(1);
+        ControlWidgetAspect control;
+        TestEnvironment::setComputerZone("Europe/Berlin");
+        QCOMPARE(control.dateStartText(), start);
+        QCOMPARE(control.dateEndText(), end);
+        QCOMPARE(stored("dateStart").toString(), start);
     }
 
     // Writes store and save a changed value and tell it once; a text that does not read is

@@ -45,13 +45,19 @@ ControlWidgetAspect::ControlWidgetAspect(QObject *parent)
     const int storedStep = AppSettings::periodStepIndex(*settings);
     m_stepIndex = storedStep >= 0 && storedStep < steps.size() ? storedStep : 2;
 
+    // Without stored ones, the range and the grid's moment start from the present as the clock
+    // of the present place reads it, never from the computer's own date.
+    const QDateTime present = mediator->presentMoment();
     m_dateStart = AppSettings::periodDateStart(*settings);
+    if (!m_dateStart.isValid())
+        m_dateStart = present.date();
     AppSettings::setPeriodDateStart(*settings, m_dateStart);
     m_dateEnd = AppSettings::periodDateEnd(*settings);
+    if (!m_dateEnd.isValid())
+        m_dateEnd = present.date().addMonths(1);
     AppSettings::setPeriodDateEnd(*settings, m_dateEnd);
     const QDateTime stored = AppSettings::periodDateAspectGrid(*settings);
-    // Without a stored one, the present as the clock of the present place reads it.
-    const QDateTime moment = stored.isValid() ? stored : mediator->presentMoment();
+    const QDateTime moment = stored.isValid() ? stored : present;
     applyDateAspectGrid(wallClock(moment.date(), moment.time()));
 
     connect(mediator, &Mediator::dataUpdate, this, &ControlWidgetAspect::updateData);
