@@ -19,10 +19,13 @@
 #include "Mediator.h"
 #include "MessageCollector.h"
 #include "PainterLetter.h"
+#include "Paths.h"
+#include "Planet.h"
 #include "Planets.h"
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
+#include "UserDataFile.h"
 #include "UserDataSamples.h"
 #include "ZodiacSign.h"
 
@@ -31,6 +34,7 @@
 #include <QQuickItem>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <cmath>
@@ -135,7 +139,8 @@ QString periodText(const AspectPeriod &period)
 }
 
 QStringList periodWorkerRun(const QDateTime &start, const QDateTime &end, int step, int table,
-                            const PersonalData &local, const AstroSettings &settings)
+                            const PersonalData &personal, const PersonalData &local, const PersonalData &partnerData,
+                            const AstroSettings &settings)
 {
     auto *worker = new CalculateAspectPeriodTable;
     auto *creator = new ThreadCreate(worker);
@@ -148,15 +153,25 @@ QStringList periodWorkerRun(const QDateTime &start, const QDateTime &end, int st
                              texts << periodText(period);
                          done = true;
                      });
-    worker->setPersonalData(person);
+    worker->setPersonalData(personal);
     worker->setLocalData(local);
-    worker->setPartnerData(partner);
+    worker->setPartnerData(partnerData);
     worker->setAstroSettings(settings);
     worker->setParameters(start, end, step, table, 0);
     creator->start();
     EventWait::until([&] { return done; }, 120000);
     texts.sort();
     return texts;
+}
+
+// The items under an item by the visual tree, where delegates of a list stand.
+QList<QQuickItem *> descendants(QQuickItem *item)
+{
+    QList<QQuickItem *> all;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        all << child << descendants(child);
+    return all;
 }
 
 // The offset the present place's clock has at an instant.
@@ -286,6 +301,151 @@ class TestTour : public QObject
         wheel->showDatePos();
     }
 
+    // The period table's search of 25-29 October 2024 (London leaves summer time on the 27th)
+    // for a table type: each begin and end at the offset of its own instant, the periods those
+    // of a separate worker run over the same instants for the records last broadcast.
+    void verifyPeriodsAcrossTheChange(int type)
+    {
+        calculatePeriods("25.10.2024", "29.10.2024", type);
+        const QList<AspectPeriod> periods = periodTable()->aspectPeriods();
+        QStringList shown;
+        for (const AspectPeriod &period : periods) {
+            QCOMPARE(period.begin.offsetFromUtc(), londonOffsetAt(period.begin));
+            QCOMPARE(period.end.offsetFromUtc(), londonOffsetAt(period.end));
+            shown << periodText(period);
+        }
+        shown.sort();
+        const QStringList expected =
+            periodWorkerRun(QDateTime(QDate(2024, 10, 24), QTime(23, 0), Qt::UTC),
+                            QDateTime(QDate(2024, 10, 30), QTime(0, 0), Qt::UTC), 15, type, shownPerson, shownLocal,
+                            shownPartner, mediator->astroSettings(QString()));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(shown, expected);
+    }
+
+    // The graph's curves against swetest at its first samples' instants: the planets' longitudes,
+    // the curves those of the user's chart settings.
+    void verifyGraph()
+    {
+        EphemerisChartQml *shown = graph();
+        QVERIFY2(EventWait::until([&] { return shown->isMove() && shown->moments().size() > 10; }, 30000),
+                 qPrintable(QStringLiteral("move %1 samples %2 active %3").arg(shown->isMove()).arg(shown->moments().size()).arg(shown->isActive())));
+        const QList<QDateTime> moments = shown->moments();
+        const QList<EphemerisList> curves = shown->ephemerisList();
+        QList<int> ids;
+        for (const EphemerisList &curve : curves)
+            ids << curve.id;
+        QCOMPARE(ids, mediator->astroSettings(QString()).planetIds(false));
+        const qint64 step = moments.at(0).secsTo(moments.at(1));
+        const QList<SwetestReference::Moment> reference = SwetestReference::series(moments.first().toUTC(), 3, step);
+        for (int i = 0; i < reference.size(); ++i) {
+            QCOMPARE(moments.at(i).toUTC(), reference.at(i).ut);
+            for (const EphemerisList &curve : curves) {
+                if (curve.id > PointId::Pluto)
+                    continue;
+                const double apart = std::fmod(std::fabs(curve.items.at(i).longitude - reference.at(i).point(curve.id).x()), 360.0);
+                QVERIFY2(std::min(apart, 360.0 - apart) < 1.0 / 3600.0,
+                         qPrintable(QStringLiteral("sample %1 point %2 off by %3\"").arg(i).arg(curve.id).arg(apart * 3600.0)));
+            }
+        }
+    }
+
+    // The offset boxes' texts for an offset: whole hours, then the quarter-hour fraction.
+    static QString offsetBoxes(int seconds)
+    {
+        const double hours = seconds / 3600.0;
+        const int whole = int(hours);
+        const QString hour = hours < 0 ? (whole == 0 ? QStringLiteral("UTC -0") : QStringLiteral("UTC %1").arg(whole))
+                                       : QStringLiteral("UTC +%1").arg(whole);
+        return hour + " " + QString::number(std::fabs(hours - whole));
+    }
+
+    // A record as a data form should show it: its zone's offset at its own civil moment by the
+    // system's zone rules, or its own offset.
+    static QStringList expectedForm(const PersonalData &record)
+    {
+        int offset = int(std::lround(record.utc * 3600.0));
+        if (record.autoDst && !record.useUtc && !record.timeZone.isEmpty()) {
+            const QTimeZone zone(record.timeZone.toUtf8());
+            offset = QDateTime(record.date, record.time, zone).offsetFromUtc();
+        }
+        return {record.name, record.date.toString(dateFormat()), record.time.toString("hh:mm:ss"), offsetBoxes(offset)};
+    }
+
+    QStringList shownForm(QQuickItem *form) const
+    {
+        const auto text = [&](const char *name, const char *property) {
+            return item(name, form)->property(property).toString();
+        };
+        return {text("nameInput", "text"), text("dateInput", "value"), text("timeInput", "value"),
+                text("comboHour", "currentText") + " " + text("comboFraction", "currentText")};
+    }
+
+    // The chart settings stored and announced, as the settings page's Ok leaves them.
+    void applyChartSettings(const AstroSettings &chosen)
+    {
+        {
+            const std::unique_ptr<QSettings> settings = constructAppSettings();
+            AppSettings::setAstroSettings(*settings, QStringLiteral("natalChart"), chosen);
+        }
+        auto *chartSettings = qobject_cast<AstroSettingsObjectCommon *>(window.context("cAstroSettings"));
+        QVERIFY(QMetaObject::invokeMethod(chartSettings, "revert"));
+        emit chartSettings->dataChanged(chosen);
+        QVERIFY(mediator->astroSettings(QString()) == chosen);
+    }
+
+    void verifyDataPanels(const PersonalData &personShown)
+    {
+        for (const char *page : {"astroSettingPage", "partnersPage", "personalPage"}) {
+            QVERIFY(QMetaObject::invokeMethod(object(page), "show"));
+            QTRY_VERIFY2(item(page)->isVisible(), page);
+        }
+        // Every switch as the settings store holds the chart settings.
+        {
+            const std::unique_ptr<QSettings> settings = constructAppSettings();
+            const AstroSettings stored = AppSettings::astroSettings(*settings, QStringLiteral("natalChart"));
+            int switches = 0;
+            for (QQuickItem *toggle : descendants(item("globalSwitches"))) {
+                if (toggle->objectName() != QLatin1String("toggle"))
+                    continue;
+                const int flag = toggle->parentItem()->property("idAstro").toInt();
+                QVERIFY2(toggle->property("checked").toBool() == stored.flag(flag), AstroSettings::flagName(flag));
+                ++switches;
+            }
+            QVERIFY(switches >= 10);
+        }
+        // The partners as the stored file has them.
+        UserDataFile file(dataLocation() + QStringLiteral("/userData.ast"));
+        const QList<PersonalData> storedPartners = file.readPartners();
+        QVERIFY(storedPartners.size() >= 3);
+        for (int k = 0; k < 3; ++k) {
+            QQuickItem *form = item(qPrintable(QStringLiteral("partner%1").arg(k + 1)), item("partnersPage"));
+            QTRY_COMPARE(shownForm(form), expectedForm(storedPartners.at(k)));
+        }
+        // The person, and the place the city chooser opens on.
+        QQuickItem *form = item("personForm", item("personalPage"));
+        QTRY_COMPARE(shownForm(form), expectedForm(personShown));
+        QVERIFY(QMetaObject::invokeMethod(form, "showLocationSetting"));
+        QQuickItem *chooser = nullptr;
+        QVERIFY(EventWait::until([&] {
+            chooser = form->findChild<QQuickItem *>("cityChooser");
+            return chooser && chooser->isVisible();
+        }));
+        QTRY_COMPARE(item("infoPlace", chooser)->property("text").toString(),
+                     personShown.region + ", " + personShown.country);
+        QCOMPARE(item("infoLatitude", chooser)->property("text").toString(), QStringLiteral("33.4489 South"));
+        QVERIFY(window.click(item("ownCitiesButton", chooser)));
+        QTRY_VERIFY(item("ownCityPage", chooser)->isVisible());
+
+        // Closed again, as the user leaves them, so that the next step finds the pages' menu.
+        QVERIFY(QMetaObject::invokeMethod(item("ownCityPage", chooser), "hide"));
+        QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
+        for (const char *page : {"personalPage", "partnersPage", "astroSettingPage"}) {
+            QVERIFY(QMetaObject::invokeMethod(object(page), "hide"));
+            QTRY_VERIFY2(!item(page)->isVisible(), page);
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -361,7 +521,7 @@ private slots:
         goTo("buttonEphemerisGraph");
         EphemerisChartQml *shown = graph();
         const QDate today = present().date();
-        QVERIFY(EventWait::until([&] { return shown->isMove() && shown->moments().size() > 10; }, 30000));
+        verifyGraph();
         QCOMPARE(shown->moments().first().date(), today);
         QVERIFY(shown->lineCount() > 0);
         for (int i = 0; i < shown->lineCount(); ++i)
@@ -377,6 +537,8 @@ private slots:
         QVERIFY(!isMade("pageAspects"));
         goTo("buttonAspects");
         const QDateTime now = present();
+        // The period range starts on the present place's today.
+        QCOMPARE(item("periodStart")->property("value").toString(), now.date().toString(dateFormat()));
         const QDateTime shown = aspectControl()->dateAspectGrid();
         const QDateTime asWallClock(now.date(), now.time(), Qt::UTC);
         QVERIFY2(qAbs(shown.secsTo(asWallClock)) < 120,
@@ -425,20 +587,7 @@ private slots:
         showOnWheel(QStringLiteral("15.07.2024 12:00:00"));
         QCOMPARE(shownLocal.dateTime().offsetFromUtc(), 3600);
         goTo("buttonAspects");
-        calculatePeriods("25.10.2024", "29.10.2024", 0);
-        const QList<AspectPeriod> periods = periodTable()->aspectPeriods();
-        QStringList shown;
-        for (const AspectPeriod &period : periods) {
-            QCOMPARE(period.begin.offsetFromUtc(), londonOffsetAt(period.begin));
-            QCOMPARE(period.end.offsetFromUtc(), londonOffsetAt(period.end));
-            shown << periodText(period);
-        }
-        shown.sort();
-        const QStringList expected =
-            periodWorkerRun(QDateTime(QDate(2024, 10, 24), QTime(23, 0), Qt::UTC),
-                            QDateTime(QDate(2024, 10, 30), QTime(0, 0), Qt::UTC), 15, 0, shownLocal,
-                            mediator->astroSettings(QString()));
-        QCOMPARE(shown, expected);
+        verifyPeriodsAcrossTheChange(0);
     }
 
     // Ranges that start on a day whose midnight some computer zones skip give their periods in
@@ -508,60 +657,53 @@ private slots:
         QTRY_VERIFY(object("layoutBox")->property("count").toInt() > 0);
     }
 
-    // The data panels open over the pages: chart settings, the person form with its city
-    // chooser, the partners, and the own cities.
-    void dataPanelsOpen()
+    // The data panels as the user reads them: cold, then after another page and a change of the
+    // person, a partner and the chart settings. The person form's date, time and offset against
+    // the system's zone rules, the partners against the stored file read anew, the settings'
+    // switches against the stored chart settings; and the person's city chooser and own cities.
+    void dataPanels()
     {
         goTo("buttonWheel");
-        for (const char *page : {"astroSettingPage", "partnersPage", "personalPage"}) {
-            QVERIFY(QMetaObject::invokeMethod(object(page), "show"));
-            QTRY_VERIFY2(item(page)->isVisible(), page);
-        }
-        QQuickItem *form = item("personForm", item("personalPage"));
-        QCOMPARE(item("nameInput", form)->property("text").toString(), person.name);
-        QVERIFY(QMetaObject::invokeMethod(form, "showLocationSetting"));
-        QQuickItem *chooser = nullptr;
-        QVERIFY(EventWait::until([&] {
-            chooser = form->findChild<QQuickItem *>("cityChooser");
-            return chooser && chooser->isVisible();
-        }));
-        // It opens on the person's place.
-        QTRY_COMPARE(item("infoPlace", chooser)->property("text").toString(), person.region + ", " + person.country);
-        QCOMPARE(item("infoLatitude", chooser)->property("text").toString(), QStringLiteral("33.4489 South"));
-        QVERIFY(window.click(item("ownCitiesButton", chooser)));
-        QTRY_VERIFY(item("ownCityPage", chooser)->isVisible());
-
-        // Closed again, as the user leaves them, so that the next step finds the pages' menu.
-        QVERIFY(QMetaObject::invokeMethod(item("ownCityPage", chooser), "hide"));
-        QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
-        for (const char *page : {"personalPage", "partnersPage", "astroSettingPage"}) {
-            QVERIFY(QMetaObject::invokeMethod(object(page), "hide"));
-            QTRY_VERIFY2(!item(page)->isVisible(), page);
-        }
+        verifyDataPanels(shownPerson);
+        if (QTest::currentTestFailed())
+            return;
+        PersonalData summer = shownPerson;
+        summer.date = QDate(1985, 12, 20);
+        summer.time = QTime(23, 40);
+        QVERIFY(shownPerson.date != summer.date);
+        goTo("buttonMap");
+        data()->setPersData(summer.toVariantMap());
+        QVariantList partners = data()->partnersData();
+        QVariantMap moved = partners.first().toMap();
+        moved.insert(QStringLiteral("time"), QStringLiteral("06:05:00"));
+        moved.insert(QStringLiteral("name"), QStringLiteral("Sam <b>Lee</b>"));
+        data()->setPartnersData(moved, 0);
+        data()->updateData();
+        QVERIFY(EventWait::until([&] { return shownPerson.date == summer.date; }));
+        AstroSettings changed = userSettings();
+        changed.ascendingNode = false;
+        changed.minorAspects = true;
+        applyChartSettings(changed);
+        goTo("buttonWheel");
+        verifyDataPanels(summer);
     }
 
     // After the other pages and a change of the user's chart settings, the table, the graph and
     // the grid show the new settings at their own moments.
     void pagesAfterADataChange()
     {
-        AstroSettings fewer = userSettings();
+        AstroSettings fewer = mediator->astroSettings(QString());
         fewer.lilith = false;
-        {
-            const std::unique_ptr<QSettings> settings = constructAppSettings();
-            AppSettings::setAstroSettings(*settings, QStringLiteral("natalChart"), fewer);
-        }
-        // As the settings page's Ok leaves them: stored, read back, announced.
-        auto *chartSettings = qobject_cast<AstroSettingsObjectCommon *>(window.context("cAstroSettings"));
-        QVERIFY(QMetaObject::invokeMethod(chartSettings, "revert"));
-        emit chartSettings->dataChanged(fewer);
-        QVERIFY(mediator->astroSettings(QString()) == fewer);
+        applyChartSettings(fewer);
 
         goTo("buttonEphemerisTable");
         verifyTableCells(QDate(table()->year(), table()->month(), 1));
         goTo("buttonEphemerisGraph");
-        QVERIFY(EventWait::until([&] { return graph()->isMove() && graph()->moments().size() > 10; }, 30000));
+        verifyGraph();
         goTo("buttonAspects");
         verifyGrid();
+        // The transits to the person's chart follow the person's change.
+        verifyPeriodsAcrossTheChange(1);
     }
 };
 
