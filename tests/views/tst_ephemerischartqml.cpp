@@ -1,6 +1,7 @@
 #include "ChartInputs.h"
 #include "EphemerisChartQml.h"
 #include "EventWait.h"
+#include "Planets.h"
 #include "Mediator.h"
 #include "TestEnvironment.h"
 
@@ -21,12 +22,13 @@ namespace {
 class ProbeGraph : public EphemerisChartQml
 {
 public:
-    void paintOnce()
+    QImage paintOnce()
     {
         QImage image(int(width()), int(height()), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
         QPainter painter(&image);
         paint(&painter);
+        return image;
     }
     void press(const QPointF &at)
     {
@@ -196,14 +198,11 @@ private slots:
         QCOMPARE(broadcasts.count(), 1);
         Mediator::release();
         const QList<QDateTime> before = graph.moments();
-        QSignalSpy scenes(&graph, &EphemerisChartQml::updateScene);
-        QSignalSpy lines(&graph, &EphemerisChartQml::pointLinesChanged);
         broadcast(berlin());
-        QCOMPARE(scenes.count(), 1);
+        QVERIFY(graph.isMove());
         QTest::qWait(200);
         QVERIFY(graph.isMove());
         QCOMPARE(graph.moments(), before);
-        QCOMPARE(lines.count(), 0);
     }
 
     // Restarts while a fill runs: only the newest offset's samples end up in the graph.
@@ -222,6 +221,84 @@ private slots:
             QCOMPARE(moment.time(), QTime(0, 0));
         }
         QCOMPARE(moments.first().date(), QDate(2024, 6, 1));
+    }
+
+    // The graph paints its curves itself: through every sample of each point in the point's
+    // colour, not straight across the graph where a point passes 0 degrees; and a graph painted
+    // while its samples came in shows what one painted once at the end shows.
+    void curvesArePainted()
+    {
+        ProbeGraph growing;
+        growing.setSize(QSizeF(1000, 500));
+        growing.setUtc(1.0f);
+        growing.setDateTimeStart(QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600));
+        broadcast(berlin());
+        QVERIFY(EventWait::until([&] {
+            growing.paintOnce();
+            return growing.isMove() && !growing.moments().isEmpty();
+        }, 60000));
+        const QImage painted = growing.paintOnce();
+
+        const Planets planets;
+        const QRect area = growing.rectGraph().adjusted(2, 2, -2, -2);
+        const auto near = [](QRgb pixel, const QColor &colour) {
+            return std::abs(qRed(pixel) - colour.red()) < 60 && std::abs(qGreen(pixel) - colour.green()) < 60
+                && std::abs(qBlue(pixel) - colour.blue()) < 60;
+        };
+        QList<QVariantList> curves;
+        for (int i = 0; i < growing.lineCount(); ++i)
+            curves << growing.linePoints(i);
+        // Another curve within a few pixels may lie on top there.
+        const auto alone = [&](int i, int k, const QPoint &middle) {
+            for (int j = 0; j < curves.size(); ++j) {
+                if (j != i && k < curves.at(j).size()) {
+                    const QPointF other = (curves.at(j).at(k - 1).toPointF() + curves.at(j).at(k).toPointF()) / 2;
+                    if (std::abs(other.y() - middle.y()) < 5)
+                        return false;
+                }
+            }
+            return true;
+        };
+        int crossings = 0;
+        int checked = 0;
+        for (int i = 0; i < curves.size(); ++i) {
+            const QColor colour = planets.color(growing.ephemerisList().at(i).id);
+            const QVariantList &points = curves.at(i);
+            int shown = 0;
+            int steady = 0;
+            for (int k = 1; k < points.size(); ++k) {
+                const QPointF a = points.at(k - 1).toPointF();
+                const QPointF b = points.at(k).toPointF();
+                // The pixel the segment's middle falls in.
+                const QPoint middle(int(std::floor((a.x() + b.x()) / 2)), int(std::floor((a.y() + b.y()) / 2)));
+                if (!area.contains(middle))
+                    continue;
+                if (std::abs(b.y() - a.y()) > 150) {
+                    QVERIFY2(!near(painted.pixel(middle), colour), qPrintable(QStringLiteral("curve %1 across at %2").arg(i).arg(k)));
+                    ++crossings;
+                    continue;
+                }
+                if (!alone(i, k, middle))
+                    continue;
+                ++steady;
+                shown += near(painted.pixel(middle), colour) ? 1 : 0;
+            }
+            checked += steady;
+            QVERIFY2(shown == steady, qPrintable(QStringLiteral("curve %1: %2 of %3").arg(i).arg(shown).arg(steady)));
+        }
+        QVERIFY(crossings > 0);
+        QVERIFY(checked > 100);
+
+        ProbeGraph once;
+        QVERIFY(startGraph(once, QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600), 1.0f));
+        QCOMPARE(once.moments(), growing.moments());
+        const QImage whole = once.paintOnce();
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                differing += near(whole.pixel(x, y), QColor(painted.pixel(x, y))) ? 0 : 1;
+        // Where two curves cross, the one drawn last lies on top.
+        QVERIFY2(differing < whole.width() * whole.height() / 500, qPrintable(QString::number(differing)));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -256,12 +257,11 @@ void EphemerisChartQml::defaultData(int)
     timer->stop();
     series.clear();
     dates.clear();
-    m_isClear = true;
+    ++fillGeneration;
     fillActive = true;
     lineDraw = Forwards;
     dragX = dragY = scroll = firstVisible = lastVisible = 0;
     stepSeconds = stepSecondsOf(labelStep);
-    m_widthGraph1 = int(chartWidth - 3 * margin);
     const int count = stepPx > 0 ? int(std::ceil((chartWidth - 3 * margin) / stepPx)) : 0;
     if (count <= 0 || stepSeconds <= 0) {
         // Nothing fits (or no step): an empty graph, ready for the next change.
@@ -368,7 +368,6 @@ void EphemerisChartQml::addNewData(QMap<int, EphemerisItem> map, QDateTime date,
                 this->request();
         }
     } else if (lineDraw == Backwards) {
-        m_isClear = true;
         date = date.addSecs(-stepSeconds);
         if (date.date() < firstDate.date()) {
             endFill();
@@ -395,7 +394,6 @@ void EphemerisChartQml::updateData(PersonalData, PersonalData localData, Persona
         setDateTimeStart(displayStart);
         setDateTimeEnd(displayEnd);
         update();
-        emit updateScene();
         return;
     }
     local = localData;
@@ -480,7 +478,7 @@ void EphemerisChartQml::paint(QPainter *painter)
     painter->setPen(QPen(frameColor, 1));
     const float x0 = dragX + scroll;
     drawGrid(painter, x0);
-    m_deltaX = dragX;
+    drawCachedCurves(painter);
     drawFrame(painter);
     drawDateAxis(painter, x0);
     drawDegreeAxis(painter, dragY);
@@ -490,7 +488,6 @@ void EphemerisChartQml::paint(QPainter *painter)
         m_rectGraph = graph;
         QMetaObject::invokeMethod(this, "rectGraphChanged", Qt::QueuedConnection);
     }
-    QMetaObject::invokeMethod(this, "pointLinesChanged", Qt::QueuedConnection);
 }
 
 QVariantList EphemerisChartQml::linePoints(int i) const
@@ -507,26 +504,27 @@ QVariantList EphemerisChartQml::linePoints(int i) const
     return points;
 }
 
-QVariantList EphemerisChartQml::linePointsFrom(int i, int from) const
+void EphemerisChartQml::drawCachedCurves(QPainter *painter)
 {
-    QVariantList points;
-    if (i < 0 || i >= series.size())
-        return points;
-    const float x0 = scroll + dragX;
-    const QList<EphemerisItem> &items = series.at(i).items;
-    const int n = std::min(items.size(), dates.size());
-    from = std::max(0, from);
-    points.reserve(std::max(0, n - from));
-    for (int j = from; j < n; ++j)
-        points.append(QPointF(sampleXOf(j, x0), yOf(items.at(j).longitude, dragY)));
-    return points;
-}
-
-QColor EphemerisChartQml::lineColor(int i) const
-{
-    if (i < 0 || i >= series.size())
-        return QColor();
-    return Planets().color(series.at(i).id);
+    if (verticalScale() <= 0)
+        return;
+    EphemerisCurveCache::Layout layout;
+    layout.size = QSize(int(std::ceil(chartWidth)), int(std::ceil(chartHeight)));
+    layout.pixelRatio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    layout.graph = graphArea();
+    layout.scroll = scroll;
+    layout.shiftY = dragY;
+    layout.scaleStart = scaleStart;
+    layout.scaleEnd = scaleEnd;
+    layout.stepPx = stepPx;
+    layout.firstSample = dates.isEmpty() ? QDateTime() : dates.first();
+    layout.generation = fillGeneration;
+    const float x0 = float(scroll);
+    curves.update(layout, series, dates.size(), [&](int curve, int sample) {
+        return QPointF(sampleXOf(sample, x0), yOf(series.at(curve).items.at(sample).longitude, dragY));
+    });
+    // A drag under way moves the curves with the mouse; its end places them anew.
+    curves.paint(painter, dragX);
 }
 
 void EphemerisChartQml::mousePressEvent(QMouseEvent *event)
@@ -568,7 +566,6 @@ void EphemerisChartQml::mouseReleaseEvent(QMouseEvent *)
     if (!m_isMove)
         return;
     scroll += dragX;
-    m_isClear = true;
     const bool preciseMode = stepPx == 1 && labelStep != 5;
     if (stepPx > 0 && stepSeconds > 0) {
         if (dragX < 0) {
@@ -577,7 +574,6 @@ void EphemerisChartQml::mouseReleaseEvent(QMouseEvent *)
             if (lastDate < target) {
                 const QDateTime old = lastDate;
                 lastDate = target;
-                m_widthGraph1 += -dragX;
                 lineDraw = Forwards;
                 m_isMove = false;
                 if (preciseMode) {
@@ -594,7 +590,6 @@ void EphemerisChartQml::mouseReleaseEvent(QMouseEvent *)
             if (target < firstDate) {
                 const QDateTime old = firstDate;
                 firstDate = target;
-                m_widthGraph1 += dragX;
                 lineDraw = Backwards;
                 m_isMove = false;
                 if (preciseMode) {
@@ -623,14 +618,12 @@ void EphemerisChartQml::trim()
             for (EphemerisList &line : series)
                 if (!line.items.isEmpty())
                     line.items.removeLast();
-            m_widthGraph1 -= stepPx;
             lastDate = dates.isEmpty() ? lastDate : dates.last();
         } else {
             dates.removeFirst();
             for (EphemerisList &line : series)
                 if (!line.items.isEmpty())
                     line.items.removeFirst();
-            m_widthGraph1 -= stepPx;
             scroll += stepPx;
             if (!dates.isEmpty())
                 firstDate = dates.first();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AstroSettings.h"
+#include "EphemerisCurveCache.h"
 #include "EphemerisChart.h"
 #include "EphemerisItem.h"
 #include "PersonalData.h"
@@ -20,10 +21,11 @@ class ThreadCreate;
 // The graphic ephemeris of the main window (QML type "EphemerisChart" 1.0): a window of time,
 // one sample per step across the graph's width, filled by one kept-alive worker in runs of
 // samples that arrive one by one, so the GUI thread takes each in a moment and never waits for a
-// run. While the page is not shown (active false) the fill waits, and goes on when it is again. Dragging sideways travels through time (the samples that come into view are computed,
-// those far outside dropped), the wheel changes the step around the mouse, "Precise" computes one
-// sample per pixel. The item paints grid, frame, axes and end glyphs; the page's Canvas draws the
-// curves under it from linePoints() and lineColor().
+// run. While the page is not shown (active false) the fill waits, and goes on when it is again.
+// Dragging sideways travels through time (the samples that come into view are computed, those
+// far outside dropped), the wheel changes the step around the mouse, "Precise" computes one
+// sample per pixel. The item paints grid, curves, frame, axes and end glyphs; the curves come
+// from an image that each frame extends by the samples that came in since the last one.
 //
 // Moments are civil times at the graph's UTC offset and are stepped in seconds of that offset,
 // so a summer-time change of the computer's zone moves no sample. Every request carries a number;
@@ -42,11 +44,7 @@ class EphemerisChartQml : public QQuickPaintedItem, public EphemerisChart
     Q_PROPERTY(QString backgroundColor READ backgroundColorName WRITE setBackgroundColorName)
     Q_PROPERTY(QRect rectGraph READ rectGraph NOTIFY rectGraphChanged)
     Q_PROPERTY(int lineCount READ lineCount CONSTANT)
-    Q_PROPERTY(bool isClear READ isClear WRITE setIsClear)
-    Q_PROPERTY(float deltaX READ deltaX CONSTANT)
     Q_PROPERTY(bool isMove READ isMove CONSTANT)
-    Q_PROPERTY(int widthGraph1 READ widthGraph1 CONSTANT)
-    Q_PROPERTY(int lineDraw READ lineDrawValue CONSTANT)
     Q_PROPERTY(bool isPrecise READ isPrecise WRITE setIsPrecise NOTIFY isPreciseChanged)
     // The page is shown; a fill asks the worker for nothing while it is not.
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
@@ -80,24 +78,15 @@ public:
     void setBackgroundColorName(const QString &name);
     QRect rectGraph() const { return m_rectGraph; }
     int lineCount() const { return series.size(); }
-    bool isClear() const { return m_isClear; }
-    void setIsClear(bool value) { m_isClear = value; }
-    float deltaX() const { return float(m_deltaX); }
     bool isMove() const { return m_isMove; }
-    int widthGraph1() const { return m_widthGraph1; }
-    int lineDrawValue() const { return lineDraw; }
     bool isPrecise() const { return m_isPrecise; }
     void setIsPrecise(bool value);
     bool isActive() const { return m_active; }
     void setActive(bool value);
 
     Q_INVOKABLE void precise();
+    // The points of curve i as the graph places them.
     Q_INVOKABLE QVariantList linePoints(int i) const;
-    // The points of curve i from sample `from` on: what a painter that has the rest draws.
-    Q_INVOKABLE QVariantList linePointsFrom(int i, int from) const;
-    // How many samples the curves have.
-    Q_INVOKABLE int sampleTotal() const { return dates.size(); }
-    Q_INVOKABLE QColor lineColor(int i) const;
     Q_INVOKABLE void repaint();
 
     // The moments at the graph area's edges.
@@ -120,12 +109,10 @@ signals:
     void utcChanged();
     void angleStartChanged();
     void angleEndChanged();
-    void pointLinesChanged();
     void rectGraphChanged();
     void isPreciseChanged();
     void activeChanged();
     void startTimer(int msec);
-    void updateScene();
 
 private slots:
     void addNewData(QMap<int, EphemerisItem> map, QDateTime date, quint64 request);
@@ -157,6 +144,8 @@ private:
     // Visits the samples in fill order; trackEdges records the moments at the graph's edges.
     template<typename Visit> void visitSamples(float x0, Visit visit);
     QDateTime atGraphOffset(const QDateTime &t) const;
+    // The curves under the frame, from the image that holds those drawn so far.
+    void drawCachedCurves(QPainter *painter);
 
     Mediator *mediator;
     CalculateEphemerisChart *worker = nullptr;
@@ -178,12 +167,9 @@ private:
     double pressX = 0;
     double pressY = 0;
     bool m_isMove = true;
-    int m_widthGraph1 = 0;
-    bool m_isClear = true;
     bool fillActive = false;
     bool stopping = false;
     int awaitedDestructions = 0;
-    int m_deltaX = 0;
     // A full update arrived: the graph has data to compute with.
     bool hasData = false;
     quint64 newestRequest = 0;
@@ -192,4 +178,7 @@ private:
     bool m_active = true;
     // A run was due while the page was not shown.
     bool waiting = false;
+    // The curves drawn so far; a new fill's series count anew.
+    EphemerisCurveCache curves;
+    quint64 fillGeneration = 0;
 };
