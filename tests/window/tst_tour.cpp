@@ -301,6 +301,56 @@ class TestTour : public QObject
         wheel->showDatePos();
     }
 
+    // The forecast shown for the person and the chart moment last broadcast: for the page's
+    // period (a week from the chart moment's day), the dates of every period of Sun to Pluto as
+    // the present place's clock read them, by a separate search over the same days' midnights
+    // and the system's zone rules.
+    void verifyForecast()
+    {
+        const auto text = [this] { return object("readingText")->property("text").toString(); };
+        QVERIFY(EventWait::until([&] { return text().contains("Transits") && text().contains(shownPerson.name); }, 60000));
+        const QTimeZone zone(shownLocal.timeZone.toUtf8());
+        const auto midnight = [&](const QDate &day) { return QDateTime(day, QTime(0, 0), zone).toUTC(); };
+        const auto shown = [&](const QDateTime &instant) {
+            return formatDateTime(instant.toOffsetFromUtc(zone.offsetFromUtc(instant)), DateTimeMin);
+        };
+        QList<AspectPeriod> periods;
+        auto *worker = new CalculateAspectPeriodTable;
+        auto *runner = new ThreadCreate(worker);
+        bool done = false;
+        QObject receiver;
+        connect(worker, &CalculateAspectPeriodTable::result, &receiver,
+                [&](const QList<AspectPeriod> &found, const QMap<int, int> &, quint64) {
+                    periods = found;
+                    done = true;
+                });
+        AstroSettings readingSettings;
+        readingSettings.majorAspects = true;
+        worker->setAstroSettings(readingSettings);
+        worker->setPersonalData(shownPerson);
+        worker->setLocalData(shownLocal);
+        worker->setParameters(midnight(shownLocal.date), midnight(shownLocal.date.addDays(7)), 1, 1, 0);
+        runner->start();
+        QVERIFY(EventWait::until([&] { return done; }, 60000));
+        QStringList expected;
+        for (const AspectPeriod &period : qAsConst(periods)) {
+            if (period.id1 > PointId::Pluto || period.id2 > PointId::Pluto)
+                continue;
+            const QString first = shown(period.begin);
+            const QString last = shown(period.end);
+            expected << (first == last ? first : first + " - " + last);
+        }
+        QVERIFY(!expected.isEmpty());
+        const auto missing = [&] {
+            const QString reading = text();
+            for (const QString &dates : qAsConst(expected))
+                if (!reading.contains(dates))
+                    return dates;
+            return QString();
+        };
+        QVERIFY2(EventWait::until([&] { return missing().isEmpty(); }, 30000), qPrintable(missing()));
+    }
+
     // The period table's search of 25-29 October 2024 (London leaves summer time on the 27th)
     // for a table type: each begin and end at the offset of its own instant, the periods those
     // of a separate worker run over the same instants for the records last broadcast.
@@ -637,16 +687,20 @@ private slots:
                      moment.toString(dateTimeFormat(DateTimeMin)));
     }
 
-    // The readings open with a text, and show it again after another page.
+    // The forecast opens cold for a week across the present place's end of summer time, asked
+    // while the chart moment lies in summer time, and again after another page.
     void readingsOnFirstOpen()
     {
         QVERIFY(!isMade("pageInfo"));
-        goTo("buttonReport");
-        const auto text = [this] { return object("readingText")->property("text").toString(); };
-        QVERIFY(EventWait::until([&] { return text().contains("Transits"); }, 60000));
+        showOnWheel(QStringLiteral("24.10.2024 12:00:00"));
+        goTo("buttonForecast");
+        QObject *period = object("periodBox");
+        period->setProperty("currentIndex", 2);
+        QVERIFY(QMetaObject::invokeMethod(period, "activated", Q_ARG(int, 2)));
+        verifyForecast();
         goTo("buttonMap");
-        goTo("buttonReport");
-        QVERIFY(EventWait::until([&] { return text().contains("Transits"); }, 60000));
+        goTo("buttonForecast");
+        verifyForecast();
     }
 
     // The chart page opens with the shipped layouts to choose from.
@@ -688,8 +742,9 @@ private slots:
         verifyDataPanels(summer);
     }
 
-    // After the other pages and a change of the user's chart settings, the table, the graph and
-    // the grid show the new settings at their own moments.
+    // After the other pages and a change of the person (the panels' step) and of the chart
+    // settings, the table, the graph, the grid, the period table and the forecast show them at
+    // their own moments.
     void pagesAfterADataChange()
     {
         AstroSettings fewer = mediator->astroSettings(QString());
@@ -702,8 +757,11 @@ private slots:
         verifyGraph();
         goTo("buttonAspects");
         verifyGrid();
-        // The transits to the person's chart follow the person's change.
+        // The transits to the person's chart follow the person's change, in the period table
+        // and in the forecast.
         verifyPeriodsAcrossTheChange(1);
+        goTo("buttonForecast");
+        verifyForecast();
     }
 };
 
