@@ -6,7 +6,6 @@
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
 #include "Mediator.h"
-#include "Planets.h"
 #include "ThreadCreate.h"
 
 #include <QMouseEvent>
