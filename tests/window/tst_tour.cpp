@@ -400,6 +400,20 @@ class TestTour : public QObject
         }
     }
 
+    // The wheel's caption of a one-chart type against the record's moment and its offset by the
+    // system's zone rules (or its own fixed offset).
+    void verifyWheelInfo(int type, const PersonalData &record)
+    {
+        QVERIFY(QMetaObject::invokeMethod(object("typeCombo"), "activated", Q_ARG(int, type)));
+        int offset = int(std::lround(record.utc * 3600.0));
+        if (record.autoDst && !record.useUtc && !record.timeZone.isEmpty())
+            offset = QDateTime(record.date, record.time, QTimeZone(record.timeZone.toUtf8())).offsetFromUtc();
+        const double hours = offset / 3600.0;
+        const QString expected = QDateTime(record.date, record.time).toString(dateTimeFormat(DateTimeSec)) + ", UTC "
+            + (hours > 0 ? "+" : "") + QString::number(hours, 'g', 6);
+        QTRY_COMPARE(item("firstInfo")->property("dateTimeText").toString(), expected);
+    }
+
     // The offset boxes' texts for an offset: whole hours, then the quarter-hour fraction.
     static QString offsetBoxes(int seconds)
     {
@@ -674,6 +688,9 @@ private slots:
             };
             QVERIFY2(EventWait::until([&] { return suns() == rings.at(type); }, 20000),
                      qPrintable(QStringLiteral("type %1: %2 Suns").arg(type).arg(suns())));
+            // The moment of a one-chart type: the present, the person's birth, the partner's.
+            if (type <= 2)
+                verifyWheelInfo(type, type == 0 ? shownLocal : type == 1 ? shownPerson : shownPartner);
         }
     }
 
@@ -701,6 +718,8 @@ private slots:
         goTo("buttonMap");
         goTo("buttonForecast");
         verifyForecast();
+        goTo("buttonWheel");
+        verifyWheelInfo(1, shownPerson);
     }
 
     // The chart page opens with the shipped layouts to choose from.
@@ -762,6 +781,8 @@ private slots:
         verifyPeriodsAcrossTheChange(1);
         goTo("buttonForecast");
         verifyForecast();
+        goTo("buttonWheel");
+        verifyWheelInfo(1, shownPerson);
     }
 };
 
