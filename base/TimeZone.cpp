@@ -37,9 +37,11 @@ const QHash<QString, float> &extremeOffsets()
 
 } // namespace
 
-int timeZoneOffsetSeconds(const QString &id, const QDate &date, const QTime &time)
+namespace {
+
+// tzdata's offset, or the shipped table's where tzdata gives one beyond ±13 hours.
+int listedOffsetSeconds(const QString &id, const std::optional<int> &seconds)
 {
-    const std::optional<int> seconds = TzdataZone::civilOffsetSeconds(id, date, time);
     if (!seconds)
         return 0;
     if (std::abs(*seconds) > extremeOffsetSeconds) {
@@ -48,6 +50,18 @@ int timeZoneOffsetSeconds(const QString &id, const QDate &date, const QTime &tim
             return offsetHoursToSeconds(listed.value());
     }
     return *seconds;
+}
+
+} // namespace
+
+int timeZoneOffsetSeconds(const QString &id, const QDate &date, const QTime &time)
+{
+    return listedOffsetSeconds(id, TzdataZone::civilOffsetSeconds(id, date, time));
+}
+
+int timeZoneOffsetSecondsAt(const QString &id, const QDateTime &instant)
+{
+    return listedOffsetSeconds(id, TzdataZone::instantOffsetSeconds(id, instant));
 }
 
 float timeZoneOffset(const QString &id, const QDate &date, const QTime &time)
@@ -130,5 +144,7 @@ float TimeZone::timeZoneToUtc(QString timeZone, QString dateStr, QString timeStr
 
 float TimeZone::timeZoneToUtc(QString timeZone) const
 {
-    return timeZoneOffset(timeZone, QDate::currentDate(), QTime::currentTime());
+    // The zone's offset now: the present instant, not the computer's wall clock read as the
+    // zone's own (which is hours off wherever the two zones differ, around the zone's change).
+    return static_cast<float>(timeZoneOffsetSecondsAt(timeZone, QDateTime::currentDateTimeUtc()) / 3600.0);
 }

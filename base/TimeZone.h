@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -13,6 +14,8 @@
 float timeZoneOffset(const QString &id, const QDate &date, const QTime &time);
 // The same in whole seconds, as tzdata has it (Kyiv before 1924: +2:02:04).
 int timeZoneOffsetSeconds(const QString &id, const QDate &date, const QTime &time);
+// The offset in force at an instant (any time spec), in whole seconds, the same table applied.
+int timeZoneOffsetSecondsAt(const QString &id, const QDateTime &instant);
 
 // An offset in hours as whole seconds, rounded to the nearest (a float rarely holds a whole second
 // exactly). Not a number, or a day or more from UTC, is no offset: 0.

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QProcess>
 #include <QtTest>
+#include <QTimeZone>
 
 #include <cmath>
 #include <limits>
@@ -140,6 +141,38 @@ private slots:
             TestEnvironment::setComputerZone(computerZone);
             QCOMPARE(timeZoneOffsetSeconds(id, date, time), seconds);
             QCOMPARE(timeZoneOffset(id, date, time), static_cast<float>(seconds / 3600.0));
+        }
+    }
+
+    // The offset now is the one at the present instant: an instant just after a change takes the
+    // new offset whatever the computer's own zone (its wall clock is no time of the zone's).
+    void offsetsAtInstants_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("London, summer time's last minute")
+            << "Europe/London" << QDateTime(QDate(2024, 10, 27), QTime(0, 59), Qt::UTC) << 3600;
+        QTest::newRow("London, winter time's first minute")
+            << "Europe/London" << QDateTime(QDate(2024, 10, 27), QTime(1, 0), Qt::UTC) << 0;
+        QTest::newRow("Asuncion, the hour after the skipped midnight")
+            << "America/Asuncion" << QDateTime(QDate(2023, 10, 1), QTime(4, 30), Qt::UTC) << -3 * 3600;
+        QTest::newRow("Kathmandu") << "Asia/Kathmandu" << QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)
+                                   << 5 * 3600 + 45 * 60;
+        QTest::newRow("instant given in another zone")
+            << "Europe/London"
+            << QDateTime(QDate(2024, 10, 27), QTime(7, 15), QTimeZone(QByteArrayLiteral("Asia/Kathmandu")))
+            << 0;
+        QTest::newRow("unknown zone") << "Nowhere/Else" << QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC) << 0;
+    }
+    void offsetsAtInstants()
+    {
+        QFETCH(QString, id);
+        QFETCH(QDateTime, instant);
+        QFETCH(int, seconds);
+        for (const char *computerZone : {"UTC", "Asia/Kathmandu", "America/Asuncion", "America/St_Johns"}) {
+            TestEnvironment::setComputerZone(computerZone);
+            QCOMPARE(timeZoneOffsetSecondsAt(id, instant), seconds);
         }
     }
 
