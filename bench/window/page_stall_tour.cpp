@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -87,6 +88,13 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000)
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -124,10 +132,13 @@ int main(int argc, char *argv[])
     // Acts, waits for the page to be ready, lets it settle and prints the longest stall since
     // the action.
     const auto step = [&](const char *name, const std::function<void()> &action, const std::function<bool()> &ready) {
+        const double from = monotonicSeconds();
         heartbeat.reset();
         action();
         const bool wasReady = waitFor(ready);
         QTest::qWait(1500);
+        // For a profile of one step (perf record -k CLOCK_MONOTONIC, perf report --time FROM,TO).
+        std::fprintf(stderr, "step %s from %.6f to %.6f\n", name, from, monotonicSeconds());
         std::printf("stall %s %.0f%s\n", name, heartbeat.longestMs(), wasReady ? "" : " never-ready");
         std::fflush(stdout);
     };
