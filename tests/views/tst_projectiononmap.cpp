@@ -444,6 +444,39 @@ private slots:
         }
     }
 
+    // The save of a chosen name is painted and written away from the GUI thread: what it writes
+    // is the map as it was when the name was given, even when a new result comes in meanwhile,
+    // and a view that goes while its save still runs waits for the file.
+    void backgroundSaveWritesTheMapAsAsked()
+    {
+        QTemporaryDir folder;
+        QDesktopServices::setUrlHandler("file", this, "ignoreOpened");
+        const QMap<int, QPointF> asked{{0, QPointF(10, 10)}, {1, QPointF(-120, 20)}};
+        const QString file = folder.filePath("asked.png");
+        {
+            ProjectionOnMap view(true);
+            deliver(view, asked, 1);
+            const QImage expected = view.mapImage();
+            QSignalSpy done(&view, &ProjectionOnMap::saveDone);
+            view.saveInBackground(file);
+            deliver(view, {{0, QPointF(100, -30)}, {1, QPointF(60, 5)}}, 2);
+            QVERIFY(done.wait(30000));
+            QCOMPARE(done.first().at(0).toString(), file);
+            QVERIFY(done.first().at(1).toBool());
+            QCOMPARE(QImage(file, "PNG").convertToFormat(QImage::Format_ARGB32), expected);
+        }
+        const QString second = folder.filePath("second.kml");
+        {
+            ProjectionOnMap view(true);
+            deliver(view, asked, 1);
+            view.saveInBackground(second);
+        }
+        QFile kml(second);
+        QVERIFY(kml.open(QIODevice::ReadOnly));
+        QVERIFY(kml.readAll().trimmed().endsWith("</kml>"));
+        QDesktopServices::unsetUrlHandler("file");
+    }
+
     // A name typed without its suffix, with the PNG filter, whose PNG exists: the question
     // about replacing it is asked for that PNG, and answering No leaves it as it was.
     void savingAsksBeforeReplacingTheFileWritten()
