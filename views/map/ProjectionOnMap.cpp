@@ -42,10 +42,14 @@ ProjectionOnMap::ProjectionOnMap(bool isPrint)
     if (!isPrint)
         connect(mediator, &Mediator::dataUpdate, this, &ProjectionOnMap::updateData);
     setAntialiasing(true);
+    // On screen the background is read and sized off the painting thread, then painted.
+    if (!isPrint)
+        background.drawInBackground([this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
 }
 
 ProjectionOnMap::~ProjectionOnMap()
 {
+    background.stop();
     // A save the user asked for is finished, not cut off; its answer reaches nobody.
     for (QThread *writer : qAsConst(saves)) {
         writer->wait();
