@@ -24,7 +24,7 @@ measure() {
   local dir="$1" program="$2" start frame cpu_before cpu_after frames_before frames_after begin elapsed_ns
   start=$(date +%s%3N)
   QSG_RENDER_TIMING=1 KELMARITH_LOGGING_RULES="qt.scenegraph.time.renderloop=true" run_kelmarith "$dir" "$program"
-  frame=$(wait_first_frame "$dir")
+  frame=$(wait_first_frame "$dir") || return 1
   sleep "$settle"
   cpu_before=$(stat_ticks "/proc/$KELMARITH_PID/stat")
   frames_before=$(grep -ci 'frame rendered' "$dir/stderr" || true)
@@ -47,9 +47,11 @@ work="$KELMARITH_WORK"
 : >"$work/figures"
 for round in $(seq "$rounds"); do
   mkdir -p "$work/bare$round/home"
-  echo "bare $(measure "$work/bare$round" "$build/bin/minimal_quick_window")" >>"$work/figures"
+  figures=$(measure "$work/bare$round" "$build/bin/minimal_quick_window") || exit 1
+  echo "bare $figures" >>"$work/figures"
   write_sample_home "$work/program$round/home" "$size"
-  echo "program $(measure "$work/program$round" "$build/bin/kelmarith")" >>"$work/figures"
+  figures=$(measure "$work/program$round" "$build/bin/kelmarith") || exit 1
+  echo "program $figures" >>"$work/figures"
   tail -2 "$work/figures" | sed "s/^/round $round: /"
 done
 
