@@ -5,6 +5,7 @@
 #include "WorldMapPosition.h"
 
 #include <QQmlEngine>
+#include <QThread>
 
 ChooseCity::ChooseCity(QObject *parent)
     : ChooseCity(resourceDir(), parent)
@@ -26,23 +27,66 @@ QVariantList ChooseCity::cityData() const
     return list;
 }
 
+ChooseCity::~ChooseCity()
+{
+    if (cityReader) {
+        cityReader->wait();
+        delete cityReader;
+    }
+}
+
 void ChooseCity::startUsing()
 {
+    inUse = true;
     m_database.loadStates();
     m_database.loadCountries();
-    // Reading the whole file costs more than a keystroke may; the page pays it once on opening.
-    m_database.loadCities();
     ownCities = OwnCities::shared();
+    if (m_database.hasCities() || cityReader)
+        return;
+    if (std::shared_ptr<const CityFile> held = CityFile::held(m_database.citiesPath())) {
+        m_database.setCities(held);
+        return;
+    }
+    // Reading the whole file costs more than a keystroke may, and more than the page's opening.
+    auto read = std::make_shared<std::shared_ptr<const CityFile>>();
+    const QString path = m_database.citiesPath();
+    cityReader = QThread::create([read, path] { *read = std::make_shared<const CityFile>(path); });
+    connect(cityReader, &QThread::finished, this, [this, read] {
+        cityReader->deleteLater();
+        cityReader = nullptr;
+        emit readingChanged();
+        citiesRead(*read);
+    });
+    cityReader->start();
+    emit readingChanged();
+}
+
+void ChooseCity::citiesRead(const std::shared_ptr<const CityFile> &cities)
+{
+    if (!inUse)
+        return;
+    m_database.setCities(CityFile::share(m_database.citiesPath(), cities));
+    if (searchWaiting) {
+        searchWaiting = false;
+        searchCity(waitingKey);
+    }
 }
 
 void ChooseCity::endUsing()
 {
+    inUse = false;
+    searchWaiting = false;
     m_database.clear();
     ownCities.reset();
 }
 
 void ChooseCity::searchCity(const QString &key)
 {
+    if (cityReader && inUse) {
+        waitingKey = key;
+        searchWaiting = true;
+        return;
+    }
     m_results.clear();
     if (!key.isEmpty()) {
         // The user's own cities first: a city entered by hand is the one meant.

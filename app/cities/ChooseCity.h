@@ -11,11 +11,15 @@
 #include <memory>
 
 class OwnCities;
+class QThread;
 
 // The city search behind the city chooser page (QML type ChooseCity 1.0): each change of the
 // search text replaces the results, the user's own cities (OwnCities::shared) before the shipped
 // ones. The tables, the cities and the own list are held between startUsing() and endUsing(); a
-// search without them still finds cities, with empty country and region.
+// search without them still finds cities, with empty country and region. The cities (tens of
+// thousands of rows) are read on a thread of their own when no other chooser holds them; a
+// search asked for meanwhile runs, with the last key asked, once they are in. GUI thread; the
+// reading thread is its own and is waited for when it goes.
 class ChooseCity : public QObject
 {
     Q_OBJECT
@@ -24,16 +28,21 @@ class ChooseCity : public QObject
     // of a QObject held by value in a QVariant, so the cities travel as maps; CityData's QVariant
     // constructor turns such a map back into a city.
     Q_PROPERTY(QVariantList cityData READ cityData NOTIFY cityDataChanged)
+    // Whether the cities are still being read for a startUsing().
+    Q_PROPERTY(bool reading READ isReading NOTIFY readingChanged)
 public:
     // Searches the tables shipped beside the program (resourceDir()).
     explicit ChooseCity(QObject *parent = nullptr);
     // Searches the tables in folder (ending with a separator).
     explicit ChooseCity(const QString &folder, QObject *parent = nullptr);
+    ~ChooseCity() override;
 
     QVariantList cityData() const;
     QList<CityData> results() const { return m_results; }
+    bool isReading() const { return cityReader != nullptr; }
 
-    // Loads the state table, the country table and the cities.
+    // Loads the state table and the country table, and the cities on a thread of their own
+    // unless another chooser holds them.
     Q_INVOKABLE void startUsing();
     // Empties both tables and lets go of the cities.
     Q_INVOKABLE void endUsing();
@@ -48,9 +57,17 @@ public:
 
 signals:
     void cityDataChanged();
+    void readingChanged();
 
 private:
+    void citiesRead(const std::shared_ptr<const CityFile> &cities);
+
     CityDatabase m_database;
+    QThread *cityReader = nullptr;
+    bool inUse = false;
+    // The key of the search asked for while the cities were being read.
+    QString waitingKey;
+    bool searchWaiting = false;
     std::shared_ptr<OwnCities> ownCities;
     QList<CityData> m_results;
 };

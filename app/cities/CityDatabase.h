@@ -26,6 +26,10 @@ public:
     void loadStates();
     // Reads the cities now, so that no search has to.
     void loadCities();
+    // Takes cities read elsewhere (CityFile of citiesPath()), so that no search has to read them.
+    void setCities(std::shared_ptr<const CityFile> cities) { m_cities = std::move(cities); }
+    bool hasCities() const { return m_cities != nullptr; }
+    QString citiesPath() const { return m_citiesPath; }
     // Empties both tables and lets go of the cities.
     void clear();
 

@@ -65,13 +65,29 @@ QStringView CityFile::fieldOf(const Row &row, Field which) const
     return QStringView(m_text).mid(row[which], row[which + 1] - row[which] - 1);
 }
 
-std::shared_ptr<const CityFile> CityFile::shared(const QString &path)
+namespace {
+QHash<QString, std::weak_ptr<const CityFile>> &heldFiles()
 {
     static QHash<QString, std::weak_ptr<const CityFile>> files;
-    std::shared_ptr<const CityFile> file = files.value(path).lock();
-    if (!file) {
-        file = std::make_shared<const CityFile>(path);
-        files.insert(path, file);
-    }
+    return files;
+}
+} // namespace
+
+std::shared_ptr<const CityFile> CityFile::shared(const QString &path)
+{
+    std::shared_ptr<const CityFile> file = held(path);
+    return file ? file : share(path, std::make_shared<const CityFile>(path));
+}
+
+std::shared_ptr<const CityFile> CityFile::held(const QString &path)
+{
+    return heldFiles().value(path).lock();
+}
+
+std::shared_ptr<const CityFile> CityFile::share(const QString &path, std::shared_ptr<const CityFile> file)
+{
+    if (std::shared_ptr<const CityFile> earlier = held(path))
+        return earlier;
+    heldFiles().insert(path, file);
     return file;
 }

@@ -15,7 +15,8 @@
 // positive), country code, region code, time-zone id. Only rows with exactly six fields and with
 // a latitude within +-90 and a longitude within +-180 are kept; the texts stay as they stand
 // (quote characters included). The file is read as UTF-8. A missing or unreadable file, or one
-// larger than maximumBytes, gives no rows.
+// larger than maximumBytes, gives no rows. A CityFile may be made on any thread; the sharing
+// among holders is the GUI thread's.
 class CityFile
 {
 public:
@@ -27,6 +28,11 @@ public:
     // The rows of the file at path, shared by everyone who holds them; read anew once nobody does.
     // GUI thread only.
     static std::shared_ptr<const CityFile> shared(const QString &path);
+    // The rows of path while someone holds them, else none (nothing is read). GUI thread only.
+    static std::shared_ptr<const CityFile> held(const QString &path);
+    // Shares rows read elsewhere (on another thread) as those of path; when someone already
+    // holds rows of path, those are kept and returned instead. GUI thread only.
+    static std::shared_ptr<const CityFile> share(const QString &path, std::shared_ptr<const CityFile> file);
 
     int rowCount() const { return m_rows.size(); }
     QStringView field(int row, Field which) const { return fieldOf(m_rows.at(row), which); }

@@ -7,6 +7,9 @@
 
 #include <QDateTime>
 #include <QQmlEngine>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 // Zone ids of the shipped zone table, in its order: those the program can compute with.
@@ -19,25 +22,8 @@ QStringList knownZoneIds()
     }
     return ids;
 }
-} // namespace
-
-EditorCity::EditorCity(QObject *parent)
-    : QObject(parent),
-      cities(OwnCities::shared())
-{
-}
-
-EditorCity::~EditorCity() = default;
-
-QVariantList EditorCity::listCity() const
-{
-    QVariantList list;
-    for (const CityData &city : cities->cities())
-        list.append(city.toMap());
-    return list;
-}
-
-QVariantList EditorCity::zoneList() const
+// The zone choices with their offsets at this moment; any thread.
+QVariantList zoneChoices()
 {
     static const QStringList ids = knownZoneIds();
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -48,6 +34,38 @@ QVariantList EditorCity::zoneList() const
                                  {QStringLiteral("text"), QStringLiteral("%1  (%2)").arg(id, utcText(offset))}});
     }
     return zones;
+}
+} // namespace
+
+EditorCity::EditorCity(QObject *parent)
+    : QObject(parent),
+      cities(OwnCities::shared())
+{
+    auto ready = std::make_shared<QVariantList>();
+    zoneWorker = QThread::create([ready] { *ready = zoneChoices(); });
+    connect(zoneWorker, &QThread::finished, this, [this, ready] {
+        zones = *ready;
+        zoneWorker->deleteLater();
+        zoneWorker = nullptr;
+        emit zoneListChanged();
+    });
+    zoneWorker->start();
+}
+
+EditorCity::~EditorCity()
+{
+    if (zoneWorker) {
+        zoneWorker->wait();
+        delete zoneWorker;
+    }
+}
+
+QVariantList EditorCity::listCity() const
+{
+    QVariantList list;
+    for (const CityData &city : cities->cities())
+        list.append(city.toMap());
+    return list;
 }
 
 QString EditorCity::damagedFileKeptAs() const { return cities->damagedFileKeptAs(); }

@@ -8,20 +8,23 @@
 #include <memory>
 
 class OwnCities;
+class QThread;
 
 // The own-city page's access to the user's own cities (QML type EditorCity 1.0). Every page
 // works on the program's one list (OwnCities::shared), so what one chooser adds, edits or removes
 // is what every other chooser shows and saves. Changes stay in memory until save(). The time-zone
 // choices of the city form come from here as well: every zone id the program knows, with its
-// offset today. GUI thread only.
+// offset today, worked out on a thread of its own from construction on (each zone's rules are
+// read from its file) and announced when ready. GUI thread only; the zone thread is its own and
+// is waited for when it goes.
 class EditorCity : public QObject
 {
     Q_OBJECT
     // The cities in list order, one map per city with the keys of CityData::toMap; read anew on
     // each access.
     Q_PROPERTY(QVariantList listCity READ listCity)
-    // One map per zone id: "id" and "text" (the id with its offset today).
-    Q_PROPERTY(QVariantList zoneList READ zoneList CONSTANT)
+    // One map per zone id: "id" and "text" (the id with its offset today); empty until ready.
+    Q_PROPERTY(QVariantList zoneList READ zoneList NOTIFY zoneListChanged)
     // The file was damaged and kept aside under this name, or could not be; empty when sound.
     Q_PROPERTY(QString damagedFileKeptAs READ damagedFileKeptAs CONSTANT)
 public:
@@ -29,7 +32,7 @@ public:
     ~EditorCity() override;
 
     QVariantList listCity() const;
-    QVariantList zoneList() const;
+    QVariantList zoneList() const { return zones; }
     QString damagedFileKeptAs() const;
 
     // Each QVariant is a CityData or a map with the six keys. A city whose latitude or longitude
@@ -44,6 +47,11 @@ public:
 
     static void registerQmlType();
 
+signals:
+    void zoneListChanged();
+
 private:
     std::shared_ptr<OwnCities> cities;
+    QVariantList zones;
+    QThread *zoneWorker = nullptr;
 };

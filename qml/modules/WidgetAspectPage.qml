@@ -30,15 +30,14 @@ Item {
         visible = false
     }
 
+    // The rows are made one per turn of the event loop (each holds an orb box per point, and all
+    // of them at once would hold the window up); Ok hands back newAspDesc, whole from the start.
     function initModelAspDesk() {
         mAspDesk.clear()
         mAspTitle.clear()
-        var rows = aspDesc.aspData
+        rowFeeder.aspects = aspDesc.aspData
         newAspDesc = aspDesc.aspData
-        for (var i = 0; i < rows.length; ++i) {
-            mAspDesk.append({ "idItem": i, "name": rows[i].name, "angle": rows[i].angle,
-                              "color": rows[i].color, "errList": rows[i].errList })
-        }
+        rowFeeder.restart()
         mAspTitle.append({ "name": qsTr("Name"), "width": apWin.p * 12 })
         mAspTitle.append({ "name": qsTr("Color"), "width": apWin.p * 3 })
         var planets = aspDesc.listPlanet
@@ -69,6 +68,23 @@ Item {
     }
 
     ListModel { id: mAspDesk }
+
+    Timer {
+        id: rowFeeder
+        property var aspects: []
+        // A Timer of interval 0 never fires again once repeating.
+        interval: 1
+        repeat: true
+        onTriggered: {
+            var i = mAspDesk.count
+            if (i >= aspects.length) {
+                stop()
+                return
+            }
+            mAspDesk.append({ "idItem": i, "name": aspects[i].name, "angle": aspects[i].angle,
+                              "color": aspects[i].color, "errList": aspects[i].errList })
+        }
+    }
     ListModel { id: mAspTitle }
 
     ShellWidget {

@@ -17,6 +17,8 @@ ShellWidget {
     property double lon: 0
     property string timeZone
     property bool picked: false
+    // Enter came while the cities were still being read: the first result is picked once in.
+    property bool pickWhenRead: false
 
     signal coordinate(string lat, string lon)
 
@@ -34,6 +36,7 @@ ShellWidget {
 
     function hide() {
         visible = false
+        pickWhenRead = false
         chooseCity.endUsing()
     }
 
@@ -90,6 +93,11 @@ ShellWidget {
                                    latitude: c.latitude, longitude: c.longitude, timeZone: c.timeZone })
             }
             resultList.currentIndex = cities.length > 0 ? 0 : -1
+            if (root.pickWhenRead) {
+                root.pickWhenRead = false
+                if (resultPanel.visible)
+                    root.pick(resultList.currentIndex)
+            }
         }
     }
 
@@ -104,7 +112,10 @@ ShellWidget {
             id: map
             width: parent.width
             height: width / 1.78
-            source: "qrc:///images/map-world.svg"
+            // Drawn at its shown size, off the GUI thread, once the page has its width: the
+            // drawing of the whole map would hold the window up.
+            source: width > 0 ? "qrc:///images/map-world.svg" : ""
+            asynchronous: true
             sourceSize.width: width
             sourceSize.height: height
             fillMode: Image.PreserveAspectFit
@@ -154,7 +165,10 @@ ShellWidget {
                 }
                 // Only the user's typing opens or closes the list; a shown city puts its name
                 // here without opening it.
-                onTextEdited: resultPanel.visible = text !== ""
+                onTextEdited: {
+                    resultPanel.visible = text !== ""
+                    root.pickWhenRead = false
+                }
 
                 Keys.onUpPressed: {
                     if (resultPanel.visible && resultList.currentIndex > 0)
@@ -166,14 +180,18 @@ ShellWidget {
                 }
                 // With the list closed, Enter is the page's: Ok.
                 Keys.onReturnPressed: {
-                    if (resultPanel.visible)
+                    if (resultPanel.visible && chooseCity.reading)
+                        root.pickWhenRead = true
+                    else if (resultPanel.visible)
                         root.pick(resultList.currentIndex)
                     else
                         event.accepted = false
                 }
                 // With the list closed, Enter is the page's: Ok.
                 Keys.onEnterPressed: {
-                    if (resultPanel.visible)
+                    if (resultPanel.visible && chooseCity.reading)
+                        root.pickWhenRead = true
+                    else if (resultPanel.visible)
                         root.pick(resultList.currentIndex)
                     else
                         event.accepted = false
@@ -280,7 +298,7 @@ ShellWidget {
 
         Text {
             anchors.centerIn: parent
-            visible: cityModel.count === 0
+            visible: cityModel.count === 0 && !chooseCity.reading
             text: qsTr("Nothing found")
             color: apWin.colorText1
             font.pixelSize: apWin.p

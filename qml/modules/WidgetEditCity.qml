@@ -18,6 +18,9 @@ ShellWidget {
 
     signal dataChanged(var cityData)
 
+    // The zones may come in while the form is open: the choice made stays.
+    onZonesChanged: if (visible) setZone(chosenZone())
+
     visible: false
     focus: visible
     // The own-city list below already dims the window.

@@ -21,6 +21,13 @@
 // on the world map, and files that are missing, damaged or hostile.
 namespace {
 
+// Opens the chooser as its page does and waits until its cities are in.
+void startUsing(ChooseCity &chooser)
+{
+    chooser.startUsing();
+    QTRY_VERIFY(!chooser.isReading());
+}
+
 // Every byte of a literal, zero bytes included, but not its terminating zero.
 template<int size>
 QByteArray bytesOf(const char (&literal)[size])
@@ -178,13 +185,35 @@ private slots:
         for (const char *name : {"geonames.csv", "countries.csv", "us_states.txt"})
             QVERIFY(QFile::copy(fixtureFolder() + name, dir.path() + "/" + name));
         ChooseCity chooser(dir.path() + QLatin1Char('/'));
-        chooser.startUsing();
+        startUsing(chooser);
         QVERIFY(QFile::remove(dir.path() + "/geonames.csv"));
         chooser.searchCity("berl");
         QCOMPARE(described(chooser.results()), QStringList({"Berlin||Germany"}));
         chooser.endUsing();
         chooser.searchCity("berl");
         QVERIFY(chooser.results().isEmpty());
+    }
+
+    // Opening the chooser leaves the cities to a thread of their own: the searches typed
+    // meanwhile are answered once they are in, with the last key only.
+    void searchesWhileTheCitiesAreReadAnswerTheLastKey()
+    {
+        ChooseCity chooser(fixtureFolder());
+        QSignalSpy changed(&chooser, &ChooseCity::cityDataChanged);
+        chooser.startUsing();
+        chooser.searchCity("b");
+        chooser.searchCity("berl");
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(changed.wait(10000));
+        QCOMPARE(described(chooser.results()), QStringList({"Berlin||Germany"}));
+        QTest::qWait(50);
+        QCOMPARE(changed.count(), 1);
+        // A second chooser finds the cities the first holds, without reading them again.
+        ChooseCity second(fixtureFolder());
+        second.startUsing();
+        QVERIFY(!second.isReading());
+        second.searchCity("berl");
+        QCOMPARE(described(second.results()), QStringList({"Berlin||Germany"}));
     }
 
     void atMostThirtyInFileOrder()
@@ -228,7 +257,7 @@ private slots:
         QFETCH(double, longitude);
         QFETCH(QString, zone);
         ChooseCity chooser;
-        chooser.startUsing();
+        startUsing(chooser);
         chooser.searchCity(key);
         const QList<CityData> found = chooser.results();
         QVERIFY(!found.isEmpty());
@@ -262,7 +291,7 @@ private slots:
     {
         ChooseCity chooser(fixtureFolder());
         QSignalSpy changed(&chooser, &ChooseCity::cityDataChanged);
-        chooser.startUsing();
+        startUsing(chooser);
         chooser.searchCity("Berlin");
         QCOMPARE(changed.count(), 1);
         const QVariantList list = chooser.cityData();
@@ -285,12 +314,16 @@ private slots:
                           "QtObject {\n"
                           "  property ChooseCity chooser: ChooseCity {}\n"
                           "  property var first\n"
-                          "  Component.onCompleted: { chooser.startUsing(); chooser.searchCity('berl');"
-                          "    first = chooser.cityData[0] }\n"
+                          "  Component.onCompleted: { chooser.startUsing(); chooser.searchCity('berl') }\n"
+                          "  property Connections answer: Connections {\n"
+                          "    target: chooser\n"
+                          "    function onCityDataChanged() { first = chooser.cityData[0] }\n"
+                          "  }\n"
                           "}",
                           QUrl());
         QScopedPointer<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
+        QTRY_VERIFY(root->property("first").isValid());
         const QVariant first = root->property("first");
         const CityData city(first);
         QCOMPARE(city.city(), QStringLiteral("Berlin"));
@@ -424,7 +457,7 @@ private slots:
         writeFile(dir.path() + "/countries.csv", tables);
         writeFile(dir.path() + "/us_states.txt", tables);
         ChooseCity chooser(dir.path() + QLatin1Char('/'));
-        chooser.startUsing();
+        startUsing(chooser);
         chooser.searchCity("a");
         QCOMPARE(described(chooser.results()), expected);
     }
@@ -433,7 +466,7 @@ private slots:
     {
         QTemporaryDir dir;
         ChooseCity missing(dir.path() + QLatin1Char('/'));
-        missing.startUsing();
+        startUsing(missing);
         missing.searchCity("a");
         QVERIFY(missing.results().isEmpty());
 
@@ -441,7 +474,7 @@ private slots:
         for (const char *name : {"/geonames.csv", "/countries.csv", "/us_states.txt"})
             QVERIFY(QDir().mkpath(dir.path() + name));
         ChooseCity folders(dir.path() + QLatin1Char('/'));
-        folders.startUsing();
+        startUsing(folders);
         folders.searchCity("a");
         QVERIFY(folders.results().isEmpty());
     }
@@ -454,7 +487,7 @@ private slots:
         QVERIFY(QFile::link("/dev/zero", dir.path() + "/geonames.csv"));
         QVERIFY(QFile::link("/dev/zero", dir.path() + "/countries.csv"));
         ChooseCity chooser(dir.path() + QLatin1Char('/'));
-        chooser.startUsing();
+        startUsing(chooser);
         chooser.searchCity(QString(QChar(0)));
         QVERIFY(chooser.results().isEmpty());
     }

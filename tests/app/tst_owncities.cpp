@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -165,6 +166,9 @@ private slots:
     void zoneChoicesShowTheirOffsetToday()
     {
         EditorCity editor;
+        // Worked out on a thread of their own, announced once.
+        QSignalSpy ready(&editor, &EditorCity::zoneListChanged);
+        QVERIFY(ready.wait(20000));
         const QVariantList zones = editor.zoneList();
         QVERIFY(zones.size() > 400);
         bool kolkata = false;

@@ -64,6 +64,18 @@ QPoint pixelOf(const QRectF &map, double longitude, double latitude)
     return MapGeometry::toPixels(map, QPointF(longitude + 180.0, latitude)).toPoint();
 }
 
+// An on-screen view's paint once its background, made off the painting thread, is in (Africa no
+// longer shows the plain fill).
+Painted paintSettled(ProjectionOnMap &view)
+{
+    Painted painted;
+    QTest::qWaitFor([&] {
+        painted = paintView(view);
+        return painted.image.pixelColor(pixelOf(painted.map, 20, 7)) != QColor("#aad3ff");
+    }, 10000);
+    return painted;
+}
+
 int brightness(const QColor &colour)
 {
     return colour.red() + colour.green() + colour.blue();
@@ -278,6 +290,22 @@ private slots:
         }
     }
 
+    // On screen the background is read and sized off the painting thread: the first paint
+    // shows the plain fill at once, a later one the picture.
+    void screenBackgroundComesOffThePaintingThread()
+    {
+        ProjectionOnMap view;
+        view.setIndexStyle(0);
+        const auto landAndSea = [&] {
+            const Painted painted = paintView(view, 890, 500);
+            return qMakePair(painted.image.pixelColor(pixelOf(painted.map, 20, 7)),
+                             painted.image.pixelColor(pixelOf(painted.map, -35, 5)));
+        };
+        const auto first = landAndSea();
+        QCOMPARE(first.first, first.second);
+        QTRY_VERIFY(ImageProbes::colourDistance(landAndSea().first, landAndSea().second) > 18);
+    }
+
     void reliefStartsSmall()
     {
         AppSettings::setMapIndexStyle(*constructAppSettings(), 1);
@@ -342,7 +370,7 @@ private slots:
     {
         ProjectionOnMap view;
         deliver(view, {{0, QPointF(180, 20)}, {1, QPointF(180, 20)}, {4, QPointF(300, -10)}}, 1);
-        const Painted plain = paintView(view);
+        const Painted plain = paintSettled(view);
         QCOMPARE(view.glyphItems().keys(), (QList<int>{0, 1, 4}));
         PainterLetter *sun = view.glyphItems().value(0);
         QVERIFY(QLineF(sun->centre(), MapGeometry::toPixels(plain.map, QPointF(180, 20))).length() < 1e-3);
@@ -442,6 +470,39 @@ private slots:
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("old"));
         }
+    }
+
+    // The save of a chosen name is painted and written away from the GUI thread: what it writes
+    // is the map as it was when the name was given, even when a new result comes in meanwhile,
+    // and a view that goes while its save still runs waits for the file.
+    void backgroundSaveWritesTheMapAsAsked()
+    {
+        QTemporaryDir folder;
+        QDesktopServices::setUrlHandler("file", this, "ignoreOpened");
+        const QMap<int, QPointF> asked{{0, QPointF(10, 10)}, {1, QPointF(-120, 20)}};
+        const QString file = folder.filePath("asked.png");
+        {
+            ProjectionOnMap view(true);
+            deliver(view, asked, 1);
+            const QImage expected = view.mapImage();
+            QSignalSpy done(&view, &ProjectionOnMap::saveDone);
+            view.saveInBackground(file);
+            deliver(view, {{0, QPointF(100, -30)}, {1, QPointF(60, 5)}}, 2);
+            QVERIFY(done.wait(30000));
+            QCOMPARE(done.first().at(0).toString(), file);
+            QVERIFY(done.first().at(1).toBool());
+            QCOMPARE(QImage(file, "PNG").convertToFormat(QImage::Format_ARGB32), expected);
+        }
+        const QString second = folder.filePath("second.kml");
+        {
+            ProjectionOnMap view(true);
+            deliver(view, asked, 1);
+            view.saveInBackground(second);
+        }
+        QFile kml(second);
+        QVERIFY(kml.open(QIODevice::ReadOnly));
+        QVERIFY(kml.readAll().trimmed().endsWith("</kml>"));
+        QDesktopServices::unsetUrlHandler("file");
     }
 
     // A name typed without its suffix, with the PNG filter, whose PNG exists: the question

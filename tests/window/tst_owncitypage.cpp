@@ -89,6 +89,8 @@ private slots:
         setText(item("latitudeField", form), "95");
         setText(item("longitudeField", form), "74.0");
         QQuickItem *zones = item("zoneCombo", form);
+        // The zones are worked out while the page opens.
+        QTRY_VERIFY(zones->property("choices").toList().size() > 300);
         const QVariantList choices = zones->property("choices").toList();
         int newYork = -1;
         for (int i = 0; i < choices.size(); ++i)
@@ -158,6 +160,7 @@ private slots:
         setText(item("latitudeField", form), "27.67");
         setText(item("longitudeField", form), "85.32");
         QQuickItem *zones = item("zoneCombo", form);
+        QTRY_VERIFY(zones->property("choices").toList().size() > 300);
         QCOMPARE(zones->property("choices").toList().first().toMap().value("id").toString(), QString());
         QCOMPARE(zones->property("currentIndex").toInt(), 0);
         QVERIFY(zones->property("choices").toList().size() > 300);

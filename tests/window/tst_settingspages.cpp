@@ -426,8 +426,9 @@ private slots:
         choose(item("presetBox", page), preset);
         QCOMPARE(AppSettings::aspectPresetIndex(*constructAppSettings()), preset);
 
+        // The rows come one per turn of the event loop.
+        QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         const QList<QQuickItem *> rows = rowsOf(page, "errList");
-        QCOMPARE(rows.size(), 12);
         for (QQuickItem *row : rows) {
             QCOMPARE(item("aspectColorButton", row)->isEnabled(), editable);
             const auto spinBoxes = named(row, "orbBox");
@@ -447,6 +448,7 @@ private slots:
         QQuickItem *page = item("aspectPage", dialog());
         QTRY_VERIFY(page->isVisible());
         QCOMPARE(item("presetBox", page)->property("currentIndex").toInt(), 0);
+        QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         QQuickItem *area = item("aspectArea", page);
         QVERIFY(area->property("contentHeight").toDouble() > area->height());
 
@@ -488,6 +490,7 @@ private slots:
         QCOMPARE(item("presetBox", page)->property("currentIndex").toInt(), 0);
 
         // The trine: its colour and the Moon's orb (second column).
+        QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         QQuickItem *trine = rowsOf(page, "errList").at(2);
         pickColor(trine, picked);
         QQuickItem *moonOrb = named(trine, "orbBox").at(1);
@@ -509,6 +512,7 @@ private slots:
         openDialog();
         click(item("aspectPageButton", dialog()));
         page = item("aspectPage", dialog());
+        QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         trine = rowsOf(page, "errList").at(2);
         QCOMPARE(trine->property("colorItem").toString(), accept ? picked.name() : QString("#09b160"));
         QCOMPARE(named(trine, "orbBox").at(1)->property("value").toDouble(), accept ? 3.5 : 8.0);

@@ -6,6 +6,7 @@
 #include "GlobalEnums.h"
 #include "GlobalOptions.h"
 #include "KmlWriter.h"
+#include "MapDrawing.h"
 #include "MapGeometry.h"
 #include "Mediator.h"
 #include "NearestLetters.h"
@@ -41,10 +42,19 @@ ProjectionOnMap::ProjectionOnMap(bool isPrint)
     if (!isPrint)
         connect(mediator, &Mediator::dataUpdate, this, &ProjectionOnMap::updateData);
     setAntialiasing(true);
+    // On screen the background is read and sized off the painting thread, then painted.
+    if (!isPrint)
+        background.drawInBackground([this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
 }
 
 ProjectionOnMap::~ProjectionOnMap()
 {
+    background.stop();
+    // A save the user asked for is finished, not cut off; its answer reaches nobody.
+    for (QThread *writer : qAsConst(saves)) {
+        writer->wait();
+        delete writer;
+    }
     // Workers still running report to nobody: their connections end with this object.
     Mediator::release();
 }
@@ -197,87 +207,21 @@ void ProjectionOnMap::announceContentWidth(int width)
         QMetaObject::invokeMethod(this, &ProjectionOnMap::contentWidthChanged, Qt::QueuedConnection);
 }
 
+MapDrawing ProjectionOnMap::drawing() const
+{
+    MapDrawing copy;
+    copy.points = points;
+    copy.curves = curves;
+    copy.selectedId = selectedId;
+    copy.backgroundFile = backgroundPath;
+    return copy;
+}
+
 void ProjectionOnMap::drawMap(QPainter *painter, const QRectF &map, bool isPrintDrawing)
 {
     lastMap = map;
-    painter->setPen(QColor("#00aaff"));
-    painter->setBrush(QColor("#AAD3FF"));
-    painter->drawRect(map);
-    background.setFile(backgroundPath);
-    background.draw(painter, map);
-    drawGrid(painter, map);
-    drawHorizonLines(painter, map);
-    drawGlyphs(painter, map, isPrintDrawing);
-    // Night lies on the side of the Sun's horizon line away from the Sun's declination.
-    if (points.contains(0))
-        fillCurveArea(painter, map, 0, Qt::black, points.value(0).y() >= 0.0);
-    // The selected point's side of its line: where it stands above the horizon.
-    if (selectedId != -1 && points.contains(selectedId))
-        fillCurveArea(painter, map, selectedId, Planets().color(selectedId), points.value(selectedId).y() < 0.0);
-}
-
-void ProjectionOnMap::drawGrid(QPainter *painter, const QRectF &map) const
-{
-    const double unit = GlobalOptions::pixelSize();
-    painter->setBrush(Qt::NoBrush);
-    const double across = map.width() / 12.0;
-    for (int i = 1; i <= 11; ++i) {
-        painter->setPen(QPen(i == 6 ? Qt::white : Qt::yellow, 1, Qt::SolidLine));
-        const int x = static_cast<int>(map.left() + i * across);
-        painter->drawLine(x, static_cast<int>(map.top()), x, static_cast<int>(map.top() + map.height()));
-        painter->drawText(QRectF(map.left() + i * across, map.top(), 8 * unit, 1.5 * unit), QString::number(30 * i - 180));
-    }
-    const double down = map.height() / 6.0;
-    for (int j = 1; j <= 5; ++j) {
-        painter->setPen(QPen(j == 3 ? Qt::white : Qt::yellow, 1, Qt::SolidLine));
-        const int y = static_cast<int>(map.top() + j * down);
-        painter->drawLine(static_cast<int>(map.left()), y, static_cast<int>(map.left() + map.width()), y);
-        painter->drawText(QRectF(map.left(), map.top() + j * down, 8 * unit, 1.5 * unit), QString::number(90 - 30 * j));
-    }
-}
-
-void ProjectionOnMap::drawHorizonLines(QPainter *painter, const QRectF &map) const
-{
-    const Planets planets;
-    painter->setBrush(Qt::NoBrush);
-    for (auto it = curves.cbegin(); it != curves.cend(); ++it) {
-        const QMap<float, float> pixels = MapGeometry::curvePixels(map, it.value());
-        if (pixels.isEmpty())
-            continue;
-        painter->setPen(QPen(planets.color(it.key()), 3, Qt::SolidLine));
-        QPainterPath path;
-        path.moveTo(pixels.firstKey(), pixels.first());
-        for (auto p = pixels.cbegin(); p != pixels.cend(); ++p)
-            path.lineTo(p.key(), p.value());
-        painter->drawPath(path);
-    }
-}
-
-void ProjectionOnMap::drawGlyphs(QPainter *painter, const QRectF &map, bool asText)
-{
-    const Planets planets;
-    const double size = GlobalOptions::pixelSize() * 1.8;
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(static_cast<int>(size));
-    QList<GlyphPlacement> placements;
-    for (auto it = points.cbegin(); it != points.cend(); ++it) {
-        const QPointF position = MapGeometry::toPixels(map, QPointF(MapGeometry::wrapped(static_cast<float>(it->x())), it->y()));
-        const QRectF box(position.x() - size, position.y() - size, 2 * size, 2 * size);
-        if (asText) {
-            painter->setPen(QPen(planets.color(it.key()), 3));
-            painter->setFont(font);
-            painter->drawText(box, Qt::AlignCenter, Planets::glyph(it.key()));
-            continue;
-        }
-        GlyphPlacement placement;
-        placement.id = it.key();
-        placement.box = box;
-        placement.text = Planets::glyph(it.key());
-        placement.font = font;
-        placement.colour = planets.color(it.key());
-        placements << placement;
-    }
-    if (asText)
+    const QList<GlyphPlacement> placements = drawing().draw(painter, map, background, isPrintDrawing);
+    if (isPrintDrawing)
         return;
     // Items are made and moved on the view's own thread, never on the render thread.
     const quint64 painted = generation;
@@ -303,38 +247,10 @@ void ProjectionOnMap::applyPlacements(const QList<GlyphPlacement> &placements, q
     }
 }
 
-void ProjectionOnMap::fillCurveArea(QPainter *painter, const QRectF &map, int id, const QColor &colour, bool toBottom) const
-{
-    const QMap<float, float> pixels = MapGeometry::curvePixels(map, curves.value(id));
-    if (pixels.isEmpty())
-        return;
-    const double edge = toBottom ? map.top() + map.height() : map.top();
-    QPainterPath path;
-    path.moveTo(pixels.firstKey(), pixels.first());
-    for (auto p = pixels.cbegin(); p != pixels.cend(); ++p)
-        path.lineTo(p.key(), p.value());
-    path.lineTo(map.left() + map.width(), edge);
-    path.lineTo(map.left(), edge);
-    path.closeSubpath();
-    painter->save();
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(colour);
-    painter->setOpacity(0.3);
-    painter->drawPath(path);
-    painter->restore();
-}
-
 QImage ProjectionOnMap::mapImage()
 {
-    const float width = static_cast<float>(GlobalOptions::ppp()) * 2000.0f;
-    const float height = width / static_cast<float>(MapGeometry::aspectRatio);
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     setBackgroundFile(m_indexStyle);
-    drawMap(&painter, QRectF(0, 0, width, height), true);
-    return image;
+    return drawing().picture();
 }
 
 QString ProjectionOnMap::withFilterSuffix(const QString &fileName, const QString &filter)
@@ -345,19 +261,22 @@ QString ProjectionOnMap::withFilterSuffix(const QString &fileName, const QString
     return fileName + (filter.contains(QLatin1String("*.kml")) ? QStringLiteral(".kml") : QStringLiteral(".png"));
 }
 
-bool ProjectionOnMap::saveTo(const QString &fileName, QString *error)
+namespace {
+
+// The map written to a file by its suffix, on any thread: from copies only.
+bool writeMapFile(const QString &fileName, const MapDrawing &drawing, const QDateTime &moment, QString *error)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("kml")) {
-        *error = tr("Save the map as a .png or a .kml file.");
+        *error = ProjectionOnMap::tr("Save the map as a .png or a .kml file.");
         return false;
     }
     QSaveFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly);
     if (written && suffix == QLatin1String("png")) {
-        written = mapImage().save(&file, "PNG");
+        written = drawing.picture().save(&file, "PNG");
     } else if (written) {
-        const KmlWriter kml(QFileInfo(fileName).fileName(), points, curves, local.dateTime());
+        const KmlWriter kml(QFileInfo(fileName).fileName(), drawing.points, drawing.curves, moment);
         const QByteArray text = kml.toString().toUtf8();
         written = file.write(text) == text.size();
     }
@@ -366,8 +285,17 @@ bool ProjectionOnMap::saveTo(const QString &fileName, QString *error)
     else
         file.cancelWriting();
     if (!written)
-        *error = tr("The map could not be saved as %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+        *error = ProjectionOnMap::tr("The map could not be saved as %1: %2")
+                     .arg(QDir::toNativeSeparators(fileName), file.errorString());
     return written;
+}
+
+} // namespace
+
+bool ProjectionOnMap::saveTo(const QString &fileName, QString *error)
+{
+    setBackgroundFile(m_indexStyle);
+    return writeMapFile(fileName, drawing(), local.dateTime(), error);
 }
 
 void ProjectionOnMap::save()
@@ -392,8 +320,32 @@ void ProjectionOnMap::save()
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    QString error;
-    if (!saveTo(fileName, &error)) {
+    saveInBackground(fileName);
+}
+
+void ProjectionOnMap::saveInBackground(const QString &fileName)
+{
+    setBackgroundFile(m_indexStyle);
+    const MapDrawing copy = drawing();
+    const QDateTime moment = local.dateTime();
+    QThread *writer = QThread::create([this, fileName, copy, moment] {
+        QString error;
+        const bool written = writeMapFile(fileName, copy, moment, &error);
+        QMetaObject::invokeMethod(this, [this, fileName, written, error] { saveFinished(fileName, written, error); },
+                                  Qt::QueuedConnection);
+    });
+    saves << writer;
+    connect(writer, &QThread::finished, this, [this, writer] {
+        saves.removeOne(writer);
+        writer->deleteLater();
+    });
+    writer->start();
+}
+
+void ProjectionOnMap::saveFinished(const QString &fileName, bool written, const QString &error)
+{
+    emit saveDone(fileName, written);
+    if (!written) {
         QMessageBox::warning(nullptr, tr("Error"), error);
         return;
     }

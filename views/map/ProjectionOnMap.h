@@ -3,6 +3,7 @@
 #include "AstroSettings.h"
 #include "GlyphPlacement.h"
 #include "MapBackground.h"
+#include "MapDrawing.h"
 #include "PersonalData.h"
 #include "RequestTracker.h"
 #include "TypeUpdate.h"
@@ -19,6 +20,7 @@
 class Mediator;
 class PainterLetter;
 class QSettings;
+class QThread;
 
 // The astro-cartography map of the map page and of printed reports: for the local moment, every
 // enabled point's glyph where it stands in the zenith and its horizon line over a world map, the
@@ -59,8 +61,12 @@ public:
     // Custom settings ("map" group) on or off, then a new calculation.
     Q_INVOKABLE void updateSettings(bool custom);
     // Asks for a file name and saves the map as PNG or KML; a file of that name is replaced only
-    // when the user agreed to it. A failed write is shown in a box.
+    // when the user agreed to it. The file is painted and written on a thread of its own, from a
+    // copy of the map as it was when the name was given; then saveDone, and a failed write is
+    // shown in a box, a written one opened.
     Q_INVOKABLE void save();
+    // The background save of a chosen name, as save() does after its questions.
+    void saveInBackground(const QString &fileName);
     // Writes the map to a file by its suffix (".png" or ".kml", any case), replacing the file
     // whole or leaving it untouched. False with a readable reason when nothing was written.
     bool saveTo(const QString &fileName, QString *error);
@@ -94,6 +100,8 @@ signals:
     void calcFinish();
     void openToolTip(QPointF pos, int collumn, QString info);
     void closeToolTip();
+    // A save started by save() or saveInBackground() has ended.
+    void saveDone(const QString &fileName, bool written);
 
 private slots:
     // Recomputes when the data change (0) and when the map page becomes current (4).
@@ -103,12 +111,11 @@ private slots:
 
 private:
     void startCalculation();
+    // What the map shows now, as a copy any thread may paint.
+    MapDrawing drawing() const;
+    void saveFinished(const QString &fileName, bool written, const QString &error);
     AstroSettings settingsOfGroup() const;
     void setBackgroundFile(int style);
-    void drawGrid(QPainter *painter, const QRectF &map) const;
-    void drawHorizonLines(QPainter *painter, const QRectF &map) const;
-    void drawGlyphs(QPainter *painter, const QRectF &map, bool asText);
-    void fillCurveArea(QPainter *painter, const QRectF &map, int id, const QColor &colour, bool toBottom) const;
     void applyPlacements(const QList<GlyphPlacement> &placements, quint64 generation);
     void removeStaleGlyphs();
     void announceContentWidth(int width);
@@ -134,6 +141,8 @@ private:
     PersonalData local;
     AstroSettings settings;
     RequestTracker requests;
+    // The saves still writing; waited for when the view goes.
+    QList<QThread *> saves;
     // Counts results, so that glyph placements painted before a result are not applied after it.
     quint64 generation = 0;
 };

@@ -1,0 +1,220 @@
+// Opens the main window as the program does (same look, same scene-graph choice, the home of
+// the environment), then each page in its first visit, and prints the longest time the GUI
+// thread went without turning its event loop from each click to a moment after the page settled:
+//   page_stall_tour <png file the map is saved to>
+// One line per step, "stall <step> <ms>" (with "never-ready" after it when the page never showed
+// what it was waited for), then "done". Run by bench/page_stalls.sh on a virtual
+// X display in a fresh home; not a test (the figures depend on the machine and its load).
+//
+// The GUI thread's stalls are seen by a heartbeat: a precise 2 ms timer whose longest gap between
+// two beats, less the interval, is the longest stretch the thread spent away from its loop
+// (event handling, QML creation, painting: the software scene graph renders on this thread).
+#include "ApplicationLook.h"
+#include "AspectPeriodTable.h"
+#include "EphemerisChartQml.h"
+#include "InstanceLock.h"
+#include "QuickView.h"
+#include "SceneGraphBackend.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+// GUI thread; counts from reset() on.
+class Heartbeat : public QObject
+{
+public:
+    static constexpr int interval = 2;
+
+    Heartbeat()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(interval);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        last = clock.nsecsElapsed();
+        timer.start();
+    }
+
+    void reset()
+    {
+        last = clock.nsecsElapsed();
+        longest = 0;
+    }
+
+    // The longest gap so far, the gap still open included, less the timer's own interval.
+    double longestMs() const
+    {
+        const qint64 open = clock.nsecsElapsed() - last;
+        return std::max(0.0, std::max(longest, open) / 1e6 - interval);
+    }
+
+private:
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+};
+
+QQuickItem *view_root = nullptr;
+
+QObject *object(const char *name, QObject *under = nullptr)
+{
+    QObject *found = (under ? under : view_root)->findChild<QObject *>(name);
+    if (!found)
+        qFatal("no object %s", name);
+    return found;
+}
+
+QQuickItem *item(const char *name, QObject *under = nullptr) { return qobject_cast<QQuickItem *>(object(name, under)); }
+
+// A wait that turns the event loop (the heartbeat beats on), false when the condition never held.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: page_stall_tour <map.png>\n");
+        return 2;
+    }
+    const QString mapFile = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    ApplicationLook::apply(app);
+    SceneGraphBackend::choose();
+
+    QuickView view(InstanceLock::secondName);
+    view.showWithSavedGeometry();
+    if (!QTest::qWaitForWindowExposed(&view)
+        || !waitFor([&] { return view.rootObject() && view.rootObject()->property("firstFrameShown").toBool(); }))
+        qFatal("the window never showed");
+    view_root = view.rootObject();
+    for (const char *box : {"mesInfoInNow", "mesInfoCorrectData", "mesNotice"})
+        QMetaObject::invokeMethod(item(box), "hide");
+    // The start's own work (the pages made after the first frame, the readings decoded) is not a
+    // page's.
+    QTest::qWait(3000);
+
+    Heartbeat heartbeat;
+    const auto click = [&](QQuickItem *target) {
+        if (!waitFor([target] { return target->isVisible(); }, 5000))
+            qFatal("%s stays hidden", qPrintable(target->objectName()));
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    };
+    // Acts, waits for the page to be ready, lets it settle and prints the longest stall since
+    // the action.
+    const auto step = [&](const char *name, const std::function<void()> &action, const std::function<bool()> &ready) {
+        const double from = monotonicSeconds();
+        heartbeat.reset();
+        action();
+        const bool wasReady = waitFor(ready);
+        QTest::qWait(1500);
+        // For a profile of one step (perf record -k CLOCK_MONOTONIC, perf report --time FROM,TO).
+        std::fprintf(stderr, "step %s from %.6f to %.6f\n", name, from, monotonicSeconds());
+        std::printf("stall %s %.0f%s\n", name, heartbeat.longestMs(), wasReady ? "" : " never-ready");
+        std::fflush(stdout);
+    };
+
+    step("city-chooser",
+         [&] {
+             QMetaObject::invokeMethod(object("personalPage"), "show");
+             QMetaObject::invokeMethod(item("personForm", item("personalPage")), "showLocationSetting");
+         },
+         [&] {
+             auto *chooser = item("personalPage")->findChild<QQuickItem *>("cityChooser");
+             return chooser && chooser->isVisible();
+         });
+    QMetaObject::invokeMethod(item("personalPage")->findChild<QQuickItem *>("cityChooser"), "hide");
+    QMetaObject::invokeMethod(object("personalPage"), "hide");
+    QTest::qWait(500);
+
+    step("map", [&] { click(item("buttonMap")); },
+         [&] { return !object("projectionOnMap")->property("dateTime").toString().isEmpty(); });
+
+    step("ephemeris-graph", [&] { click(item("buttonEphemerisGraph")); },
+         [&] {
+             auto *graph = qobject_cast<EphemerisChartQml *>(object("ephemerisChart"));
+             return graph->isMove() && graph->moments().size() > 10;
+         });
+
+    step("print-page", [&] { click(item("buttonChart")); },
+         [&] { return object("layoutBox")->property("count").toInt() > 0; });
+
+    step("aspects-page", [&] { click(item("buttonAspects")); }, [&] { return item("periodCalculate")->isVisible(); });
+    {
+        bool finished = false;
+        auto *table = qobject_cast<AspectPeriodTable *>(object("periodTable"));
+        QObject::connect(table, &AspectPeriodTable::stopCalculate, &app, [&] { finished = true; });
+        step("aspects-calculate", [&] { click(item("periodCalculate")); },
+             [&] { return finished && !table->barItems().isEmpty(); });
+    }
+
+    step("orbs-page",
+         [&] {
+             QMetaObject::invokeMethod(object("astroSettingPage"), "show");
+             QTest::qWait(500);
+             heartbeat.reset();
+             // What the "Aspect page" button does.
+             QMetaObject::invokeMethod(object("aspectPage"), "show");
+         },
+         [&] { return item("aspectPage")->isVisible(); });
+    QMetaObject::invokeMethod(object("aspectPage"), "hide");
+    QMetaObject::invokeMethod(object("astroSettingPage"), "hide");
+    QTest::qWait(500);
+
+    // The save asks for a file name in a modal dialog; the stall counted is the one after the
+    // name is given.
+    step("map-png-save",
+         [&] {
+             click(item("buttonMap"));
+             QTest::qWait(1000);
+             QTimer answer;
+             QObject::connect(&answer, &QTimer::timeout, [&] {
+                 for (QWidget *widget : QApplication::topLevelWidgets()) {
+                     auto *dialog = qobject_cast<QFileDialog *>(widget);
+                     if (dialog && dialog->isVisible()) {
+                         answer.stop();
+                         dialog->selectFile(mapFile);
+                         heartbeat.reset();
+                         QMetaObject::invokeMethod(dialog, "accept");
+                         return;
+                     }
+                 }
+             });
+             answer.start(50);
+             heartbeat.reset();
+             click(item("mapSave"));
+         },
+         [&] { return QFileInfo(mapFile).size() > 0; });
+
+    std::printf("done\n");
+    return 0;
+}
