@@ -45,6 +45,13 @@ using PrintFiles::writeBytes;
 namespace {
 // The positions a shipped layout's tables show.
 enum Numbers { NoNumbers, PlanetTable, MoonTable, MonthlyTable };
+
+QStringList readAsPrinted(QStringList drawn)
+{
+    for (QString &text : drawn)
+        text = PrintedAngles::asRead(text);
+    return drawn;
+}
 } // namespace
 
 // The page cache, the renderer that fills it, the preview drawn from it, the PDF written from it
@@ -527,10 +534,10 @@ void TestPrintRender::shippedLayoutsShowThePerson()
     if (numbers == PlanetTable) {
         const SwetestReference::Moment birth = SwetestReference::at(person.utcDateTime(), person.latitude(), person.longitude());
         for (int id = 0; id <= 9; ++id)
-            expectedAlternatives << PrintedAngles::full(birth.point(id).x());
+            expectedAlternatives << readAsPrinted(PrintedAngles::full(birth.point(id).x()));
     } else if (numbers == MoonTable) {
         const double moon = SwetestReference::at(local.utcDateTime(), local.latitude(), local.longitude()).point(1).x();
-        for (const QString &angle : PrintedAngles::full(moon))
+        for (const QString &angle : readAsPrinted(PrintedAngles::full(moon)))
             expectedAlternatives << QStringList(QStringLiteral("A.Position: ") + angle);
     } else if (numbers == MonthlyTable) {
         const QDate firstDay(today.year(), today.month(), 1);
@@ -538,7 +545,7 @@ void TestPrintRender::shippedLayoutsShowThePerson()
         QString row = QStringLiteral("1 ") + QLocale::c().toString(firstDay, QStringLiteral("ddd"));
         for (int id = 0; id <= 9; ++id)
             row += QLatin1Char(' ') + PrintedAngles::monthCell(first.point(id).x());
-        expectedAlternatives << QStringList(row);
+        expectedAlternatives << QStringList(PrintedAngles::asRead(row));
     }
     for (const QString &word : words)
         expectedAlternatives << QStringList(word);
@@ -554,6 +561,11 @@ void TestPrintRender::shippedLayoutsShowThePerson()
         QVERIFY2(ReportPdf::write(pdf, rendered.pages, sheet, &error), qPrintable(error));
         // Whole words, so that 7°40' is not found inside 17°40'; a comma ends a word too.
         const QString text = QLatin1Char(' ') + pdfText(pdf).replace(QLatin1Char(','), QLatin1Char(' ')).simplified() + QLatin1Char(' ');
+        // What the page shows is what its text says: no private-use characters of the glyph
+        // font, but for the quintile, biquintile and septile, which Unicode lacks.
+        const QRegularExpressionMatch privateUse =
+            QRegularExpression(QStringLiteral("[\\x{E000}-\\x{F8FF}]")).match(QString(text).remove(QRegularExpression(QStringLiteral("[\\x{F520}\\x{F521}\\x{F533}]"))));
+        QVERIFY2(!privateUse.hasMatch(), qPrintable(QStringLiteral("U+%1 in: ").arg(privateUse.captured().at(0).unicode(), 4, 16) + text));
         for (const QStringList &alternatives : qAsConst(expectedAlternatives)) {
             const bool found = std::any_of(alternatives.cbegin(), alternatives.cend(), [&](const QString &candidate) {
                 return text.contains(QLatin1Char(' ') + candidate + QLatin1Char(' '));
