@@ -66,6 +66,7 @@ struct Sample
     QString personBorn;
     QString partnerBorn;
     QString coordinates;
+    QString localMoment;
 };
 Q_DECLARE_METATYPE(Sample)
 
@@ -698,6 +699,7 @@ void TestPrintRender::everyPrintedNumber_data()
     london.personBorn = QStringLiteral("10 Dec 1815 13:00 UTC 0");
     london.partnerBorn = QStringLiteral("26 Dec 1791 08:00 UTC 0");
     london.coordinates = QStringLiteral("51.50853 North 0.12574 West");
+    london.localMoment = QStringLiteral("05 Jan 2027 09:30 UTC 0");
     QTest::newRow("UTC +0") << london;
 
     Sample kolkata;
@@ -712,6 +714,7 @@ void TestPrintRender::everyPrintedNumber_data()
     kolkata.personBorn = QStringLiteral("20 Jul 1969 22:15 UTC +5.5");
     kolkata.partnerBorn = QStringLiteral("03 Feb 1971 05:50 UTC +5.5");
     kolkata.coordinates = QStringLiteral("22.5726 North 88.3639 East");
+    kolkata.localMoment = QStringLiteral("01 Mar 2027 03:40 UTC +5.5");
     QTest::newRow("UTC +5:30") << kolkata;
 }
 
@@ -748,6 +751,9 @@ void TestPrintRender::everyPrintedNumber()
     }
     expect(QStringLiteral("Synastry"), QStringLiteral("Born ") + QRegularExpression::escape(sample.personBorn)
                                            + QStringLiteral(" Born ") + QRegularExpression::escape(sample.partnerBorn));
+
+    // The moment of the transits, at the local data's offset.
+    expect(QStringLiteral("Transits"), QStringLiteral("Moment ") + QRegularExpression::escape(sample.localMoment));
 
     // The natal table: one row per point, the house cusps beside it.
     const QDateTime birth = sample.person.utcDateTime();
