@@ -96,10 +96,15 @@ ReportChartData Mediator::chartData() const
 {
     ReportChartData data;
     data.setAppPersonalData(personal);
-    data.setAppLocalData(local);
+    // With Now on, the report is of the present even while the clock waits for the chart page.
+    const QDateTime moment = renewal && momentFromClock ? presentMoment() : dateTime;
+    PersonalData here = local;
+    if (moment != dateTime)
+        here.setDateTime(moment);
+    data.setAppLocalData(here);
     data.setAppPartners(partnerList, activePartner);
     data.setAppAstroSettings(chartSettings);
-    data.setAppDateTime(dateTime);
+    data.setAppDateTime(moment);
     return data;
 }
 
@@ -121,6 +126,7 @@ void Mediator::setCalculateDate(const QDateTime &value)
     readData();
     local.setDateTime(value);
     dateTime = value;
+    momentFromClock = false;
     syncLocalTime();
     broadcast(UpdateAll);
 }
@@ -246,6 +252,7 @@ void Mediator::timeoutNatal()
 {
     readData();
     dateTime = presentMoment();
+    momentFromClock = true;
     syncLocalTime();
     broadcast(UpdateRenewal);
 }

@@ -55,7 +55,8 @@ public:
     // The chart settings of a custom group ("wheel", "aspect", "map"); the global ones for an
     // empty group.
     AstroSettings astroSettings(const QString &group) const;
-    // A report data source whose application set holds the Mediator's present state.
+    // A report data source whose application set holds the Mediator's present state; with
+    // renewal on and the moment the clock's, the moment (and the local data's) is the present.
     ReportChartData chartData() const;
     // Null until the main view reported one.
     QRect windowGeometry() const { return geometry; }
@@ -63,7 +64,11 @@ public:
     void setWindowGeometry(const QRect &rect);
     bool isRenewalActive() const;
     // Stores the chart moment without a broadcast.
-    void setDateTime(const QDateTime &value) { dateTime = value; }
+    void setDateTime(const QDateTime &value)
+    {
+        dateTime = value;
+        momentFromClock = false;
+    }
     // The wheel's GlobalEnums::TypeNatal; with renewal on, data changes keep the clock running
     // only for the present moment (0) and the personal transit (3).
     void setTypeNatal(int type) { typeNatal = type; }
@@ -137,5 +142,7 @@ private:
     QPointer<AstroSettingsObjectCommon> settingsObject;
     bool renewal = false;
     QDateTime dateTime;
+    // The chart moment was the clock's last tick, not a moment the user chose.
+    bool momentFromClock = false;
     int typeNatal = 1;
 };

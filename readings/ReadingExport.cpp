@@ -62,6 +62,36 @@ void ReadingExport::paginate(QTextDocument *document, QPagedPaintDevice *device,
                 pageBreak = down > 0.75;
         }
     }
+    splitAtPageBreaks(document);
+}
+
+void ReadingExport::splitAtPageBreaks(QTextDocument *document)
+{
+    const double pageHeight = document->pageSize().height();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        const double top = layout->blockBoundingRect(block).top();
+        for (int line = 1; line < lines->lineCount(); ++line) {
+            const int pageAbove = int((top + lines->lineAt(line - 1).y()) / pageHeight);
+            const int page = int((top + lines->lineAt(line).y()) / pageHeight);
+            if (page == pageAbove)
+                continue;
+            // The continuation carries on the paragraph: no space above it, no indent.
+            QTextBlockFormat continuation = block.blockFormat();
+            continuation.setTopMargin(0);
+            continuation.setTextIndent(0);
+            continuation.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            QTextBlockFormat ending = block.blockFormat();
+            ending.setBottomMargin(0);
+            const int breakAt = block.position() + lines->lineAt(line).textStart();
+            QTextCursor cursor(block);
+            cursor.setBlockFormat(ending);
+            cursor.setPosition(breakAt);
+            cursor.insertBlock(continuation, cursor.charFormat());
+            break;
+        }
+    }
 }
 
 QString ReadingExport::withoutMarkers(const QString &text)

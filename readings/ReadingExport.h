@@ -32,4 +32,9 @@ bool writeHtml(const QString &path, const QString &text, QString *error);
 // Fills the document part by part; a part that ends low on its page pushes the next one to a
 // new page (see the thresholds in the implementation).
 void paginate(QTextDocument *document, QPagedPaintDevice *device, const QString &text);
+// Ends every paragraph that runs over a page break at the break and carries it on in a
+// paragraph of its own on the next page. Printing draws each paragraph that reaches into a
+// page together with its last line on the page before (clipped from sight, yet in the text of
+// the PDF); a paragraph that starts on its page has no such line.
+void splitAtPageBreaks(QTextDocument *document);
 }

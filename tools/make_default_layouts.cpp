@@ -163,6 +163,8 @@ bool transits(const QString &folder)
     LayoutBuilder b;
     b.title(QStringLiteral("Transits"));
     personFields(b, 40, 112);
+    // The moment of the transits: the main window's, or the moment of printing while it follows the clock.
+    b.field(QStringLiteral("Moment"), QStringLiteral("#chart_moment"), 440, 112);
     b.chart(ItemChart, QStringLiteral("Chart"), QRectF(40, 250, 500, 500), PersonalTransit);
     b.chart(ItemMoonTable, QStringLiteral("Table Moon Info"), QRectF(560, 250, 240, 500));
     b.chart(ItemPeriodTable, QStringLiteral("Aspect Period Table"), QRectF(40, 770, 760, 360));

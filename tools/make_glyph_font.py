@@ -11,7 +11,11 @@ U+F000-U+F2E0. Added on top:
   page icons of the main window (U+F527-U+F52E) and the list-style glyphs (U+F534-U+F537);
 - Latin text (Basic Latin, Latin-1 and common punctuation) from Noto Sans, so that texts drawn
   in this font ("Asc", degree positions, aspect names) keep one look;
-- the degree mark U+F526, Noto Sans' degree sign at text size.
+- the degree mark U+F526, the same glyph as the degree sign U+00B0.
+Each copied astrological glyph is also the glyph of the Unicode character it was copied from
+(U+2648 Aries and so on), and the degree mark that of U+00B0: a PDF maps each glyph back to the
+lowest character that shows it, so a position printed in this font reads as "12°34'" and a sign
+as its Unicode symbol in the PDF's text, not as private-use characters.
 Font Awesome's empty placeholders go first; one of them sits at U+F500, where the signs start.
 
 The family is renamed "KelmarithFont": both sources are under the SIL Open Font License 1.1,
@@ -256,12 +260,12 @@ class GlyphFontBuilder:
             advance = noto["hmtx"][noto_cmap[code_point]][0] * scale
             outline = Outline.of(noto, code_point).transformed((scale, 0, 0, scale, 0, 0))
             self.add_glyph(code_point, f"uni{code_point:04X}", outline, advance)
-        degree = Outline.of(noto, 0xB0).transformed((scale, 0, 0, scale, 0, 0))
-        self.add_glyph(DEGREE_MARK, "degreemark", degree, noto["hmtx"][noto_cmap[0xB0]][0] * scale)
+        self.cmap[DEGREE_MARK] = self.cmap[0xB0]
 
     def add_copied(self):
         for code_point, name, source, character, size in COPIED:
             self.add_fitted(code_point, name, Outline.of(self.source(source), character), size)
+            self.cmap[character] = name
 
     def letters(self, text, gap=0):
         """Noto Sans letters set side by side, in Noto units."""

@@ -14,6 +14,7 @@
 #include "EphemerisChartReport.h"
 #include "EphemerisTable.h"
 #include "GlobalEnums.h"
+#include "LocalMoment.h"
 #include "NatalChart.h"
 #include "ProjectionOnMap.h"
 #include "ReportChartData.h"
@@ -53,26 +54,6 @@ QDate firstOfReportMonth(const ReportChartData *data)
 QDate validOr(const QDate &date, const QDate &fallback)
 {
     return date.isValid() ? date : fallback;
-}
-
-// The views take a moment as the civil date and time at the local record's own offset. A moment
-// stored at another offset (a return found at the report's offset, a date picked in the
-// computer's zone) is moved to the local record's offset first, so that it keeps its instant;
-// for a record with a zone the offset is the one in force at that moment.
-QDateTime atLocalOffset(const PersonalData &local, const QDateTime &moment)
-{
-    if (!moment.isValid())
-        return moment;
-    PersonalData probe = local;
-    QDateTime civil = moment;
-    for (int pass = 0; pass < 2; ++pass) {
-        probe.setDateTime(civil);
-        const std::optional<int> offset = probe.utcOffsetSeconds();
-        if (!offset)
-            return moment;
-        civil = moment.toOffsetFromUtc(*offset);
-    }
-    return civil;
 }
 
 // Paints a view between a save and a restore of the painter, as the views leave it changed.

@@ -2,6 +2,7 @@
 
 #include "BarcodeImage.h"
 #include "FormatDateTime.h"
+#include "LocalMoment.h"
 #include "PersonalData.h"
 #include "ReportChartData.h"
 #include "ReportDateText.h"
@@ -67,8 +68,10 @@ struct FieldValue
     QString text;
 };
 
-// The value of a data-field key for the report's person and partner.
-FieldValue fieldValue(const QString &key, const PersonalData &person, const PersonalData &partner)
+// The value of a data-field key for the report's person and partner, and its local data and
+// moment.
+FieldValue fieldValue(const QString &key, const PersonalData &person, const PersonalData &partner,
+                      const PersonalData &local, const QDateTime &moment)
 {
     // The birth date and time in the user's date order, with the record's offset from UTC.
     auto dateText = [](const PersonalData &p) {
@@ -102,6 +105,11 @@ FieldValue fieldValue(const QString &key, const PersonalData &person, const Pers
         value.text = coordinates(partner);
     else if (key == QLatin1String("#print_date"))
         value.text = reportDateText(QDate::currentDate());
+    else if (key == QLatin1String("#chart_moment")) {
+        PersonalData here = local;
+        here.setDateTime(atLocalOffset(local, moment));
+        value.text = dateText(here);
+    }
     else
         value.found = false;
     return value;
@@ -199,7 +207,8 @@ struct CREPageItemPainting
         const ReportChartData *chartData = item.chartData;
         const PersonalData person = chartData ? chartData->personalData() : PersonalData();
         const PersonalData partner = chartData ? chartData->partnerData() : PersonalData();
-        const FieldValue value = fieldValue(item.key, person, partner);
+        const PersonalData local = chartData ? chartData->localData() : PersonalData();
+        const FieldValue value = fieldValue(item.key, person, partner, local, chartData ? chartData->dateTime() : QDateTime());
         const QRectF valueRect(1, 0, call.w - 2, call.h);
         if (value.zodiac) {
             const PersonalData &whose = item.key == QLatin1String("#zodiac") ? person : partner;

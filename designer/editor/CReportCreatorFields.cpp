@@ -45,6 +45,7 @@ const DataField dataFields[] = {
     {"Partner's City Name", "PARTNER'S CITY NAME", "#partner_city_name"},
     {"Partner's City Coordinate", "PARTNER'S CITY COORDINATE", "#partner_city_coordinate"},
     {"Print date", "PRINT DATE", "#print_date"},
+    {"Chart moment", "CHART MOMENT", "#chart_moment"},
 };
 constexpr int dataFieldCount = int(sizeof dataFields / sizeof dataFields[0]);
 

@@ -378,6 +378,32 @@ private slots:
         QCOMPARE(rig.lastLocal().dateTime(), stored);
     }
 
+    // With Now on, a report is of the moment it is made, however long ago the chart page (and
+    // its clock) was left; an explicit moment stays what it is.
+    void reportsFollowTheClock_data()
+    {
+        QTest::addColumn<bool>("explicitMoment");
+        QTest::newRow("now") << false;
+        QTest::newRow("explicit moment") << true;
+    }
+    void reportsFollowTheClock()
+    {
+        QFETCH(bool, explicitMoment);
+        Rig rig;
+        rig.runClock();
+        const QDateTime chosen(QDate(2001, 5, 6), QTime(7, 8, 9), Qt::OffsetFromUTC, 19800);
+        if (explicitMoment)
+            rig.mediator.setCalculateDate(chosen);
+        rig.mediator.setCurrentWindow(WindowPrint);
+        rig.clock.advance(2 * 3600 * 1000);
+        const ReportChartData report = rig.mediator.chartData();
+        const QDateTime expected = explicitMoment ? chosen : rig.clock.currentUtc();
+        QCOMPARE(report.appDateTime(), expected);
+        QCOMPARE(report.appLocalData().dateTime(), expected);
+        // At the local data's offset, as every moment the Mediator hands out.
+        QCOMPARE(report.appDateTime().offsetFromUtc(), 19800);
+    }
+
     // New chart settings with the clock running on the chart page tick first, then all recalculate.
     void settingsChangeWithClockRunning()
     {

@@ -162,6 +162,33 @@ private slots:
         }
     }
 
+    // A PDF gives each glyph back as the lowest character that shows it: the font's own
+    // characters share their glyphs with Unicode's, so that a printed position or sign reads
+    // as such in the PDF's text.
+    void glyphsSharedWithUnicode_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("unicode");
+        QTest::newRow("degree mark") << characters({0xF526}) << QString(QChar(0x00B0));
+        QTest::newRow("signs") << signGlyphs()
+                               << characters({0x2648, 0x2649, 0x264A, 0x264B, 0x264C, 0x264D, 0x264E, 0x264F,
+                                              0x2650, 0x2651, 0x2652, 0x2653});
+        QTest::newRow("planets") << characters({0xF50C, 0xF530, 0xF50E, 0xF50F, 0xF510, 0xF511, 0xF512, 0xF513, 0xF514})
+                                 << characters({0x2609, 0x263D, 0x263F, 0x2640, 0x2642, 0x2643, 0x2644, 0x2645, 0x2646});
+        QTest::newRow("major aspects") << characters({0xF517, 0xF518, 0xF519, 0xF51A, 0xF51B})
+                                       << characters({0x260C, 0x260D, 0x25A1, 0x25B3, 0x26B9});
+    }
+    void glyphsSharedWithUnicode()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, unicode);
+        QCOMPARE(own.size(), unicode.size());
+        for (int index = 0; index < own.size(); ++index) {
+            QVERIFY2(glyphIndex(m_font, own.at(index)) == glyphIndex(m_font, unicode.at(index)),
+                     qPrintable(codePoint(own.at(index)) + " is drawn unlike " + codePoint(unicode.at(index))));
+        }
+    }
+
     // Two chart elements sharing one shape would be told apart by colour alone.
     void astrologicalGlyphsAreDistinct()
     {

@@ -254,10 +254,11 @@ void TestReportCreator::construction()
     QVERIFY(tree->isHeaderHidden());
     QVERIFY(tree->dragEnabled());
     QCOMPARE(tree->topLevelItemCount(), 3);
-    QCOMPARE(creator()->fieldItems.size(), 23);
+    QCOMPARE(creator()->fieldItems.size(), 24);
     QCOMPARE(creator()->chartNames.size(), 9);
     QCOMPARE(creator()->chartNames.last(), QStringLiteral("Aspect Period Table"));
     QCOMPARE(entry(QStringLiteral("Partner's Zodiac"))->data(0, Qt::UserRole).toInt(), 1007);
+    QCOMPARE(entry(QStringLiteral("Chart moment"))->data(0, Qt::UserRole).toInt(), 1011);
     QCOMPARE(entry(QStringLiteral("Bar Codes"))->data(0, Qt::UserRole).toInt(), 2002);
     QVERIFY(!tree->topLevelItem(1)->data(0, Qt::UserRole).isValid());
     QCOMPARE(editor()->zoom(), 0.75);

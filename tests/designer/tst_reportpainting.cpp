@@ -291,6 +291,8 @@ private slots:
         QTest::newRow("partner's place") << "#partner_city_name" << "";
         QTest::newRow("partner's coordinates") << "#partner_city_coordinate" << "33.9 South 18.4 East";
         QTest::newRow("today") << "#print_date" << "";
+        // The report's moment, given in UTC, at the local data's offset.
+        QTest::newRow("chart moment") << "#chart_moment" << "01 Mar 2027 03:40 UTC +5.5";
     }
     void dataFields()
     {
@@ -306,6 +308,8 @@ private slots:
                                                                          45.76, 4.84),
                                                      "Lyon", "Auvergne-Rhone-Alpes", "France"));
         chart.setAppPartners({ChartInputs::record("Bo Partner", QDate(1999, 12, 31), QTime(23, 0), 2, -33.9, 18.4)}, 0);
+        chart.setAppLocalData(ChartInputs::record("Here", QDate(2027, 1, 5), QTime(12, 0), 5.5f, 28.61, 77.21));
+        chart.setAppDateTime(QDateTime(QDate(2027, 2, 28), QTime(22, 10), Qt::UTC));
         ReportPage page(&chart, &resources, false);
         CREPageItem *field = element(page, ItemText, 20, 20, 360, 60);
         field->key = key;

@@ -31,6 +31,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 #include <unistd.h>
 
@@ -45,6 +46,120 @@ using PrintFiles::writeBytes;
 namespace {
 // The positions a shipped layout's tables show.
 enum Numbers { NoNumbers, PlanetTable, MoonTable, MonthlyTable };
+
+QStringList readAsPrinted(QStringList drawn)
+{
+    for (QString &text : drawn)
+        text = PrintedAngles::asRead(text);
+    return drawn;
+}
+} // namespace
+
+
+// Births and a moment of the main window in one zone, for the test over every printed number.
+struct Sample
+{
+    PersonalData person;
+    PersonalData partner;
+    PersonalData local;
+    // The birth fields as the page prints them, in the default date order.
+    QString personBorn;
+    QString partnerBorn;
+    QString coordinates;
+    QString localMoment;
+};
+Q_DECLARE_METATYPE(Sample)
+
+namespace {
+
+const char *const signNames[] = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo",
+                                 "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+const char *const elements[] = {"Fire", "Earth", "Air", "Water"};
+const char *const qualities[] = {"Cardinal", "Fixed", "Mutable"};
+
+int signOf(double longitude)
+{
+    return int(std::floor(longitude / 30.0)) % 12;
+}
+
+// Unicode's symbol of the sign, as a PDF's text gives it.
+QString signSymbol(int sign)
+{
+    return QString(QChar(0x2648 + sign));
+}
+
+// A regular expression that takes any of the texts, each literally.
+QString anyOf(const QStringList &texts)
+{
+    QStringList escaped;
+    for (const QString &text : texts)
+        escaped << QRegularExpression::escape(text);
+    return QStringLiteral("(?:") + escaped.join(QLatin1Char('|')) + QLatin1Char(')');
+}
+
+// An angle as printed (seconds cut off), read back from a PDF; either neighbour on a second's edge.
+QString printedAngle(double degrees)
+{
+    return anyOf(readAsPrinted(PrintedAngles::full(degrees)));
+}
+
+// A longitude as sign symbol and the angle within the sign.
+QString printedInSign(double longitude)
+{
+    const double edge = 0.05 / 3600.0;
+    QStringList texts;
+    for (double near : {longitude - edge, longitude, longitude + edge}) {
+        const int sign = signOf(near);
+        for (const QString &angle : readAsPrinted(PrintedAngles::full(near - 30.0 * sign)))
+            texts << signSymbol(sign) + QLatin1Char(' ') + angle;
+    }
+    texts.removeDuplicates();
+    return anyOf(texts);
+}
+
+// A cell of the monthly table, either neighbour on a minute's edge.
+QString printedMonthCell(double longitude)
+{
+    const double edge = 0.05 / 3600.0;
+    QStringList texts;
+    for (double near : {longitude - edge, longitude, longitude + edge})
+        texts << PrintedAngles::asRead(PrintedAngles::monthCell(near));
+    texts.removeDuplicates();
+    return anyOf(texts);
+}
+
+// The Placidus house (1-12) of a longitude among swetest's cusps.
+int houseOf(double longitude, const SwetestReference::Moment &moment)
+{
+    for (int house = 1; house <= 12; ++house) {
+        const double cusp = moment.houses.value(QStringLiteral("house %1").arg(house));
+        const double next = moment.houses.value(QStringLiteral("house %1").arg(house % 12 + 1));
+        const double width = std::fmod(next - cusp + 360.0, 360.0);
+        if (std::fmod(longitude - cusp + 360.0, 360.0) < width)
+            return house;
+    }
+    return 0;
+}
+
+// The page's text with its blanks made single and a blank at either end, so that a text can be
+// looked for as whole words.
+QString renderedText(const QString &layout, ReportChartData *data, const QString &folder)
+{
+    const LayoutRenderer::Result rendered = LayoutRenderer::render(layout, data, folder + QStringLiteral("/cache/"));
+    if (!rendered.complete) {
+        qWarning() << "incomplete render of" << layout << rendered.error;
+        return QString();
+    }
+    const QString pdf = folder + QLatin1Char('/') + QFileInfo(layout).baseName() + QStringLiteral(".pdf");
+    QString error;
+    const QPageLayout sheet(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
+    if (!ReportPdf::write(pdf, rendered.pages, sheet, &error)) {
+        qWarning() << error;
+        return QString();
+    }
+    return QLatin1Char(' ') + pdfText(pdf).simplified() + QLatin1Char(' ');
+}
+
 } // namespace
 
 // The page cache, the renderer that fills it, the preview drawn from it, the PDF written from it
@@ -75,6 +190,8 @@ private slots:
     void previewDrawsEachPage();
     void shippedLayoutsShowThePerson_data();
     void shippedLayoutsShowThePerson();
+    void everyPrintedNumber_data();
+    void everyPrintedNumber();
     void installKeepsTheUsersLayouts();
     void installOncePerVersion();
 
@@ -527,10 +644,10 @@ void TestPrintRender::shippedLayoutsShowThePerson()
     if (numbers == PlanetTable) {
         const SwetestReference::Moment birth = SwetestReference::at(person.utcDateTime(), person.latitude(), person.longitude());
         for (int id = 0; id <= 9; ++id)
-            expectedAlternatives << PrintedAngles::full(birth.point(id).x());
+            expectedAlternatives << readAsPrinted(PrintedAngles::full(birth.point(id).x()));
     } else if (numbers == MoonTable) {
         const double moon = SwetestReference::at(local.utcDateTime(), local.latitude(), local.longitude()).point(1).x();
-        for (const QString &angle : PrintedAngles::full(moon))
+        for (const QString &angle : readAsPrinted(PrintedAngles::full(moon)))
             expectedAlternatives << QStringList(QStringLiteral("A.Position: ") + angle);
     } else if (numbers == MonthlyTable) {
         const QDate firstDay(today.year(), today.month(), 1);
@@ -538,7 +655,7 @@ void TestPrintRender::shippedLayoutsShowThePerson()
         QString row = QStringLiteral("1 ") + QLocale::c().toString(firstDay, QStringLiteral("ddd"));
         for (int id = 0; id <= 9; ++id)
             row += QLatin1Char(' ') + PrintedAngles::monthCell(first.point(id).x());
-        expectedAlternatives << QStringList(row);
+        expectedAlternatives << QStringList(PrintedAngles::asRead(row));
     }
     for (const QString &word : words)
         expectedAlternatives << QStringList(word);
@@ -554,12 +671,149 @@ void TestPrintRender::shippedLayoutsShowThePerson()
         QVERIFY2(ReportPdf::write(pdf, rendered.pages, sheet, &error), qPrintable(error));
         // Whole words, so that 7°40' is not found inside 17°40'; a comma ends a word too.
         const QString text = QLatin1Char(' ') + pdfText(pdf).replace(QLatin1Char(','), QLatin1Char(' ')).simplified() + QLatin1Char(' ');
+        // What the page shows is what its text says: no private-use characters of the glyph
+        // font, but for the quintile, biquintile and septile, which Unicode lacks.
+        const QRegularExpressionMatch privateUse =
+            QRegularExpression(QStringLiteral("[\\x{E000}-\\x{F8FF}]")).match(QString(text).remove(QRegularExpression(QStringLiteral("[\\x{F520}\\x{F521}\\x{F533}]"))));
+        QVERIFY2(!privateUse.hasMatch(), qPrintable(QStringLiteral("U+%1 in: ").arg(privateUse.captured().at(0).unicode(), 4, 16) + text));
         for (const QStringList &alternatives : qAsConst(expectedAlternatives)) {
             const bool found = std::any_of(alternatives.cbegin(), alternatives.cend(), [&](const QString &candidate) {
                 return text.contains(QLatin1Char(' ') + candidate + QLatin1Char(' '));
             });
             QVERIFY2(found, qPrintable(alternatives.join(" or ") + " not in: " + text));
         }
+    }
+}
+
+void TestPrintRender::everyPrintedNumber_data()
+{
+    QTest::addColumn<Sample>("sample");
+    Sample london;
+    london.person = ChartInputs::inCity(
+        ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0), 0.0f, 51.50853, -0.12574),
+        QStringLiteral("London"), QStringLiteral("England"), QStringLiteral("United Kingdom"));
+    london.partner = ChartInputs::enabled(ChartInputs::inCity(
+        ChartInputs::record(QStringLiteral("Charles Babbage"), QDate(1791, 12, 26), QTime(8, 0), 0.0f, 51.49, -0.09),
+        QStringLiteral("Walworth"), QStringLiteral("England"), QStringLiteral("United Kingdom")));
+    london.local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 0.0f, 51.50853, -0.12574);
+    london.personBorn = QStringLiteral("10 Dec 1815 13:00 UTC 0");
+    london.partnerBorn = QStringLiteral("26 Dec 1791 08:00 UTC 0");
+    london.coordinates = QStringLiteral("51.50853 North 0.12574 West");
+    london.localMoment = QStringLiteral("05 Jan 2027 09:30 UTC 0");
+    QTest::newRow("UTC +0") << london;
+
+    Sample kolkata;
+    kolkata.person = ChartInputs::inCity(
+        ChartInputs::record(QStringLiteral("Amrita Sen"), QDate(1969, 7, 20), QTime(22, 15), 5.5f, 22.5726, 88.3639),
+        QStringLiteral("Kolkata"), QStringLiteral("West Bengal"), QStringLiteral("India"));
+    kolkata.partner = ChartInputs::enabled(ChartInputs::inCity(
+        ChartInputs::record(QStringLiteral("Ravi Rao"), QDate(1971, 2, 3), QTime(5, 50), 5.5f, 19.076, 72.8777),
+        QStringLiteral("Mumbai"), QStringLiteral("Maharashtra"), QStringLiteral("India")));
+    // Before 5:30 local time the UTC date is the day before.
+    kolkata.local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 3, 1), QTime(3, 40), 5.5f, 28.6139, 77.2090);
+    kolkata.personBorn = QStringLiteral("20 Jul 1969 22:15 UTC +5.5");
+    kolkata.partnerBorn = QStringLiteral("03 Feb 1971 05:50 UTC +5.5");
+    kolkata.coordinates = QStringLiteral("22.5726 North 88.3639 East");
+    kolkata.localMoment = QStringLiteral("01 Mar 2027 03:40 UTC +5.5");
+    QTest::newRow("UTC +5:30") << kolkata;
+}
+
+// Every number the shipped layouts print for a person, read from the PDF's text, against
+// swetest: the birth fields, the natal table (positions, declinations, houses, motion, cusps),
+// the Moon table of the main window's moment and the whole monthly ephemeris.
+void TestPrintRender::everyPrintedNumber()
+{
+    QFETCH(Sample, sample);
+    ReportChartData data;
+    data.setAppPersonalData(sample.person);
+    data.setAppLocalData(sample.local);
+    data.setAppPartners({sample.partner}, 0);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(sample.local.dateTime());
+    const QString folder = dir.filePath(QStringLiteral("numbers"));
+    QVERIFY(QDir().mkpath(folder));
+    QHash<QString, QString> texts;
+    for (const QString name : {"Natal", "Transits", "Synastry", "Ephemeris", "Map"}) {
+        texts[name] = renderedText(DefaultLayouts::folder() + QLatin1Char('/') + name + QStringLiteral(".qkl"), &data, folder);
+        QVERIFY2(!texts[name].isEmpty(), qPrintable(name));
+    }
+    const auto expect = [&](const QString &layout, const QString &pattern) {
+        const QRegularExpression wanted(QStringLiteral("\\s") + pattern + QStringLiteral("\\s"));
+        QVERIFY(wanted.isValid());
+        QVERIFY2(wanted.match(texts.value(layout)).hasMatch(), qPrintable(layout + ": " + pattern + " not in:" + texts.value(layout)));
+    };
+
+    // Birth fields.
+    const QString coordinates = QStringLiteral("Coordinates ") + QRegularExpression::escape(sample.coordinates);
+    for (const QString layout : {"Natal", "Transits", "Map"}) {
+        expect(layout, QStringLiteral("Born ") + QRegularExpression::escape(sample.personBorn));
+        expect(layout, coordinates);
+    }
+    expect(QStringLiteral("Synastry"), QStringLiteral("Born ") + QRegularExpression::escape(sample.personBorn)
+                                           + QStringLiteral(" Born ") + QRegularExpression::escape(sample.partnerBorn));
+
+    // The moment of the transits, at the local data's offset.
+    expect(QStringLiteral("Transits"), QStringLiteral("Moment ") + QRegularExpression::escape(sample.localMoment));
+
+    // The natal table: one row per point, the house cusps beside it.
+    const QDateTime birth = sample.person.utcDateTime();
+    const SwetestReference::Moment natal = SwetestReference::at(birth, sample.person.latitude(), sample.person.longitude());
+    const SwetestReference::Equatorial equatorial = SwetestReference::equatorialAt(birth);
+    const QList<SwetestReference::Moment> motion = SwetestReference::series(birth.addSecs(-1800), 2, 3600);
+    const double sun = natal.point(0).x();
+    expect(QStringLiteral("Natal"), QStringLiteral("Sun sign ") + signSymbol(signOf(sun)) + QLatin1Char(' ') + signNames[signOf(sun)]);
+    const QList<QPair<int, QString>> points = {{0, "Sun"},      {1, "Moon"},    {2, "Mercury"}, {3, "Venus"},
+                                               {4, "Mars"},     {5, "Jupiter"}, {6, "Saturn"},  {7, "Uranus"},
+                                               {8, "Neptune"},  {9, "Pluto"},   {10, "Ascending node"},
+                                               {24, "Descending node"}, {12, "Lilith"}};
+    for (const auto &point : points) {
+        const double longitude = natal.point(point.first).x();
+        const double declination = equatorial.points.value(point.first).y();
+        const int sign = signOf(longitude);
+        // The nodes' motion is the mean node's, always backwards.
+        const double travelled = motion.at(1).point(point.first).x() - motion.at(0).point(point.first).x();
+        const bool backwards = std::remainder(travelled, 360.0) < 0.0 && point.first != 10 && point.first != 24;
+        expect(QStringLiteral("Natal"), QStringList{point.second, printedInSign(longitude), printedAngle(longitude),
+                                                    printedAngle(declination), elements[sign % 4], qualities[sign % 3],
+                                                    QString::number(houseOf(longitude, natal)),
+                                                    backwards ? QStringLiteral("Retr") : QStringLiteral("No")}
+                                            .join(QLatin1Char(' ')));
+    }
+    for (const auto &angle : {qMakePair(QStringLiteral("Ascendant"), QStringLiteral("Ascendant")),
+                              qMakePair(QStringLiteral("Midheaven"), QStringLiteral("MC"))}) {
+        const double longitude = natal.houses.value(angle.second);
+        expect(QStringLiteral("Natal"), angle.first + QLatin1Char(' ') + printedInSign(longitude) + QLatin1Char(' ') + printedAngle(longitude));
+    }
+    for (int house = 1; house <= 12; ++house) {
+        const double cusp = natal.houses.value(QStringLiteral("house %1").arg(house));
+        expect(QStringLiteral("Natal"), QString::number(house) + QLatin1Char(' ') + printedInSign(cusp));
+    }
+
+    // The Moon table of the main window's moment.
+    const SwetestReference::Moment now = SwetestReference::series(sample.local.utcDateTime(), 1, 60).first();
+    const double moon = now.point(1).x();
+    const double elongation = std::fmod(moon - now.point(0).x() + 360.0, 360.0);
+    expect(QStringLiteral("Transits"), QStringLiteral("A.Position: ") + printedAngle(moon));
+    expect(QStringLiteral("Transits"), QStringLiteral("Position: ") + printedInSign(moon));
+    expect(QStringLiteral("Transits"), QString(QChar(0x2609)) + QLatin1Char('/') + QChar(0x263D) + QLatin1Char(' ') + printedAngle(elongation));
+    const QStringList quarters{"1st", "2nd", "3rd", "4th"};
+    expect(QStringLiteral("Transits"), QStringLiteral("Moon in %1 Quarter").arg(quarters.at(qMin(3, int(elongation / 90.0)))));
+    const QRegularExpressionMatch phase = QRegularExpression(QStringLiteral(" Phase: (\\d+)% ")).match(texts.value("Transits"));
+    QVERIFY(phase.hasMatch());
+    // The lit part of the disc: the phase angle differs from the elongation by well under a degree.
+    const double lit = 50.0 * (1.0 - std::cos(elongation * M_PI / 180.0));
+    QVERIFY2(qAbs(phase.captured(1).toDouble() - lit) <= 1.0, qPrintable(phase.captured() + QString::number(lit)));
+
+    // The monthly ephemeris of the main window's month, every day at 0:00 UTC.
+    const QDate today = sample.local.dateTime().date();
+    const QDate firstDay(today.year(), today.month(), 1);
+    const QList<SwetestReference::Moment> days =
+        SwetestReference::series(QDateTime(firstDay, QTime(0, 0), Qt::UTC), firstDay.daysInMonth(), 86400);
+    for (int day = 0; day < days.size(); ++day) {
+        QStringList row{QString::number(day + 1), QLocale::c().toString(firstDay.addDays(day), QStringLiteral("ddd"))};
+        for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 12})
+            row << printedMonthCell(days.at(day).point(id).x());
+        expect(QStringLiteral("Ephemeris"), row.join(QLatin1Char(' ')));
     }
 }
 

@@ -80,10 +80,10 @@ WorkerResult workerResult(int type, const AstroSettings &settings, const Persona
 }
 
 // The grid as the scene shows it: its own picture with its glyph and cell items over it.
-QImage painted(AspectGrid &grid, int width, int height)
+QImage painted(AspectGrid &grid, int width, int height, const QColor &ground = background)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(background);
+    image.fill(ground);
     QPainter painter(&image);
     grid.paint(&painter);
     for (auto *item : grid.findChildren<PainterLetterCommon *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -341,14 +341,15 @@ private slots:
         // The captions as written: over the columns, and turned up beside the rows.
         const auto captions = [&](const QString &columns, const QString &rows) {
             QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
-            drawn.fill(background);
+            drawn.fill(Qt::white);
             QPainter painter(&drawn);
             painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
             QFont font(GlobalOptions::fontName());
             font.setPixelSize(int(c / 2.1));
             font.setStyleStrategy(QFont::PreferAntialias);
             painter.setFont(font);
-            painter.setPen(QColor("#6DECFF"));
+            // Printed: in the dark ink of the paper.
+            painter.setPen(QColor(25, 25, 60));
             const QRectF box(x0 + c, y0 - 1.5 * c, 5 * c, c);
             painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom, columns);
             painter.translate(x0 - y0, x0 + y0 + 7 * c);
@@ -356,11 +357,13 @@ private slots:
             painter.drawText(box, Qt::AlignRight | Qt::AlignBottom, rows);
             return drawn;
         };
+        // The captions are printed in dark ink: they are read on paper.
+        const QImage paper = painted(grid, side, side, Qt::white);
         const auto sameIn = [&](const QImage &other, const QRect &wanted) {
-            const QRect area = wanted & image.rect();
+            const QRect area = wanted & paper.rect();
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
-                    if (colourDistance(image.pixelColor(x, y), other.pixelColor(x, y)) > 40)
+                    if (colourDistance(paper.pixelColor(x, y), other.pixelColor(x, y)) > 40)
                         return false;
             return true;
         };
@@ -693,6 +696,45 @@ private slots:
         QCOMPARE(outlinedCells(page, 10, side / 14.0, (side - 11 * side / 14.0) / 2, (side - 11 * side / 14.0) / 2)
                      .size(),
                  100);
+    }
+
+    // On white paper the printed heads are dark, and glyphs are large enough to read at the
+    // size of the shipped natal layout's grid (a glyph stands about 0.7 of its font's size).
+    void printedGridIsLegibleOnPaper()
+    {
+        const int side = 240;
+        const int n = 10;
+        AspectGrid grid(true, nullptr);
+        grid.setPrintWidth(side);
+        QSignalSpy finished(&grid, &AspectGrid::calcFinish);
+        grid.setReportData(person, transits, partner, withBodies(n), transits.dateTime(), GlobalEnums::Personal);
+        QVERIFY(finished.wait(20000));
+        QImage page(side, side, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        grid.paint(&painter);
+        painter.end();
+        const double c = grid.cellSize();
+        const double x0 = (side - (n + 1) * c) / 2;
+        const double y0 = x0;
+        // Each row head: its glyph left of the marker, dark and at least 0.42 of a cell high.
+        for (int row = 2; row <= n; ++row) {
+            const QRect glyph = QRectF(x0 - c / 3.0, y0 + row * c, 0.85 * c, c).toAlignedRect();
+            int darkest = 255;
+            int top = glyph.bottom();
+            int bottom = glyph.top();
+            for (int y = glyph.top(); y <= glyph.bottom(); ++y)
+                for (int x = glyph.left(); x <= glyph.right(); ++x) {
+                    const int grey = qGray(page.pixel(x, y));
+                    darkest = qMin(darkest, grey);
+                    if (grey < 160) {
+                        top = qMin(top, y);
+                        bottom = qMax(bottom, y);
+                    }
+                }
+            QVERIFY2(darkest < 120, qPrintable(QString("row %1: darkest %2").arg(row).arg(darkest)));
+            QVERIFY2(bottom - top + 1 >= 0.42 * c, qPrintable(QString("row %1: %2 px of %3").arg(row).arg(bottom - top + 1).arg(c)));
+        }
     }
 
     // The report gives up waiting and deletes the grid while the calculation runs.

@@ -479,6 +479,49 @@ print(" ".join(reader.text))
         QVERIFY(ReadingExport::writePdf(path, text, &error));
         QVERIFY(pdfText(path, pageOfMarker).contains("MARKER"));
     }
+
+    // Every line of a reading is printed once: a line that meets a page break stands on one
+    // page only, in the text of the PDF as on paper. Each word is numbered, so a repeated or
+    // lost line shows as a number found twice or not at all.
+    void everyLineOnce_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("paragraphWords");
+        QTest::newRow("body text") << QString() << 60;
+        QTest::newRow("long paragraphs") << QString() << 900;
+        QTest::newRow("large type") << "font-size:17pt" << 45;
+        QTest::newRow("small type") << "font-size:7pt" << 120;
+    }
+    void everyLineOnce()
+    {
+        QFETCH(QString, style);
+        QFETCH(int, paragraphWords);
+        const int words = 6000;
+        QString text;
+        for (int word = 0; word < words; ++word) {
+            if (word % paragraphWords == 0)
+                text += (word > 0 ? "</p>" : "") + QStringLiteral("<!--SEPORATOR_BLOCK--><p style=\"%1\">").arg(style);
+            text += QStringLiteral("w%1 ").arg(word, 5, 10, QChar('0'));
+        }
+        text += "</p>";
+        const QString path = out.filePath("lines.pdf");
+        QString error;
+        QVERIFY(ReadingExport::writePdf(path, text, &error));
+        QProcess process;
+        process.start("pdftotext", {path, "-"});
+        QVERIFY(process.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY(printed.count('\f') >= 3);
+        QVector<int> seen(words, 0);
+        QRegularExpressionMatchIterator found = QRegularExpression("w(\\d{5})").globalMatch(printed);
+        while (found.hasNext()) {
+            const int word = found.next().captured(1).toInt();
+            QVERIFY(word < words);
+            ++seen[word];
+        }
+        for (int word = 0; word < words; ++word)
+            QVERIFY2(seen.at(word) == 1, qPrintable(QStringLiteral("w%1 printed %2 times").arg(word).arg(seen.at(word))));
+    }
 };
 
 QTEST_MAIN(TestInfoControl)

@@ -547,6 +547,46 @@ private slots:
         QVERIFY(previousRight <= width);
     }
 
+    // A printed bar's label stays inside its bar, so that the labels of neighbouring bars never
+    // run into each other, and is dark on the pale fill; a label that does not fit is left out.
+    void printedLabelsStayInTheirBars_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<bool>("labelled");
+        QTest::newRow("wide and tall") << QSizeF(160, 30) << true;
+        QTest::newRow("wide and low") << QSizeF(160, 9) << true;
+        QTest::newRow("narrow") << QSizeF(22, 30) << false;
+        QTest::newRow("too low") << QSizeF(160, 4) << false;
+    }
+    void printedLabelsStayInTheirBars()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(bool, labelled);
+        AspectPeriod period = squareOfMarsAndVenus();
+        period.glyph = QString(QChar(0xF519));
+        period.color = QColor(0, 160, 80);
+        const QRectF rect(QPointF(40, 40), size);
+        QImage page(240, 120, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        AspectPeriodItem(rect, period).paint(&painter);
+        painter.end();
+        // Outside the bar and its outline: paper.
+        const QRect outline = rect.adjusted(-2, -2, 2, 2).toAlignedRect();
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                QVERIFY2(outline.contains(x, y) || page.pixel(x, y) == qRgb(255, 255, 255),
+                         qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+        // Inside the outline: the fill, and the label darker than the fill.
+        const QRect inside = rect.adjusted(3, 3, -3, -3).toAlignedRect();
+        const int fill = qGray(page.pixel(inside.topLeft()));
+        int darkest = 255;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                darkest = qMin(darkest, qGray(page.pixel(x, y)));
+        QCOMPARE(darkest < fill - 60, labelled);
+    }
+
     // A cached result paints without any search; a preview without data paints the empty grid.
     void reportTableFromCache()
     {

@@ -9,6 +9,7 @@
 #include "TableAspectInfo.h"
 #include "TableMoonInfo.h"
 #include "TestEnvironment.h"
+#include "TextCapture.h"
 #include "ThreadCreate.h"
 
 #include <QFontDatabase>
@@ -242,6 +243,43 @@ private slots:
         }
         const double margin = 5 * GlobalOptions::ppp();
         QVERIFY(darkPixels(painted(list, {600, 300}), textArea(list.frameRect(), margin)) > 100);
+    }
+
+    // The aspects between two charts are many: they run down several columns instead of
+    // shrinking to unreadable type, every row whole inside the frame, none over another.
+    void longAspectListsRunInColumns()
+    {
+        const QSize size(470, 370);
+        TableAspectInfo list;
+        list.setPrintSize(size.width(), size.height());
+        QSignalSpy finished(&list, &TableAspectInfo::calcFinish);
+        const PersonalData partner = ChartInputs::enabled(ChartInputs::record("Partner", {1971, 2, 3}, {5, 50}, 5.5f, 19.08, 72.88));
+        list.setReportData(person, partner, ChartInputs::everyPoint(), GlobalEnums::PersonalPartner);
+        QVERIFY(finished.wait(10000));
+        const int rows = list.aspects().size();
+        QVERIFY2(rows > 40, qPrintable(QString::number(rows)));
+        const double margin = 5 * GlobalOptions::ppp();
+        // One column would give each row (370 - 2 - 2 margins) / rows.
+        QVERIFY2(list.cellHeight() > 1.5 * (size.height() - 2 - 2 * margin) / rows, qPrintable(QString::number(list.cellHeight())));
+        TextCapture printed(size);
+        QPainter painter(&printed);
+        list.paint(&painter);
+        painter.end();
+        const QList<TextCapture::Text> texts = printed.texts();
+        QCOMPARE(texts.size(), rows);
+        const QRectF frame = list.frameRect();
+        for (int a = 0; a < texts.size(); ++a) {
+            const TextCapture::Text &text = texts.at(a);
+            const double right = 2 * text.centre.x() - text.at.x();
+            QVERIFY2(frame.contains(text.at) && right <= frame.right(), qPrintable(text.text));
+            for (int b = 0; b < a; ++b) {
+                const TextCapture::Text &other = texts.at(b);
+                const double otherRight = 2 * other.centre.x() - other.at.x();
+                const bool sideBySide = right <= other.at.x() || otherRight <= text.at.x();
+                QVERIFY2(sideBySide || std::abs(text.at.y() - other.at.y()) >= list.cellHeight() - 0.01,
+                         qPrintable(text.text + " over " + other.text));
+            }
+        }
     }
 
     void aspectRowNamesPointsAndAspect_data()

@@ -34,10 +34,15 @@ QPen solidPen(const QColor &colour)
     return QPen(QBrush(colour, Qt::SolidPattern), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
-QFont glyphFont(float c)
+// The ink of the heads and captions on a printed page: dark on the white paper, where the
+// screen's light cyan would be too pale to read.
+const QColor paperHeadColour(25, 25, 60);
+
+// Glyphs in a cell of c: on paper, where a report's cells are small, they fill more of it.
+QFont glyphFont(float c, bool print)
 {
     QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(qMax(1, static_cast<int>(c / 2.1f)));
+    font.setPixelSize(qMax(1, static_cast<int>(c / (print ? 1.3f : 2.1f))));
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
@@ -393,8 +398,9 @@ void AspectGrid::paintCaptions(QPainter *painter, float c, double x0, double y0)
     font.setPixelSize(qMax(1, static_cast<int>(c / 2.1f)));
     font.setStyleStrategy(QFont::PreferAntialias);
     painter->setFont(font);
-    painter->setPen(solidPen(headColour));
-    painter->setBrush(QBrush(headColour, Qt::SolidPattern));
+    const QColor head = isPrint ? paperHeadColour : headColour;
+    painter->setPen(solidPen(head));
+    painter->setBrush(QBrush(head, Qt::SolidPattern));
     const QRectF box(x0 + c, y0 - 1.5 * c, 5 * c, c);
     painter->drawText(box, Qt::AlignLeft | Qt::AlignBottom, columnCaption);
     // Turned to read upwards beside the row heads, ending level with the first row; the turn
@@ -409,8 +415,9 @@ void AspectGrid::paintCaptions(QPainter *painter, float c, double x0, double y0)
 void AspectGrid::paintPointCell(QPainter *painter, double x, double y, float c, int id, bool column,
                                 QList<Placement> &placed)
 {
-    painter->setPen(solidPen(headColour));
-    painter->setBrush(QBrush(headColour, Qt::SolidPattern));
+    const QColor head = isPrint ? paperHeadColour : headColour;
+    painter->setPen(solidPen(head));
+    painter->setBrush(QBrush(head, Qt::SolidPattern));
     QPolygonF marker;
     if (column)
         marker << QPointF(x + 0.3 * c, y + 0.6 * c) << QPointF(x + 0.5 * c, y + 0.7 * c)
@@ -420,7 +427,7 @@ void AspectGrid::paintPointCell(QPainter *painter, double x, double y, float c, 
                << QPointF(x + 0.6 * c, y + 0.7 * c);
     painter->drawPolygon(marker);
     const QRectF box = column ? QRectF(x, y - c / 3.0, c, c) : QRectF(x - c / 3.0, y, c, c);
-    const QFont font = glyphFont(c);
+    const QFont font = glyphFont(c, isPrint);
     if (isPrint) {
         painter->setFont(font);
         painter->drawText(box, Qt::AlignCenter, Planets::glyph(id));
@@ -434,7 +441,7 @@ void AspectGrid::paintAspectCell(QPainter *painter, double x, double y, float c,
 {
     const QRectF box(x, y, c, c);
     if (isPrint) {
-        painter->setFont(glyphFont(c));
+        painter->setFont(glyphFont(c, isPrint));
         painter->setBrush(Qt::NoBrush);
         painter->setPen(solidPen(aspect.color));
         painter->drawText(box, Qt::AlignCenter, aspect.glyph);

@@ -4,6 +4,7 @@
 #include "Planets.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,7 +24,8 @@ AspectPeriodItem::AspectPeriodItem(const QRectF &rect, const AspectPeriod &perio
     : QQuickPaintedItem(parent),
       bar(rect),
       aspectPeriod(period),
-      fillAlpha(printAlpha)
+      fillAlpha(printAlpha),
+      printed(true)
 {
 }
 
@@ -53,13 +55,30 @@ void AspectPeriodItem::paint(QPainter *painter)
     painter->drawRect(bar);
 
     const int pixelSize = GlobalOptions::pixelSize();
-    if (bar.width() <= 3.0 * pixelSize)
-        return;
+    const QString label = QStringLiteral("%1 %2").arg(Planets::glyph(aspectPeriod.id2), aspectPeriod.glyph);
     QFont font(QStringLiteral("KelmarithFont"));
     font.setPixelSize(pixelSize);
-    painter->setFont(font);
-    painter->setPen(Qt::white);
-    painter->drawText(bar, Qt::AlignCenter, QStringLiteral("%1 %2").arg(Planets::glyph(aspectPeriod.id2), aspectPeriod.glyph));
+    if (printed) {
+        // On paper the label is dark on the pale fill and no taller than its bar; a label that
+        // does not fit inside its bar is left out, so labels of neighbouring bars never meet.
+        const double inner = bar.height() - 2.0;
+        const double height = QFontMetricsF(font, painter->device()).height();
+        if (height > inner)
+            font.setPixelSize(int(pixelSize * inner / height));
+        if (font.pixelSize() < 4)
+            return;
+        const QFontMetricsF metrics(font, painter->device());
+        if (metrics.height() > inner || metrics.horizontalAdvance(label) > bar.width() - 4.0)
+            return;
+        painter->setFont(font);
+        painter->setPen(outline.darker(250));
+    } else {
+        if (bar.width() <= 3.0 * pixelSize)
+            return;
+        painter->setFont(font);
+        painter->setPen(Qt::white);
+    }
+    painter->drawText(bar, Qt::AlignCenter, label);
 }
 
 void AspectPeriodItem::hoverEnterEvent(QHoverEvent *event)

@@ -8,7 +8,7 @@
 
 // One bar of the aspect period table: a box in the aspect's colour over the stretch
 // of days its period holds, labelled with the moving point's glyph and the aspect's glyph when
-// it is wide enough. On screen each bar is a child item of the table that reports hover and
+// it is wide enough (on paper: when the label fits inside the bar). On screen each bar is a child item of the table that reports hover and
 // press; for a report a temporary bar paints itself with the table's painter. GUI thread only;
 // the table owns its bars.
 class AspectPeriodItem : public QQuickPaintedItem
@@ -53,4 +53,5 @@ private:
     int barIndex = 0;
     AspectPeriod aspectPeriod;
     int fillAlpha = restAlpha;
+    bool printed = false;
 };

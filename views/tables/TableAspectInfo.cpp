@@ -14,6 +14,8 @@
 namespace {
 constexpr int cellsAcross = 20;
 constexpr int sampleRows = 25;
+// A long list (the aspects between two charts) runs down at most this many columns.
+constexpr int maxTextColumns = 4;
 } // namespace
 
 TableAspectInfo::TableAspectInfo(QObject *parent)
@@ -87,10 +89,23 @@ QList<Aspect> TableAspectInfo::aspects() const { return aspectRows; }
 
 void TableAspectInfo::updateLayout()
 {
-    const ReportTableFrame::Layout placed =
-        ReportTableFrame::layout(availableWidth, availableHeight, aspectRows.size(), cellsAcross, margin);
-    cell = placed.cell;
-    frame = placed.frame;
+    // As many columns of rows as make the rows tallest: a list longer than its item is high
+    // would otherwise shrink to unreadable type in one narrow column.
+    const int count = int(aspectRows.size());
+    ReportTableFrame::Layout best = ReportTableFrame::layout(availableWidth, availableHeight, count, cellsAcross, margin);
+    textColumns = 1;
+    for (int columns = 2; columns <= maxTextColumns && count > 0; ++columns) {
+        const int rows = (count + columns - 1) / columns;
+        const ReportTableFrame::Layout placed =
+            ReportTableFrame::layout(availableWidth, availableHeight, rows, cellsAcross * columns, margin);
+        if (placed.cell > best.cell) {
+            best = placed;
+            textColumns = columns;
+        }
+    }
+    rowsPerColumn = qMax(1, (count + textColumns - 1) / textColumns);
+    cell = best.cell;
+    frame = best.frame;
 }
 
 QRectF TableAspectInfo::frameRect() const { return frame; }
@@ -118,8 +133,11 @@ void TableAspectInfo::drawRows(QPainter *painter)
     QFont font(QStringLiteral("KelmarithFont"));
     font.setPixelSize(pixelSize);
     painter->setFont(font);
+    const float columnWidth = (frame.width() - 2 * margin) / textColumns;
     for (int k = 0; k < aspectRows.size(); ++k) {
-        const QRectF row(frame.x() + 3 * margin, frame.y() + margin + k * cell, frame.width() - 2 * margin, cell);
+        const int column = k / rowsPerColumn;
+        const QRectF row(frame.x() + 3 * margin + column * columnWidth, frame.y() + margin + (k % rowsPerColumn) * cell,
+                         columnWidth - 2 * margin, cell);
         painter->drawText(row, Qt::AlignVCenter | Qt::AlignLeft, rowText(aspectRows.at(k)));
     }
 }

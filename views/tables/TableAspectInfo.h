@@ -66,5 +66,7 @@ private:
     QRectF frame;
     const float margin;
     float cell = 0;
+    int textColumns = 1;
+    int rowsPerColumn = 1;
     quint64 newestRequest = 0;
 };

@@ -28,3 +28,11 @@ QString PrintedAngles::monthCell(double longitude)
         .arg(degreeGlyph)
         .arg(int((inSign - whole) * 60.0));
 }
+
+QString PrintedAngles::asRead(QString drawn)
+{
+    drawn.replace(degreeGlyph, QChar(0x00B0));
+    for (int sign = 0; sign < 12; ++sign)
+        drawn.replace(QChar(0xF500 + sign), QChar(0x2648 + sign));
+    return drawn;
+}

@@ -11,5 +11,8 @@ namespace PrintedAngles {
 QStringList full(double degrees);
 // A cell of the monthly table: sign glyph, a blank, whole degrees and minutes in the sign, both cut off.
 QString monthCell(double longitude);
+// A drawn text as a PDF's text layer should give it back: the glyph font's degree mark as the
+// degree sign U+00B0, its sign glyphs as Unicode's zodiac symbols U+2648-U+2653.
+QString asRead(QString drawn);
 
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "PersonalData.h"
+
+#include <QDateTime>
+
+// The views take a moment as the civil date and time at the local record's own offset. A moment
+// stored at another offset (a return found at the report's offset, a date picked in the
+// computer's zone) is moved to the local record's offset first, so that it keeps its instant;
+// for a record with a zone the offset is the one in force at that moment. A moment the record
+// gives no offset for stays as it is.
+QDateTime atLocalOffset(const PersonalData &local, const QDateTime &moment);
