@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of fuzz/ (clang, libFuzzer, sanitized) in a build folder of their own and
-# runs each for KELMARITH_FUZZ_SECONDS (20) on top of its corpus in fuzz/corpus/<target>. New inputs
-# go to a scratch folder, so the corpus in the repository changes only by hand: an input that
+# Builds the fuzz targets of fuzz/ (clang, libFuzzer, sanitized) in the checking build
+# (scripts/checking_build.sh, shared with scripts/sanitize.sh) and runs each for
+# KELMARITH_FUZZ_SECONDS (20) on top of its corpus in fuzz/corpus/<target>. New inputs go to a
+# scratch folder, so the corpus in the repository changes only by hand: an input that
 # crashes a target is saved under the build folder's crashes/ and, once the fault is mended,
 # belongs in that target's corpus as a regression case. Any crash fails the run.
 # Called by test.sh in CI; by hand: scripts/fuzz.sh [target ...].
 set -euo pipefail
-top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${KELMARITH_FUZZ_DIR:-$top/build-fuzz}"
+source "$(dirname "${BASH_SOURCE[0]}")/checking_build.sh"
+top="$checking_top"
+build="$checking_build"
 seconds="${KELMARITH_FUZZ_SECONDS:-20}"
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
@@ -18,19 +19,21 @@ if ((${#targets[@]} == 0)); then
            fuzz_owncities fuzz_updatereply fuzz_readingdatabases)
 fi
 
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+configure_checking_build
 cmake --build "$build" --target fuzzers -j"$(nproc)"
 
+# libFuzzer catches the deadly signals itself and keeps the input that raised them.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
-export LSAN_OPTIONS="suppressions=$top/tests/sanitizer_suppressions.txt:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/crashes"
+# The scratch folder (the targets' home, their new inputs) lies in memory where there is one: the
+# targets that save flush each file to the disk, which on a disk costs tens of milliseconds an
+# input and held them to a few inputs a second.
+scratch_base=/dev/shm
+[[ -d "$scratch_base" && -w "$scratch_base" ]] || scratch_base="${TMPDIR:-/tmp}"
 failed=()
 for target in "${targets[@]}"; do
-  scratch="$(mktemp -d)"
+  scratch="$(mktemp -d "$scratch_base/kelmarith-fuzz.XXXXXX")"
   mkdir "$scratch/corpus" "$scratch/tmp"
   log="$build/crashes/$target.log"
   status=0

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sourced by scripts/sanitize.sh and scripts/fuzz.sh: the one folder of the checking build and its
+# configuration. Everything in it is compiled once, with clang at -O1 and line tables only (the
+# sanitizers' reports name file and line; full debug information would double the compile time),
+# instrumented for AddressSanitizer, UBSan and libFuzzer; the suites and the program run from it
+# sanitized, the fuzz targets are linked against the same objects.
+checking_top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+checking_build="${KELMARITH_CHECKING_DIR:-$checking_top/build-check}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$checking_top}" CCACHE_NOHASHDIR=1
+
+configure_checking_build() {
+  cmake -S "$checking_top" -B "$checking_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKELMARITH_SANITIZE=ON -DKELMARITH_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+}
+
+# Leak suppressions name foreign code only (tests/sanitizer_suppressions.txt). The program's crash
+# reporter handles SIGSEGV and SIGBUS itself, and its suite checks that it does: AddressSanitizer
+# leaves those signals alone (a fault still ends the suite with a crash).
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:handle_segv=0:handle_sigbus=0"
+export LSAN_OPTIONS="suppressions=$checking_top/tests/sanitizer_suppressions.txt:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
