@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless. Each phase ends with a line
-# "phase NAME: N s", the figures a CI run is judged by.
+# "phase NAME: N s (CPU M s)", the figures a CI run is judged by; on a shared machine the CPU time
+# (user and system, of everything the phase ran) says more than the wall time.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
+# The CPU seconds (user and system) of the finished children of this script's shell, from /proc.
+children_cpu() {
+  local stat fields
+  stat="$(</proc/$$/stat)"
+  read -r -a fields <<<"${stat##*) }"
+  echo $(((fields[13] + fields[14]) / $(getconf CLK_TCK)))
+}
 phase() {
-  local name="$1" start=$SECONDS
+  local name="$1" start=$SECONDS cpu
+  cpu=$(children_cpu)
   shift
   "$@"
-  echo "phase $name: $((SECONDS - start)) s"
+  echo "phase $name: $((SECONDS - start)) s (CPU $(($(children_cpu) - cpu)) s)"
 }
 phase build "$top/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C
