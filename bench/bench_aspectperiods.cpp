@@ -26,9 +26,10 @@ AstroSettings chartSettings(bool minor)
 // One request as the aspect period table makes it (range from a day at 00:00 to the day after
 // the last, at the page's default step of 15 minutes), timed until the result reaches the GUI
 // thread. The thread's teardown that follows is left out of the time.
-void requestPeriods(benchmark::State &state, int days, int step, int typeTable, bool minor)
+void requestPeriods(benchmark::State &state, int days, int step, int typeTable, bool minor,
+                    const QDate &from = QDate(2024, 3, 1))
 {
-    const QDateTime start(QDate(2024, 3, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600);
+    const QDateTime start(from, QTime(0, 0), Qt::OffsetFromUTC, 3600);
     int periods = 0;
     for (auto _ : state) {
         auto *worker = new CalculateAspectPeriodTable;
@@ -87,6 +88,25 @@ static void BM_toNatal10Years(benchmark::State &state)
     requestPeriods(state, 3653, 15, 1, true);
 }
 BENCHMARK(BM_toNatal10Years)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+static void BM_amongMoving10Years(benchmark::State &state)
+{
+    requestPeriods(state, 3653, 15, 0, true);
+}
+BENCHMARK(BM_amongMoving10Years)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A century, 1900 to 2000: the longest range a page or report asks for in one go.
+static void BM_toNatal100Years(benchmark::State &state)
+{
+    requestPeriods(state, 36524, 15, 1, true, QDate(1900, 1, 1));
+}
+BENCHMARK(BM_toNatal100Years)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+static void BM_amongMoving100Years(benchmark::State &state)
+{
+    requestPeriods(state, 36524, 15, 0, true, QDate(1900, 1, 1));
+}
+BENCHMARK(BM_amongMoving100Years)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The readings' month: major aspects to the natal chart, to the minute.
 static void BM_readingsMonth(benchmark::State &state)
