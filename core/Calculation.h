@@ -67,6 +67,8 @@ public:
     bool eclipticMotion(int id, double julianDayTT, double *longitude, double *speed) const;
     // The Terrestrial Time of the stored moment, at which planet(id, true) computes.
     double storedTerrestrialTime() const;
+    // The Terrestrial Time of a Julian day in UT.
+    double terrestrialTime(double julianDayUt) const;
     // The enabled points (every one with all; the ascending node only when its flag is on), each
     // with its stacking level, then the Ascendant (id 25) and Midheaven (id 26) when enabled.
     // A point the library cannot compute (its message is logged) is missing from the list, so
