@@ -187,6 +187,17 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
     const bool transitToNatal = typeTable == 1;
     const int mode = transitToNatal ? 1 : 0;
     calculation->setUtc(start.offsetFromUtc() / 3600.0f);
+    const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
+    PeriodSearchAids aids;
+    aids.track = track.get();
+    aids.finder = &finder;
+    if (transitToNatal) {
+        calculation->setPersonalData(natal);
+        const QList<Planet> natalPoints = calculation->chartPoints(0.0, 0.0, false, false);
+        for (const Planet &point : natalPoints)
+            aids.firstAtOwnMoment.insert(point.id, point);
+        calculation->setPersonalData(local);
+    }
     for (AspectPeriod &period : periods) {
         if (cancelled)
             return;
@@ -194,7 +205,7 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
         seen.hourBeforeBegin = period.begin > start;
         seen.hourAfterEnd = period.end.addSecs(hour) <= end;
         period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, mode, definitions, seen,
-                                            track.get());
+                                            aids);
         report(progress + refinementShare / periods.size());
     }
 }
