@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 namespace {
 
 const PersonalData person = ChartInputs::record(QString(), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
@@ -23,6 +25,15 @@ AstroSettings chartSettings(bool minor)
     return settings;
 }
 
+// CPU time of every thread of the process: on a loaded machine the worker's own share of the
+// wall-clock time varies, this much less.
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // One request as the aspect period table makes it (range from a day at 00:00 to the day after
 // the last, at the page's default step of 15 minutes), timed until the result reaches the GUI
 // thread. The thread's teardown that follows is left out of the time.
@@ -31,7 +42,9 @@ void requestPeriods(benchmark::State &state, int days, int step, int typeTable, 
 {
     const QDateTime start(from, QTime(0, 0), Qt::OffsetFromUTC, 3600);
     int periods = 0;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
+        const double cpuBefore = processCpuSeconds();
         auto *worker = new CalculateAspectPeriodTable;
         QPointer<ThreadCreate> creator = new ThreadCreate(worker);
         QEventLoop loop;
@@ -46,6 +59,7 @@ void requestPeriods(benchmark::State &state, int days, int step, int typeTable, 
         worker->setParameters(start, start.addDays(days), step, typeTable, 0);
         creator->start();
         loop.exec();
+        cpuSeconds += processCpuSeconds() - cpuBefore;
 
         state.PauseTiming();
         while (!creator.isNull())
@@ -53,6 +67,7 @@ void requestPeriods(benchmark::State &state, int days, int step, int typeTable, 
         state.ResumeTiming();
     }
     state.counters["periods"] = periods;
+    state.counters["cpu_s"] = benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

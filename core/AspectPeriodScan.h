@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QList>
 
-#include <vector>
+#include <deque>
 
 // Turns the hours at which aspects begin and stop holding into periods: a period is a run of
 // whole hours at which one aspect joins the same two points; an aspect that breaks off for an
@@ -41,5 +41,5 @@ private:
     };
     const bool transitToTransit;
     const QDateTime firstHour;
-    std::vector<Run> runs;
+    std::deque<Run> runs; // a deque: a long range holds hundreds of thousands, never moved
 };
