@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <vector>
 
 namespace {
 
@@ -35,7 +34,15 @@ int AspectPeriodScan::begin(const Aspect &aspect, qint64 at, qint64 order)
 {
     if (!makesPeriod(aspect))
         return -1;
-    runs.push_back({aspect, order, at, -1});
+    const auto same = [&aspect](const AspectDescription &definition) {
+        return definition.id == aspect.id && definition.kind == aspect.kind
+            && definition.colorClass == aspect.colorClass;
+    };
+    int definition = int(std::find_if(definitions.cbegin(), definitions.cend(), same) - definitions.cbegin());
+    if (definition == definitions.size())
+        definitions.append(aspect);
+    runs.push_back({order, at, -1, float(aspect.lon1), float(aspect.lon2), qint16(aspect.id1), qint16(aspect.id2),
+                    qint16(definition)});
     return int(runs.size()) - 1;
 }
 
@@ -58,7 +65,11 @@ QList<AspectPeriod> AspectPeriodScan::periods(qint64 lastHour) const
     for (int index : sorted) {
         const Run &run = runs[size_t(index)];
         AspectPeriod period;
-        static_cast<Aspect &>(period) = run.aspect;
+        static_cast<AspectDescription &>(period) = definitions.at(run.definition);
+        period.lon1 = run.lon1;
+        period.lon2 = run.lon2;
+        period.id1 = run.id1;
+        period.id2 = run.id2;
         period.begin = firstHour.addSecs(run.begin * hour);
         period.end = firstHour.addSecs((run.end < 0 ? lastHour : run.end) * hour);
         list.append(period);

@@ -4,8 +4,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QVector>
 
-#include <deque>
+#include <vector>
 
 // Turns the hours at which aspects begin and stop holding into periods: a period is a run of
 // whole hours at which one aspect joins the same two points; an aspect that breaks off for an
@@ -32,14 +33,21 @@ public:
 private:
     bool makesPeriod(const Aspect &aspect) const;
 
+    // Small, as a long range holds hundreds of thousands: the definition kept once.
     struct Run
     {
-        Aspect aspect;
         qint64 order = 0;
         qint64 begin = 0;
         qint64 end = -1; // not ended yet
+        float lon1 = 0.0f;
+        float lon2 = 0.0f;
+        qint16 id1 = 0;
+        qint16 id2 = 0;
+        qint16 definition = 0;
     };
     const bool transitToTransit;
     const QDateTime firstHour;
-    std::deque<Run> runs; // a deque: a long range holds hundreds of thousands, never moved
+    // One per aspect (id, kind and colour class): a search has one definition for each.
+    QVector<AspectDescription> definitions;
+    std::vector<Run> runs;
 };

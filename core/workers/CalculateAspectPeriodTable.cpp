@@ -163,8 +163,11 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
             }
         }
         if (exactHour[i] != at) {
+            // The longitude planet() gives, without the rest of the point.
             calculation->setDateTime(start.addSecs(at * hour));
-            exactLongitude[i] = calculation->planet(id, true).longitude;
+            double speed = 0.0;
+            if (!calculation->eclipticMotion(id, calculation->storedTerrestrialTime(), &exactLongitude[i], &speed))
+                exactLongitude[i] = calculation->planet(id, true).longitude;
             exactHour[i] = at;
         }
         *exact = true;
