@@ -123,6 +123,14 @@ static void BM_amongMoving100Years(benchmark::State &state)
 }
 BENCHMARK(BM_amongMoving100Years)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// A report's period table, which searches among the moving points at an hour's step, over two
+// centuries.
+static void BM_reportTwoCenturies(benchmark::State &state)
+{
+    requestPeriods(state, 73414, 60, 0, true, QDate(1900, 1, 1));
+}
+BENCHMARK(BM_reportTwoCenturies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // The readings' month: major aspects to the natal chart, to the minute.
 static void BM_readingsMonth(benchmark::State &state)
 {
