@@ -11,8 +11,8 @@
 
 namespace {
 
-// More than the single-precision rounding of two longitudes and their distance, and the
-// estimates' error, can take off the clearance the finder's own test would see.
+// More than the single-precision rounding of two longitudes and their distance can take off
+// the clearance the finder's own test would see.
 constexpr double roundingSlack = 1e-3;
 constexpr qint64 never = std::numeric_limits<qint64>::max();
 
@@ -47,7 +47,8 @@ AspectHourScan::AspectHourScan(const AspectFinder &aspectFinder, const QList<Pla
 
 qint64 AspectHourScan::clearThrough(qint64 hour, double clearance, double degreesPerDay)
 {
-    const double hours = (clearance - roundingSlack) / (degreesPerDay / 24.0);
+    // The clearance may be the estimates' one.
+    const double hours = (clearance - MovingPointTrack::tolerance - roundingSlack) / (degreesPerDay / 24.0);
     if (!(hours > 1.0)) // also a point without a bound, which makes hours 0 or not a number
         return hour;
     if (hours > 1e12)

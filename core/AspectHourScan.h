@@ -26,7 +26,7 @@ class AspectHourScan
 {
 public:
     // Longitude of moving point `index` (in the list given at construction) at `hour`: the
-    // library's own when exactWanted, else one that may be off by up to
+    // library's own when exactWanted, else one that may be off by up to half of
     // MovingPointTrack::tolerance; *exact tells which one it is.
     using Longitude = std::function<double(int index, qint64 hour, bool exactWanted, bool *exact)>;
 

@@ -8,10 +8,10 @@
 #include "AspectPeriodScan.h"
 #include "Calculation.h"
 #include "CivilFrame.h"
+#include "HourlyLongitudes.h"
 #include "MovingPointTrack.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -131,53 +131,18 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
     AspectPeriodScan periods(!transitToNatal, start);
     track = std::make_unique<MovingPointTrack>(*calculation);
 
-    // Each moving point at the hour last asked: the library's longitude, and the track's.
-    const size_t count = size_t(movingAtStart.size());
-    std::vector<qint64> exactHour(count, 0);
-    std::vector<double> exactLongitude(count);
-    std::vector<qint64> trackHour(count, -1);
-    std::vector<double> trackLongitude(count);
-    for (size_t i = 0; i < count; ++i)
-        exactLongitude[i] = movingAtStart.at(int(i)).longitude;
-    const double firstJulianDay = calculation->julianDay(start);
-    qint64 timeHour = -1;
-    double julianDayTT = 0.0;
-    const auto longitude = [&](int index, qint64 at, bool exactWanted, bool *exact) {
-        const size_t i = size_t(index);
-        const int id = movingAtStart.at(index).id;
-        if (exactHour[i] != at && !exactWanted && MovingPointTrack::follows(id)) {
-            if (trackHour[i] != at) {
-                if (timeHour != at) {
-                    julianDayTT = calculation->terrestrialTime(firstJulianDay + double(at) / 24.0);
-                    timeHour = at;
-                }
-                Planet point;
-                if (track->at(id, julianDayTT, &point)) {
-                    trackLongitude[i] = point.longitude;
-                    trackHour[i] = at;
-                }
-            }
-            if (trackHour[i] == at) {
-                *exact = false;
-                return trackLongitude[i];
-            }
-        }
-        if (exactHour[i] != at) {
-            // The longitude planet() gives, without the rest of the point.
-            calculation->setDateTime(start.addSecs(at * hour));
-            double speed = 0.0;
-            if (!calculation->eclipticMotion(id, calculation->storedTerrestrialTime(), &exactLongitude[i], &speed))
-                exactLongitude[i] = calculation->planet(id, true).longitude;
-            exactHour[i] = at;
-        }
-        *exact = true;
-        return exactLongitude[i];
+    HourlyLongitudes longitudes(*calculation, *track, start, movingAtStart);
+    const auto longitude = [&longitudes](int index, qint64 at, bool exactWanted, bool *exact) {
+        return longitudes.at(index, at, exactWanted, exact);
     };
-
+    // The bar moves on hour by hour, the hours no pair was due at included.
+    const qint64 dayHours = 24 * start.daysTo(end);
     for (qint64 at = 0; at <= lastHour && !cancelled;) {
-        at = hours.look(at, longitude, periods);
-        if (lastHour > 0)
-            report(scanShare * float(std::min(at, lastHour)) / float(lastHour));
+        const qint64 next = hours.look(at, longitude, periods);
+        for (; at < next && at <= lastHour; ++at) {
+            if (dayHours > 0)
+                report(progress + scanShare / dayHours);
+        }
     }
     return periods.periods(lastHour);
 }
