@@ -142,10 +142,13 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
     MovingPointTrack *track = aids.track;
     const bool secondOnTrack = secondAtStored && MovingPointTrack::follows(period.id2);
     const bool firstOnTrack = natalFixed || (!transitToNatal && firstAtStored && MovingPointTrack::follows(period.id1));
-    // Probes are moments at the stored offset: their Terrestrial Time from the seconds since one of them.
+    // Probes are moments at the stored offset: their Terrestrial Time from the seconds since the
+    // first the track judges, with that one's delta T, which over the years a period may last
+    // moves by seconds at most, nothing to the track's tolerance.
     const int offset = CivilFrame::offsetSeconds(utc);
     qint64 knownSeconds = 0;
     double knownJulianDay = std::numeric_limits<double>::quiet_NaN();
+    double deltaT = 0.0;
     // Whether the aspect holds at t, judged on the track's longitudes; false when the track
     // cannot tell it for certain.
     const auto judgedOnTrack = [&](const QDateTime &t, bool *holds) {
@@ -155,8 +158,9 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
         if (std::isnan(knownJulianDay)) {
             knownJulianDay = julianDay(CivilFrame::atOffset(t, offset));
             knownSeconds = seconds;
+            deltaT = terrestrialTime(knownJulianDay) - knownJulianDay;
         }
-        const double julianDayTT = terrestrialTime(knownJulianDay + double(seconds - knownSeconds) / 86400.0);
+        const double julianDayTT = knownJulianDay + double(seconds - knownSeconds) / 86400.0 + deltaT;
         Planet one = natalPoint;
         Planet two;
         if ((!natalFixed && !track->at(period.id1, julianDayTT, &one)) || !track->at(period.id2, julianDayTT, &two))

@@ -31,9 +31,15 @@ double HourlyLongitudes::at(int index, qint64 hour, bool exactWanted, bool *exac
     const int id = points.at(index).id;
     if (exactHour[i] != hour && !exactWanted && MovingPointTrack::follows(id)) {
         if (trackHour[i] != hour) {
-            // An estimate needs no more than the moment to well within a second.
+            // An estimate needs no more than the moment to well within a second: delta T,
+            // which changes by milliseconds a day, is asked once a day.
             if (timeHour != hour) {
-                julianDayTT = calculation.terrestrialTime(firstJulianDay + double(hour) / 24.0);
+                const double julianDay = firstJulianDay + double(hour) / 24.0;
+                if (deltaTDay != hour / 24) {
+                    deltaTDay = hour / 24;
+                    deltaT = calculation.terrestrialTime(julianDay) - julianDay;
+                }
+                julianDayTT = julianDay + deltaT;
                 timeHour = hour;
             }
             Planet point;

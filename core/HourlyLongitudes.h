@@ -38,4 +38,6 @@ private:
     std::vector<double> trackLongitude;
     qint64 timeHour = -1; // the hour of julianDayTT
     double julianDayTT = 0.0;
+    qint64 deltaTDay = -1; // the day (24 hours from the first) of deltaT
+    double deltaT = 0.0;
 };
