@@ -42,7 +42,7 @@ AspectHourScan::AspectHourScan(const AspectFinder &aspectFinder, const QList<Pla
             }
         }
     }
-    open.assign(pairs.size() * size_t(kinds) * 2, -1);
+    open.assign(pairs.size() * size_t(kinds), -1);
 }
 
 qint64 AspectHourScan::clearThrough(qint64 hour, double clearance, double degreesPerDay)
@@ -86,20 +86,17 @@ void AspectHourScan::lookAt(int pairIndex, qint64 hour, const Longitude &longitu
             lon2 = longitude(pair.second, hour, true, &secondExact);
         clearance = finder.clearance(pairOrbs, float(lon1), float(lon2));
     }
-    for (int k = 0; k < kinds; ++k) {
-        const bool holds = finder.holds(k, pairOrbs[k], float(lon1), float(lon2));
-        change(pairIndex, k, 0, holds, float(lon1), float(lon2), hour, periods);
-        if (!natal) // the same aspect found from the other point
-            change(pairIndex, k, 1, holds, float(lon2), float(lon1), hour, periods);
-    }
+    for (int k = 0; k < kinds; ++k)
+        change(pairIndex, k, finder.holds(k, pairOrbs[k], float(lon1), float(lon2)), float(lon1), float(lon2), hour,
+               periods);
     const qint64 clear = clearThrough(hour, clearance, pair.degreesPerDay);
     pair.due = clear == never ? never : clear + 1;
 }
 
-void AspectHourScan::change(int pairIndex, int kind, int mirror, bool holds, float lon1, float lon2, qint64 hour,
+void AspectHourScan::change(int pairIndex, int kind, bool holds, float lon1, float lon2, qint64 hour,
                             AspectPeriodScan &periods)
 {
-    int &handle = open[(size_t(pairIndex) * size_t(kinds) + size_t(kind)) * 2 + size_t(mirror)];
+    int &handle = open[size_t(pairIndex) * size_t(kinds) + size_t(kind)];
     if (holds == (handle >= 0))
         return;
     if (!holds) {
@@ -109,8 +106,8 @@ void AspectHourScan::change(int pairIndex, int kind, int mirror, bool holds, flo
     }
     const Pair &pair = pairs[size_t(pairIndex)];
     const bool natal = !fixed.isEmpty();
-    const int one = mirror ? pair.second : pair.first;
-    const int other = mirror ? pair.first : pair.second;
+    const int one = pair.first;
+    const int other = pair.second;
     Aspect aspect;
     static_cast<AspectDescription &>(aspect) = finder.definition(kind);
     aspect.lon1 = lon1;

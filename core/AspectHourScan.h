@@ -18,8 +18,9 @@ class AspectPeriodScan;
 // come out the same as from such a look.
 //
 // With fixed points (a natal chart) the pairs are each fixed point with each moving point, a
-// point aspecting its namesake too; without, every two moving points, each found in both
-// orders. The caller gives the moving points' longitudes at each look: an estimate, or the
+// point aspecting its namesake too; without, every two moving points, from the earlier of them
+// in the list: the same aspect from the later one, which an hour's look at all pairs finds
+// after it at the same hours, is left out. The caller gives the moving points' longitudes at each look: an estimate, or the
 // library's own where the estimate stands too near an orb edge to decide. A plain value of one
 // search's thread; the finder must outlive it.
 class AspectHourScan
@@ -46,8 +47,7 @@ private:
         qint64 due = 0;
     };
     void lookAt(int pairIndex, qint64 hour, const Longitude &longitude, AspectPeriodScan &periods);
-    void change(int pairIndex, int kind, int mirror, bool holds, float lon1, float lon2, qint64 hour,
-                AspectPeriodScan &periods);
+    void change(int pairIndex, int kind, bool holds, float lon1, float lon2, qint64 hour, AspectPeriodScan &periods);
     // The last hour, from `hour` on, through which a pair clear by `clearance` degrees keeps its
     // aspects, the distance changing by at most `degreesPerDay`.
     static qint64 clearThrough(qint64 hour, double clearance, double degreesPerDay);
@@ -58,5 +58,5 @@ private:
     const int kinds;
     std::vector<Pair> pairs;
     std::vector<float> orbs; // by pair, then kind
-    std::vector<int> open;   // by pair, kind and mirror: the period handle, -1 when not holding
+    std::vector<int> open;   // by pair and kind: the period handle, -1 when not holding
 };

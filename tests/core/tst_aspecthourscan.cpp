@@ -14,7 +14,7 @@
 // speeds the scan counts on: a Moon that speeds up and slows down, a Mars that turns round, a
 // Pluto that stands almost still, the Sun. The scan is given estimates off by up to half the
 // track's tolerance and must ask for the exact longitudes wherever they decide; its periods
-// must be the hour-by-hour ones, in the same order.
+// must be the hour-by-hour ones, in the same order, less the mirrors among moving points.
 namespace {
 
 const QDateTime firstHour(QDate(2024, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, 0);
@@ -77,6 +77,8 @@ QList<AspectPeriod> hourByHour(const AspectFinder &finder, const QList<Planet> &
         QHash<QString, int> nowOpen;
         for (int i = 0; i < found.size(); ++i) {
             const Aspect &a = found.at(i);
+            if (fixed.isEmpty() && a.id1 > a.id2)
+                continue; // the mirror of one found from the earlier point (ids rise along the list)
             const QString key = QStringLiteral("%1-%2:%3").arg(a.id1).arg(a.id2).arg(a.id);
             nowOpen.insert(key, open.contains(key) ? open.take(key) : periods.begin(a, hour, i));
         }
