@@ -2,6 +2,8 @@
 
 #include "AspectDescriptionCommon.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -61,13 +63,11 @@ QList<Aspect> AspectFinder::find(const QList<Planet> &first, const QList<Planet>
             if (!allowSameId && p.id == q.id)
                 continue;
             const float lon2 = secondLongitudes.at(j);
-            float distance = std::fabs(lon1 - lon2);
-            if (distance > 180.0f)
-                distance = 360.0f - distance;
+            const float distance = distanceOf(lon1, lon2);
             for (int k = 0; k < kindCount; ++k) {
                 const AspectDescription &definition = kinds.at(k).definition;
                 const float orb = (firstOrbs.at(k) + secondOrbs.at(j * kindCount + k)) * 0.5f;
-                if (orb > std::fabs(distance - definition.angle)) {
+                if (inside(orb, distance, definition.angle) > 0.0) {
                     Aspect aspect;
                     static_cast<AspectDescription &>(aspect) = definition;
                     aspect.lon1 = lon1;
@@ -87,17 +87,36 @@ double AspectFinder::clearance(const Planet &p, const Planet &q, bool allowSameI
     double nearest = std::numeric_limits<double>::infinity();
     if (!allowSameId && p.id == q.id)
         return nearest;
-    // The distance exactly as find() computes it.
-    const float lon1 = static_cast<float>(p.longitude);
-    const float lon2 = static_cast<float>(q.longitude);
-    float distance = std::fabs(lon1 - lon2);
-    if (distance > 180.0f)
-        distance = 360.0f - distance;
-    for (const Kind &kind : kinds) {
-        const float orb = (orbOf(kind, p.id) + orbOf(kind, q.id)) * 0.5f;
-        if (orb <= 0.0f)
+    QVarLengthArray<float, aspectCount> orbs(kinds.size());
+    pairOrbs(p.id, q.id, orbs.data());
+    return clearance(orbs.constData(), static_cast<float>(p.longitude), static_cast<float>(q.longitude));
+}
+
+float AspectFinder::distanceOf(float lon1, float lon2)
+{
+    const float distance = std::fabs(lon1 - lon2);
+    return distance > 180.0f ? 360.0f - distance : distance;
+}
+
+void AspectFinder::pairOrbs(int id1, int id2, float *orbs) const
+{
+    for (int k = 0; k < kinds.size(); ++k)
+        orbs[k] = (orbOf(kinds.at(k), id1) + orbOf(kinds.at(k), id2)) * 0.5f;
+}
+
+bool AspectFinder::holds(int kind, float orb, float lon1, float lon2) const
+{
+    return inside(orb, distanceOf(lon1, lon2), kinds.at(kind).definition.angle) > 0.0;
+}
+
+double AspectFinder::clearance(const float *orbs, float lon1, float lon2) const
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    const float distance = distanceOf(lon1, lon2);
+    for (int k = 0; k < kinds.size(); ++k) {
+        if (orbs[k] <= 0.0f)
             continue; // holds at no distance
-        nearest = std::min(nearest, std::fabs(orb - std::fabs(distance - kind.definition.angle)));
+        nearest = std::min(nearest, std::fabs(inside(orbs[k], distance, kinds.at(k).definition.angle)));
     }
     return nearest;
 }

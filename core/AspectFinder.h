@@ -6,6 +6,8 @@
 #include <QList>
 #include <QVector>
 
+#include <cmath>
+
 class AspectDescriptionCommon;
 
 // The aspect definitions of the enabled kinds with each point's orb for them, laid out once so
@@ -26,6 +28,15 @@ public:
     // find an aspect for.
     double clearance(const Planet &p, const Planet &q, bool allowSameId) const;
 
+    // The same tests one pair at a time, for a search that follows pairs on their own: kinds in
+    // definition order, the orbs of a pair of point ids laid out once in `orbs` (kindCount() of
+    // them), longitudes rounded to single precision as find() rounds them.
+    int kindCount() const { return kinds.size(); }
+    const AspectDescription &definition(int kind) const { return kinds.at(kind).definition; }
+    void pairOrbs(int id1, int id2, float *orbs) const;
+    bool holds(int kind, float orb, float lon1, float lon2) const;
+    double clearance(const float *orbs, float lon1, float lon2) const;
+
 private:
     struct Kind
     {
@@ -33,6 +44,11 @@ private:
         QVector<float> orbs; // by point id; an id beyond the end has no orb
     };
     static float orbOf(const Kind &kind, int id);
+    // The distance of two longitudes as every test here measures it, 0-180.
+    static float distanceOf(float lon1, float lon2);
+    // How far `distance` lies inside an orb of `orb` degrees round `angle`: positive where it
+    // holds.
+    static double inside(float orb, float distance, double angle) { return orb - std::fabs(distance - angle); }
 
     QVector<Kind> kinds;
 };

@@ -3,18 +3,11 @@
 #include "Planet.h"
 
 #include <algorithm>
-#include <iterator>
+#include <numeric>
 
 namespace {
 
 constexpr qint64 hour = 3600;
-
-// One aspect between two points: the point ids and the definition's id, kind and colour class.
-quint64 keyOf(const Aspect &aspect)
-{
-    return (quint64(quint16(aspect.id1)) << 48) | (quint64(quint16(aspect.id2)) << 32)
-        | (quint64(quint16(aspect.id)) << 16) | (quint64(quint8(aspect.kind)) << 8) | quint8(aspect.colorClass);
-}
 
 bool isAngle(int id)
 {
@@ -23,8 +16,8 @@ bool isAngle(int id)
 
 } // namespace
 
-AspectPeriodScan::AspectPeriodScan(bool transitToTransit)
-    : m_transitToTransit(transitToTransit)
+AspectPeriodScan::AspectPeriodScan(bool betweenMoving, const QDateTime &first)
+    : transitToTransit(betweenMoving), firstHour(first)
 {
 }
 
@@ -34,40 +27,52 @@ bool AspectPeriodScan::makesPeriod(const Aspect &aspect) const
         return false;
     const bool nodes = (aspect.id1 == PointId::AscendingNode && aspect.id2 == PointId::DescendingNode)
         || (aspect.id1 == PointId::DescendingNode && aspect.id2 == PointId::AscendingNode);
-    return !(m_transitToTransit && nodes);
+    return !(transitToTransit && nodes);
 }
 
-void AspectPeriodScan::add(const QList<Aspect> &aspects, const QDateTime &t)
+int AspectPeriodScan::begin(const Aspect &aspect, qint64 at, qint64 order)
 {
-    const bool follows = m_last.isValid() && m_last.addSecs(hour) == t;
-    m_nowOpen.clear();
-    for (const Aspect &aspect : aspects) {
-        if (!makesPeriod(aspect))
-            continue;
-        const quint64 key = keyOf(aspect);
-        const auto previous = std::lower_bound(m_open.cbegin(), m_open.cend(), std::make_pair(key, 0),
-                                               [](const auto &a, const auto &b) { return a.first < b.first; });
-        if (follows && previous != m_open.cend() && previous->first == key) {
-            m_periods[previous->second].end = t;
-            m_nowOpen.emplace_back(key, previous->second);
-            continue;
-        }
+    if (!makesPeriod(aspect))
+        return -1;
+    const auto same = [&aspect](const AspectDescription &definition) {
+        return definition.id == aspect.id && definition.kind == aspect.kind
+            && definition.colorClass == aspect.colorClass;
+    };
+    int definition = int(std::find_if(definitions.cbegin(), definitions.cend(), same) - definitions.cbegin());
+    if (definition == definitions.size())
+        definitions.append(aspect);
+    runs.push_back({order, at, -1, float(aspect.lon1), float(aspect.lon2), qint16(aspect.id1), qint16(aspect.id2),
+                    qint16(definition)});
+    return int(runs.size()) - 1;
+}
+
+void AspectPeriodScan::end(int handle, qint64 at)
+{
+    runs[size_t(handle)].end = at;
+}
+
+QList<AspectPeriod> AspectPeriodScan::periods(qint64 lastHour) const
+{
+    std::vector<int> sorted(runs.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [this](int a, int b) {
+        const Run &x = runs[size_t(a)];
+        const Run &y = runs[size_t(b)];
+        return x.begin != y.begin ? x.begin < y.begin : x.order < y.order;
+    });
+    QList<AspectPeriod> list;
+    list.reserve(int(sorted.size()));
+    for (int index : sorted) {
+        const Run &run = runs[size_t(index)];
         AspectPeriod period;
-        static_cast<Aspect &>(period) = aspect;
-        period.begin = t;
-        period.end = t;
-        m_periods.append(period);
-        m_nowOpen.emplace_back(key, m_periods.size() - 1);
+        static_cast<AspectDescription &>(period) = definitions.at(run.definition);
+        period.lon1 = run.lon1;
+        period.lon2 = run.lon2;
+        period.id1 = run.id1;
+        period.id2 = run.id2;
+        period.begin = firstHour.addSecs(run.begin * hour);
+        period.end = firstHour.addSecs((run.end < 0 ? lastHour : run.end) * hour);
+        list.append(period);
     }
-    // An aspect found twice in one hour leaves open the period of the last of them.
-    std::stable_sort(m_nowOpen.begin(), m_nowOpen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    auto kept = m_nowOpen.begin();
-    for (auto it = m_nowOpen.begin(); it != m_nowOpen.end(); ++it) {
-        const auto next = std::next(it);
-        if (next == m_nowOpen.end() || next->first != it->first)
-            *kept++ = *it;
-    }
-    m_nowOpen.erase(kept, m_nowOpen.end());
-    std::swap(m_open, m_nowOpen);
-    m_last = t;
+    return list;
 }

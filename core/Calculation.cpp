@@ -152,6 +152,12 @@ double Calculation::storedTerrestrialTime() const
     return terrestrialTime(momentUtc(true));
 }
 
+double Calculation::terrestrialTime(double julianDayUt) const
+{
+    QMutexLocker lock(mutex);
+    return julianDayUt + swe_deltat(julianDayUt);
+}
+
 Planet Calculation::planetAt(int id, double julianDayTT) const
 {
     Planet point;

@@ -13,6 +13,7 @@
 #include "PersonalData.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -22,6 +23,7 @@
 #include <optional>
 
 class AspectDescriptionCommon;
+class AspectFinder;
 class MovingPointTrack;
 class QMutex;
 
@@ -31,6 +33,16 @@ struct PeriodBreaksSeen
 {
     bool hourBeforeBegin = false;
     bool hourAfterEnd = false;
+};
+
+// What a caller that widens many periods of one search computes once for all of them: a track
+// of the moving points, the aspect search of the definitions and settings in use, and the points
+// of the first chart at its own moment (by id).
+struct PeriodSearchAids
+{
+    MovingPointTrack *track = nullptr;
+    const AspectFinder *finder = nullptr;
+    QHash<int, Planet> firstAtOwnMoment;
 };
 
 // The only door to the ephemeris library. Each worker owns one and uses it from its own thread.
@@ -67,6 +79,8 @@ public:
     bool eclipticMotion(int id, double julianDayTT, double *longitude, double *speed) const;
     // The Terrestrial Time of the stored moment, at which planet(id, true) computes.
     double storedTerrestrialTime() const;
+    // The Terrestrial Time of a Julian day in UT.
+    double terrestrialTime(double julianDayUt) const;
     // The enabled points (every one with all; the ascending node only when its flag is on), each
     // with its stacking level, then the Ascendant (id 25) and Midheaven (id 26) when enabled.
     // A point the library cannot compute (its message is logged) is missing from the list, so
@@ -179,13 +193,14 @@ public:
     // are read once by the caller for all its searches. A caller that has already seen the
     // aspect not hold an hour before begin or after end says so in `seen`, which spares the
     // search every probe from there on outward (the result is the same). With a track of the
-    // moving points, a probe a step of an hour or less away is judged on the track's longitudes
-    // wherever they stand clear of every orb edge by more than the track can be off, and on the
-    // library's elsewhere (the result is again the same).
+    // moving points in `aids`, a probe a step of an hour or less away is judged on the track's
+    // longitudes wherever they stand clear of every orb edge by more than the track can be off,
+    // and on the library's elsewhere (the result is again the same); the rest of `aids` spares
+    // each search computing it anew.
     AspectPeriod aspectPeriods(const AspectPeriod &period, int finestStep, bool firstAtStored, bool secondAtStored,
                                const PersonalData &first, const PersonalData &second, int mode,
                                const AspectDescriptionCommon &definitions, const PeriodBreaksSeen &seen = {},
-                               MovingPointTrack *track = nullptr);
+                               const PeriodSearchAids &aids = {});
 
 signals:
     void dataEphemerisChart(QList<EphemerisList> list, QList<QDateTime> listDate);

@@ -6,11 +6,14 @@
 #include "MovingPointTrack.h"
 #include "PointMotion.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -105,40 +108,69 @@ QDateTime edgeOf(const QDateTime &start, int direction, int first, int finest, d
 AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestStep, bool firstAtStored,
                                         bool secondAtStored, const PersonalData &first, const PersonalData &second,
                                         int mode, const AspectDescriptionCommon &definitions,
-                                        const PeriodBreaksSeen &seen, MovingPointTrack *track)
+                                        const PeriodBreaksSeen &seen, const PeriodSearchAids &aids)
 {
     const bool transitToNatal = mode == 1;
     // A natal point asked at its own moment is the same at every probe.
     const bool natalFixed = transitToNatal && !firstAtStored;
     Planet natalPoint;
     if (natalFixed) {
-        person = first;
-        natalPoint = planet(period.id1, false);
-        person = second;
+        const auto known = aids.firstAtOwnMoment.constFind(period.id1);
+        if (known != aids.firstAtOwnMoment.cend()) {
+            natalPoint = *known;
+        } else {
+            person = first;
+            natalPoint = planet(period.id1, false);
+            person = second;
+        }
     }
 
     const double orb = definitions.orb(period.id, period.id1, period.id2);
-    const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
+    std::optional<AspectFinder> ownFinder;
+    if (!aids.finder)
+        ownFinder.emplace(definitions, settings.majorAspects, settings.minorAspects);
+    const AspectFinder &finder = aids.finder ? *aids.finder : *ownFinder;
+    // The kinds of the finder that are this period's aspect, and the pair's orbs.
+    QVarLengthArray<float, aspectCount> pairOrbs(finder.kindCount());
+    finder.pairOrbs(period.id1, period.id2, pairOrbs.data());
+    QVarLengthArray<int, aspectCount> periodKinds;
+    for (int k = 0; k < finder.kindCount(); ++k) {
+        const AspectDescription &definition = finder.definition(k);
+        if (definition.id == period.id && definition.kind == period.kind && definition.colorClass == period.colorClass)
+            periodKinds.append(k);
+    }
+    MovingPointTrack *track = aids.track;
+    const bool secondOnTrack = secondAtStored && MovingPointTrack::follows(period.id2);
+    const bool firstOnTrack = natalFixed || (!transitToNatal && firstAtStored && MovingPointTrack::follows(period.id1));
+    // Probes are moments at the stored offset: their Terrestrial Time from the seconds since the
+    // first the track judges, with that one's delta T, which over the years a period may last
+    // moves by seconds at most, nothing to the track's tolerance.
+    const int offset = CivilFrame::offsetSeconds(utc);
+    qint64 knownSeconds = 0;
+    double knownJulianDay = std::numeric_limits<double>::quiet_NaN();
+    double deltaT = 0.0;
     // Whether the aspect holds at t, judged on the track's longitudes; false when the track
     // cannot tell it for certain.
     const auto judgedOnTrack = [&](const QDateTime &t, bool *holds) {
-        const bool secondOnTrack = secondAtStored && MovingPointTrack::follows(period.id2);
-        const bool firstOnTrack = natalFixed || (!transitToNatal && firstAtStored && MovingPointTrack::follows(period.id1));
         if (!track || !secondOnTrack || !firstOnTrack)
             return false;
-        storedDateTime = t;
-        const double julianDayTT = storedTerrestrialTime();
+        const qint64 seconds = t.toSecsSinceEpoch();
+        if (std::isnan(knownJulianDay)) {
+            knownJulianDay = julianDay(CivilFrame::atOffset(t, offset));
+            knownSeconds = seconds;
+            deltaT = terrestrialTime(knownJulianDay) - knownJulianDay;
+        }
+        const double julianDayTT = knownJulianDay + double(seconds - knownSeconds) / 86400.0 + deltaT;
         Planet one = natalPoint;
         Planet two;
         if ((!natalFixed && !track->at(period.id1, julianDayTT, &one)) || !track->at(period.id2, julianDayTT, &two))
             return false;
-        if (finder.clearance(one, two, transitToNatal) <= MovingPointTrack::tolerance)
+        const float lon1 = static_cast<float>(one.longitude);
+        const float lon2 = static_cast<float>(two.longitude);
+        if (finder.clearance(pairOrbs.constData(), lon1, lon2) <= MovingPointTrack::tolerance)
             return false;
-        const QList<Aspect> candidates = finder.find({one}, {two}, transitToNatal);
-        *holds = std::any_of(candidates.cbegin(), candidates.cend(), [&period](const Aspect &candidate) {
-            return candidate.id == period.id && candidate.kind == period.kind
-                && candidate.colorClass == period.colorClass;
-        });
+        *holds = std::any_of(periodKinds.cbegin(), periodKinds.cend(),
+                             [&](int k) { return finder.holds(k, pairOrbs[k], lon1, lon2); });
         return true;
     };
     const auto margin = [&](const QDateTime &t, bool signOnly) {
@@ -176,7 +208,6 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
     const int finestMinutes = reachableFinestStep(finestStep, firstMinutes);
     // Like every stored moment, begin and end are civil time at the stored offset; they are
     // handed back carrying it, moved or not.
-    const int offset = CivilFrame::offsetSeconds(utc);
     AspectPeriod result = period;
     if (period.begin.isValid())
         result.begin = edgeOf(CivilFrame::atOffset(period.begin, offset), -1, firstMinutes, finestMinutes,

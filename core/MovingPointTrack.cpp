@@ -1,18 +1,26 @@
 #include "MovingPointTrack.h"
 
 #include "Calculation.h"
+#include "PointMotion.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int jupiter = 5;
-constexpr int uranus = 7;
+constexpr int sun = 0;
+constexpr int moon = 1;
+constexpr double nearSunDegrees = 2.0;
 
 // Days between two samples of a point.
 double intervalOf(int id)
 {
-    return id == 1 ? 0.5 : 1.0;
+    return id == moon ? 0.5 : 1.0;
+}
+
+double distance(double a, double b)
+{
+    const double apart = std::fabs(a - b);
+    return apart > 180.0 ? 360.0 - apart : apart;
 }
 
 double normalized(double longitude)
@@ -28,13 +36,31 @@ MovingPointTrack::MovingPointTrack(const Calculation &source)
 {
 }
 
-// Jupiter, Saturn and Uranus are left out: joined a day apart, with the library's speeds or with
-// speeds from the samples either side, they came out seconds of arc off at some moments. Slow
-// as they are, a search seldom asks for them.
 bool MovingPointTrack::follows(int id)
 {
-    const bool body = id >= 0 && id <= PointId::Pluto && !(id >= jupiter && id <= uranus);
+    const bool body = id >= 0 && id <= PointId::Pluto;
     return body || id == PointId::AscendingNode || id == PointId::DescendingNode;
+}
+
+// Light that passes close to the Sun is bent, and the library bends it: within a degree or two
+// of the Sun a planet's longitude takes turns of a few seconds of arc within hours, which no
+// cubic between samples a day apart follows (off by up to 9" there, against a tenth of a second
+// at most everywhere more than 2° away). A stretch between two samples along which the planet
+// may come that near the Sun is left to the library. The Moon, the Sun itself and the nodes
+// have no such turns.
+bool MovingPointTrack::clearOfSun(int id, qint64 index, double days, double longitudeBefore, double longitudeAfter)
+{
+    if (id == sun || id == moon || id > PointId::Pluto)
+        return true;
+    const Sample &sunBefore = sample(sun, index, days);
+    const Sample &sunAfter = sample(sun, index + 1, days);
+    if (!sunBefore.valid || !sunAfter.valid)
+        return false;
+    const double elongationBefore = distance(longitudeBefore, sunBefore.longitude);
+    const double elongationAfter = distance(longitudeAfter, sunAfter.longitude);
+    const double apart = (PointMotion::fastestDegreesPerDay(id) + PointMotion::fastestDegreesPerDay(sun)) * days;
+    // The nearest the two can come between the samples, moving apart at most that fast.
+    return (elongationBefore + elongationAfter - apart) / 2.0 > nearSunDegrees;
 }
 
 const MovingPointTrack::Sample &MovingPointTrack::sample(int id, qint64 index, double days)
@@ -57,7 +83,7 @@ bool MovingPointTrack::at(int id, double julianDayTT, Planet *point)
     const qint64 index = qint64(std::floor(position));
     const Sample &before = sample(id, index, days);
     const Sample &after = sample(id, index + 1, days);
-    if (!before.valid || !after.valid)
+    if (!before.valid || !after.valid || !clearOfSun(id, index, days, before.longitude, after.longitude))
         return false;
     const double s = position - double(index);
     // The way from one sample to the next, across 0° where it passes it; no point moves half

@@ -8,10 +8,10 @@ class Calculation;
 
 // Longitudes of the moving points for a search that asks for them at very many moments: the
 // library is asked at fixed Terrestrial Times (every half day for the Moon, every day for the
-// Sun, Mercury, Venus, Mars, Neptune, Pluto and the mean nodes), each sample with its speed,
-// and a moment between two samples gets the cubic Hermite curve through them. For those points
-// it is off by less than a second of arc, well inside `tolerance`; other points it does not
-// follow.
+// Sun, the planets, Pluto and the mean nodes), each sample with its speed, and a moment between
+// two samples gets the cubic Hermite curve through them. For those points it is off by less
+// than a second of arc, well inside `tolerance`, except within a couple of degrees of the Sun,
+// where it gives no longitude; other points it does not follow.
 //
 // A caller must judge with these longitudes only where being off by `tolerance` changes
 // nothing, and ask the library elsewhere. Samples are computed as first needed and kept. A plain
@@ -27,7 +27,7 @@ public:
     // Whether the track follows point `id`.
     static bool follows(int id);
     // The point at a Terrestrial Time, with only its id and longitude; false for a point the
-    // track does not follow or a moment the library cannot compute.
+    // track does not follow, a moment near the Sun or one the library cannot compute.
     bool at(int id, double julianDayTT, Planet *point);
 
 private:
@@ -39,6 +39,8 @@ private:
         bool valid = false; // the library could compute it
     };
     const Sample &sample(int id, qint64 index, double days);
+    // Whether planet id stays clear of the Sun between samples index and index + 1.
+    bool clearOfSun(int id, qint64 index, double days, double longitudeBefore, double longitudeAfter);
 
     const Calculation &calculation;
     std::unordered_map<quint64, Sample> samples; // by id and sample index

@@ -2,12 +2,13 @@
 
 #include "AspectDescriptionCommon.h"
 #include "AspectFinder.h"
+#include "AspectHourScan.h"
 #include "AspectPeriodDuplicates.h"
 #include "AspectPeriodRows.h"
 #include "AspectPeriodScan.h"
-#include "AspectScanPlan.h"
 #include "Calculation.h"
 #include "CivilFrame.h"
+#include "HourlyLongitudes.h"
 #include "MovingPointTrack.h"
 
 #include <algorithm>
@@ -121,86 +122,29 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
         natalPoints = calculation->chartPoints(0.0, 0.0, false, false);
     }
     calculation->setPersonalData(local);
+    calculation->setDateTime(start);
+    movingAtStart = calculation->chartPoints(0.0, 0.0, false, true);
 
-    const qint64 hours = 24 * start.daysTo(end);
+    const qint64 lastHour = start.secsTo(end) / hour;
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
-    AspectScanPlan plan(finder, natalPoints, transitToNatal);
-    AspectPeriodScan periods(!transitToNatal);
+    AspectHourScan hours(finder, natalPoints, movingAtStart);
+    AspectPeriodScan periods(!transitToNatal, start);
     track = std::make_unique<MovingPointTrack>(*calculation);
-    QList<Planet> moving;
-    QVector<bool> renewed;
-    QVector<bool> onTrack;
-    QList<Aspect> found;
-    qint64 index = 0;
-    for (QDateTime t = start; t <= end && !cancelled; t = t.addSecs(hour), ++index) {
-        calculation->setDateTime(t);
-        if (t == start) {
-            moving = calculation->chartPoints(0.0, 0.0, false, true);
-            movingAtStart = moving;
-            renewed.fill(true, moving.size());
-            onTrack.fill(false, moving.size());
-        } else {
-            // Only the points whose aspects may have changed since they were last computed.
-            for (int i = 0; i < moving.size(); ++i)
-                renewed[i] = plan.due(i, index);
-        }
-        // With no point renewed the aspects are those of the hour before.
-        if (renewed.contains(true)) {
-            if (t != start)
-                renew(moving, renewed, onTrack, finder, natalPoints, transitToNatal);
-            plan.update(index, moving, renewed);
-            // Across two charts a point may aspect its namesake; among the moving points it may not.
-            found = transitToNatal ? finder.find(natalPoints, moving, true) : finder.find(moving, moving, false);
-        }
-        periods.add(found, t);
-        if (hours > 0)
-            report(progress + scanShare / hours);
-    }
-    return periods.periods();
-}
 
-// The new positions of the points flagged in renewed, at the stored moment: from the track
-// wherever every pair the position takes part in stands clear of the orb edges by more than the
-// track can be off, so that the aspects found are those the library's positions give; from the
-// library elsewhere. A point whose kept track position is too near an edge to a renewed point is
-// renewed from the library too: new positions give the same aspects as kept ones.
-void CalculateAspectPeriodTable::renew(QList<Planet> &moving, QVector<bool> &renewed, QVector<bool> &onTrack,
-                                       const AspectFinder &finder, const QList<Planet> &natalPoints,
-                                       bool transitToNatal)
-{
-    const double julianDayTT = calculation->storedTerrestrialTime();
-    for (int i = 0; i < moving.size(); ++i) {
-        if (!renewed.at(i))
-            continue;
-        Planet point;
-        onTrack[i] = track->at(moving.at(i).id, julianDayTT, &point);
-        moving[i] = onTrack.at(i) ? point : calculation->planet(moving.at(i).id, true);
-    }
-    const auto nearEdge = [&](int i) {
-        if (transitToNatal) {
-            return std::any_of(natalPoints.cbegin(), natalPoints.cend(), [&](const Planet &natal) {
-                return finder.clearance(natal, moving.at(i), true) <= MovingPointTrack::tolerance;
-            });
-        }
-        for (int j = 0; j < moving.size(); ++j) {
-            if (j != i && (renewed.at(i) || renewed.at(j))
-                && finder.clearance(moving.at(i), moving.at(j), false) <= MovingPointTrack::tolerance)
-                return true;
-        }
-        return false;
+    HourlyLongitudes longitudes(*calculation, *track, start, movingAtStart);
+    const auto longitude = [&longitudes](int index, qint64 at, bool exactWanted, bool *exact) {
+        return longitudes.at(index, at, exactWanted, exact);
     };
-    // Each point leaves the track at most once, so this ends.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int i = 0; i < moving.size(); ++i) {
-            if (!onTrack.at(i) || (transitToNatal && !renewed.at(i)) || !nearEdge(i))
-                continue;
-            moving[i] = calculation->planet(moving.at(i).id, true);
-            onTrack[i] = false;
-            renewed[i] = true;
-            changed = true;
+    // The bar moves on hour by hour, the hours no pair was due at included.
+    const qint64 dayHours = 24 * start.daysTo(end);
+    for (qint64 at = 0; at <= lastHour && !cancelled;) {
+        const qint64 next = hours.look(at, longitude, periods);
+        for (; at < next && at <= lastHour; ++at) {
+            if (dayHours > 0)
+                report(progress + scanShare / dayHours);
         }
     }
+    return periods.periods(lastHour);
 }
 
 // The scan looked at every hour from start to end: an hour before a period's begin or after its
@@ -211,6 +155,17 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
     const bool transitToNatal = typeTable == 1;
     const int mode = transitToNatal ? 1 : 0;
     calculation->setUtc(start.offsetFromUtc() / 3600.0f);
+    const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
+    PeriodSearchAids aids;
+    aids.track = track.get();
+    aids.finder = &finder;
+    if (transitToNatal) {
+        calculation->setPersonalData(natal);
+        const QList<Planet> natalPoints = calculation->chartPoints(0.0, 0.0, false, false);
+        for (const Planet &point : natalPoints)
+            aids.firstAtOwnMoment.insert(point.id, point);
+        calculation->setPersonalData(local);
+    }
     for (AspectPeriod &period : periods) {
         if (cancelled)
             return;
@@ -218,7 +173,7 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
         seen.hourBeforeBegin = period.begin > start;
         seen.hourAfterEnd = period.end.addSecs(hour) <= end;
         period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, mode, definitions, seen,
-                                            track.get());
+                                            aids);
         report(progress + refinementShare / periods.size());
     }
 }

@@ -12,7 +12,6 @@
 #include <memory>
 
 class AspectDescriptionCommon;
-class AspectFinder;
 class MovingPointTrack;
 
 // Every aspect that holds during a range, with the moments it begins and ends: among the
@@ -61,8 +60,6 @@ private:
                              const AspectDescriptionCommon &definitions, QList<Planet> &movingAtStart);
     void refine(QList<AspectPeriod> &periods, const QDateTime &start, const QDateTime &end, const PersonalData &natal,
                 const AspectDescriptionCommon &definitions);
-    void renew(QList<Planet> &moving, QVector<bool> &renewed, QVector<bool> &onTrack, const AspectFinder &finder,
-               const QList<Planet> &natalPoints, bool transitToNatal);
     void describeMovingPoints(QList<AspectPeriod> &periods, const QDateTime &moment,
                               const QList<Planet> &moving, const PersonalData &natal);
     void report(float percent);

@@ -123,24 +123,21 @@ private slots:
         QCOMPARE(found, lines);
     }
 
-    void scanJoinsConsecutiveHours()
+    // A run of hours is one period; an aspect that breaks off and returns makes a new one. The
+    // periods come in the order they began, those of one hour in the order a search of that hour
+    // meets them, whatever order they were told in; one still holding ends at the last hour.
+    void scanJoinsTheHoursOfARun()
     {
-        AspectPeriodScan scan(false);
-        scan.add({aspect(sun, moon, trine), aspect(sun, mars, square)}, at(0));
-        scan.add({aspect(sun, moon, trine), aspect(sun, mars, conjunct)}, at(1));
-        scan.add({aspect(sun, moon, trine)}, at(2));
-        scan.add({}, at(3));
-        scan.add({aspect(sun, moon, trine), aspect(moon, sun, trine)}, at(4));
-        QCOMPARE(describe(scan.periods()), (QStringList{"0-1:2 0-2", "0-4:3 0-0", "0-4:0 1-1", "0-1:2 4-4", "1-0:2 4-4"}));
-    }
-
-    // Hours are joined only when they follow each other; a skipped hour ends the period.
-    void scanNeedsTheNextHour()
-    {
-        AspectPeriodScan scan(false);
-        scan.add({aspect(sun, moon, trine)}, at(0));
-        scan.add({aspect(sun, moon, trine)}, at(2));
-        QCOMPARE(describe(scan.periods()), (QStringList{"0-1:2 0-0", "0-1:2 2-2"}));
+        AspectPeriodScan scan(false, day);
+        const int sunMars = scan.begin(aspect(sun, mars, square), 0, 2);
+        const int sunMoon = scan.begin(aspect(sun, moon, trine), 0, 1);
+        scan.end(sunMars, 0);
+        scan.end(scan.begin(aspect(sun, mars, conjunct), 1, 3), 1);
+        scan.end(sunMoon, 2);
+        scan.begin(aspect(moon, sun, trine), 4, 5);
+        scan.begin(aspect(sun, moon, trine), 4, 0);
+        QCOMPARE(describe(scan.periods(6)),
+                 (QStringList{"0-1:2 0-2", "0-4:3 0-0", "0-4:0 1-1", "0-1:2 4-6", "1-0:2 4-6"}));
     }
 
     void scanLeavesOut_data()
@@ -157,13 +154,16 @@ private slots:
     {
         QFETCH(bool, transitToTransit);
         QFETCH(QStringList, kept);
-        AspectPeriodScan scan(transitToTransit);
-        scan.add({aspect(PointId::Ascendant, sun, conjunct), aspect(sun, PointId::Midheaven, trine),
-                  aspect(PointId::AscendingNode, PointId::DescendingNode, 1),
-                  aspect(PointId::DescendingNode, PointId::AscendingNode, 1), aspect(sun, PointId::AscendingNode, 0),
-                  aspect(PointId::DescendingNode, sun, 1)},
-                 at(0));
-        QCOMPARE(describe(scan.periods()), kept);
+        AspectPeriodScan scan(transitToTransit, day);
+        const QList<Aspect> found{aspect(PointId::Ascendant, sun, conjunct), aspect(sun, PointId::Midheaven, trine),
+                                  aspect(PointId::AscendingNode, PointId::DescendingNode, 1),
+                                  aspect(PointId::DescendingNode, PointId::AscendingNode, 1),
+                                  aspect(sun, PointId::AscendingNode, 0), aspect(PointId::DescendingNode, sun, 1)};
+        int handles = 0;
+        for (int i = 0; i < found.size(); ++i)
+            handles += scan.begin(found.at(i), 0, i) >= 0 ? 1 : 0;
+        QCOMPARE(handles, kept.size());
+        QCOMPARE(describe(scan.periods(0)), kept);
     }
 
     // Sun-Moon is found from both points in the same hours; one period stays, in the band of the
