@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
+import QtQuick.Window 2.2
 import AspectGrid 1.0
 import AstroCustom 1.0
 import ControlWidgetWheel 1.0
@@ -227,6 +228,25 @@ Item {
         contentHeight: infoColumn.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+
+        // A control that takes the keyboard focus is scrolled into the column's view, so that
+        // Tab reaches the lines under an open Custom block too.
+        function reveal(focused) {
+            var at = focused
+            while (at && at !== infoColumn)
+                at = at.parent
+            if (!at)
+                return
+            var top = focused.mapToItem(infoColumn, 0, 0).y
+            if (top < contentY)
+                contentY = top
+            else if (top + focused.height > contentY + height)
+                contentY = Math.min(top + focused.height - height, Math.max(0, contentHeight - height))
+        }
+        Connections {
+            target: infoArea.Window.window
+            function onActiveFocusItemChanged() { infoArea.reveal(infoArea.Window.activeFocusItem) }
+        }
 
         Column {
             id: infoColumn
