@@ -225,7 +225,7 @@ Item {
         anchors.bottomMargin: apWin.ppp * 7
         width: widgetNatalChart.sideWidth
         contentWidth: width
-        contentHeight: infoColumn.height
+        contentHeight: infoColumn.height + 2 * infoColumn.y
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -237,11 +237,13 @@ Item {
                 at = at.parent
             if (!at)
                 return
-            var top = focused.mapToItem(infoColumn, 0, 0).y
+            // With the column's margin above and below, so that the focus mark shows whole.
+            var top = focused.mapToItem(infoArea.contentItem, 0, 0).y - infoColumn.y
+            var bottom = top + focused.height + 2 * infoColumn.y
             if (top < contentY)
-                contentY = top
-            else if (top + focused.height > contentY + height)
-                contentY = Math.min(top + focused.height - height, Math.max(0, contentHeight - height))
+                contentY = Math.max(0, top)
+            else if (bottom > contentY + height)
+                contentY = Math.min(bottom - height, Math.max(0, contentHeight - height))
         }
         Connections {
             target: infoArea.Window.window
@@ -250,7 +252,11 @@ Item {
 
         Column {
             id: infoColumn
-            width: parent.width
+            // Inside the clip by the width of the focus mark, so that the controls' right
+            // borders and the mark around a focused control stay whole.
+            x: Math.max(3, apWin.ppp * 3)
+            y: x
+            width: infoArea.width - 2 * x
             spacing: apWin.ppp * 7
 
             readonly property real rowHeight: apWin.p * 2

@@ -284,7 +284,18 @@ private:
         return QStringLiteral("(unnamed)");
     }
 
-    // A focus mark shown within the control or around its text field (the field's own blue
+    // Part of the item lies outside an area that clips it (a scrolled column), so that the
+    // user sees it cut.
+    static bool clippedAway(QQuickItem *item)
+    {
+        const QRectF onScene = item->mapRectToScene(item->boundingRect());
+        for (QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+            if (at->clip() && !at->mapRectToScene(at->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(onScene))
+                return true;
+        return false;
+    }
+
+    // A focus mark shown whole within the control or around its text field (the field's own blue
     // frame is the parent's border).
     static bool hasVisibleMark(QQuickItem *focused)
     {
@@ -292,7 +303,7 @@ private:
         while (!pending.isEmpty()) {
             QQuickItem *at = pending.takeFirst();
             if (at->objectName() == "focusMark" && at->isVisible() && at->opacity() > 0)
-                return true;
+                return !clippedAway(at);
             pending << at->childItems();
         }
         QQuickItem *frame = focused->parentItem();
