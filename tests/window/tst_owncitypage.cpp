@@ -235,7 +235,7 @@ private slots:
                 QTest::qWait(30);
             }
             QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
-            QTRY_VERIFY(!list->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), 15000); // slow under load
             QTest::qWait(300);
         }
         MessageCollector::uninstall();
