@@ -92,17 +92,20 @@ Item {
             width: parent.width
             height: parent.height - bottomRow.height
 
-            // Each page item holds its page module, filling it unless noted.
+            // Each page item holds its page module, filling it unless noted. The pages not shown
+            // are disabled, so that Tab never walks into one of them.
             PageItem {
                 id: pageWheel
                 objectName: "pageWheel"
                 x: pageX(0)
+                enabled: currentPage === 0
                 WidgetNatalChart { anchors.fill: parent }
             }
             PageItem {
                 id: pageAspects
                 objectName: "pageAspects"
                 x: pageX(1)
+                enabled: currentPage === 1
                 page: Component {
                     WidgetAspectGrid {
                         objectName: "widgetAspectGrid"
@@ -116,6 +119,7 @@ Item {
                 id: pageEphemerisTable
                 objectName: "pageEphemerisTable"
                 x: pageX(2)
+                enabled: currentPage === 2
                 page: Component {
                     WidgetEphemerisTable {
                         anchors.fill: parent
@@ -128,6 +132,7 @@ Item {
                 id: pageEphemerisChart
                 objectName: "pageEphemerisChart"
                 x: pageX(3)
+                enabled: currentPage === 3
                 page: Component {
                     WidgetEphemerisChart {
                         anchors.fill: parent
@@ -140,6 +145,7 @@ Item {
                 id: pageMap
                 objectName: "pageMap"
                 x: pageX(4)
+                enabled: currentPage === 4
                 page: Component {
                     WidgetMap {
                         anchors.left: parent.left
@@ -154,6 +160,7 @@ Item {
                 id: pageInfo
                 objectName: "pageInfo"
                 x: pageX(5)
+                enabled: currentPage === 5
                 page: Component {
                     WidgetInfo {
                         objectName: "widgetInfo"
@@ -170,6 +177,7 @@ Item {
                 id: pagePrint
                 objectName: "pagePrint"
                 x: pageX(6)
+                enabled: currentPage === 6
                 page: Component {
                     WidgetPrint {
                         objectName: "widgetPrint"

@@ -80,6 +80,7 @@ Rectangle {
                 implicitHeight: apWin.p * 2
                 color: !control.enabled ? "#303030"
                                         : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
+                FocusMark { target: control; anchors.margins: 0 }
             }
             label: Text {
                 text: control.text
@@ -101,6 +102,7 @@ Rectangle {
                 implicitHeight: apWin.p * 2
                 color: !control.enabled ? "#303030"
                                         : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
+                FocusMark { target: control; anchors.margins: 0 }
             }
             label: Rectangle {
                 color: control.text
@@ -116,6 +118,7 @@ Rectangle {
                 implicitHeight: apWin.p * 2
                 color: !control.enabled ? "#303030"
                                         : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
+                FocusMark { target: control; anchors.margins: 0 }
             }
             label: Text {
                 text: control.text
@@ -142,6 +145,7 @@ Rectangle {
             color: "transparent"
             border.width: 1
             border.color: isEnabled ? apWin.colorBorder : apWin.colorBorder1
+            FocusMark { target: comboBox; anchors.margins: 0 }
             Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
@@ -180,7 +184,26 @@ Rectangle {
             __disabledLabelColor: apWin.colorTextDisable
             __maxPopupHeight: 600
             __menuItemType: "comboboxitem"
-            __scrollerStyle: ScrollViewStyle { }
+            // The base scroll bar parts reset a property of their own when hidden, which fails
+            // while a closing list tears them down ("Invalid write to global property"); these
+            // have no such handler, and draw in the window's palette instead of light grey.
+            __scrollerStyle: ScrollViewStyle {
+                transientScrollBars: false
+                scrollBarBackground: Rectangle {
+                    implicitWidth: Math.round(apWin.p * 0.8)
+                    implicitHeight: Math.round(apWin.p * 0.8)
+                    color: apWin.colorDialog
+                }
+                handle: Rectangle {
+                    implicitWidth: Math.round(apWin.p * 0.8)
+                    implicitHeight: Math.round(apWin.p * 0.8)
+                    color: apWin.colorBorder
+                    border.color: apWin.colorDialog
+                    border.width: 1
+                }
+                incrementControl: Item {}
+                decrementControl: Item {}
+            }
         }
     }
 
@@ -235,8 +258,9 @@ Rectangle {
                 height: width
                 radius: 3
                 color: "transparent"
-                border.color: control.activeFocus ? "darkblue" : "gray"
+                border.color: "gray"
                 border.width: 1
+                FocusMark { target: control }
                 Rectangle {
                     visible: control.checked
                     color: "#555"
@@ -262,6 +286,7 @@ Rectangle {
                 implicitHeight: apWin.p * 2
                 color: "transparent"
                 border.color: apWin.colorBorder
+                FocusMark { target: control; anchors.margins: 0 }
             }
             incrementControl: Text {
                 text: "\uf106"
@@ -301,10 +326,22 @@ Rectangle {
         }
     }
 
+    // Whether a data page or a box lies over the pages: the pages then take neither keys nor
+    // Tab, which stays within what is open.
+    readonly property bool overlayShown: {
+        var loaders = [astroSettingLoader, personalLoader, partnersLoader]
+        for (var i = 0; i < loaders.length; ++i)
+            if (loaders[i].item && loaders[i].item.visible)
+                return true
+        return mesInfoInNow.visible || mesInfoCorrectData.visible || mesInfoChoosePartner.visible
+            || mesNotice.visible || downloadMessage.visible || progressBar.visible
+    }
+
     MainForm {
         id: mainForm
         objectName: "mainForm"
         anchors.fill: parent
+        enabled: !apWin.overlayShown
         onPressedOnPages: apWin.changedActive()
         onOpenPersonal: {
             personalPage().show()

@@ -25,6 +25,26 @@ start_virtual_display() {
   return 1
 }
 
+# start_window_manager LOGFILE: starts openbox on VIRTUAL_DISPLAY, as a desktop has a window
+# manager that frames, places, maximizes and activates windows; sets WINDOW_MANAGER_PID. Waits
+# until openbox has taken the display (it names itself on the root window).
+start_window_manager() {
+  local log="$1"
+  WINDOW_MANAGER_PID=""
+  command -v openbox >/dev/null || { echo "openbox is not installed (packages.txt)" >&2; return 1; }
+  mkdir -p "$KELMARITH_WORK/openbox-home"
+  HOME="$KELMARITH_WORK/openbox-home" DISPLAY="$VIRTUAL_DISPLAY" openbox --sm-disable >"$log" 2>&1 &
+  WINDOW_MANAGER_PID=$!
+  for _ in $(seq 100); do
+    DISPLAY="$VIRTUAL_DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$WINDOW_MANAGER_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "openbox did not come up on $VIRTUAL_DISPLAY:" >&2
+  cat "$log" >&2
+  return 1
+}
+
 # write_sample_home HOME WIDTHxHEIGHT: a home whose settings have seen this version (no
 # quick-start question) with a window that filled the screen, and a person with a birth place.
 write_sample_home() {
@@ -134,6 +154,7 @@ start_session() {
   KELMARITH_RUNTIME_BASE=""
   [[ -d /dev/shm && -w /dev/shm ]] && KELMARITH_RUNTIME_BASE="$(mktemp -d /dev/shm/kelmarith.XXXXXX)"
   VIRTUAL_DISPLAY_PID=""
+  WINDOW_MANAGER_PID=""
   KELMARITH_PID=""
   trap end_session EXIT
   start_virtual_display "$1" "$KELMARITH_WORK/xvfb.log"
@@ -141,6 +162,7 @@ start_session() {
 
 end_session() {
   stop_process "$KELMARITH_PID"
+  stop_process "${WINDOW_MANAGER_PID:-}"
   stop_process "$VIRTUAL_DISPLAY_PID"
   rm -rf "$KELMARITH_WORK"
   [[ -z "${KELMARITH_RUNTIME_BASE:-}" ]] || rm -rf "$KELMARITH_RUNTIME_BASE"

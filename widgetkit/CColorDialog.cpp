@@ -1,6 +1,7 @@
 #include "CColorDialog.h"
 
 #include "CModLabel.h"
+#include "DialogDefaultButton.h"
 #include "GlobalOptions.h"
 #include "Paths.h"
 #include "PictureFileFilter.h"
@@ -70,6 +71,7 @@ CColorDialog::CColorDialog(signed char colourOnly, QWidget *parent)
 
     connect(buttonOk, &QPushButton::clicked, this, &CColorDialog::slotOk);
     connect(buttonCancel, &QPushButton::clicked, this, &CColorDialog::slotCancel);
+    setDefaultButton(buttonOk);
 
     drawMarkers();
     hueStep = 360.0 / (ppp * 190);
@@ -291,10 +293,11 @@ void CColorDialog::slotSetVal(int value)
     slotUpdate();
 }
 
+// The number boxes follow too: Enter in one of them reads the colour back from them.
 void CColorDialog::slotSetColor(QColor color)
 {
     takeHsv(color);
-    redrawPickers();
+    slotUpdate();
 }
 
 // Turning the picture controls off leaves "Delete Image" usable while a picture is still held.

@@ -1,6 +1,7 @@
 #include "CImagePreview.h"
 
 #include "CStyleManager.h"
+#include "DialogDefaultButton.h"
 #include "MessageBoxes.h"
 #include "PictureFileFilter.h"
 #include "StyleKind.h"
@@ -35,6 +36,9 @@ CImagePreview::CImagePreview(CStyleManager *style, QImage *image, QWidget *paren
     setFixedSize(400, 320);
     refreshThumbnail();
     setWindowFlags(Qt::Tool);
+    // Only buttons take the focus here: it starts on Ok, so that Enter confirms as in every box.
+    setDefaultButton(m_pOk);
+    m_pOk->setFocus(Qt::OtherFocusReason);
 }
 
 void CImagePreview::refreshThumbnail()

@@ -1,10 +1,10 @@
 #include "CInfoDlgWin.h"
 
 #include "CInfoDlg.h"
+#include "DialogDefaultButton.h"
 #include "FitWidgetToScreen.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 
 CInfoDlgWin::CInfoDlgWin(CStyleManager *style, QWidget *parent, double scale, int width)
     : QDialog(parent)
@@ -12,6 +12,7 @@ CInfoDlgWin::CInfoDlgWin(CStyleManager *style, QWidget *parent, double scale, in
     auto *layout = new QHBoxLayout(this);
     infoDlg = new CInfoDlg(style, scale, width, this);
     layout->addWidget(infoDlg);
+    setDefaultButton(infoDlg->m_pOk);
     infoDlg->placeDialog();
 }
 
@@ -21,14 +22,4 @@ void CInfoDlgWin::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     fitWidgetToScreen(this);
-}
-
-void CInfoDlgWin::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
-    }
 }

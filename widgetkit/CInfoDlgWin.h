@@ -5,9 +5,10 @@
 class CInfoDlg;
 class CStyleManager;
 
-// The window of the kit's message box: a dialog holding one CInfoDlg body. Escape, Enter and
-// Return do nothing here, so only the buttons and the title-bar close end the box. Created on
-// the heap by its opener, run with exec(), read through body(), deleted by the opener.
+// The window of the kit's message box: a dialog holding one CInfoDlg body. Enter and Return
+// press the focused button or else Ok (Yes, Save), also from a prompt's line edit; Escape ends
+// the box as Cancel and the title-bar close do (result -1). Created on the heap by its opener,
+// run with exec(), read through body(), deleted by the opener.
 class CInfoDlgWin : public QDialog
 {
     Q_OBJECT
@@ -17,7 +18,6 @@ public:
     CInfoDlg *body() const { return infoDlg; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "CTextDlg.h"
 
 #include "CStyleManager.h"
+#include "DialogDefaultButton.h"
 #include "GlobalOptions.h"
 #include "Paths.h"
 
@@ -23,6 +24,7 @@ CTextDlg::CTextDlg(CStyleManager *style, int *mode, QWidget *parent, bool hideBo
 
     connect(m_pOk, &QPushButton::clicked, this, &CTextDlg::OnOk);
     connect(m_pCancel, &QPushButton::clicked, this, &CTextDlg::OnCancel);
+    setDefaultButton(m_pOk);
 
     m_pFontCombo->setFontFilters(QFontComboBox::ScalableFonts);
     m_pFontCombo->setCurrentFont(QFont(GlobalOptions::fontName()));

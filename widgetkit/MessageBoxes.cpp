@@ -94,7 +94,7 @@ int askSaveChanges(CStyleManager *style, const QString &title, const QString &te
     discard->setObjectName(QStringLiteral("m_pDiscard"));
     discard->setSizePolicy(body->m_pCancel->sizePolicy());
     discard->setMinimumWidth(body->m_pCancel->minimumWidth());
-    discard->setAutoDefault(false);
+    discard->setAutoDefault(true);
     discard->setStyleSheet(body->m_pCancel->styleSheet());
     const QList<QBoxLayout *> rows = body->findChildren<QBoxLayout *>();
     for (QBoxLayout *row : rows) {

@@ -1,6 +1,7 @@
 #include "AstroSettingDialog.h"
 
 #include "CStyleManager.h"
+#include "DialogDefaultButton.h"
 #include "StyleKind.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@ AstroSettingDialog::AstroSettingDialog(CStyleManager *style, AstroSettings setti
 
     connect(pBtnOk, &QPushButton::clicked, this, &AstroSettingDialog::clickBtnOk);
     connect(pBtnCancel, &QPushButton::clicked, this, &QDialog::close);
+    setDefaultButton(pBtnOk);
 
     edited = settings;
     for (int flag = 0; flag < AstroSettings::flagCount; ++flag)

@@ -1,7 +1,7 @@
 #include "CPaperSizeDlgWin.h"
 
 #include "CPaperSizeDlg.h"
-#include "DialogKeys.h"
+#include "DialogDefaultButton.h"
 
 #include <QHBoxLayout>
 
@@ -10,10 +10,5 @@ CPaperSizeDlgWin::CPaperSizeDlgWin(CStyleManager *style, QWidget *parent) : QDia
     dialog = new CPaperSizeDlg(style, this);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(dialog);
-}
-
-void CPaperSizeDlgWin::keyPressEvent(QKeyEvent *event)
-{
-    if (!swallowDialogKey(event))
-        QDialog::keyPressEvent(event);
+    setDefaultButton(dialog->m_pOk);
 }

@@ -2,8 +2,9 @@
 
 #include <QKeyEvent>
 
-// The designer's dialogs are ended by their buttons only: Escape must not close them and Enter or
-// Return must not press a button. Their key handlers accept these keys and stop there.
+// The designer window keeps Escape, Enter and Return for its editing: Escape must not close the
+// whole report and Enter must not press its Ok. Its key handler accepts these keys and stops
+// there. (The designer's data dialogs take them as every dialog does: DialogDefaultButton.)
 inline bool swallowDialogKey(QKeyEvent *event)
 {
     switch (event->key()) {

@@ -1,6 +1,7 @@
 #include "PersonalEditDialog.h"
 
 #include "CStyleManager.h"
+#include "DialogDefaultButton.h"
 #include "StyleKind.h"
 #include "UtcWidget.h"
 
@@ -128,6 +129,7 @@ void PersonalEditDialog::initialise()
             &PersonalEditDialog::changedPersData);
     connect(pBtnOk, &QPushButton::clicked, this, &PersonalEditDialog::clickBtnOk);
     connect(pBtnCancel, &QPushButton::clicked, this, &QDialog::close);
+    setDefaultButton(pBtnOk);
     connect(pChBoxUseLocation, &QCheckBox::clicked, this, &PersonalEditDialog::useLocation);
 
     pChBoxUseLocation->setChecked(useBirthLocation);

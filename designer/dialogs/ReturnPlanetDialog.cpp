@@ -1,6 +1,7 @@
 #include "ReturnPlanetDialog.h"
 
 #include "CStyleManager.h"
+#include "DialogDefaultButton.h"
 #include "FormatDateTime.h"
 #include "Planets.h"
 #include "ReportChartData.h"
@@ -58,6 +59,7 @@ ReturnPlanetDialog::ReturnPlanetDialog(ReportChartData *data, CStyleManager *sty
     connect(pBtnDeleteItem, &QPushButton::clicked, this, &ReturnPlanetDialog::deleteItemInListReturn);
     connect(pBtnDeleteAll, &QPushButton::clicked, this, &ReturnPlanetDialog::deleteAllInListReturn);
     connect(pBtnCalculate, &QPushButton::clicked, this, &ReturnPlanetDialog::calculate);
+    setDefaultButton(pBtnOk);
     connect(pCBoxListPlanet, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ReturnPlanetDialog::chanegedIndexCurrentPlanet);
     connect(pDtEditNearDate, &QDateTimeEdit::dateTimeChanged, this, &ReturnPlanetDialog::changedNearDateTime);

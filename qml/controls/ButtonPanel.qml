@@ -1,8 +1,14 @@
 import QtQuick 2.5
 
-// Row button of the person panel: an arrow at the left, the text at the right.
+// Row button of the person panel: an arrow at the left, the text at the right. Tab reaches it;
+// Enter, Return and Space press it.
 Rectangle {
     id: root
+
+    activeFocusOnTab: enabled
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    Keys.onSpacePressed: root.clicked()
 
     property string text
 
@@ -33,6 +39,10 @@ Rectangle {
         font.pixelSize: apWin.p
         horizontalAlignment: Text.AlignRight
         elide: Text.ElideLeft
+    }
+
+    FocusMark {
+        anchors.margins: 0
     }
 
     MouseArea {

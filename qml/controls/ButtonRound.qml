@@ -1,9 +1,15 @@
 import QtQuick 2.5
 import SoftShadow 1.0
 
-// Circular button: a glyph in a ring of its colour, its caption below.
+// Circular button: a glyph in a ring of its colour, its caption below. Tab reaches it; Enter,
+// Return and Space press it.
 Item {
     id: root
+
+    activeFocusOnTab: enabled
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    Keys.onSpacePressed: root.clicked()
 
     property color color: "black"
     property color colorImg: "#fff"
@@ -43,6 +49,10 @@ Item {
             color: "transparent"
             border.color: root.color
             border.width: apWin.ppp * 1.5
+        }
+        FocusMark {
+            target: root
+            radius: width / 2
         }
         Text {
             anchors.centerIn: parent

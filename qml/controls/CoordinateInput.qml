@@ -39,6 +39,7 @@ Rectangle {
 
     TextInput {
         id: input
+        activeFocusOnTab: root.enabled
         objectName: "input"
         anchors.fill: parent
         anchors.leftMargin: apWin.ppp * 5

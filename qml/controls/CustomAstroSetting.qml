@@ -1,4 +1,5 @@
 import QtQuick 2.5
+import QtQuick.Window 2.2
 
 // A page's own "Custom:" chart settings: a toggle that opens the compact switches below it.
 // The page stores every switch and the toggle as they change.
@@ -62,6 +63,8 @@ Item {
         anchors.topMargin: apWin.ppp * 15
         width: parent.width
         height: 0
+        // Closed, the switches are out of Tab's way.
+        enabled: root.custom
 
         PointWay {
             id: arrowUp
@@ -85,6 +88,25 @@ Item {
             contentHeight: switches.height
             clip: true
             flickableDirection: Flickable.VerticalFlick
+
+            // The switch that takes the keyboard focus is scrolled into view.
+            Connections {
+                target: flick.Window.window
+                function onActiveFocusItemChanged() {
+                    var focused = flick.Window.activeFocusItem
+                    var at = focused
+                    while (at && at !== switches)
+                        at = at.parent
+                    if (!at)
+                        return
+                    var top = focused.mapToItem(switches, 0, 0).y
+                    if (top < flick.contentY)
+                        flick.contentY = top
+                    else if (top + focused.height > flick.contentY + flick.height)
+                        flick.contentY = Math.min(top + focused.height - flick.height,
+                                                  Math.max(0, flick.contentHeight - flick.height))
+                }
+            }
 
             AstroSetting {
                 id: switches

@@ -46,6 +46,7 @@ Rectangle {
 
     TextInput {
         id: input
+        activeFocusOnTab: root.enabled && !root.readOnly
         objectName: "input"
         anchors.fill: parent
         anchors.leftMargin: apWin.ppp * 5

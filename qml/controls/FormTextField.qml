@@ -20,6 +20,7 @@ Rectangle {
 
     TextInput {
         id: input
+        activeFocusOnTab: root.enabled
         anchors.fill: parent
         anchors.leftMargin: apWin.ppp * 5
         anchors.rightMargin: apWin.ppp * 5

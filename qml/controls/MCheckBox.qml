@@ -1,8 +1,19 @@
 import QtQuick 2.5
 
-// On/Off switch: the mark slides to the right when on.
+// On/Off switch: the mark slides to the right when on. Tab reaches it; Space turns it as a
+// click does (Enter goes on to the page or box around it).
 Rectangle {
     id: root
+
+    function toggle() {
+        if (!root.isEnabled)
+            return
+        root.checked = !root.checked
+        root.clicked()
+    }
+
+    activeFocusOnTab: isEnabled
+    Keys.onSpacePressed: toggle()
 
     property bool checked: true
     // A round mark instead of a square one.
@@ -56,13 +67,10 @@ Rectangle {
         ColorAnimation { duration: 500; easing.type: Easing.InOutQuad }
     }
 
+    FocusMark {}
+
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            if (!root.isEnabled)
-                return
-            root.checked = !root.checked
-            root.clicked()
-        }
+        onClicked: root.toggle()
     }
 }

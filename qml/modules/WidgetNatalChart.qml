@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
+import QtQuick.Window 2.2
 import AspectGrid 1.0
 import AstroCustom 1.0
 import ControlWidgetWheel 1.0
@@ -224,13 +225,38 @@ Item {
         anchors.bottomMargin: apWin.ppp * 7
         width: widgetNatalChart.sideWidth
         contentWidth: width
-        contentHeight: infoColumn.height
+        contentHeight: infoColumn.height + 2 * infoColumn.y
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
+        // A control that takes the keyboard focus is scrolled into the column's view, so that
+        // Tab reaches the lines under an open Custom block too.
+        function reveal(focused) {
+            var at = focused
+            while (at && at !== infoColumn)
+                at = at.parent
+            if (!at)
+                return
+            // With the column's margin above and below, so that the focus mark shows whole.
+            var top = focused.mapToItem(infoArea.contentItem, 0, 0).y - infoColumn.y
+            var bottom = top + focused.height + 2 * infoColumn.y
+            if (top < contentY)
+                contentY = Math.max(0, top)
+            else if (bottom > contentY + height)
+                contentY = Math.min(bottom - height, Math.max(0, contentHeight - height))
+        }
+        Connections {
+            target: infoArea.Window.window
+            function onActiveFocusItemChanged() { infoArea.reveal(infoArea.Window.activeFocusItem) }
+        }
+
         Column {
             id: infoColumn
-            width: parent.width
+            // Inside the clip by the width of the focus mark, so that the controls' right
+            // borders and the mark around a focused control stay whole.
+            x: Math.max(3, apWin.ppp * 3)
+            y: x
+            width: infoArea.width - 2 * x
             spacing: apWin.ppp * 7
 
             readonly property real rowHeight: apWin.p * 2

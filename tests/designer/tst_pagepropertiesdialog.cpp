@@ -36,7 +36,7 @@ private slots:
     void nameCheck();
     void unsafeNamesAreMarked_data();
     void unsafeNamesAreMarked();
-    void keysAndCloseCancel();
+    void titleBarCloseCancels();
 
 private:
     CPaperSizeDlg *form() const { return window->form(); }
@@ -232,15 +232,11 @@ void TestPagePropertiesDialog::unsafeNamesAreMarked()
     QVERIFY(ReportFolder::isSafeName(QStringLiteral("My report 2.1")));
 }
 
-void TestPagePropertiesDialog::keysAndCloseCancel()
+// The title-bar close is a cancel (Enter and Escape: tst_designerdialogkeys).
+void TestPagePropertiesDialog::titleBarCloseCancels()
 {
     QTimer::singleShot(0, this, [this] {
-        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-            QTest::keyClick(window.get(), key);
-            QTest::keyClick(form()->m_pOk, key);
-        }
-        QVERIFY(window->isVisible());
-        QCOMPARE(form()->result, -1);
+        form()->m_pWidth->setText(QStringLiteral("5.00"));
         window->close();
     });
     window->exec();

@@ -1,9 +1,10 @@
-// The kit's message box driven offscreen: its buttons and results, keys that must do nothing,
+// The kit's message box driven offscreen: its buttons and results, Enter and Escape,
 // the title-bar close, where it is placed, and a prompt built on it.
 #include "CInfoDlg.h"
 #include "CInfoDlgWin.h"
 #include "CStyleManager.h"
 #include "MessageBoxes.h"
+#include "PromptBox.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -29,11 +30,6 @@ void whenShown(std::function<void(CInfoDlgWin *)> action)
     });
 }
 
-void pressKey(QWidget *widget, Qt::Key key)
-{
-    QTest::keyClick(widget, key);
-}
-
 } // namespace
 
 class TestMessageBoxes : public QObject
@@ -44,7 +40,8 @@ private slots:
     void questionButtons();
     void answers_data();
     void answers();
-    void keysDoNothing();
+    void keysAnswerTheBox_data();
+    void keysAnswerTheBox();
     void messageHasOneButton();
     void placement_data();
     void placement();
@@ -109,20 +106,56 @@ void TestMessageBoxes::answers()
     QCOMPARE(askQuestion(style.get(), QStringLiteral("Q"), QStringLiteral("Sure?"), nullptr), expected);
 }
 
-// Escape, Enter and Return neither close the box nor press the focused button.
-void TestMessageBoxes::keysDoNothing()
+void TestMessageBoxes::keysAnswerTheBox_data()
 {
-    whenShown([](CInfoDlgWin *box) {
-        box->body()->m_pOk->setFocus();
-        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-            pressKey(box->body()->m_pOk, key);
-            pressKey(box, key);
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    const int question = 0, save = 1, message = 2;
+    QTest::newRow("question: Return is Yes") << question << QString() << int(Qt::Key_Return) << 0;
+    QTest::newRow("question: keypad Enter is Yes") << question << QString() << int(Qt::Key_Enter) << 0;
+    QTest::newRow("question: Escape is No") << question << QString() << int(Qt::Key_Escape) << -1;
+    QTest::newRow("question: Return on the focused No") << question << "m_pCancel" << int(Qt::Key_Return) << -1;
+    QTest::newRow("save: Return is Save") << save << QString() << int(Qt::Key_Return) << 0;
+    QTest::newRow("save: Return on the focused Discard") << save << "m_pDiscard" << int(Qt::Key_Return) << 1;
+    QTest::newRow("save: Escape is Cancel") << save << QString() << int(Qt::Key_Escape) << -1;
+    QTest::newRow("message: Return is Ok") << message << QString() << int(Qt::Key_Return) << 0;
+    QTest::newRow("message: Escape closes") << message << QString() << int(Qt::Key_Escape) << -1;
+}
+
+// Enter and Return press the focused button or else the first one; Escape ends the box as the
+// title-bar close does. The key goes where the keyboard sends it: to the box's focus widget.
+void TestMessageBoxes::keysAnswerTheBox()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    bool shown = false;
+    whenShown([&](CInfoDlgWin *box) {
+        shown = true;
+        if (!focused.isEmpty()) {
+            auto *button = box->findChild<QPushButton *>(focused);
+            QVERIFY(button);
+            button->setFocus(Qt::TabFocusReason);
         }
-        QVERIFY(box->isVisible());
-        QCOMPARE(box->body()->result, -1);
-        box->body()->m_pCancel->click();
+        QWidget *target = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(target, Qt::Key(key));
+        if (box->isVisible()) {
+            box->close();
+            QFAIL("the key left the box open");
+        }
     });
-    QCOMPARE(askQuestion(style.get(), QStringLiteral("Q"), QStringLiteral("Sure?"), nullptr), -1);
+    int answer = -2;
+    if (kind == 0)
+        answer = askQuestion(style.get(), QStringLiteral("Q"), QStringLiteral("Sure?"), nullptr);
+    else if (kind == 1)
+        answer = askSaveChanges(style.get(), QStringLiteral("Close"), QStringLiteral("Save the report?"), nullptr);
+    else
+        answer = showMessage(style.get(), QStringLiteral("Note"), QStringLiteral("Saved."), nullptr);
+    QVERIFY(shown);
+    QCOMPARE(answer, expected);
 }
 
 void TestMessageBoxes::messageHasOneButton()
@@ -210,43 +243,49 @@ void TestMessageBoxes::promptKeepsValueUnlessOk_data()
 {
     QTest::addColumn<int>("how");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Ok takes the text") << 0 << "Evening";
-    QTest::newRow("Cancel keeps the value") << 1 << "Morning";
-    QTest::newRow("title-bar close keeps the value") << 2 << "Morning";
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Ok takes the text") << 0 << "Evening" << 0;
+    QTest::newRow("Return in the field takes the text") << 1 << "Evening" << 0;
+    QTest::newRow("keypad Enter in the field takes the text") << 2 << "Evening" << 0;
+    QTest::newRow("Cancel keeps the value") << 3 << "Morning" << -1;
+    QTest::newRow("Escape in the field keeps the value") << 4 << "Morning" << -1;
+    QTest::newRow("title-bar close keeps the value") << 5 << "Morning" << -1;
 }
 
-// A prompt as callers build it: the box with a line edit under the text.
+// The prompt (the layout manager's "New setting"): a line edit under the text, holding the
+// focus, so that the user types the name and presses Enter.
 void TestMessageBoxes::promptKeepsValueUnlessOk()
 {
     QFETCH(int, how);
     QFETCH(QString, expected);
+    QFETCH(int, answer);
     QString value = QStringLiteral("Morning");
-    auto *box = new CInfoDlgWin(style.get(), nullptr, 1.0, 400);
-    box->setWindowTitle(QStringLiteral("Layout name"));
-    box->body()->winText->setText(QStringLiteral("Name:"));
-    auto *edit = new QLineEdit(box->body());
-    edit->setText(value);
-    style->applyStyleSheet(edit, StyleEdit);
-    box->body()->addWidget(edit);
-    edit->setFocus(Qt::OtherFocusReason);
-    whenShown([how, edit](CInfoDlgWin *shown) {
+    bool shown = false;
+    whenShown([how, &shown](CInfoDlgWin *box) {
+        shown = true;
+        auto *edit = box->findChild<QLineEdit *>(QStringLiteral("promptEdit"));
+        QVERIFY(edit);
         QVERIFY(edit->isVisible());
-        QVERIFY(edit->geometry().top() > shown->body()->winText->geometry().top());
+        QCOMPARE(box->focusWidget(), edit);
+        QVERIFY(edit->geometry().top() > box->body()->winText->geometry().top());
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("Evening"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY(shown->isVisible());
+        const Qt::Key keys[] = {Qt::Key_unknown, Qt::Key_Return, Qt::Key_Enter, Qt::Key_unknown, Qt::Key_Escape};
         if (how == 0)
-            shown->body()->m_pOk->click();
-        else if (how == 1)
-            shown->body()->m_pCancel->click();
+            box->body()->m_pOk->click();
+        else if (how == 3)
+            box->body()->m_pCancel->click();
+        else if (how == 5)
+            box->close();
         else
-            shown->close();
+            QTest::keyClick(edit, keys[how]);
+        if (box->isVisible()) {
+            box->close();
+            QFAIL("the prompt stayed open");
+        }
     });
-    box->exec();
-    if (box->body()->result == 0)
-        value = edit->text();
-    delete box;
+    QCOMPARE(askText(style.get(), QStringLiteral("Layout name"), QStringLiteral("Name:"), value, nullptr), answer);
+    QVERIFY(shown);
     QCOMPARE(value, expected);
 }
 

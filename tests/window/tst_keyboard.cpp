@@ -9,8 +9,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// Enter and Escape in the boxes, prompts and overlays of the main window, pressed as a user
-// presses them: key events into the real window.
+#include <algorithm>
+
+// Enter and Escape in the boxes, prompts and overlays of the main window, and Tab through its
+// controls, pressed as a user presses them: key events into the real window.
 class TestKeyboard : public QObject
 {
     Q_OBJECT
@@ -172,6 +174,177 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY(!page->isVisible());
         QCOMPARE(data->name(), QString("Kept by Enter"));
+    }
+
+    // Tab walks every control of the wheel page and of the bottom row in reading order (the
+    // page's left column from the top, then its right column, then the page buttons and the
+    // person panel from the left) and comes round again; Shift+Tab walks the same way back.
+    // Each control shows a mark while it holds the focus, and the mark is on the screen.
+    void tabWalksThePageInReadingOrder()
+    {
+        QVERIFY(m_window.click(item("buttonWheel")));
+        m_window.root()->forceActiveFocus();
+        const QStringList forward = tabWalk(Qt::NoModifier);
+        QVERIFY2(forward.size() > 12, qPrintable(forward.join(", ")));
+        QVERIFY2(!forward.contains("(off the screen)") && !forward.contains("(no mark)"), qPrintable(forward.join(", ")));
+        const QStringList buttons = {"buttonWheel", "buttonForecast", "buttonAspects", "buttonEphemerisTable",
+                                     "buttonEphemerisGraph", "buttonMap", "buttonReport", "buttonChart",
+                                     "buttonAstroSettings", "buttonPersonal", "buttonPartners"};
+        const int first = forward.indexOf(buttons.first());
+        QVERIFY2(first > 0, qPrintable(forward.join(", ")));
+        QCOMPARE(forward.mid(first, buttons.size()), buttons);
+        QVERIFY2(forward.contains("typeCombo") && forward.contains("dateField"), qPrintable(forward.join(", ")));
+        QVERIFY2(forward.indexOf("typeCombo") < forward.indexOf("dateField"), qPrintable(forward.join(", ")));
+
+        m_window.root()->forceActiveFocus();
+        QStringList backward = tabWalk(Qt::ShiftModifier);
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(backward, forward);
+    }
+
+    // A two-chart type with Custom open at 1280x800: the Custom block takes the lower half of
+    // the left column. Tab reaches the planet table's switch all the same, in the part of the
+    // column that shows (scrolled there when the column is longer), clear of the block.
+    void tabReachesTheColumnUnderAnOpenCustomBlock()
+    {
+        QVERIFY(m_window.click(item("buttonWheel")));
+        QObject *control = m_window.root()->findChild<QObject *>("wheelControl");
+        QQuickItem *custom = item("customPanel");
+        QQuickItem *column = item("infoArea");
+        QVERIFY(control && custom && column);
+        const int type = control->property("indexTypeNatal").toInt();
+        control->setProperty("indexTypeNatal", 3);
+        m_window.hideStartMessages();
+        QMetaObject::invokeMethod(item("mesInfoChoosePartner"), "hide");
+        custom->setProperty("custom", true);
+        QTRY_VERIFY(custom->height() > m_window.view()->height() / 4);
+
+        m_window.root()->forceActiveFocus();
+        QQuickItem *focused = nullptr;
+        for (int step = 0; step < 40 && controlName(focused ? focused : m_window.root()) != "tableSwitch"; ++step) {
+            QTest::keyClick(m_window.view(), Qt::Key_Tab);
+            focused = m_window.view()->activeFocusItem();
+        }
+        QVERIFY(focused);
+        QCOMPARE(controlName(focused), QString("tableSwitch"));
+        QTRY_VERIFY(!column->property("moving").toBool());
+        const QRectF switchRect = focused->mapRectToScene(focused->boundingRect());
+        const QRectF shown = column->mapRectToScene(column->boundingRect());
+        const QRectF block = custom->mapRectToScene(custom->boundingRect());
+        QVERIFY2(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(switchRect), qPrintable(QString("switch %1..%2, column %3..%4")
+                                                             .arg(switchRect.top()).arg(switchRect.bottom())
+                                                             .arg(shown.top()).arg(shown.bottom())));
+        QVERIFY(!switchRect.intersects(block));
+        QVERIFY(hasVisibleMark(focused));
+
+        custom->setProperty("custom", false);
+        control->setProperty("indexTypeNatal", type);
+    }
+
+    // With the person page or a box open over the pages, Tab and Shift+Tab stay on what is
+    // open: the controls of the page behind it take no focus.
+    void tabStaysOnWhatIsOpen_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("person page, Tab") << "personalPage" << int(Qt::NoModifier);
+        QTest::newRow("person page, Shift+Tab") << "personalPage" << int(Qt::ShiftModifier);
+        QTest::newRow("partner question, Tab") << "mesInfoChoosePartner" << int(Qt::NoModifier);
+    }
+    void tabStaysOnWhatIsOpen()
+    {
+        QFETCH(QString, open);
+        QFETCH(int, modifiers);
+        QQuickItem *shown = nullptr;
+        if (open == "personalPage") {
+            openPersonPage();
+            shown = item("personalPage");
+        } else {
+            shown = raise(qPrintable(open));
+        }
+        QVERIFY(shown && shown->isVisible());
+        QStringList outside;
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(m_window.view(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+            QQuickItem *focused = m_window.view()->activeFocusItem();
+            QQuickItem *at = focused;
+            while (at && at != shown)
+                at = at->parentItem();
+            if (!at)
+                outside << (focused ? controlName(focused) : QStringLiteral("(none)"));
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
+    }
+
+private:
+    // Presses Tab (with `modifiers`) until the focus comes back to the first control it reached;
+    // returns the names of the controls on the way, each followed by "(off the screen)" or
+    // "(no mark)" when it is not shown in the window or carries no visible focus mark.
+    QStringList tabWalk(Qt::KeyboardModifiers modifiers)
+    {
+        QStringList names;
+        QList<QQuickItem *> seen;
+        for (int step = 0; step < 120; ++step) {
+            QTest::keyClick(m_window.view(), Qt::Key_Tab, modifiers);
+            QQuickItem *focused = m_window.view()->activeFocusItem();
+            if (!focused) {
+                qWarning("Tab left no item with the focus");
+                return {};
+            }
+            if (!seen.isEmpty() && focused == seen.first())
+                return names;
+            if (seen.contains(focused)) {
+                qWarning("Tab went round without the first control");
+                return {};
+            }
+            seen << focused;
+            const QString name = controlName(focused);
+            names << name;
+            const QRectF onScene = focused->mapRectToScene(focused->boundingRect());
+            if (!focused->isVisible() || !QRectF(QPointF(0, 0), m_window.view()->size()).contains(onScene.center()))
+                names << QStringLiteral("(off the screen)");
+            if (!hasVisibleMark(focused))
+                names << QStringLiteral("(no mark)");
+        }
+        qWarning("Tab never came round");
+        return {};
+    }
+
+    // The nearest name of the control or of its parents.
+    static QString controlName(QQuickItem *focused)
+    {
+        for (QQuickItem *at = focused; at; at = at->parentItem())
+            if (!at->objectName().isEmpty() && at->objectName() != "input")
+                return at->objectName();
+        return QStringLiteral("(unnamed)");
+    }
+
+    // Part of the item lies outside an area that clips it (a scrolled column), so that the
+    // user sees it cut.
+    static bool clippedAway(QQuickItem *item)
+    {
+        const QRectF onScene = item->mapRectToScene(item->boundingRect());
+        for (QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+            if (at->clip() && !at->mapRectToScene(at->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(onScene))
+                return true;
+        return false;
+    }
+
+    // A focus mark shown whole within the control or around its text field (the field's own blue
+    // frame is the parent's border).
+    static bool hasVisibleMark(QQuickItem *focused)
+    {
+        QList<QQuickItem *> pending{focused};
+        while (!pending.isEmpty()) {
+            QQuickItem *at = pending.takeFirst();
+            if (at->objectName() == "focusMark" && at->isVisible() && at->opacity() > 0)
+                return !clippedAway(at);
+            pending << at->childItems();
+        }
+        QQuickItem *frame = focused->parentItem();
+        return focused->inherits("QQuickTextInput") && frame
+            && frame->property("border").value<QObject *>()
+            && frame->property("border").value<QObject *>()->property("color").value<QColor>() == QColor("#1775F5");
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ChooseCity.h"
 #include "MainWindowFixture.h"
+#include "MessageCollector.h"
 #include "OwnCities.h"
 #include "Paths.h"
 #include "TestEnvironment.h"
@@ -9,12 +10,15 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
 
 // The own-city page as a user meets it: from a place's city chooser, a city added through the
-// form, refused while its latitude is out of range, then chosen and handed to the place.
+// form, refused while its latitude is out of range, then chosen and handed to the place; the
+// form's zone list opened, scrolled and closed without a word on stderr.
 namespace {
 
 const char placeHarness[] = R"(
@@ -195,6 +199,64 @@ private slots:
         QCOMPARE(cities->results().first().city(), QString("Patan Durbar"));
         QCOMPARE(cities->results().first().timeZone(), QString("Asia/Kathmandu"));
         QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
+    }
+
+    // The zone list of the form opened, scrolled with the wheel and closed by a press outside
+    // it, twice: its scroll bars are torn down with the list and must not write to what is gone
+    // (an error on stderr).
+    void zoneListOpensScrollsAndClosesQuietly()
+    {
+        QQmlComponent component(m_window.view()->engine());
+        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
+        std::unique_ptr<QObject> place(component.create(qmlContext(m_window.root())));
+        QVERIFY2(place, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
+        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
+        QQuickItem *chooser = item("cityChooser", place.get());
+        QTRY_VERIFY(chooser->isVisible());
+        QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
+        QQuickItem *ownPage = item("ownCityPage", chooser);
+        QTRY_VERIFY(ownPage->isVisible());
+        QVERIFY(m_window.click(item("addOwnCity", ownPage)));
+        QQuickItem *form = item("editCityForm", ownPage);
+        QTRY_VERIFY(form->isVisible());
+
+        MessageCollector::collected.clear();
+        MessageCollector::install();
+        const QList<QWindow *> before = QGuiApplication::topLevelWindows();
+        QQuickItem *zones = item("zoneCombo", form);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(m_window.click(zones));
+            QWindow *list = nullptr;
+            QTRY_VERIFY((list = openedWindow(before)) != nullptr);
+            QTRY_VERIFY(list->isExposed());
+            const QPoint inside(list->width() / 2, list->height() / 2);
+            for (int step = 0; step < 6; ++step) {
+                QWheelEvent wheel(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(list, &wheel);
+                QTest::qWait(30);
+            }
+            QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+            QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), 15000); // slow under load
+            QTest::qWait(300);
+        }
+        MessageCollector::uninstall();
+        QStringList warnings = MessageCollector::collected;
+        warnings.removeAll(QStringLiteral("This plugin does not support grabbing the mouse"));
+        warnings.removeAll(QStringLiteral("This plugin does not support grabbing the keyboard"));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
+    }
+
+private:
+    // A visible window that was not there before: the open list of a combo box.
+    static QWindow *openedWindow(const QList<QWindow *> &before)
+    {
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (!before.contains(window) && window->isVisible())
+                return window;
+        return nullptr;
     }
 };
 

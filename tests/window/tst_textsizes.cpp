@@ -1,0 +1,112 @@
+#include "MainWindowFixture.h"
+#include "Paths.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQuickItem>
+#include <QtTest>
+
+// The texts of each page and of the bottom row as the real window shows them at the two screen
+// sizes users have most, with a two-chart type and the wheel's Custom block open: none below
+// 9 pixels, none cut at its right edge without an ellipsis.
+class TestTextSizes : public QObject
+{
+    Q_OBJECT
+private:
+    // Every shown text item under `top`, with what is wrong with it.
+    static QStringList faults(QQuickItem *top, int *examined)
+    {
+        QStringList found;
+        *examined = 0;
+        QList<QQuickItem *> pending{top};
+        while (!pending.isEmpty()) {
+            QQuickItem *at = pending.takeFirst();
+            if (!at->isVisible() || at->opacity() <= 0 || at->width() <= 0 || at->height() <= 0)
+                continue;
+            pending << at->childItems();
+            if (!at->inherits("QQuickText"))
+                continue;
+            const QString text = at->property("text").toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            ++*examined;
+            const QFont font = at->property("font").value<QFont>();
+            const qreal pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
+            const QString where = QString("\"%1\" (%2)").arg(text.left(30).simplified(), nearestName(at));
+            if (pixels < 9)
+                found << QString("%1 is %2 px").arg(where).arg(pixels);
+            // A text on one line that needs more room than it has and neither wraps nor elides
+            // loses its end.
+            const bool elided = at->property("elide").toInt() != Qt::ElideNone;
+            const bool wraps = at->property("wrapMode").toInt() != 0;
+            const qreal needed = at->property("implicitWidth").toReal();
+            if (!elided && !wraps && needed > at->width() + 1 && at->property("clip").toBool())
+                found << QString("%1 is cut: %2 of %3 px").arg(where).arg(needed).arg(at->width());
+        }
+        return found;
+    }
+
+    static QString nearestName(QQuickItem *item)
+    {
+        for (QQuickItem *at = item; at; at = at->parentItem())
+            if (!at->objectName().isEmpty())
+                return at->objectName();
+        return QStringLiteral("unnamed");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        QDir(dataLocation()).removeRecursively();
+    }
+
+    void pageTextsAreWholeAndReadable_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("page");
+        const char *pages[] = {"wheel", "aspects", "ephemeris table", "ephemeris graph", "map", "readings", "print"};
+        for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)})
+            for (int page = 0; page < 7; ++page)
+                QTest::addRow("%dx%d %s", size.width(), size.height(), pages[page]) << size << 3 << page;
+        QTest::newRow("1280x800 wheel natal") << QSize(1280, 800) << 0 << 0;
+    }
+    void pageTextsAreWholeAndReadable()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, type);
+        QFETCH(int, page);
+        MainWindowFixture window;
+        QVERIFY(window.open(size));
+        window.hideStartMessages();
+        QObject *control = window.root()->findChild<QObject *>("wheelControl");
+        QVERIFY(control);
+        control->setProperty("indexTypeNatal", type);
+        QMetaObject::invokeMethod(window.root()->findChild<QQuickItem *>("mesInfoChoosePartner"), "hide");
+        QQuickItem *custom = window.root()->findChild<QQuickItem *>("customPanel");
+        custom->setProperty("custom", true);
+        QTest::qWait(600); // the block opens
+        QObject *form = window.root()->findChild<QObject *>("mainForm");
+        QMetaObject::invokeMethod(form, "showPage", Q_ARG(QVariant, page));
+        QTest::qWait(1500); // the page is made and slides in
+        int examined = 0;
+        const QStringList found = faults(window.root()->findChild<QQuickItem *>("mainForm"), &examined);
+        custom->setProperty("custom", false);
+        window.close();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+        // The bottom row alone has nine captions; the page adds its own.
+        QVERIFY2(examined > 12, qPrintable(QString::number(examined)));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestTextSizes test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_textsizes.moc"
