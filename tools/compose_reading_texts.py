@@ -144,7 +144,9 @@ def angle_aspect(transit, angle, aspect):
     i, j, k = PLANETS.index(transit), ANGLES.index(angle), ASPECTS.index(aspect)
     t = ANGLE_ASPECTS["transiting"][transit]
     g = ANGLE_ASPECTS["angles"][angle]
-    phrases = dict(T=t["name"], G=g["name"], arrives=t["arrives"], act=t["act"], caution=t["caution"],
+    # "the Sun" in transit is "the transiting Sun", Mercury is "transiting Mercury".
+    moving = f"the transiting {t['name'][4:]}" if t["name"].startswith("the ") else f"transiting {t['name']}"
+    phrases = dict(T=t["name"], Tx=moving, G=g["name"], arrives=t["arrives"], act=t["act"], caution=t["caution"],
                    scene=g["scene"], move=g["move"], watch=g["watch"], example=t["example"])
     slots = ANGLE_ASPECTS[aspect]
     sentences = [fill(pick(slots[slot], i, j, k, n), **phrases) for n, slot in enumerate(slots)]
