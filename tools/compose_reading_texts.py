@@ -3,9 +3,8 @@
 
 Most reading texts are written one by one. Some families are the product of two or three short
 lists: every partner point against every point with the nodes, Lilith and the two angles (125
-pairs, five aspects each), the heading of every transit pair, the forecast contacts to the natal
-Ascendant and Midheaven. Their sections are composed here from notes written once per point, per
-sign, per house and per aspect. Every sentence takes something from both points it speaks of, so
+pairs, five aspects each), the heading of every transit pair. Their sections are composed here
+from notes written once per point, per sign, per house and per aspect. Every sentence takes something from both points it speaks of, so
 no sentence stands in two sections, and each slot has several wordings, picked by the pair, so the
 sections of a family do not open alike.
 
@@ -16,7 +15,7 @@ usage: compose_reading_texts.py      write the composed files
 """
 from pathlib import Path
 
-from reading_notes import (ANGLE_ASPECTS, ANGLE_HOUSES, ANGLE_PAIRS, ANGLE_SIGNS, HEADING_POINTS, HOUSE_ORDINALS,
+from reading_notes import (ANGLE_HOUSES, ANGLE_SIGNS, HEADING_POINTS, HOUSE_ORDINALS,
                            SYNASTRY_ASPECTS, SYNASTRY_HEADINGS, SYNASTRY_POINTS, TRANSITING)
 
 TEXTS = Path(__file__).resolve().parent / "texts"
@@ -126,35 +125,6 @@ def transit_heading(transit, natal, motion=None):
     return section(key, title, sentences)
 
 
-def angle_pair(transit, angle, kind):
-    i, j = PLANETS.index(transit), ANGLES.index(angle)
-    t = ANGLE_PAIRS["transiting"][transit]
-    g = ANGLE_PAIRS["angles"][angle]
-    phrases = dict(T=t["name"], G=g["name"], nature=t["nature"], ease=t["ease"], strain=t["strain"],
-                   field=g["field"], asks=g["asks"], gift=t["gift"], trap=t["trap"],
-                   response=t["response"], clash=t["clash"], stake=g["stake"])
-    slots = ANGLE_PAIRS[kind]
-    sentences = [fill(pick(slots[slot], i, j, n), **phrases) for n, slot in enumerate(slots)]
-    word = "harmony" if kind == "harm" else "tension"
-    return section(f"nataltransits; {transit} @ {angle}; {kind}", f"{capital(t['name'])[4:] if t['name'].startswith('the ') else t['name']} in {word} with your {g['name']}",
-                   sentences)
-
-
-def angle_aspect(transit, angle, aspect):
-    i, j, k = PLANETS.index(transit), ANGLES.index(angle), ASPECTS.index(aspect)
-    t = ANGLE_ASPECTS["transiting"][transit]
-    g = ANGLE_ASPECTS["angles"][angle]
-    # "the Sun" in transit is "the transiting Sun", Mercury is "transiting Mercury".
-    moving = f"the transiting {t['name'][4:]}" if t["name"].startswith("the ") else f"transiting {t['name']}"
-    phrases = dict(T=t["name"], Tx=moving, G=g["name"], arrives=t["arrives"], act=t["act"], caution=t["caution"],
-                   scene=g["scene"], move=g["move"], watch=g["watch"], example=t["example"])
-    slots = ANGLE_ASPECTS[aspect]
-    sentences = [fill(pick(slots[slot], i, j, k, n), **phrases) for n, slot in enumerate(slots)]
-    return section(f"transits; {transit} @ {angle}; {aspect}",
-                   f"Transiting {t['name'].replace('the ', '')} {ASPECT_WORDS[aspect]} your {g['name']}", sentences,
-                   period=True)
-
-
 # Natal: the Ascendant and the Midheaven by sign and by house.
 
 def angle_sign(angle, sign):
@@ -197,10 +167,6 @@ def main():
                 headings.append(f"### transits; {transit} @ {header_name(natal)}; direct := "
                                 f"### transits; {transit} @ {header_name(natal)}\n")
     write(TEXTS / "transits" / "22-pair-headings.txt", headings)
-    write(TEXTS / "transits" / "23-angle-aspects.txt",
-          [angle_aspect(t, g, k) for t in PLANETS for g in ANGLES for k in ASPECTS])
-    write(TEXTS / "harmadv" / "12-angles.txt",
-          [angle_pair(t, g, kind) for t in PLANETS for g in ANGLES for kind in ("harm", "adv")])
     write(TEXTS / "natal" / "15-angles-in-signs-and-houses.txt",
           [angle_sign(g, s) for g in ("ascendant", "midheaven") for s in ANGLE_SIGNS[g]]
           + [angle_house(g, h) for g in ("ascendant", "midheaven") for h in range(1, 13)])
