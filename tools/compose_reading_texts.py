@@ -4,9 +4,9 @@
 Most reading texts are written one by one. Some families are the product of two or three short
 lists: every partner point against every point with the nodes, Lilith and the two angles (125
 pairs, five aspects each), the heading of every transit pair. Their sections are composed here
-from notes written once per point, per sign, per house and per aspect. Every sentence takes something from both points it speaks of, so
-no sentence stands in two sections, and each slot has several wordings, picked by the pair, so the
-sections of a family do not open alike.
+from notes written once per point and per aspect. Every sentence takes something from both points
+it speaks of, so no sentence stands in two sections, and each slot has several wordings, picked by
+the pair, so the sections of a family do not open alike.
 
 The composed files are ordinary text files of tools/texts/, read and checked like the others by
 tools/make_reading_databases.py; run this script after editing a note, then that one.
@@ -15,8 +15,7 @@ usage: compose_reading_texts.py      write the composed files
 """
 from pathlib import Path
 
-from reading_notes import (ANGLE_HOUSES, ANGLE_SIGNS, HEADING_POINTS, HOUSE_ORDINALS,
-                           SYNASTRY_ASPECTS, SYNASTRY_HEADINGS, SYNASTRY_POINTS, TRANSITING)
+from reading_notes import HEADING_POINTS, SYNASTRY_ASPECTS, SYNASTRY_HEADINGS, SYNASTRY_POINTS, TRANSITING
 
 TEXTS = Path(__file__).resolve().parent / "texts"
 PLANETS = ["sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto"]
@@ -125,27 +124,6 @@ def transit_heading(transit, natal, motion=None):
     return section(key, title, sentences)
 
 
-# Natal: the Ascendant and the Midheaven by sign and by house.
-
-def angle_sign(angle, sign):
-    notes = ANGLE_SIGNS[angle][sign]
-    name = "Ascendant" if angle == "ascendant" else "Midheaven"
-    return section(f"birthdate; {angle} @ {sign}", f"{name} in {capital(sign)}", notes)
-
-
-def angle_house(angle, house):
-    from reading_notes import ANGLE_HOUSE_SLOTS
-    notes = ANGLE_HOUSES[house]
-    g = ANGLE_HOUSE_SLOTS["angles"][angle]
-    phrases = dict(N=HOUSE_ORDINALS[house - 1], field=notes["field"], scene=notes["scene"], pull=notes["pull"],
-                   angle=g["name"], role=g["role"], aim=g["aim"])
-    slots = ANGLE_HOUSE_SLOTS[angle]
-    sentences = [fill(pick(slots[slot], house, n), **phrases) for n, slot in enumerate(slots)]
-    name = "Ascendant" if angle == "ascendant" else "Midheaven"
-    return section(f"birthdate; {angle}; {house}house", f"{name} in the {HOUSE_ORDINALS[house - 1]} house",
-                   sentences)
-
-
 def write(path, sections):
     path.write_text("".join(sections), encoding="utf-8")
     print(f"wrote {path.relative_to(TEXTS.parent.parent)} ({len(sections)} sections)")
@@ -167,9 +145,6 @@ def main():
                 headings.append(f"### transits; {transit} @ {header_name(natal)}; direct := "
                                 f"### transits; {transit} @ {header_name(natal)}\n")
     write(TEXTS / "transits" / "22-pair-headings.txt", headings)
-    write(TEXTS / "natal" / "15-angles-in-signs-and-houses.txt",
-          [angle_sign(g, s) for g in ("ascendant", "midheaven") for s in ANGLE_SIGNS[g]]
-          + [angle_house(g, h) for g in ("ascendant", "midheaven") for h in range(1, 13)])
 
 
 if __name__ == "__main__":
