@@ -124,6 +124,17 @@ def transit_heading(transit, natal, motion=None):
     return section(key, title, sentences)
 
 
+def normalised(key):
+    """A key as the readings compare it: no blanks, lower case, no leading "###"."""
+    return "".join(key.split()).lower().removeprefix("###")
+
+
+def written_by_hand(path):
+    """The keys a hand-written file defines, aliases included."""
+    return {normalised(line.partition(":=")[0]) for line in path.read_text(encoding="utf-8").splitlines()
+            if line.startswith("###")}
+
+
 def write(path, sections):
     path.write_text("".join(sections), encoding="utf-8")
     print(f"wrote {path.relative_to(TEXTS.parent.parent)} ({len(sections)} sections)")
@@ -136,16 +147,20 @@ def main():
           [synastry_text(a, b, k) for a in points for b in points if not (a in planets and b in planets)
            for k in ASPECTS])
     write(TEXTS / "synastry" / "21-pair-headings.txt", [synastry_heading(a, b) for a in points for b in points])
+    # The pair headings of the planets written by hand live in 22-pair-headings.txt, with their
+    # retrograde and direct aliases; the composer writes only those of the other planets.
+    by_hand = written_by_hand(TEXTS / "transits" / "22-pair-headings.txt")
     headings = []
     for transit in PLANETS:
         for natal in natal_points():
+            key = f"transits; {transit} @ {header_name(natal)}"
+            if normalised(key) in by_hand:
+                continue
             headings.append(transit_heading(transit, natal))
             if transit in SLOW:
                 headings.append(transit_heading(transit, natal, "retrograde"))
-                headings.append(f"### transits; {transit} @ {header_name(natal)}; direct := "
-                                f"### transits; {transit} @ {header_name(natal)}\n")
-    write(TEXTS / "transits" / "22-pair-headings.txt", headings)
-
+                headings.append(f"### {key}; direct := ### {key}\n")
+    write(TEXTS / "transits" / "24-composed-pair-headings.txt", headings)
 
 if __name__ == "__main__":
     main()
