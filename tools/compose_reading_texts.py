@@ -15,14 +15,13 @@ usage: compose_reading_texts.py      write the composed files
 """
 from pathlib import Path
 
-from reading_notes import HEADING_POINTS, SYNASTRY_ASPECTS, SYNASTRY_HEADINGS, SYNASTRY_POINTS, TRANSITING
+from reading_notes import HEADING_POINTS, SYNASTRY_ASPECTS, SYNASTRY_HEADINGS, SYNASTRY_POINTS, TRANSIT_HEADINGS, TRANSITING
 
 TEXTS = Path(__file__).resolve().parent / "texts"
 PLANETS = ["sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto"]
 EXTRAS = ["lilith", "ascendingnode", "descendingnode"]
 ANGLES = ["midheaven", "ascendant"]
 ASPECTS = ["conjunct", "sextile", "square", "trine", "opposite"]
-SLOW = PLANETS[2:]
 ASPECT_WORDS = {"conjunct": "conjunct", "sextile": "sextile", "square": "square", "trine": "trine",
                 "opposite": "opposite"}
 
@@ -105,23 +104,15 @@ def natal_points():
     return PLANETS + EXTRAS + ANGLES
 
 
-def transit_heading(transit, natal, motion=None):
+def transit_heading(transit, natal):
     i, j = PLANETS.index(transit), natal_points().index(natal)
     t = TRANSITING[transit]
     r = HEADING_POINTS[natal]
     phrases = dict(T=t["name"], R=r["name"], touch=t["touch"], brings=t["brings"], shows=t["shows"],
-                   ease=t["ease"], strain=t["strain"], retro=t.get("retro", ""), theme=r["theme"],
-                   where=r["where"], ask=r["ask"])
-    from reading_notes import TRANSIT_HEADINGS, TRANSIT_RETROGRADE_HEADINGS
-    slots = TRANSIT_RETROGRADE_HEADINGS if motion else TRANSIT_HEADINGS
-    sentences = [fill(pick(slots[slot], j, i, n), **phrases) for n, slot in enumerate(slots)]
-    if motion:
-        title = f"{capital(t['name'])} retrograde and your {r['name']}"
-        key = f"transits; {transit} @ {header_name(natal)}; retrograde"
-    else:
-        title = f"{capital(t['name'])} and your {r['name']}"
-        key = f"transits; {transit} @ {header_name(natal)}"
-    return section(key, title, sentences)
+                   ease=t["ease"], strain=t["strain"], theme=r["theme"], where=r["where"], ask=r["ask"])
+    sentences = [fill(pick(TRANSIT_HEADINGS[slot], j, i, n), **phrases) for n, slot in enumerate(TRANSIT_HEADINGS)]
+    title = f"{capital(t['name'])} and your {r['name']}"
+    return section(f"transits; {transit} @ {header_name(natal)}", title, sentences)
 
 
 def normalised(key):
@@ -157,9 +148,8 @@ def main():
             if normalised(key) in by_hand:
                 continue
             headings.append(transit_heading(transit, natal))
-            if transit in SLOW:
-                headings.append(transit_heading(transit, natal, "retrograde"))
-                headings.append(f"### {key}; direct := ### {key}\n")
+            # What a pair means to each other holds in either direction of motion.
+            headings += [f"### {key}; {motion} := ### {key}\n" for motion in ("retrograde", "direct")]
     write(TEXTS / "transits" / "24-composed-pair-headings.txt", headings)
 
 if __name__ == "__main__":
