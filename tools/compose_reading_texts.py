@@ -3,8 +3,8 @@
 
 Most reading texts are written one by one. Some families are the product of two or three short
 lists: every partner point against every point with the nodes, Lilith and the two angles (125
-pairs, five aspects each), the heading of every transit pair. Their sections are composed here
-from notes written once per point and per aspect. Every sentence takes something from both points
+pairs, five aspects each), and the heading of every synastry pair. Their sections are composed
+here from notes written once per point and per aspect. Every sentence takes something from both points
 it speaks of, so no sentence stands in two sections, and each slot has several wordings, picked by
 the pair, so the sections of a family do not open alike.
 
@@ -15,7 +15,7 @@ usage: compose_reading_texts.py      write the composed files
 """
 from pathlib import Path
 
-from reading_notes import HEADING_POINTS, SYNASTRY_ASPECTS, SYNASTRY_HEADINGS, SYNASTRY_POINTS, TRANSIT_HEADINGS, TRANSITING
+from reading_notes import SYNASTRY_ASPECTS, SYNASTRY_HEADINGS, SYNASTRY_POINTS
 
 TEXTS = Path(__file__).resolve().parent / "texts"
 PLANETS = ["sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto"]
@@ -53,9 +53,9 @@ def own(point, person):
     return {name: value.format(**words) if isinstance(value, str) else value for name, value in point.items()}
 
 
-def section(key, title, sentences, period=False):
+def section(key, title, sentences):
     body = " ".join(capital(s) for s in sentences)
-    return f"### {key}\n<#title>{title}</#title>{'{period}' if period else ''}\n{body}\n"
+    return f"### {key}\n<#title>{title}</#title>\n{body}\n"
 
 
 # Synastry: your point (first) meets your partner's point (second).
@@ -98,34 +98,6 @@ def synastry_heading(first, second):
     return section(f"synastry; {header_name(first)} @ {header_name(second)}; header", title, sentences)
 
 
-# Forecast: a transiting planet and a natal point.
-
-def natal_points():
-    return PLANETS + EXTRAS + ANGLES
-
-
-def transit_heading(transit, natal):
-    i, j = PLANETS.index(transit), natal_points().index(natal)
-    t = TRANSITING[transit]
-    r = HEADING_POINTS[natal]
-    phrases = dict(T=t["name"], R=r["name"], touch=t["touch"], brings=t["brings"], shows=t["shows"],
-                   ease=t["ease"], strain=t["strain"], theme=r["theme"], where=r["where"], ask=r["ask"])
-    sentences = [fill(pick(TRANSIT_HEADINGS[slot], j, i, n), **phrases) for n, slot in enumerate(TRANSIT_HEADINGS)]
-    title = f"{capital(t['name'])} and your {r['name']}"
-    return section(f"transits; {transit} @ {header_name(natal)}", title, sentences)
-
-
-def normalised(key):
-    """A key as the readings compare it: no blanks, lower case, no leading "###"."""
-    return "".join(key.split()).lower().removeprefix("###")
-
-
-def written_by_hand(path):
-    """The keys a hand-written file defines, aliases included."""
-    return {normalised(line.partition(":=")[0]) for line in path.read_text(encoding="utf-8").splitlines()
-            if line.startswith("###")}
-
-
 def write(path, sections):
     path.write_text("".join(sections), encoding="utf-8")
     print(f"wrote {path.relative_to(TEXTS.parent.parent)} ({len(sections)} sections)")
@@ -138,19 +110,7 @@ def main():
           [synastry_text(a, b, k) for a in points for b in points if not (a in planets and b in planets)
            for k in ASPECTS])
     write(TEXTS / "synastry" / "21-pair-headings.txt", [synastry_heading(a, b) for a in points for b in points])
-    # The pair headings of the planets written by hand live in 22-pair-headings.txt, with their
-    # retrograde and direct aliases; the composer writes only those of the other planets.
-    by_hand = written_by_hand(TEXTS / "transits" / "22-pair-headings.txt")
-    headings = []
-    for transit in PLANETS:
-        for natal in natal_points():
-            key = f"transits; {transit} @ {header_name(natal)}"
-            if normalised(key) in by_hand:
-                continue
-            headings.append(transit_heading(transit, natal))
-            # What a pair means to each other holds in either direction of motion.
-            headings += [f"### {key}; {motion} := ### {key}\n" for motion in ("retrograde", "direct")]
-    write(TEXTS / "transits" / "24-composed-pair-headings.txt", headings)
+
 
 if __name__ == "__main__":
     main()
