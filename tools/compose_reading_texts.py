@@ -98,6 +98,17 @@ def synastry_heading(first, second):
     return section(f"synastry; {header_name(first)} @ {header_name(second)}; header", title, sentences)
 
 
+def normalised(key):
+    """A key as the readings compare it: no blanks, lower case, no leading "###"."""
+    return "".join(key.split()).lower().removeprefix("###")
+
+
+def written_by_hand(path):
+    """The keys a hand-written file defines, aliases included."""
+    return {normalised(line.partition(":=")[0]) for line in path.read_text(encoding="utf-8").splitlines()
+            if line.startswith("###")}
+
+
 def write(path, sections):
     path.write_text("".join(sections), encoding="utf-8")
     print(f"wrote {path.relative_to(TEXTS.parent.parent)} ({len(sections)} sections)")
@@ -109,7 +120,11 @@ def main():
     write(TEXTS / "synastry" / "20-points-and-angles.txt",
           [synastry_text(a, b, k) for a in points for b in points if not (a in planets and b in planets)
            for k in ASPECTS])
-    write(TEXTS / "synastry" / "21-pair-headings.txt", [synastry_heading(a, b) for a in points for b in points])
+    # The pair headings written by hand live in 21-pair-headings.txt; the composer writes the others.
+    by_hand = written_by_hand(TEXTS / "synastry" / "21-pair-headings.txt")
+    write(TEXTS / "synastry" / "22-composed-pair-headings.txt",
+          [synastry_heading(a, b) for a in points for b in points
+           if normalised(f"synastry; {header_name(a)} @ {header_name(b)}; header") not in by_hand])
 
 
 if __name__ == "__main__":
