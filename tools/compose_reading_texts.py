@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """Writes the reading texts of the large point families into tools/texts/.
 
-Most reading texts are written one by one. Some families are the product of two or three short
-lists: every partner point against every point with the nodes, Lilith and the two angles (125
-pairs, five aspects each), and the heading of every synastry pair. Their sections are composed
-here from notes written once per point and per aspect. Every sentence takes something from both points
+Most reading texts are written one by one. One family is still the product of short lists: every
+partner point against every point with the nodes, Lilith and the two angles (125 pairs, five
+aspects each). Its sections are composed here from notes written once per point and per aspect. Every sentence takes something from both points
 it speaks of, so no sentence stands in two sections, and each slot has several wordings, picked by
 the pair, so the sections of a family do not open alike.
 
@@ -15,7 +14,7 @@ usage: compose_reading_texts.py      write the composed files
 """
 from pathlib import Path
 
-from reading_notes import SYNASTRY_ASPECTS, SYNASTRY_HEADINGS, SYNASTRY_POINTS
+from reading_notes import SYNASTRY_ASPECTS, SYNASTRY_POINTS
 
 TEXTS = Path(__file__).resolve().parent / "texts"
 PLANETS = ["sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto"]
@@ -86,29 +85,6 @@ def synastry_text(first, second, aspect):
     return section(f"synastry; {header_name(first)} @ {header_name(second)}; {aspect}", title, sentences)
 
 
-def synastry_heading(first, second):
-    order = synastry_points()
-    i, j = order.index(first), order.index(second)
-    a = own(SYNASTRY_POINTS[first], "you")
-    b = own(SYNASTRY_POINTS[second], "they")
-    phrases = pair_phrases(first, second, a, b)
-    sentences = [fill(pick(SYNASTRY_HEADINGS[slot], i, j, n), **phrases)
-                 for n, slot in enumerate(("open", "exchange", "ease", "strain", "advice"))]
-    title = f"Your {a['name']} and your partner's {b['name']}"
-    return section(f"synastry; {header_name(first)} @ {header_name(second)}; header", title, sentences)
-
-
-def normalised(key):
-    """A key as the readings compare it: no blanks, lower case, no leading "###"."""
-    return "".join(key.split()).lower().removeprefix("###")
-
-
-def written_by_hand(path):
-    """The keys a hand-written file defines, aliases included."""
-    return {normalised(line.partition(":=")[0]) for line in path.read_text(encoding="utf-8").splitlines()
-            if line.startswith("###")}
-
-
 def write(path, sections):
     path.write_text("".join(sections), encoding="utf-8")
     print(f"wrote {path.relative_to(TEXTS.parent.parent)} ({len(sections)} sections)")
@@ -120,11 +96,6 @@ def main():
     write(TEXTS / "synastry" / "20-points-and-angles.txt",
           [synastry_text(a, b, k) for a in points for b in points if not (a in planets and b in planets)
            for k in ASPECTS])
-    # The pair headings written by hand live in 21-pair-headings.txt; the composer writes the others.
-    by_hand = written_by_hand(TEXTS / "synastry" / "21-pair-headings.txt")
-    write(TEXTS / "synastry" / "22-composed-pair-headings.txt",
-          [synastry_heading(a, b) for a in points for b in points
-           if normalised(f"synastry; {header_name(a)} @ {header_name(b)}; header") not in by_hand])
 
 
 if __name__ == "__main__":

@@ -165,21 +165,3 @@ SYNASTRY_ASPECTS = {
                 "{Aa}, while they do their part when they {Ba}."],
     ),
 }
-
-# The heading of a synastry pair: what the two points mean to each other whatever the aspect.
-SYNASTRY_HEADINGS = dict(
-    open=["your {A}, {At}, meets their {B}, {Bt}.",
-          "{At}, carried by your {A}, meets {Bt}, carried by their {B}.",
-          "{Ao} come from your {A}, and they reach their {B}, {Bt}."],
-    exchange=["{Ao} are what you bring to them, and {Bf} is what comes back to you.",
-              "{Bf} is what you receive, in exchange for your {Ao}.",
-              "{Bo} come to you, while you answer with {Ao}."],
-    ease=["{Ag}, together with {Bg}, are what the pair yields when the aspect between your {A} and their {B} is easy.",
-          "{Bg} grow out of a flowing aspect between their {B} and your {A}, along with {Ag}.",
-          "when your {A} and their {B} are in harmony, they readily bring {Ag}."],
-    strain=["{Ar} on your side and {Br} on theirs are what a hard aspect risks.",
-            "with your {A} and their {B} in hard aspect, the risk on their side is {Br}, and on yours {Ar}.",
-            "your {A} in hard aspect to their {B} can bring {Ar}, and a soft aspect can hide it."],
-    advice=["{Aa}, whatever the aspect, and let your partner {Ba}.",
-            "{Aa}, whichever aspect joins your {A} to their {B}, and trust your partner to {Ba}."],
-)
