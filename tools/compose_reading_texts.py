@@ -85,6 +85,17 @@ def synastry_text(first, second, aspect):
     return section(f"synastry; {header_name(first)} @ {header_name(second)}; {aspect}", title, sentences)
 
 
+def normalised(key):
+    """A key as the readings compare it: no blanks, lower case, no leading "###"."""
+    return "".join(key.split()).lower().removeprefix("###")
+
+
+def written_by_hand(path):
+    """The keys a hand-written file defines, aliases included."""
+    return {normalised(line.partition(":=")[0]) for line in path.read_text(encoding="utf-8").splitlines()
+            if line.startswith("###")}
+
+
 def write(path, sections):
     path.write_text("".join(sections), encoding="utf-8")
     print(f"wrote {path.relative_to(TEXTS.parent.parent)} ({len(sections)} sections)")
@@ -93,9 +104,12 @@ def write(path, sections):
 def main():
     points = synastry_points()
     planets = set(PLANETS)
+    # Contacts written by hand live in the files named here; the composer writes only the others.
+    by_hand = written_by_hand(TEXTS / "synastry" / "19-planets-to-the-partners-ascendant.txt")
     write(TEXTS / "synastry" / "20-points-and-angles.txt",
           [synastry_text(a, b, k) for a in points for b in points if not (a in planets and b in planets)
-           for k in ASPECTS])
+           for k in ASPECTS
+           if normalised(f"synastry; {header_name(a)} @ {header_name(b)}; {k}") not in by_hand])
 
 
 if __name__ == "__main__":
