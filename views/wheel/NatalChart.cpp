@@ -16,7 +16,7 @@
 #include <QtMath>
 
 NatalChart::NatalChart(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
     , isPrint(false)
 {
     setAcceptedMouseButtons(Qt::AllButtons);
@@ -24,7 +24,7 @@ NatalChart::NatalChart(QQuickItem *parent)
 }
 
 NatalChart::NatalChart(bool isPrint, QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
     , isPrint(isPrint)
 {
     setAcceptedMouseButtons(isPrint ? Qt::NoButton : Qt::AllButtons);
@@ -259,6 +259,11 @@ void NatalChart::drawPicture()
     pictureCurrent = false;
     if (isPrint || !window() || width() <= 0 || height() <= 0)
         return;
+    // Hidden, the wheel keeps no picture; it draws one when it is shown again.
+    if (!isVisible()) {
+        picture = QImage();
+        return;
+    }
     const qreal ratio = window()->effectiveDevicePixelRatio();
     picture = QImage(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
@@ -267,6 +272,13 @@ void NatalChart::drawPicture()
     paintWheel(&painter);
     pictureSize = size();
     pictureCurrent = true;
+}
+
+void NatalChart::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    ShownPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && !isPrint)
+        drawPicture();
 }
 
 void NatalChart::redraw()

@@ -6,12 +6,12 @@
 #include "NatalData.h"
 #include "PersonalData.h"
 #include "RequestTracker.h"
+#include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QList>
-#include <QQuickPaintedItem>
 #include <QStringList>
 #include <QVariant>
 
@@ -31,7 +31,7 @@ class QSettings;
 // report's data and paints it once the result is in (dataChanged). GUI thread only; on screen
 // the wheel of a result is painted on the GUI thread when it arrives, other repaints may run on
 // the scene's render thread while the GUI thread waits.
-class NatalChart : public QQuickPaintedItem
+class NatalChart : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(QStringList listStyle READ listStyle CONSTANT)
@@ -105,6 +105,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private slots:
     void result(QList<NatalData> lNatal, QList<Aspect> aspSynastry, quint64 request);
@@ -112,7 +113,8 @@ private slots:
 private:
     void setUp();
     void paintWheel(QPainter *painter);
-    // Paints the wheel of the current data into picture, on the GUI thread.
+    // Paints the wheel of the current data into picture, on the GUI thread; hidden, lets the
+    // picture go.
     void drawPicture();
     // Anything but new data changed the wheel: the next paint draws it anew.
     void redraw();
