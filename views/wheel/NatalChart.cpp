@@ -160,15 +160,18 @@ AstroSettings NatalChart::settingsInUse() const
 
 void NatalChart::startCalculate()
 {
-    auto *worker = new CalculateNatalChart;
-    auto *creator = new ThreadCreate(worker, this);
-    connect(worker, &CalculateNatalChart::result, this, &NatalChart::result);
+    // Requests queue on the one thread and come back in order, each with its result.
+    if (!runner) {
+        worker = new CalculateNatalChart(true);
+        runner = new ThreadCreate(worker, this);
+        connect(worker, &CalculateNatalChart::result, this, &NatalChart::result);
+    }
     worker->setAstroSettings(settingsInUse());
     worker->setTypeNatal(m_typeNatal);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     worker->setPartnerData(partner);
-    creator->start();
+    runner->start();
 }
 
 bool NatalChart::retrogradeFlagInUse() const
@@ -265,8 +268,13 @@ void NatalChart::drawPicture()
         return;
     }
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    picture = QImage(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    // The clock's every tick draws into the same image: one image of the wheel's size, not a
+    // new one a second.
+    if (picture.size() != pixels || picture.devicePixelRatio() != ratio) {
+        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+    }
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     paintWheel(&painter);

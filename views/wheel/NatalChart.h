@@ -17,14 +17,16 @@
 
 #include <memory>
 
+class CalculateNatalChart;
 class Mediator;
 class NatalCnartConstructor;
 class QSettings;
+class ThreadCreate;
 
 // The chart wheel of the wheel page and of printed reports: one chart or two charts as two
 // rings, by typeNatal. It computes them from its own copies of the person, local and partner
-// data on a worker thread whenever the data change (once a second while the clock runs) and
-// draws them through a wheel painter of the chosen style ("Default" or "Simple") and alignment.
+// data on a worker thread of its own, kept between requests, whenever the data change (once a
+// second while the clock runs) and draws them through a wheel painter of the chosen style ("Default" or "Simple") and alignment.
 //
 // On screen it follows the Mediator and keeps its style and alignment in the settings store.
 // A report builds it with the print constructor, sets the size and options, hands it the
@@ -149,7 +151,11 @@ private:
     QImage picture;
     QSizeF pictureSize;
     bool pictureCurrent = false;
-    // Requests run side by side; a result older than the one shown must not replace it.
+    // The one worker of this wheel, made at the first calculation and kept on its thread (the
+    // runner is a child of the wheel and ends with it).
+    ThreadCreate *runner = nullptr;
+    CalculateNatalChart *worker = nullptr;
+    // A result older than the one shown must not replace it.
     RequestTracker requests;
     // The painter holds only its built-in sample model.
     bool showsSample = true;
