@@ -62,13 +62,6 @@ ShellWidget {
         return true
     }
 
-    // The zone list reads every zone of the computer's tzdata, which stay loaded: only the form
-    // needs it, so it is asked for when the form first opens, not when the city chooser does.
-    function giveZones() {
-        if (form.zones.length === 0)
-            form.zones = editor.zoneList
-    }
-
     onClickedOk: {
         save()
         hide()
@@ -89,7 +82,6 @@ ShellWidget {
         text: qsTr("Add new city")
         style: btnStl
         onClicked: {
-            root.giveZones()
             form.isEdit = false
             form.show()
         }
@@ -130,7 +122,6 @@ ShellWidget {
             onDoubleClicked: root.choose(index)
             onEdit: {
                 list.currentIndex = index
-                root.giveZones()
                 form.isEdit = true
                 form.setCityData(root.cityAt(index))
                 form.show()
@@ -157,6 +148,7 @@ ShellWidget {
         parent: apWin
         anchors.fill: parent
         z: 7
+        zones: editor.zoneList
         validCoordinates: function(latitude, longitude) { return editor.validCoordinates(latitude, longitude) }
         onDataChanged: {
             if (isEdit) {
