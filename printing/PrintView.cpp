@@ -45,7 +45,7 @@ private:
 };
 
 PrintView::PrintView(QQuickItem *parent)
-    : QQuickPaintedItem(parent),
+    : ShownPaintedItem(parent),
       cacheFolder(LayoutCache::folder()),
       layoutFolder(ReportFolder::path()),
       mediator(Mediator::instance()),

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "LayoutRenderer.h"
+#include "ShownPaintedItem.h"
 
 #include <QMap>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +25,7 @@ class ReportChartData;
 // the page cancels a running render; the data source is never deleted under a running operation.
 // GUI thread (paint also on the render thread, while the GUI thread waits); owns the data source
 // and holds one use of the Mediator and of the settings store.
-class PrintView : public QQuickPaintedItem
+class PrintView : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(int indexLayout READ indexLayout WRITE setIndexLayout NOTIFY indexLayoutChanged)

@@ -25,6 +25,10 @@
 #include <atomic>
 #include <iostream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 // Start-up timing for measurements: QT_LOGGING_RULES="kelmarith.startup.debug=true".
 Q_LOGGING_CATEGORY(startupLog, "kelmarith.startup", QtWarningMsg)
 
@@ -66,10 +70,23 @@ QStringList writtenFolders()
             QFileInfo(constructAppSettings()->fileName()).absolutePath(), DownloadProgram::downloadFolder()};
 }
 
+// Blocks of a quarter megabyte and more (images of pages and views, decoded files, a city table
+// read whole) are mapped on their own, so that each goes back to the system when it is freed. By
+// default the C library raises that limit to the largest block freed so far: after the first page
+// image, every block below its size came from the heap, where what a page once used stayed
+// resident after it was left, between the blocks still in use.
+void keepLargeBlocksMapped()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    keepLargeBlocksMapped();
     // Before anything asks for a standard location: the data folder is named after them.
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));

@@ -21,8 +21,12 @@ Item {
 
     // The readings page lets its text go whenever another page comes up.
     onStateChanged: {
-        // currentPage may not have followed the new state yet.
-        pages[pageStates.indexOf(state)].made = true
+        // currentPage may not have followed the new state yet. The new page is made visible
+        // first, so that what it is asked below reaches shown views.
+        var shown = pageStates.indexOf(state)
+        for (var i = 0; i < pages.length; ++i)
+            pages[i].current = i === shown
+        pages[shown].made = true
         if (state !== "StateInfoPlanet" && pageInfo.content)
             pageInfo.content.hideText()
         if (state === "StatePrint")
@@ -99,6 +103,7 @@ Item {
                 objectName: "pageWheel"
                 x: pageX(0)
                 enabled: currentPage === 0
+                current: true
                 WidgetNatalChart { anchors.fill: parent }
             }
             PageItem {

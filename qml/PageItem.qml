@@ -2,7 +2,8 @@ import QtQuick 2.5
 
 // One page of the main window: as large as the page area, sliding to its place. Its module is
 // made the first time the page comes up and kept from then on, so that the start builds only
-// the page it shows.
+// the page it shows. A page is visible while it is the current one and while it slides out of
+// view; hidden, its painted views let go of their images and paint anew when it comes back.
 Item {
     // The page's module, made inside this item as its only child.
     property Component page
@@ -10,13 +11,25 @@ Item {
     property Item content: null
     // Set once the page is wanted; stays set.
     property bool made: false
+    // Set while the page is the one shown.
+    property bool current: false
+    // Set from the moment the page stops being current until it has slid out of view.
+    property bool leaving: false
 
     width: parent.width
     height: parent.height
+    visible: current || leaving
     Behavior on x {
-        NumberAnimation { easing.type: Easing.InOutQuad }
+        NumberAnimation {
+            easing.type: Easing.InOutQuad
+            onRunningChanged: {
+                if (!running)
+                    leaving = false
+            }
+        }
     }
 
+    onCurrentChanged: leaving = !current
     onMadeChanged: {
         if (made && content === null && page !== null)
             content = page.createObject(this)

@@ -57,16 +57,9 @@ QPainterPath roundedRect(const QRectF &rect, qreal radius)
 } // namespace
 
 SoftShadow::SoftShadow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
 {
     connect(this, &SoftShadow::lookChanged, this, &SoftShadow::renew);
-    // Hidden, the item has no content: the scene graph would otherwise still make and paint
-    // its image (every dialog waits hidden with its shadow). It paints when it comes up.
-    connect(this, &QQuickItem::visibleChanged, this, [this] {
-        setFlag(ItemHasContents, isVisible());
-        if (isVisible())
-            update();
-    });
 }
 
 void SoftShadow::renew()

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ShownPaintedItem.h"
+
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
 
 // The soft shadow behind a box, a round button or the chart wheel: a rounded rectangle (a circle
 // when the corner radius is half the side), filled or only its outer ring, whose edge fades out
@@ -10,12 +11,11 @@
 // page places it with `anchors.fill: box; anchors.margins: -blurRadius`.
 //
 // The shadow is blurred only when the size or the look changes (the last image is kept), and not
-// at all while the item is hidden: the window's dialogs wait hidden with their shadows, and the
-// scene graph asks hidden painted items with content to paint as well. Redrawing the window costs one image
-// copy, and the item needs no shader, so it looks the same on every scene-graph backend (the
-// software one included). GUI thread; painting may run on the render thread while the GUI thread
-// waits.
-class SoftShadow : public QQuickPaintedItem
+// at all while the item is hidden: the window's dialogs wait hidden with their shadows, which
+// then hold no node (ShownPaintedItem). Redrawing the window costs one image copy, and the item
+// needs no shader, so it looks the same on every scene-graph backend (the software one
+// included). GUI thread; painting may run on the render thread while the GUI thread waits.
+class SoftShadow : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)

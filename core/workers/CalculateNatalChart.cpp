@@ -4,7 +4,12 @@
 #include "GlobalEnums.h"
 
 CalculateNatalChart::CalculateNatalChart(QObject *parent)
-    : CalculateCommon(true, parent)
+    : CalculateNatalChart(false, parent)
+{
+}
+
+CalculateNatalChart::CalculateNatalChart(bool staysOnThread, QObject *parent)
+    : CalculateCommon(!staysOnThread, parent)
 {
     qRegisterMetaType<QList<NatalData>>("QList<NatalData>");
     qRegisterMetaType<QList<Aspect>>("QList<Aspect>");

@@ -13,7 +13,11 @@ class CalculateNatalChart : public CalculateCommon
 {
     Q_OBJECT
 public:
+    // Ends its thread after one run.
     explicit CalculateNatalChart(QObject *parent = nullptr);
+    // staysOnThread true: computes every start of its ThreadCreate on the same thread, until the
+    // owner ends it with ThreadCreate::quitThread or deletes the ThreadCreate.
+    explicit CalculateNatalChart(bool staysOnThread, QObject *parent = nullptr);
 
     // A GlobalEnums::TypeNatal value; any other value computes nothing and sends no result.
     void setTypeNatal(const int &type);

@@ -27,6 +27,8 @@ public:
     // Ends the thread after the calculation in progress; starts not yet begun are dropped.
     // This is how a kept-alive worker is ended.
     void quitThread();
+    // The worker it runs (living on the worker thread).
+    CalculateCommon *worker() const { return m_worker; }
 
     // Ends every worker thread of the process after its calculation in progress, waits for each,
     // and deletes the ones without a parent (their own deletion needs an event loop that no

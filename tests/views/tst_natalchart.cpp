@@ -1,6 +1,8 @@
 #include "AppSettings.h"
+#include "CalculateNatalChart.h"
 #include "Calculation.h"
 #include "ChartInputs.h"
+#include "EventWait.h"
 #include "GlobalEnums.h"
 #include "ImageProbes.h"
 #include "Mediator.h"
@@ -126,10 +128,43 @@ QImage paintView(NatalChart &view, int imageSide = side)
     return image;
 }
 
-int calculationsStarted(const NatalChart &view)
+// The requests a wheel has handed its worker. The wheel makes its one worker, with the runner
+// that owns it, at its first request and hands it every later one: the count is the runner's
+// starts, the first included. Read it first right after the first request (or before any).
+class WheelRequests
 {
-    return view.findChildren<ThreadCreate *>().size();
-}
+public:
+    explicit WheelRequests(const NatalChart &view)
+        : view(view)
+    {
+    }
+
+    int count()
+    {
+        const QList<ThreadCreate *> runners = view.findChildren<ThreadCreate *>();
+        if (runners.isEmpty())
+            return 0;
+        if (runners.size() > 1)
+            return -runners.size();
+        if (!starts) {
+            starts = std::make_unique<QSignalSpy>(runners.first(), &ThreadCreate::startThread);
+            const auto *worker = qobject_cast<CalculateNatalChart *>(runners.first()->worker());
+            answers = std::make_unique<QSignalSpy>(worker, &CalculateNatalChart::result);
+        }
+        return 1 + starts->count();
+    }
+
+    // True once the worker has answered every request made so far.
+    bool answered()
+    {
+        return EventWait::until([this] { return answers && answers->count() == count(); }, 20000);
+    }
+
+private:
+    const NatalChart &view;
+    std::unique_ptr<QSignalSpy> starts;
+    std::unique_ptr<QSignalSpy> answers;
+};
 
 // Zodiac band of a ring as drawn at 800 pixels: radii before scaling, rotation, ring scale.
 struct Band
@@ -221,7 +256,7 @@ private slots:
         QCOMPARE(view.typeNatal(), GlobalEnums::Current);
         QCOMPARE(qobject_cast<NatalChartClasical *>(painterOf(view)) != nullptr, classical);
         QCOMPARE(qobject_cast<NatalChartFirst *>(painterOf(view)) != nullptr, !classical);
-        QCOMPARE(calculationsStarted(view), 0);
+        QCOMPARE(WheelRequests(view).count(), 0);
         auto store = constructAppSettings();
         QCOMPARE(store->contains("NatalChart/indexStyle"), storedStyle.isValid());
         QCOMPARE(store->contains("NatalChart/indexAlignNatal"), storedAlign.isValid());
@@ -232,9 +267,10 @@ private slots:
     {
         NatalChart view;
         NatalChart report(true, nullptr);
+        WheelRequests requests(view);
         int started = 0;
         const auto expectStarts = [&](int more) {
-            QCOMPARE(calculationsStarted(view), started + more);
+            QCOMPARE(requests.count(), started + more);
             started += more;
         };
         view.setTypeNatal(GlobalEnums::Personal);
@@ -256,7 +292,25 @@ private slots:
         view.startCalculate();
         expectStarts(1);
         // A report's wheel computes only the report's data.
-        QCOMPARE(calculationsStarted(report), 0);
+        QCOMPARE(WheelRequests(report).count(), 0);
+        QVERIFY(requests.answered());
+    }
+
+    // The clock's ticks: however many requests come, and however fast, they all go to the one
+    // worker on its one thread, and each is answered.
+    void oneWorkerAnswersEveryRequest()
+    {
+        NatalChart view;
+        WheelRequests requests(view);
+        QSignalSpy changed(&view, &NatalChart::dataChanged);
+        emit mediator->dataUpdate(person, transits, partner, UpdateAll);
+        QCOMPARE(requests.count(), 1);
+        for (int tick = 0; tick < 20; ++tick)
+            emit mediator->dataUpdate(person, transits, partner, UpdateRenewal);
+        QCOMPARE(view.findChildren<ThreadCreate *>().size(), 1);
+        QCOMPARE(requests.count(), 21);
+        QVERIFY(requests.answered());
+        QTRY_COMPARE(changed.count(), 21);
     }
 
     // The local moment written by the page and the page's own flags (a flag map from QML)
@@ -530,7 +584,9 @@ private slots:
         NatalChart view;
         view.setSize({side, side});
         QSignalSpy changed(&view, &NatalChart::dataChanged);
+        WheelRequests requests(view);
         emit mediator->dataUpdate(person, transits, partner, UpdateAll); // the real request, older
+        QCOMPARE(requests.count(), 1);
 
         NatalData newer;
         Planet sun;
@@ -540,7 +596,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(&view, "result", Q_ARG(QList<NatalData>, {newer}),
                                           Q_ARG(QList<Aspect>, {}), Q_ARG(quint64, quint64(1) << 60)));
         QCOMPARE(changed.count(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(calculationsStarted(view), 0, 20000);
+        QVERIFY(requests.answered());
         QCoreApplication::processEvents();
         QCOMPARE(changed.count(), 1);
         paintView(view);
@@ -591,7 +647,7 @@ private slots:
         QVERIFY(qobject_cast<NatalChartClasical *>(painterOf(view)));
         QCOMPARE(view.indexAlignNatal(), int(AlignAsc));
         QCOMPARE(view.typeNatal(), GlobalEnums::Personal);
-        QCOMPARE(calculationsStarted(view), 0);
+        QCOMPARE(WheelRequests(view).count(), 0);
         auto store = constructAppSettings();
         QCOMPARE(AppSettings::natalIndexStyle(*store), int(Default));
         QCOMPARE(AppSettings::natalIndexAlignNatal(*store), int(AlignZodiac));
@@ -655,7 +711,7 @@ private slots:
         auto view = std::make_unique<NatalChart>(true, nullptr);
         view->setReportOptions(Default, AlignZodiac, GlobalEnums::PersonalTransit);
         view->setReportData(person, transits, partner, chartSettings(true), transits.dateTime());
-        QCOMPARE(calculationsStarted(*view), 1);
+        QCOMPARE(WheelRequests(*view).count(), 1);
         view.reset();
         QCoreApplication::processEvents();
     }

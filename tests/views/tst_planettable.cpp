@@ -1,3 +1,4 @@
+#include "CountedPaints.h"
 #include "DegreeText.h"
 #include "EventWait.h"
 #include "FormatDateTime.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -419,16 +421,31 @@ private slots:
     }
 
     // Hidden through its page (the wheel page keeps it hidden until it is turned on), the table
-    // gives the scene graph nothing to paint; shown, it has its content again.
-    void hiddenTableHasNoContent()
+    // is not painted, even when its data change; shown, it paints again.
+    void hiddenTableIsNotPainted()
     {
-        QQuickItem page;
-        TablePlanetInfoSimple table;
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        QQuickWindow window;
+        window.resize(400, 300);
+        QQuickItem page(window.contentItem());
+        CountedPaints<TablePlanetInfoSimple> table;
         table.setParentItem(&page);
+        table.setSize({300, 200});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CountedPaintsFrame::render(window);
+        const int shown = table.paints;
+        QVERIFY(shown > 0);
+
         page.setVisible(false);
-        QVERIFY(!table.flags().testFlag(QQuickItem::ItemHasContents));
+        const PersonalData person = berlin2015();
+        emit mediator->dataUpdate(person, person, person, UpdateAll);
+        table.update();
+        CountedPaintsFrame::render(window);
+        QCOMPARE(table.paints, shown);
         page.setVisible(true);
-        QVERIFY(table.flags().testFlag(QQuickItem::ItemHasContents));
+        CountedPaintsFrame::render(window);
+        QCOMPARE(table.paints, shown + 1);
     }
 
     // The report table is centred on its page with a frame, a two-unit header, one line per

@@ -1,7 +1,9 @@
+#include "CountedPaints.h"
 #include "SoftShadow.h"
 
 #include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 namespace {
@@ -84,19 +86,37 @@ private slots:
         QVERIFY(shadow.render(QSize(0, 10), 1.0).isNull());
     }
 
-    // Hidden, itself or through a parent, the shadow gives the scene graph no content: the
-    // scene graph would still make and paint its image (every hidden dialog has a shadow).
-    void hiddenShadowHasNoContent()
+    // Hidden, itself or through a parent, the shadow is not painted, whatever changes meanwhile
+    // (every hidden dialog has a shadow); shown again, it paints anew.
+    void hiddenShadowIsNotPainted()
     {
-        QQuickItem dialog;
-        SoftShadow shadow(&dialog);
-        QVERIFY(shadow.flags().testFlag(QQuickItem::ItemHasContents));
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        QQuickWindow window;
+        window.resize(200, 200);
+        QQuickItem dialog(window.contentItem());
+        CountedPaints<SoftShadow> shadow;
+        shadow.setParentItem(&dialog);
+        shadow.setSize({100, 100});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CountedPaintsFrame::render(window);
+        QCOMPARE(shadow.paints, 1);
+
         dialog.setVisible(false);
-        QVERIFY(!shadow.flags().testFlag(QQuickItem::ItemHasContents));
+        shadow.setColor(Qt::red);
+        CountedPaintsFrame::render(window);
+        QCOMPARE(shadow.paints, 1);
         dialog.setVisible(true);
-        QVERIFY(shadow.flags().testFlag(QQuickItem::ItemHasContents));
+        CountedPaintsFrame::render(window);
+        QCOMPARE(shadow.paints, 2);
+
         shadow.setVisible(false);
-        QVERIFY(!shadow.flags().testFlag(QQuickItem::ItemHasContents));
+        shadow.setBlurRadius(4);
+        CountedPaintsFrame::render(window);
+        QCOMPARE(shadow.paints, 2);
+        shadow.setVisible(true);
+        CountedPaintsFrame::render(window);
+        QCOMPARE(shadow.paints, 3);
     }
 
     // A device ratio of 2 draws the same shadow with twice the pixels.

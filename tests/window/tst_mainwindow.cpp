@@ -253,6 +253,33 @@ private slots:
         QTRY_COMPARE(aspects->property("x").toReal(), 2.5 * width);
     }
 
+    // Only the current page is shown, and the page just left while it slides out of view: the
+    // pages left behind are hidden, so that their views hold no images.
+    void onlyTheCurrentPageIsShown()
+    {
+        auto *wheel = qobject_cast<QQuickItem *>(item("pageWheel"));
+        auto *map = qobject_cast<QQuickItem *>(item("pageMap"));
+        auto *aspects = qobject_cast<QQuickItem *>(item("pageAspects"));
+        click("buttonWheel");
+        QTRY_VERIFY(!map->isVisible());
+        QVERIFY(wheel->isVisible());
+        QVERIFY(!aspects->isVisible());
+
+        click("buttonMap");
+        QVERIFY(map->isVisible());
+        QVERIFY(wheel->isVisible());
+        QVERIFY(!aspects->isVisible());
+        QTRY_VERIFY(!wheel->isVisible());
+        QCOMPARE(map->x(), 0.0);
+        QVERIFY(map->isVisible());
+
+        click("buttonWheel");
+        QVERIFY(wheel->isVisible());
+        QTRY_VERIFY(!map->isVisible());
+        QCOMPARE(wheel->x(), 0.0);
+        QVERIFY(!aspects->isVisible());
+    }
+
     void windowGeometryReachesTheMediator()
     {
         m_view->setWindowState(Qt::WindowNoState);

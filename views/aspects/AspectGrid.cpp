@@ -60,7 +60,7 @@ bool twoCharts(int type)
 } // namespace
 
 AspectGrid::AspectGrid(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
     , isPrint(false)
 {
     setAcceptedMouseButtons(Qt::AllButtons);
@@ -68,7 +68,7 @@ AspectGrid::AspectGrid(QQuickItem *parent)
 }
 
 AspectGrid::AspectGrid(bool hasData, QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
     , isPrint(true)
 {
     setUp();

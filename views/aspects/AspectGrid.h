@@ -6,13 +6,13 @@
 #include "PersonalData.h"
 #include "Planet.h"
 #include "RequestTracker.h"
+#include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
 #include <QFont>
 #include <QList>
 #include <QMap>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QVariant>
 
@@ -37,7 +37,7 @@ class QTimer;
 // GUI thread; each calculation runs on a worker thread owned by a ThreadCreate child, and only
 // the newest request's result is shown. Paints may run on the scene's render thread: the items
 // are then placed by a queued call on the GUI thread.
-class AspectGrid : public QQuickPaintedItem
+class AspectGrid : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(QVariant astroSettings READ astroSettings WRITE setAstroSettings)

@@ -11,7 +11,7 @@
 #include <QPen>
 
 AspectPeriodItem::AspectPeriodItem(int index, const AspectPeriod &period, QQuickItem *parent)
-    : QQuickPaintedItem(parent),
+    : ShownPaintedItem(parent),
       barIndex(index),
       aspectPeriod(period)
 {
@@ -21,7 +21,7 @@ AspectPeriodItem::AspectPeriodItem(int index, const AspectPeriod &period, QQuick
 }
 
 AspectPeriodItem::AspectPeriodItem(const QRectF &rect, const AspectPeriod &period, QQuickItem *parent)
-    : QQuickPaintedItem(parent),
+    : ShownPaintedItem(parent),
       bar(rect),
       aspectPeriod(period),
       fillAlpha(printAlpha),

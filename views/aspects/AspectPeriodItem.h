@@ -1,9 +1,9 @@
 #pragma once
 
 #include "AspectPeriod.h"
+#include "ShownPaintedItem.h"
 
 #include <QPoint>
-#include <QQuickPaintedItem>
 #include <QRectF>
 
 // One bar of the aspect period table: a box in the aspect's colour over the stretch
@@ -11,7 +11,7 @@
 // it is wide enough (on paper: when the label fits inside the bar). On screen each bar is a child item of the table that reports hover and
 // press; for a report a temporary bar paints itself with the table's painter. GUI thread only;
 // the table owns its bars.
-class AspectPeriodItem : public QQuickPaintedItem
+class AspectPeriodItem : public ShownPaintedItem
 {
     Q_OBJECT
 public:

@@ -35,7 +35,7 @@ AspectPeriodTable::AspectPeriodTable(QQuickItem *parent)
 }
 
 AspectPeriodTable::AspectPeriodTable(bool print, QQuickItem *parent)
-    : QQuickPaintedItem(parent),
+    : ShownPaintedItem(parent),
       minColumnWidth(GlobalOptions::pixelSize() * 3.5f),
       lineHeight(GlobalOptions::pixelSize() * 1.5f),
       isPrint(print),

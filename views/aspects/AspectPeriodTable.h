@@ -3,6 +3,7 @@
 #include "AspectPeriod.h"
 #include "AstroSettings.h"
 #include "PersonalData.h"
+#include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
 #include <QDate>
@@ -10,7 +11,6 @@
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QVariant>
 
@@ -36,7 +36,7 @@ class Mediator;
 // AspectReadings, held from the first press to the table's end. For reports the table is built in print mode
 // (see AspectPeriodTableWithHeaders) and draws its bars itself. GUI thread only; the worker and
 // its thread belong to their ThreadCreate.
-class AspectPeriodTable : public QQuickPaintedItem
+class AspectPeriodTable : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(float contentWidth READ contentWidth WRITE setContentWidth NOTIFY contentWidthChanged)

@@ -8,7 +8,7 @@
 #include <QQmlEngine>
 
 HorisontalTitleInTablePeriod::HorisontalTitleInTablePeriod(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "ShownPaintedItem.h"
+
 #include <QString>
 
 // The day captions above the aspect period table (QML type "HorisontalTitle" 1.0): one framed
 // cell per day column with the day and month. The page copies the table's start date, column
 // count and column width into it after every calculation and moves it with the table's
 // horizontal scroll. GUI thread only.
-class HorisontalTitleInTablePeriod : public QQuickPaintedItem
+class HorisontalTitleInTablePeriod : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(QString dateStart READ dateStart WRITE setDateStart)

@@ -9,7 +9,7 @@
 #include <QQmlEngine>
 
 VerticalTitleInTablePeriod::VerticalTitleInTablePeriod(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
 {
     qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
     setAntialiasing(true);

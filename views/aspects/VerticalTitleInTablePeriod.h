@@ -1,14 +1,15 @@
 #pragma once
 
+#include "ShownPaintedItem.h"
+
 #include <QList>
 #include <QMap>
-#include <QQuickPaintedItem>
 
 // The point glyphs left of the aspect period table (QML type "VerticalTitle" 1.0): one framed
 // cell per band, as deep as the band, with the point's glyph in its colour. The page copies the
 // table's points, rows and row height into it after every calculation and moves it with the
 // table's vertical scroll. GUI thread only.
-class VerticalTitleInTablePeriod : public QQuickPaintedItem
+class VerticalTitleInTablePeriod : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(QList<int> planets READ planets WRITE setPlanets)

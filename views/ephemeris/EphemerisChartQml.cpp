@@ -27,7 +27,7 @@ constexpr int runSamples = 32;
 } // namespace
 
 EphemerisChartQml::EphemerisChartQml(QQuickItem *parent)
-    : QQuickPaintedItem(parent),
+    : ShownPaintedItem(parent),
       mediator(Mediator::instance()),
       timer(new QTimer(this))
 {

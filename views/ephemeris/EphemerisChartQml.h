@@ -5,11 +5,11 @@
 #include "EphemerisChart.h"
 #include "EphemerisItem.h"
 #include "PersonalData.h"
+#include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
 #include <QMap>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QRect>
 #include <QVariantList>
 
@@ -31,7 +31,7 @@ class ThreadCreate;
 // so a summer-time change of the computer's zone moves no sample. Every request carries a number;
 // a result of any request but the newest (an abandoned fill) is dropped. GUI thread; the worker
 // and its thread belong to their ThreadCreate, which this item ends when it restarts or goes.
-class EphemerisChartQml : public QQuickPaintedItem, public EphemerisChart
+class EphemerisChartQml : public ShownPaintedItem, public EphemerisChart
 {
     Q_OBJECT
     Q_PROPERTY(QString dateTimeStart READ dateTimeStart WRITE setDateTimeStartText NOTIFY dateTimeStartChanged)

@@ -20,7 +20,7 @@ constexpr int sampleRows = 31;
 } // namespace
 
 EphemerisTable::EphemerisTable(QQuickItem *parent)
-    : QQuickPaintedItem(parent),
+    : ShownPaintedItem(parent),
       mediator(Mediator::instance()),
       isPrint(false)
 {
@@ -36,7 +36,7 @@ EphemerisTable::EphemerisTable(QQuickItem *parent)
 }
 
 EphemerisTable::EphemerisTable(bool hasData, bool print, QQuickItem *parent)
-    : QQuickPaintedItem(parent),
+    : ShownPaintedItem(parent),
       mediator(Mediator::instance()),
       isPrint(print)
 {

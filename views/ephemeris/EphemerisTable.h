@@ -3,12 +3,12 @@
 #include "AstroSettings.h"
 #include "EphemerisList.h"
 #include "PersonalData.h"
+#include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
-#include <QQuickPaintedItem>
 
 class Mediator;
 
@@ -21,7 +21,7 @@ class Mediator;
 // updates and the page's year, month and offset; in a report it is built off-screen, sized,
 // filled and painted onto the report's painter. Each calculation runs on its own worker thread;
 // only the newest request's result is shown. GUI thread only.
-class EphemerisTable : public QQuickPaintedItem
+class EphemerisTable : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(int contentWidth READ contentWidth NOTIFY contentWidthChanged)

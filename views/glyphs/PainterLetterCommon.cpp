@@ -3,7 +3,7 @@
 #include <QtMath>
 
 PainterLetterCommon::PainterLetterCommon(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
 {
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptHoverEvents(true);

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ShownPaintedItem.h"
+
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QRectF>
 
 // A small painted item over a painted view: it keeps its geometry in the parent's coordinates
 // and paints a normal or a highlighted form. The view paints its own picture and lays these
 // items over it so that glyphs can be pressed.
-class PainterLetterCommon : public QQuickPaintedItem
+class PainterLetterCommon : public ShownPaintedItem
 {
     Q_OBJECT
 public:

@@ -29,7 +29,7 @@
 #include <QUrl>
 
 ProjectionOnMap::ProjectionOnMap(bool isPrint)
-    : QQuickPaintedItem(nullptr)
+    : ShownPaintedItem(nullptr)
     , isPrint(isPrint)
 {
     mediator = Mediator::instance();

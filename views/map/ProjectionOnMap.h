@@ -6,12 +6,12 @@
 #include "MapDrawing.h"
 #include "PersonalData.h"
 #include "RequestTracker.h"
+#include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
 #include <QList>
 #include <QMap>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QStringList>
 
@@ -32,7 +32,7 @@ class QThread;
 // own, and a result older than the one shown is dropped. A report builds it with isPrint true
 // (no Mediator, glyphs painted as text), sets the size and data, waits for calcFinish and
 // paints it. GUI thread; paint may run on the scene's render thread while the GUI thread waits.
-class ProjectionOnMap : public QQuickPaintedItem
+class ProjectionOnMap : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(QStringList listStyle READ listStyle CONSTANT)

@@ -53,7 +53,7 @@ TablePlanetInfo::TablePlanetInfo(QQuickItem *parent)
 }
 
 TablePlanetInfo::TablePlanetInfo(bool hasData, bool isPrint, QQuickItem *parent)
-    : QQuickPaintedItem(parent),
+    : ShownPaintedItem(parent),
       textColor(Qt::black),
       mediator(Mediator::instance()),
       print(isPrint)
@@ -411,14 +411,9 @@ void TablePlanetInfo::updateData(PersonalData pers, PersonalData localData, Pers
 
 void TablePlanetInfo::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    ShownPaintedItem::itemChange(change, value);
     if (change != ItemVisibleHasChanged)
         return;
-    // Hidden, the table gives the scene graph no content: it would still be painted (the
-    // wheel page keeps it hidden until the user turns it on).
-    setFlag(ItemHasContents, value.boolValue);
-    if (value.boolValue)
-        update();
     if (value.boolValue && stale) {
         stale = false;
         startCalculate();

@@ -5,12 +5,12 @@
 #include "HouseInfo.h"
 #include "PersonalData.h"
 #include "PlanetInfo.h"
+#include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
 #include <QColor>
 #include <QFont>
 #include <QList>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -29,7 +29,7 @@ class Mediator;
 // earlier request is dropped, and until the newest arrives the table has no rows. A table hidden
 // on screen computes nothing for the broadcasts (the live clock's come every second); it
 // computes the latest data when it is shown.
-class TablePlanetInfo : public QQuickPaintedItem
+class TablePlanetInfo : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(QString color READ colorName WRITE setColor)

@@ -16,7 +16,7 @@
 #include <QtMath>
 
 NatalChart::NatalChart(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
     , isPrint(false)
 {
     setAcceptedMouseButtons(Qt::AllButtons);
@@ -24,7 +24,7 @@ NatalChart::NatalChart(QQuickItem *parent)
 }
 
 NatalChart::NatalChart(bool isPrint, QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : ShownPaintedItem(parent)
     , isPrint(isPrint)
 {
     setAcceptedMouseButtons(isPrint ? Qt::NoButton : Qt::AllButtons);
@@ -160,15 +160,18 @@ AstroSettings NatalChart::settingsInUse() const
 
 void NatalChart::startCalculate()
 {
-    auto *worker = new CalculateNatalChart;
-    auto *creator = new ThreadCreate(worker, this);
-    connect(worker, &CalculateNatalChart::result, this, &NatalChart::result);
+    // Requests queue on the one thread and come back in order, each with its result.
+    if (!runner) {
+        worker = new CalculateNatalChart(true);
+        runner = new ThreadCreate(worker, this);
+        connect(worker, &CalculateNatalChart::result, this, &NatalChart::result);
+    }
     worker->setAstroSettings(settingsInUse());
     worker->setTypeNatal(m_typeNatal);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     worker->setPartnerData(partner);
-    creator->start();
+    runner->start();
 }
 
 bool NatalChart::retrogradeFlagInUse() const
@@ -259,14 +262,31 @@ void NatalChart::drawPicture()
     pictureCurrent = false;
     if (isPrint || !window() || width() <= 0 || height() <= 0)
         return;
+    // Hidden, the wheel keeps no picture; it draws one when it is shown again.
+    if (!isVisible()) {
+        picture = QImage();
+        return;
+    }
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    picture = QImage(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    // The clock's every tick draws into the same image: one image of the wheel's size, not a
+    // new one a second.
+    if (picture.size() != pixels || picture.devicePixelRatio() != ratio) {
+        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+    }
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     paintWheel(&painter);
     pictureSize = size();
     pictureCurrent = true;
+}
+
+void NatalChart::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    ShownPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && !isPrint)
+        drawPicture();
 }
 
 void NatalChart::redraw()

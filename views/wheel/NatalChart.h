@@ -6,32 +6,34 @@
 #include "NatalData.h"
 #include "PersonalData.h"
 #include "RequestTracker.h"
+#include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QList>
-#include <QQuickPaintedItem>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
 
+class CalculateNatalChart;
 class Mediator;
 class NatalCnartConstructor;
 class QSettings;
+class ThreadCreate;
 
 // The chart wheel of the wheel page and of printed reports: one chart or two charts as two
 // rings, by typeNatal. It computes them from its own copies of the person, local and partner
-// data on a worker thread whenever the data change (once a second while the clock runs) and
-// draws them through a wheel painter of the chosen style ("Default" or "Simple") and alignment.
+// data on a worker thread of its own, kept between requests, whenever the data change (once a
+// second while the clock runs) and draws them through a wheel painter of the chosen style ("Default" or "Simple") and alignment.
 //
 // On screen it follows the Mediator and keeps its style and alignment in the settings store.
 // A report builds it with the print constructor, sets the size and options, hands it the
 // report's data and paints it once the result is in (dataChanged). GUI thread only; on screen
 // the wheel of a result is painted on the GUI thread when it arrives, other repaints may run on
 // the scene's render thread while the GUI thread waits.
-class NatalChart : public QQuickPaintedItem
+class NatalChart : public ShownPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(QStringList listStyle READ listStyle CONSTANT)
@@ -105,6 +107,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private slots:
     void result(QList<NatalData> lNatal, QList<Aspect> aspSynastry, quint64 request);
@@ -112,7 +115,8 @@ private slots:
 private:
     void setUp();
     void paintWheel(QPainter *painter);
-    // Paints the wheel of the current data into picture, on the GUI thread.
+    // Paints the wheel of the current data into picture, on the GUI thread; hidden, lets the
+    // picture go.
     void drawPicture();
     // Anything but new data changed the wheel: the next paint draws it anew.
     void redraw();
@@ -147,7 +151,11 @@ private:
     QImage picture;
     QSizeF pictureSize;
     bool pictureCurrent = false;
-    // Requests run side by side; a result older than the one shown must not replace it.
+    // The one worker of this wheel, made at the first calculation and kept on its thread (the
+    // runner is a child of the wheel and ends with it).
+    ThreadCreate *runner = nullptr;
+    CalculateNatalChart *worker = nullptr;
+    // A result older than the one shown must not replace it.
     RequestTracker requests;
     // The painter holds only its built-in sample model.
     bool showsSample = true;
