@@ -326,22 +326,10 @@ Rectangle {
         }
     }
 
-    // Whether a data page or a box lies over the pages: the pages then take neither keys nor
-    // Tab, which stays within what is open.
-    readonly property bool overlayShown: {
-        var loaders = [astroSettingLoader, personalLoader, partnersLoader]
-        for (var i = 0; i < loaders.length; ++i)
-            if (loaders[i].item && loaders[i].item.visible)
-                return true
-        return mesInfoInNow.visible || mesInfoCorrectData.visible || mesInfoChoosePartner.visible
-            || mesNotice.visible || downloadMessage.visible || progressBar.visible
-    }
-
     MainForm {
         id: mainForm
         objectName: "mainForm"
         anchors.fill: parent
-        enabled: !apWin.overlayShown
         onPressedOnPages: apWin.changedActive()
         onOpenPersonal: {
             personalPage().show()

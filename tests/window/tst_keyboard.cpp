@@ -241,41 +241,6 @@ private slots:
         control->setProperty("indexTypeNatal", type);
     }
 
-    // With the person page or a box open over the pages, Tab and Shift+Tab stay on what is
-    // open: the controls of the page behind it take no focus.
-    void tabStaysOnWhatIsOpen_data()
-    {
-        QTest::addColumn<QString>("open");
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("person page, Tab") << "personalPage" << int(Qt::NoModifier);
-        QTest::newRow("person page, Shift+Tab") << "personalPage" << int(Qt::ShiftModifier);
-        QTest::newRow("partner question, Tab") << "mesInfoChoosePartner" << int(Qt::NoModifier);
-    }
-    void tabStaysOnWhatIsOpen()
-    {
-        QFETCH(QString, open);
-        QFETCH(int, modifiers);
-        QQuickItem *shown = nullptr;
-        if (open == "personalPage") {
-            openPersonPage();
-            shown = item("personalPage");
-        } else {
-            shown = raise(qPrintable(open));
-        }
-        QVERIFY(shown && shown->isVisible());
-        QStringList outside;
-        for (int step = 0; step < 12; ++step) {
-            QTest::keyClick(m_window.view(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
-            QQuickItem *focused = m_window.view()->activeFocusItem();
-            QQuickItem *at = focused;
-            while (at && at != shown)
-                at = at->parentItem();
-            if (!at)
-                outside << (focused ? controlName(focused) : QStringLiteral("(none)"));
-        }
-        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
-    }
-
 private:
     // Presses Tab (with `modifiers`) until the focus comes back to the first control it reached;
     // returns the names of the controls on the way, each followed by "(off the screen)" or

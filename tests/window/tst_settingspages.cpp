@@ -443,6 +443,8 @@ private slots:
     void wheelOverOrbsScrollsTheTable()
     {
         m_window.view()->resize(1000, 500);
+        // The window lays itself out at the new size on its next turn: click only then.
+        QTRY_COMPARE(m_window.view()->rootObject()->height(), 500.0);
         openDialog();
         click(item("aspectPageButton", dialog()));
         QQuickItem *page = item("aspectPage", dialog());
