@@ -18,6 +18,8 @@ Item {
                                       + (columnCount + 1) * apWin.ppp * 5 + apWin.ppp * 10
 
     visible: false
+    // Whether the rows of this showing are still being made (read by the tests).
+    readonly property bool rowsBeingMade: rowFeeder.running
 
     function show() {
         isEnable = aspDesc.indexType === 0

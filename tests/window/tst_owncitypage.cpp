@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -227,7 +228,8 @@ private slots:
         QQuickItem *zones = item("zoneCombo", form);
         for (int round = 0; round < 2; ++round) {
             QVERIFY(m_window.click(zones));
-            QWindow *list = nullptr;
+            // The list's window goes when the list closes: held by a guard, not a bare pointer.
+            QPointer<QWindow> list;
             QTRY_VERIFY((list = openedWindow(before)) != nullptr);
             QTRY_VERIFY(list->isExposed());
             const QPoint inside(list->width() / 2, list->height() / 2);
@@ -238,7 +240,7 @@ private slots:
                 QTest::qWait(30);
             }
             QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
-            QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), 15000); // slow under load
+            QTRY_VERIFY_WITH_TIMEOUT(!list || !list->isVisible(), 15000); // slow under load
             QTest::qWait(300);
         }
         MessageCollector::uninstall();

@@ -427,6 +427,8 @@ private slots:
         QCOMPARE(AppSettings::aspectPresetIndex(*constructAppSettings()), preset);
 
         // The rows come one per turn of the event loop.
+        // The rows are made over several turns of the event loop, a new set at each showing.
+        QTRY_VERIFY(!page->property("rowsBeingMade").toBool());
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         const QList<QQuickItem *> rows = rowsOf(page, "errList");
         for (QQuickItem *row : rows) {
@@ -450,6 +452,8 @@ private slots:
         QQuickItem *page = item("aspectPage", dialog());
         QTRY_VERIFY(page->isVisible());
         QCOMPARE(item("presetBox", page)->property("currentIndex").toInt(), 0);
+        // The rows are made over several turns of the event loop, a new set at each showing.
+        QTRY_VERIFY(!page->property("rowsBeingMade").toBool());
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         QQuickItem *area = item("aspectArea", page);
         QVERIFY(area->property("contentHeight").toDouble() > area->height());
@@ -492,6 +496,8 @@ private slots:
         QCOMPARE(item("presetBox", page)->property("currentIndex").toInt(), 0);
 
         // The trine: its colour and the Moon's orb (second column).
+        // The rows are made over several turns of the event loop, a new set at each showing.
+        QTRY_VERIFY(!page->property("rowsBeingMade").toBool());
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         QQuickItem *trine = rowsOf(page, "errList").at(2);
         pickColor(trine, picked);
@@ -514,6 +520,8 @@ private slots:
         openDialog();
         click(item("aspectPageButton", dialog()));
         page = item("aspectPage", dialog());
+        // The rows are made over several turns of the event loop, a new set at each showing.
+        QTRY_VERIFY(!page->property("rowsBeingMade").toBool());
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         trine = rowsOf(page, "errList").at(2);
         QCOMPARE(trine->property("colorItem").toString(), accept ? picked.name() : QString("#09b160"));
