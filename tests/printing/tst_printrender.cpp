@@ -311,7 +311,8 @@ void TestPrintRender::timedOutItemIsNotCachedAndStopsItsWorker()
     QVERIFY(!result.complete);
     QCOMPARE(result.pages.size(), 1);
     QVERIFY(LayoutCache::pages(cache, layout).isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(ProcessResources::threadCount(), threadsBefore, 5000);
+    // No more threads than before: a thread an earlier case left may end meanwhile too.
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessResources::threadCount() <= threadsBefore, 5000);
 }
 
 void TestPrintRender::missingBirthDateIsNamed_data()
