@@ -196,7 +196,7 @@ private slots:
         type("patan d");
         auto *cities = chooser->findChild<ChooseCity *>();
         QVERIFY(cities);
-        QVERIFY(!cities->results().isEmpty());
+        QTRY_VERIFY(!cities->results().isEmpty()); // answered once the cities are read
         QCOMPARE(cities->results().first().city(), QString("Patan Durbar"));
         QCOMPARE(cities->results().first().timeZone(), QString("Asia/Kathmandu"));
         QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
