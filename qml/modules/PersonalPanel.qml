@@ -51,9 +51,9 @@ Item {
                     color: apWin.color1
                     font.family: "Arial"
                     font.pixelSize: apWin.h1
-                    // Centred while the name fits the line, else its beginning is shown.
-                    horizontalAlignment: text.length < width / (font.pixelSize / 1.5) ? Text.AlignHCenter : Text.AlignLeft
-                    clip: true
+                    // A name longer than the line ends in an ellipsis, so it never looks whole when cut.
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
                 }
                 Text {
                     objectName: "personDate"

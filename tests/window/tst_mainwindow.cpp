@@ -160,7 +160,10 @@ private slots:
         name->setProperty("text", typed);
         const QFontMetricsF metrics(name->property("font").value<QFont>());
         const qreal shown = name->property("implicitWidth").toReal();
+        // Longer than the panel: cut with an ellipsis, not clipped mid-letter as if whole.
+        const bool elided = name->property("truncated").toBool();
         name->setProperty("text", data->name());
+        QVERIFY(elided);
         QVERIFY2(qAbs(shown - metrics.horizontalAdvance(typed)) < metrics.averageCharWidth() * 2,
                  qPrintable(QStringLiteral("%1 against %2").arg(shown).arg(metrics.horizontalAdvance(typed))));
     }
