@@ -107,7 +107,7 @@ def main():
     # Contacts written by hand live in the files named here; the composer writes only the others.
     by_hand = set().union(*(written_by_hand(TEXTS / "synastry" / name) for name in (
         "17-contacts-with-lilith.txt", "18-contacts-with-the-midheaven.txt",
-        "19-contacts-with-the-ascendant.txt")))
+        "19-contacts-with-the-ascendant.txt", "22-contacts-with-the-nodes.txt")))
     write(TEXTS / "synastry" / "20-points-and-angles.txt",
           [synastry_text(a, b, k) for a in points for b in points if not (a in planets and b in planets)
            for k in ASPECTS
