@@ -65,8 +65,16 @@ bool MovingPointTrack::clearOfSun(int id, qint64 index, double days, double long
 
 const MovingPointTrack::Sample &MovingPointTrack::sample(int id, qint64 index, double days)
 {
-    const quint64 key = (quint64(quint32(id)) << 40) ^ quint64(index);
-    Sample &found = samples[key];
+    Series &points = series[size_t(id)];
+    const qint64 blockIndex = index >= 0 ? index / blockSize : -((-index - 1) / blockSize) - 1;
+    if (!points.last || points.lastIndex != blockIndex) {
+        std::unique_ptr<Block> &block = points.blocks[blockIndex];
+        if (!block)
+            block = std::make_unique<Block>();
+        points.last = block.get();
+        points.lastIndex = blockIndex;
+    }
+    Sample &found = (*points.last)[size_t(index - blockIndex * blockSize)];
     if (!found.asked) {
         found.asked = true;
         found.valid = calculation.eclipticMotion(id, double(index) * days, &found.longitude, &found.speed);

@@ -2,6 +2,8 @@
 
 #include "Planet.h"
 
+#include <array>
+#include <memory>
 #include <unordered_map>
 
 class Calculation;
@@ -42,6 +44,17 @@ private:
     // Whether planet id stays clear of the Sun between samples index and index + 1.
     bool clearOfSun(int id, qint64 index, double days, double longitudeBefore, double longitudeAfter);
 
+    // A point's samples in blocks of consecutive indices: a scan asks for them in order, so
+    // nearly every look finds the block of the one before.
+    static constexpr qint64 blockSize = 256;
+    using Block = std::array<Sample, blockSize>;
+    struct Series
+    {
+        std::unordered_map<qint64, std::unique_ptr<Block>> blocks; // by index / blockSize, rounded down
+        qint64 lastIndex = 0;
+        Block *last = nullptr;
+    };
+
     const Calculation &calculation;
-    std::unordered_map<quint64, Sample> samples; // by id and sample index
+    std::array<Series, PointId::DescendingNode + 1> series; // by point id
 };

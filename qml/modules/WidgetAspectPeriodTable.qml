@@ -98,13 +98,21 @@ Item {
         contentWidth: table.width
         contentHeight: table.height
 
-        onContentXChanged: table.setOriginCoordinate(contentX, contentY)
-        onContentYChanged: table.setOriginCoordinate(contentX, contentY)
+        function showArea() {
+            table.setVisibleArea(contentX, contentY, width, height)
+        }
+
+        onContentXChanged: showArea()
+        onContentYChanged: showArea()
         onWidthChanged: {
             table.contentWidth = width
             root.fitTable()
+            showArea()
         }
-        onHeightChanged: root.fitTable()
+        onHeightChanged: {
+            root.fitTable()
+            showArea()
+        }
 
         AspectPeriodTable {
             id: table

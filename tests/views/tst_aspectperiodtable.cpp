@@ -1,3 +1,4 @@
+#include "AspectPeriodGridView.h"
 #include "AspectPeriodItem.h"
 #include "AspectPeriodTable.h"
 #include "AspectPeriodTableWithHeaders.h"
@@ -210,6 +211,51 @@ private slots:
             QCOMPARE(bar->height(), double(table.heightItem()));
         }
         QVERIFY(crossesTheChange);
+    }
+
+    // On screen the grid is painted only where the page shows the table: the view takes the
+    // shown part's place and size and draws the day and band lines that cross it, where the
+    // whole table has them.
+    void gridIsPaintedWhereTheTableShows()
+    {
+        AspectPeriodTable table;
+        prepare(table, tenBodies, firstDay, lastDay);
+        QVERIFY(calculateAndWait(table));
+        table.arrange();
+        table.setSize(QSizeF(table.contentWidth(), table.contentHeight()));
+        table.arrange();
+        const double w = table.widthItem();
+        const QRectF shown(5.5 * w, 3.25 * table.heightItem(), 6 * w, 140);
+        table.setVisibleArea(float(shown.x()), float(shown.y()), float(shown.width()), float(shown.height()));
+        const auto views = table.findChildren<AspectPeriodGridView *>();
+        QCOMPARE(views.size(), 1);
+        AspectPeriodGridView *view = views.first();
+        QCOMPARE(QRectF(view->position(), view->size()), shown);
+
+        QImage image(shown.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        view->paint(&painter);
+        painter.end();
+        // The band lines, in the view's coordinates.
+        QList<double> bandLines;
+        double y = 0;
+        for (int id : table.planets()) {
+            y += (table.maxLinePosition().value(id) + 1) * table.heightItem();
+            bandLines << y - shown.y();
+        }
+        for (int row = 2; row < image.height() - 2; ++row) {
+            const bool onBandLine = std::any_of(bandLines.cbegin(), bandLines.cend(),
+                                                [row](double line) { return qAbs(line - row) < 2; });
+            for (int day = 6; day <= 11; ++day) {
+                QVERIFY2(drawnNear(image, QPointF(day * w - shown.x(), row)), qPrintable(QString::number(day)));
+                if (!onBandLine)
+                    QCOMPARE(image.pixelColor(int((day - 0.5) * w - shown.x()), row), QColor(Qt::black));
+            }
+        }
+        QVERIFY(std::any_of(bandLines.cbegin(), bandLines.cend(), [&](double line) {
+            return line > 2 && line < image.height() - 2 && drawnNear(image, QPointF(2 * w, line));
+        }));
     }
 
     // Periods that begin before the first day or end after the last are cut at the range's

@@ -1,6 +1,7 @@
 #include "AspectPeriodTable.h"
 
 #include "AspectDescriptionCommon.h"
+#include "AspectPeriodGridView.h"
 #include "AspectPeriodItem.h"
 #include "AspectReadings.h"
 #include "CalculateAspectPeriodTable.h"
@@ -43,8 +44,11 @@ AspectPeriodTable::AspectPeriodTable(bool print, QQuickItem *parent)
 {
     qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
     // A report table computes with the data its report hands it, whatever is broadcast meanwhile.
-    if (!isPrint)
+    if (!isPrint) {
         connect(mediator, &Mediator::dataUpdate, this, &AspectPeriodTable::updateData);
+        setFlag(ItemHasContents, false);
+        gridView = new AspectPeriodGridView(this);
+    }
     connect(this, &AspectPeriodTable::contentWidthChanged, this, &AspectPeriodTable::repaint);
     setAntialiasing(true);
 }
@@ -171,7 +175,7 @@ void AspectPeriodTable::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> max
     m_maxLinePosition = maxLinePosition;
     emit stopCalculate();
     polish();
-    update();
+    redrawGrid();
 }
 
 void AspectPeriodTable::currentProccesCalculate(float percent)
@@ -216,8 +220,34 @@ void AspectPeriodTable::updatePolish()
 void AspectPeriodTable::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChanged(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
+        placeGridView();
         polish();
+    }
+}
+
+void AspectPeriodTable::setVisibleArea(float x, float y, float width, float height)
+{
+    visibleArea = QRectF(x, y, width, height);
+    placeGridView();
+}
+
+void AspectPeriodTable::placeGridView()
+{
+    if (!gridView)
+        return;
+    const QRectF shown = visibleArea.isValid() ? visibleArea.intersected(boundingRect()) : boundingRect();
+    gridView->setPosition(shown.topLeft());
+    gridView->setSize(shown.size());
+    gridView->update();
+}
+
+void AspectPeriodTable::redrawGrid()
+{
+    if (gridView)
+        gridView->update();
+    else
+        update();
 }
 
 void AspectPeriodTable::paint(QPainter *painter)
@@ -226,12 +256,12 @@ void AspectPeriodTable::paint(QPainter *painter)
     if (isPrint)
         updateLayout();
     painter->setRenderHint(QPainter::Antialiasing);
-    drawGrid(painter);
+    drawGrid(painter, boundingRect());
     if (isPrint)
         placeBars(painter);
 }
 
-void AspectPeriodTable::drawGrid(QPainter *painter) const
+void AspectPeriodTable::drawGrid(QPainter *painter, const QRectF &area) const
 {
     int subdivisions = 0;
     if (minColumnWidth > 0) {
@@ -240,7 +270,11 @@ void AspectPeriodTable::drawGrid(QPainter *painter) const
     }
     const QPen boundary(gridColor, 1, Qt::SolidLine);
     const QPen subdivision(subdivisionColor, 1, Qt::SolidLine);
-    for (int c = 0; c <= m_numColumn; ++c) {
+    // Only the days whose lines cross the area.
+    const int firstColumn = m_widthItem > 0 ? qBound(0, int((area.left() - leftMargin) / m_widthItem), m_numColumn) : 0;
+    const int lastColumn = m_widthItem > 0 ? qBound(0, int((area.right() - leftMargin) / m_widthItem) + 1, m_numColumn)
+                                           : m_numColumn;
+    for (int c = firstColumn; c <= lastColumn; ++c) {
         const double x = c * m_widthItem + leftMargin;
         painter->setPen(boundary);
         painter->drawLine(QPointF(x, topMargin), QPointF(x, m_contentHeight));
@@ -303,12 +337,7 @@ void AspectPeriodTable::repaint()
 {
     clearItems();
     polish();
-    update();
-}
-
-void AspectPeriodTable::setOriginCoordinate(float, float)
-{
-    update();
+    redrawGrid();
 }
 
 QString AspectPeriodTable::toolTipText(const AspectPeriod &period, int typeTable)
@@ -360,7 +389,6 @@ void AspectPeriodTable::itemClicked(int id, AspectPeriod asp)
         readings = AspectReadings::make();
     const QString reading = readings ? readings->transitAspectText(aspect, m_typeTable != 0) : QString();
     emit infoAspect(readingWithDates(reading, asp));
-    update();
 }
 
 void AspectPeriodTable::updateData(PersonalData pers, PersonalData localData, PersonalData partnerData, TypeUpdate type)

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class AspectPeriodGridView;
 class AspectPeriodItem;
 class AspectReadings;
 class CalculateAspectPeriodTable;
@@ -32,7 +33,9 @@ class Mediator;
 // end, cancels the search still running for an older one.
 //
 // On screen the bars are child items, made and placed on the GUI thread when the item is
-// polished, never while the scene graph paints. A pressed bar's reading comes from the installed
+// polished, never while the scene graph paints; the table, as large as all its days and bands,
+// paints nothing itself there: its grid is painted by an AspectPeriodGridView over the part the
+// page shows (setVisibleArea). A pressed bar's reading comes from the installed
 // AspectReadings, held from the first press to the table's end. For reports the table is built in print mode
 // (see AspectPeriodTableWithHeaders) and draws its bars itself. GUI thread only; the worker and
 // its thread belong to their ThreadCreate.
@@ -94,8 +97,9 @@ public:
     // read, an end before the start, no aspect kind or no point enabled): nothing starts and the
     // table shown stays as it is.
     Q_INVOKABLE bool calculate();
-    // Called by the page on every scroll.
-    Q_INVOKABLE void setOriginCoordinate(float x, float y);
+    // The part of the table the page shows, in the table's coordinates; called by the page on
+    // every scroll and change of its size. Until then the whole table counts as shown.
+    Q_INVOKABLE void setVisibleArea(float x, float y, float width, float height);
 
     QList<AspectPeriod> aspectPeriods() const { return periods; }
     // The bars on screen, in the order of aspectPeriods().
@@ -112,7 +116,10 @@ public:
     // The tooltip of a bar: its two points and the aspect, then its two moments.
     static QString toolTipText(const AspectPeriod &period, int typeTable);
 
+    // The whole table: its grid, and for a report its bars.
     void paint(QPainter *painter) override;
+    // The grid lines that cross `area` (table coordinates).
+    void drawGrid(QPainter *painter, const QRectF &area) const;
 
 signals:
     void startCalculate();
@@ -144,7 +151,6 @@ protected:
     void setContentHeight(float value);
     // Rows of point id's band, the empty row included.
     int bandRows(int id) const;
-    void drawGrid(QPainter *painter) const;
     void placeBars(QPainter *painter);
 
     QMap<int, int> m_maxLinePosition;
@@ -182,4 +188,11 @@ protected:
 
 private:
     void clearItems();
+    // Repaints the grid: the table's own drawing in a report, its grid view's on screen.
+    void redrawGrid();
+    void placeGridView();
+
+    // On screen only.
+    AspectPeriodGridView *gridView = nullptr;
+    QRectF visibleArea;
 };
