@@ -550,17 +550,30 @@ private slots:
         QVERIFY(returnDateTexts({}).isEmpty());
     }
 
+    // The settings older layouts store with every item: read as stored; an item that read none
+    // keeps no moment and no offset, in any computer zone (a day ahead of UTC or behind it).
+    void legacyItemSettings_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("Kiritimati") << QByteArray("Pacific/Kiritimati");
+        QTest::newRow("Pago Pago") << QByteArray("Pacific/Pago_Pago");
+        QTest::newRow("Kathmandu") << QByteArray("Asia/Kathmandu");
+        QTest::newRow("St Johns") << QByteArray("America/St_Johns");
+    }
     void legacyItemSettings()
     {
+        QFETCH(QByteArray, zone);
+        TestEnvironment::setComputerZone(zone);
         const EphemerisChartSettings chartDefaults;
+        const EphemerisTableSettings tableDefaults;
+        TestEnvironment::setComputerZone("Asia/Kolkata");
         QCOMPARE(chartDefaults.angleEnd, 360);
         QCOMPARE(chartDefaults.count, 50);
         QCOMPARE(chartDefaults.typeStep, 1);
-        QCOMPARE(chartDefaults.utc, 5); // Asia/Kolkata, the half hour dropped
-        QVERIFY(chartDefaults.dateTime.isValid());
-        const EphemerisTableSettings tableDefaults;
-        QCOMPARE(tableDefaults.utc, 5);
-        QVERIFY(tableDefaults.date.isValid());
+        QCOMPARE(chartDefaults.utc, 0);
+        QVERIFY(chartDefaults.dateTime.isNull());
+        QCOMPARE(tableDefaults.utc, 0);
+        QVERIFY(tableDefaults.date.isNull());
 
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -575,7 +588,7 @@ private slots:
         QVERIFY(chart.readFromStream(in));
         QVERIFY(table.readFromStream(in));
         QVERIFY(in.atEnd());
-        QCOMPARE(QList<int>({chart.angleStart, chart.angleEnd, chart.typeStep, chart.count, chart.utc}), QList<int>({30, 90, 3, 12, 5}));
+        QCOMPARE(QList<int>({chart.angleStart, chart.angleEnd, chart.typeStep, chart.count, chart.utc}), QList<int>({30, 90, 3, 12, 0}));
         QCOMPARE(moment(chart.dateTime), moment(start));
         QCOMPARE(table.date, QDate(1985, 2, 3));
 
