@@ -552,28 +552,20 @@ private slots:
 
     // The settings older layouts store with every item: read as stored; an item that read none
     // keeps no moment and no offset, in any computer zone (a day ahead of UTC or behind it).
-    void legacyItemSettings_data()
-    {
-        QTest::addColumn<QByteArray>("zone");
-        QTest::newRow("Kiritimati") << QByteArray("Pacific/Kiritimati");
-        QTest::newRow("Pago Pago") << QByteArray("Pacific/Pago_Pago");
-        QTest::newRow("Kathmandu") << QByteArray("Asia/Kathmandu");
-        QTest::newRow("St Johns") << QByteArray("America/St_Johns");
-    }
     void legacyItemSettings()
     {
-        QFETCH(QByteArray, zone);
-        TestEnvironment::setComputerZone(zone);
+        for (const char *zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "Asia/Kathmandu", "America/St_Johns"}) {
+            TestEnvironment::setComputerZone(zone);
+            const EphemerisChartSettings chart;
+            const EphemerisTableSettings table;
+            TestEnvironment::setComputerZone("Asia/Kolkata");
+            QVERIFY2(chart.dateTime.isNull() && chart.utc == 0 && table.date.isNull() && table.utc == 0, zone);
+        }
         const EphemerisChartSettings chartDefaults;
         const EphemerisTableSettings tableDefaults;
-        TestEnvironment::setComputerZone("Asia/Kolkata");
         QCOMPARE(chartDefaults.angleEnd, 360);
         QCOMPARE(chartDefaults.count, 50);
         QCOMPARE(chartDefaults.typeStep, 1);
-        QCOMPARE(chartDefaults.utc, 0);
-        QVERIFY(chartDefaults.dateTime.isNull());
-        QCOMPARE(tableDefaults.utc, 0);
-        QVERIFY(tableDefaults.date.isNull());
 
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
