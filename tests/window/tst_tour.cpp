@@ -1028,7 +1028,8 @@ private slots:
     }
 
     // The forecast opens cold for a week across the present place's end of summer time, asked
-    // while the chart moment lies in summer time, and again after another page.
+    // while the chart moment lies in summer time, and again after another page; the wheel
+    // after both.
     void readingsOnFirstOpen()
     {
         QVERIFY(!isMade("pageInfo"));
@@ -1043,6 +1044,7 @@ private slots:
         verifyForecast();
         goTo("buttonWheel");
         verifyWheelInfo(1, shownPerson);
+        verifyWheelGlyphs(shownPerson);
     }
 
     // The chart page opens with the shipped layouts to choose from and the chosen one rendered
@@ -1099,8 +1101,8 @@ private slots:
     }
 
     // After the other pages and a change of the person (the panels' step) and of the chart
-    // settings, the table, the graph, the grid, the period table and the forecast show them at
-    // their own moments.
+    // settings, the table, the graph, the grid, the period table, the forecast, the map and the
+    // wheel show them at their own moments.
     void pagesAfterADataChange()
     {
         AstroSettings fewer = mediator->astroSettings(QString());
@@ -1122,6 +1124,7 @@ private slots:
         verifyMap();
         goTo("buttonWheel");
         verifyWheelInfo(1, shownPerson);
+        verifyWheelGlyphs(shownPerson);
     }
 };
 
