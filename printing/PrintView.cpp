@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 // Marks an operation of the page as running; the outermost one, ending, runs what waited.
 class PrintView::BusyScope
 {
@@ -51,6 +53,12 @@ PrintView::PrintView(QQuickItem *parent)
       mediator(Mediator::instance()),
       appSettings(AppSettings::instance())
 {
+    // Pages cached by an earlier run show that run's person and moment: the first print page of
+    // a run starts without them, so that its first showing renders the present data. Later
+    // pages of the run keep the cache, which Refresh renews.
+    static bool cacheOfThisRun = false;
+    if (!std::exchange(cacheOfThisRun, true))
+        LayoutCache::clean(cacheFolder, {});
     const QString storedFile = AppSettings::printLayoutFile(*appSettings);
     const int storedIndex = AppSettings::indexPrintView(*appSettings);
     printListLayout();

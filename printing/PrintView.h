@@ -16,7 +16,8 @@ class ReportChartData;
 // The main window's print page, QML type PrintView 1.0: the report layouts of the user's layout
 // folder (installing the shipped ones on a new program version), the preview of the chosen one
 // drawn from its page cache, the designer opened to edit or create a layout, deleting a layout,
-// rendering it anew with the present data, and saving it as PDF.
+// rendering it anew with the present data, and saving it as PDF. The cache outlives a run, but a
+// run's first print page shows none of an earlier run's pages.
 // Rendering runs chart items that wait in nested event loops (the window goes on answering while
 // they wait; the item being painted is shown), and the designer and the message boxes run modal
 // loops, so the page's own operations can be asked for again while one runs: a

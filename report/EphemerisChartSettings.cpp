@@ -1,14 +1,8 @@
 #include "EphemerisChartSettings.h"
 
 #include "StreamDateTime.h"
-#include "TimeZone.h"
 
 #include <QDataStream>
-
-EphemerisChartSettings::EphemerisChartSettings()
-    : dateTime(QDateTime::currentDateTime()), utc(localUtcHours())
-{
-}
 
 bool EphemerisChartSettings::readFromStream(QDataStream &stream)
 {

@@ -1,13 +1,6 @@
 #include "EphemerisTableSettings.h"
 
-#include "TimeZone.h"
-
 #include <QDataStream>
-
-EphemerisTableSettings::EphemerisTableSettings()
-    : date(QDate::currentDate()), utc(localUtcHours())
-{
-}
 
 bool EphemerisTableSettings::readFromStream(QDataStream &stream)
 {

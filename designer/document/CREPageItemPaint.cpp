@@ -69,7 +69,7 @@ struct FieldValue
 };
 
 // The value of a data-field key for the report's person and partner, and its local data and
-// moment.
+// moment. The print date is today at the report's place.
 FieldValue fieldValue(const QString &key, const PersonalData &person, const PersonalData &partner,
                       const PersonalData &local, const QDateTime &moment)
 {
@@ -104,7 +104,7 @@ FieldValue fieldValue(const QString &key, const PersonalData &person, const Pers
     else if (key == QLatin1String("#partner_city_coordinate"))
         value.text = coordinates(partner);
     else if (key == QLatin1String("#print_date"))
-        value.text = reportDateText(QDate::currentDate());
+        value.text = reportDateText(presentAt(local).date());
     else if (key == QLatin1String("#chart_moment")) {
         PersonalData here = local;
         here.setDateTime(atLocalOffset(local, moment));

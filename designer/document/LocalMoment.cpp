@@ -15,3 +15,8 @@ QDateTime atLocalOffset(const PersonalData &local, const QDateTime &moment)
     }
     return civil;
 }
+
+QDateTime presentAt(const PersonalData &local)
+{
+    return atLocalOffset(local, QDateTime::currentDateTimeUtc());
+}

@@ -3,6 +3,7 @@
 
 #include "CREPageItem.h"
 #include "CReportPE.h"
+#include "LocalMoment.h"
 #include "Paths.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
@@ -58,11 +59,6 @@ const QSize captionSize(150, 25);
 void setItemFont(CREPageItem *item)
 {
     item->font.setPixelSize(itemFontPixels);
-}
-
-float localOffset(const ReportChartData *data)
-{
-    return data ? data->localData().utc : 0.0f;
 }
 } // namespace
 
@@ -156,18 +152,23 @@ void CReportCreator::addChartItem(const QString &name, QPoint pos, bool withCapt
     content->key = name;
     content->showCaption = false;
     content->type = type;
-    const QDate today = QDate::currentDate();
+    // Today and now are those of the report's place, and the offset its clock has now: a graph
+    // reads its start as civil time at that offset, a table its midnights. Without report data
+    // they are UTC's.
+    const QDateTime now = chartData ? presentAt(chartData->localData()) : QDateTime::currentDateTimeUtc();
+    const QDate today = now.date();
+    const float offsetHours = float(now.offsetFromUtc() / 3600.0);
     switch (type) {
     case ItemTable:
         content->dateProperties[PropertyMonth] = today;
-        content->utcOffset = localOffset(chartData);
+        content->utcOffset = offsetHours;
         break;
     case ItemGraph:
-        content->dateTimeProperties[PropertyStartDate] = QDateTime::currentDateTime();
+        content->dateTimeProperties[PropertyStartDate] = now;
         content->pointsProperties[PropertyPoints] = 10;
-        content->utcOffset = localOffset(chartData);
+        content->utcOffset = offsetHours;
         break;
-    case ItemMap: content->dateTimeProperties[PropertyMapDate] = QDateTime::currentDateTime(); break;
+    case ItemMap: content->dateTimeProperties[PropertyMapDate] = now; break;
     case ItemPeriodTable:
         content->dateProperties[PropertyDateStart] = today;
         content->dateProperties[PropertyDateEnd] = today.addDays(5);

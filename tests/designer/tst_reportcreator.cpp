@@ -2,6 +2,7 @@
 // made from the field tree, selected, moved, resized, turned, stacked and deleted; the page
 // properties; saving, reopening and the question on closing; and saves that must fail safely.
 #include "CInfoDlg.h"
+#include "ChartInputs.h"
 #include "CInfoDlgWin.h"
 #include "CPaperSizeDlg.h"
 #include "CPaperSizeDlgWin.h"
@@ -36,11 +37,13 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimeZone>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -133,6 +136,7 @@ private slots:
     void construction();
     void dropsFromTheFieldTree_data();
     void dropsFromTheFieldTree();
+    void chartPresets_data();
     void chartPresets();
     void altAddsCaption();
     void dropsThatCreateNothing();
@@ -304,25 +308,59 @@ void TestReportCreator::dropsFromTheFieldTree()
     QCOMPARE(content->showText, entryText == QLatin1String("Text") || entryText == QLatin1String("Bar Codes"));
 }
 
+// New chart items start at today and now as the clock of the report's place reads them, at its
+// offset now, in any computer zone: a place a day ahead of most computers, with a zone, or at a
+// hand-entered offset.
+void TestReportCreator::chartPresets_data()
+{
+    QTest::addColumn<QByteArray>("computerZone");
+    QTest::addColumn<PersonalData>("place");
+    QTest::addColumn<float>("offset");
+    const PersonalData kiritimati =
+        ChartInputs::inZone(QDateTime(QDate(2024, 1, 1), QTime(12, 0)), "Pacific/Kiritimati", 0.0f, 1.87, -157.4);
+    const PersonalData delhi = ChartInputs::record("Here", QDate(2024, 1, 1), QTime(12, 0), 5.5f, 28.61, 77.21);
+    const PersonalData stJohns =
+        ChartInputs::inZone(QDateTime(QDate(2024, 1, 1), QTime(12, 0)), "America/St_Johns", 0.0f, 47.56, -52.71);
+    QTest::newRow("Kiritimati, computer in Pago Pago") << QByteArray("Pacific/Pago_Pago") << kiritimati << 14.0f;
+    QTest::newRow("Kiritimati, computer in Asuncion") << QByteArray("America/Asuncion") << kiritimati << 14.0f;
+    QTest::newRow("Kiritimati, computer in Santiago") << QByteArray("America/Santiago") << kiritimati << 14.0f;
+    QTest::newRow("at +5:30, computer in St Johns") << QByteArray("America/St_Johns") << delhi << 5.5f;
+    const float stJohnsNow = float(QTimeZone("America/St_Johns").offsetFromUtc(QDateTime::currentDateTimeUtc()) / 3600.0);
+    QTest::newRow("St Johns, computer in Kathmandu") << QByteArray("Asia/Kathmandu") << stJohns << stJohnsNow;
+}
+
 void TestReportCreator::chartPresets()
 {
-    PersonalData local = data.localData();
-    local.utc = 5.5f;
-    data.setAppLocalData(local);
-    const QDate today = QDate::currentDate();
+    QFETCH(QByteArray, computerZone);
+    QFETCH(PersonalData, place);
+    QFETCH(float, offset);
+    const PersonalData before = data.localData();
+    data.setAppLocalData(place);
+    TestEnvironment::setComputerZone(computerZone);
+    const int seconds = int(std::lround(offset * 3600));
+    const QDateTime first = QDateTime::currentDateTimeUtc().toOffsetFromUtc(seconds);
     for (const char *name : {"Table", "Graph", "Map", "Aspect Period Table"})
         dropEntry(QLatin1String(name), QPointF(100, 100));
+    const QDateTime last = QDateTime::currentDateTimeUtc().toOffsetFromUtc(seconds);
+    TestEnvironment::setComputerZone("UTC");
+    data.setAppLocalData(before);
+
     const QVector<CREPageItem *> &items = editor()->currentPage()->items;
     CREPageItem *table = items.at(0)->content;
     CREPageItem *graph = items.at(1)->content;
     CREPageItem *map = items.at(2)->content;
     CREPageItem *periods = items.at(3)->content;
-    QCOMPARE(table->dateProperties.value(PropertyMonth), today);
-    QCOMPARE(table->utcOffset, 5.5f);
-    QVERIFY(qAbs(graph->dateTimeProperties.value(PropertyStartDate).secsTo(QDateTime::currentDateTime())) < 60);
+    const QDate today = table->dateProperties.value(PropertyMonth);
+    QVERIFY2(today == first.date() || today == last.date(), qPrintable(today.toString(Qt::ISODate)));
+    QCOMPARE(table->utcOffset, offset);
+    for (const QDateTime &now : {graph->dateTimeProperties.value(PropertyStartDate),
+                                 map->dateTimeProperties.value(PropertyMapDate)}) {
+        QVERIFY2(now >= first && now <= last && now.offsetFromUtc() == seconds,
+                 qPrintable(now.toString(Qt::ISODate) + " for " + first.toString(Qt::ISODate)));
+        QCOMPARE(now.timeSpec(), Qt::OffsetFromUTC);
+    }
     QCOMPARE(graph->pointsProperties.value(PropertyPoints), 10);
-    QCOMPARE(graph->utcOffset, 5.5f);
-    QVERIFY(map->dateTimeProperties.contains(PropertyMapDate));
+    QCOMPARE(graph->utcOffset, offset);
     QCOMPARE(periods->dateProperties.value(PropertyDateStart), today);
     QCOMPARE(periods->dateProperties.value(PropertyDateEnd), today.addDays(5));
 }

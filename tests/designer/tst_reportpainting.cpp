@@ -290,6 +290,7 @@ private slots:
         QTest::newRow("partner's birth date") << "#partner_birthdate" << "31 Dec 1999 23:00 UTC +2";
         QTest::newRow("partner's place") << "#partner_city_name" << "";
         QTest::newRow("partner's coordinates") << "#partner_city_coordinate" << "33.9 South 18.4 East";
+        // Today at the report's place, which lies a day ahead of the computer.
         QTest::newRow("today") << "#print_date" << "";
         // The report's moment, given in UTC, at the local data's offset.
         QTest::newRow("chart moment") << "#chart_moment" << "01 Mar 2027 03:40 UTC +5.5";
@@ -298,17 +299,20 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        if (key == QLatin1String("#print_date")) {
+        const bool today = key == QLatin1String("#print_date");
+        const PersonalData here = ChartInputs::record("Here", QDate(2027, 1, 5), QTime(12, 0), today ? 14.0f : 5.5f, 28.61, 77.21);
+        if (today) {
             static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-            const QDate today = QDate::currentDate();
-            expected = QStringLiteral("%1 %2 %3").arg(months[today.month() - 1]).arg(today.day()).arg(today.year());
+            const QDate date = QDateTime::currentDateTimeUtc().addSecs(14 * 3600).date();
+            expected = QStringLiteral("%1 %2 %3").arg(months[date.month() - 1]).arg(date.day()).arg(date.year());
+            TestEnvironment::setComputerZone("Pacific/Pago_Pago");
         }
         ReportChartData chart;
         chart.setAppPersonalData(ChartInputs::inCity(ChartInputs::record("Ada Example", QDate(1985, 3, 7), QTime(10, 30), 1,
                                                                          45.76, 4.84),
                                                      "Lyon", "Auvergne-Rhone-Alpes", "France"));
         chart.setAppPartners({ChartInputs::record("Bo Partner", QDate(1999, 12, 31), QTime(23, 0), 2, -33.9, 18.4)}, 0);
-        chart.setAppLocalData(ChartInputs::record("Here", QDate(2027, 1, 5), QTime(12, 0), 5.5f, 28.61, 77.21));
+        chart.setAppLocalData(here);
         chart.setAppDateTime(QDateTime(QDate(2027, 2, 28), QTime(22, 10), Qt::UTC));
         ReportPage page(&chart, &resources, false);
         CREPageItem *field = element(page, ItemText, 20, 20, 360, 60);
@@ -317,6 +321,8 @@ private slots:
         field->text = QStringLiteral("CAPTION");
         field->alignment = Qt::AlignLeft | Qt::AlignVCenter;
         const QImage image = render(page, printing(), resources);
+        if (today)
+            TestEnvironment::setComputerZone("Europe/Berlin");
         QFont font = field->font;
         font.setStyleStrategy(QFont::PreferAntialias);
         const QImage reference = referenceText(400, 300, QRectF(1, 0, 358, 60), expected, font,

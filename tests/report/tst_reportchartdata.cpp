@@ -550,17 +550,22 @@ private slots:
         QVERIFY(returnDateTexts({}).isEmpty());
     }
 
+    // The settings older layouts store with every item: read as stored; an item that read none
+    // keeps no moment and no offset, in any computer zone (a day ahead of UTC or behind it).
     void legacyItemSettings()
     {
+        for (const char *zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "Asia/Kathmandu", "America/St_Johns"}) {
+            TestEnvironment::setComputerZone(zone);
+            const EphemerisChartSettings chart;
+            const EphemerisTableSettings table;
+            TestEnvironment::setComputerZone("Asia/Kolkata");
+            QVERIFY2(chart.dateTime.isNull() && chart.utc == 0 && table.date.isNull() && table.utc == 0, zone);
+        }
         const EphemerisChartSettings chartDefaults;
+        const EphemerisTableSettings tableDefaults;
         QCOMPARE(chartDefaults.angleEnd, 360);
         QCOMPARE(chartDefaults.count, 50);
         QCOMPARE(chartDefaults.typeStep, 1);
-        QCOMPARE(chartDefaults.utc, 5); // Asia/Kolkata, the half hour dropped
-        QVERIFY(chartDefaults.dateTime.isValid());
-        const EphemerisTableSettings tableDefaults;
-        QCOMPARE(tableDefaults.utc, 5);
-        QVERIFY(tableDefaults.date.isValid());
 
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -575,7 +580,7 @@ private slots:
         QVERIFY(chart.readFromStream(in));
         QVERIFY(table.readFromStream(in));
         QVERIFY(in.atEnd());
-        QCOMPARE(QList<int>({chart.angleStart, chart.angleEnd, chart.typeStep, chart.count, chart.utc}), QList<int>({30, 90, 3, 12, 5}));
+        QCOMPARE(QList<int>({chart.angleStart, chart.angleEnd, chart.typeStep, chart.count, chart.utc}), QList<int>({30, 90, 3, 12, 0}));
         QCOMPARE(moment(chart.dateTime), moment(start));
         QCOMPARE(table.date, QDate(1985, 2, 3));
 

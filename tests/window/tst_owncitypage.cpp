@@ -4,6 +4,7 @@
 #include "OwnCities.h"
 #include "Paths.h"
 #include "TestEnvironment.h"
+#include "ZoneChoice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,16 +94,7 @@ private slots:
         setText(item("countryField", form), "United States");
         setText(item("latitudeField", form), "95");
         setText(item("longitudeField", form), "74.0");
-        QQuickItem *zones = item("zoneCombo", form);
-        // The zones are worked out while the page opens.
-        QTRY_VERIFY(zones->property("choices").toList().size() > 300);
-        const QVariantList choices = zones->property("choices").toList();
-        int newYork = -1;
-        for (int i = 0; i < choices.size(); ++i)
-            if (choices.at(i).toMap().value("id") == "America/New_York")
-                newYork = i;
-        QVERIFY(newYork > 0);
-        QVERIFY(zones->setProperty("currentIndex", newYork));
+        QVERIFY(ZoneChoice::choose(item("zoneCombo", form), "America/New_York"));
 
         // Out of range: the field says so, the form stays, nothing is listed.
         QVERIFY(m_window.click(visibleOk(form)));

@@ -5,38 +5,53 @@
 #include "CalculateAspectGrid.h"
 #include "CalculateAspectPeriodTable.h"
 #include "ChartInputs.h"
+#include "CityData.h"
 #include "CivilMoment.h"
 #include "ControlPersonalData.h"
 #include "ControlWidgetAspect.h"
 #include "ControlWidgetWheel.h"
+#include "DefaultLayouts.h"
 #include "EphemerisChartQml.h"
 #include "EphemerisTable.h"
 #include "EventWait.h"
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
 #include "GlobalOptions.h"
+#include "ImageProbes.h"
+#include "LayoutCache.h"
 #include "MainWindowFixture.h"
+#include "MapGeometry.h"
 #include "Mediator.h"
 #include "MessageCollector.h"
+#include "OwnCities.h"
 #include "PainterLetter.h"
 #include "Paths.h"
 #include "Planet.h"
 #include "Planets.h"
+#include "PrintView.h"
+#include "ProjectionOnMap.h"
+#include "ReportFolder.h"
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
 #include "UserDataFile.h"
 #include "UserDataSamples.h"
+#include "ZoneChoice.h"
 #include "ZodiacSign.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
 #include <QQuickItem>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -48,10 +63,58 @@
 namespace {
 
 // The present place observes summer time, the person another zone's, the partner a fixed offset.
-const PersonalData person =
+PersonalData named(PersonalData record, const QString &name)
+{
+    record.name = name;
+    return record;
+}
+const PersonalData person = named(
     ChartInputs::inCity(ChartInputs::inZone(QDateTime(QDate(1985, 6, 20), QTime(8, 15)), "America/Santiago", 0.0f,
                                             -33.4489, -70.6693),
-                        "Santiago", "Region", "Chile");
+                        "Santiago", "Region", "Chile"),
+    QStringLiteral("Ana Oyarzun"));
+
+// The user's own cities before the tour: one with a region, one without.
+CityData ownCity(const QString &name, const QString &region, const QString &country, const QString &latitude,
+                 const QString &longitude, const QString &zone)
+{
+    CityData city;
+    city.setCity(name);
+    city.setRegion(region);
+    city.setCountry(country);
+    city.setLatitude(latitude);
+    city.setLongitude(longitude);
+    city.setTimeZone(zone);
+    return city;
+}
+QList<CityData> ownCitiesBefore()
+{
+    return {ownCity("Valparaiso", "Valparaiso Region", "Chile", "-33.0472", "-71.6127", "America/Santiago"),
+            ownCity("Pokhara", QString(), "Nepal", "28.2096", "83.9856", "Asia/Kathmandu")};
+}
+
+QString ownCitiesFile() { return dataLocation() + QStringLiteral("/owncity.cast"); }
+
+// A city as its row on the own-city page shows it: the name, then region and country.
+QString rowText(const QString &city, const QString &region, const QString &country)
+{
+    return city + " | " + (region.isEmpty() ? country : region + ", " + country);
+}
+
+// Every text a page of a rendered report holds, in the order the page draws them.
+QStringList sheetTexts(const QString &svgFile)
+{
+    QFile file(svgFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
+            texts << reader.text().toString().simplified();
+    }
+    return texts;
+}
 const PersonalData partner = ChartInputs::enabled(ChartInputs::inCity(
     ChartInputs::record("Sam", QDate(1980, 5, 17), QTime(14, 30), 10.0f, -33.8688, 151.2093), "Sydney", "NSW",
     "Australia"));
@@ -400,6 +463,235 @@ class TestTour : public QObject
         }
     }
 
+    // The map at the chart moment: the date it names, and every point of the chart settings
+    // standing where swetest puts it in the zenith (the longitude where it culminates, its
+    // declination as latitude), its glyph drawn there; the horizon lines pass through those points.
+    void verifyMap()
+    {
+        auto *map = qobject_cast<ProjectionOnMap *>(object("projectionOnMap"));
+        const QDateTime moment = shownLocal.dateTime();
+        QTRY_COMPARE(map->dateTimeText(), moment.toString(dateTimeFormat(DateTimeMin)));
+        QList<int> ids = mediator->astroSettings(QString()).planetIds(false);
+        std::sort(ids.begin(), ids.end());
+        QVERIFY2(EventWait::until([&] { return map->mapPoints().keys() == ids; }, 30000),
+                 qPrintable(QStringLiteral("%1 points").arg(map->mapPoints().size())));
+        const QMap<int, QPointF> points = map->mapPoints();
+        const SwetestReference::Equatorial reference = SwetestReference::equatorialAt(moment.toUTC());
+        for (auto it = points.cbegin(); it != points.cend(); ++it) {
+            const QPointF equatorial = reference.points.value(it.key());
+            const double longitude = std::remainder(equatorial.x() - reference.siderealDegrees, 360.0);
+            const double apartLongitude = std::fabs(std::remainder(it->x() - 180.0 - longitude, 360.0));
+            const double apartLatitude = std::fabs(it->y() - equatorial.y());
+            QVERIFY2(apartLongitude < 1.0 / 3600.0 && apartLatitude < 1.0 / 3600.0,
+                     qPrintable(QStringLiteral("point %1 off by %2\" in longitude, %3\" in latitude")
+                                    .arg(it.key()).arg(apartLongitude * 3600.0).arg(apartLatitude * 3600.0)));
+        }
+        QCOMPARE(map->horizonLines().keys(), ids);
+        // Each glyph where its point lies on the map as last painted.
+        const auto misplaced = [&] {
+            for (auto it = points.cbegin(); it != points.cend(); ++it) {
+                PainterLetter *glyph = map->glyphItems().value(it.key());
+                if (!glyph || !glyph->isVisible()
+                    || QLineF(glyph->centre(), MapGeometry::toPixels(map->mapRect(), *it)).length() > 0.5)
+                    return it.key();
+            }
+            return -1;
+        };
+        QVERIFY2(EventWait::until([&] { return misplaced() < 0; }, 10000),
+                 qPrintable(QStringLiteral("glyph of point %1").arg(misplaced())));
+    }
+
+    PrintView *printView() const { return qobject_cast<PrintView *>(object("printView")); }
+
+    // The chosen layout's preview as the page holds it: a sheet rendered for the person last
+    // broadcast (their name among its texts), drawn on the page as ink on a white sheet.
+    void verifyPrintPreview()
+    {
+        PrintView *print = printView();
+        QStringList texts;
+        const auto rendered = [&] {
+            if (print->isBusy() || print->previewPages().isEmpty())
+                return false;
+            texts = sheetTexts(print->previewPages().first());
+            return texts.contains(shownPerson.name);
+        };
+        QVERIFY2(EventWait::until(rendered, 120000),
+                 qPrintable(shownPerson.name + " not among the sheet's texts: " + texts.mid(0, 20).join(" / ")));
+
+        // What the page paints: a white sheet (the shipped layouts are white) with ink on it.
+        const auto inkOnSheet = [&] {
+            QImage shot(QSizeF(print->width(), print->height()).toSize(), QImage::Format_RGB32);
+            shot.fill(QColor(40, 40, 40));
+            QPainter painter(&shot);
+            print->paint(&painter);
+            painter.end();
+            QRect sheet;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) == qRgb(255, 255, 255))
+                        sheet |= QRect(x, y, 1, 1);
+            if (sheet.width() < shot.width() / 4 || sheet.height() < shot.height() / 2)
+                return 0;
+            int ink = 0;
+            for (int y = sheet.top(); y <= sheet.bottom(); ++y)
+                for (int x = sheet.left(); x <= sheet.right(); ++x)
+                    ink += ImageProbes::colourDistance(shot.pixelColor(x, y), Qt::white) > 128 ? 1 : 0;
+            return ink;
+        };
+        QVERIFY2(EventWait::until([&] { return inkOnSheet() > 500; }, 10000),
+                 qPrintable(QStringLiteral("%1 ink pixels on the sheet").arg(inkOnSheet())));
+    }
+
+    // The rows the own-city page lists, in their order.
+    QStringList ownCityRows(QQuickItem *page) const
+    {
+        QMap<int, QString> rows;
+        for (QQuickItem *row : descendants(item("ownCityList", page))) {
+            if (row->metaObject()->indexOfProperty("idItem") < 0 || !row->property("isEdit").toBool())
+                continue;
+            rows.insert(row->property("idItem").toInt(),
+                        row->property("city").toString() + " | " + row->property("country").toString());
+        }
+        return rows.values();
+    }
+
+    QQuickItem *ownCityRow(QQuickItem *page, int index) const
+    {
+        for (QQuickItem *row : descendants(item("ownCityList", page)))
+            if (row->metaObject()->indexOfProperty("idItem") >= 0 && row->property("isEdit").toBool()
+                && row->property("idItem").toInt() == index)
+                return row;
+        return nullptr;
+    }
+
+    static QStringList storedOwnCityRows(QList<CityData> *stored = nullptr)
+    {
+        bool sound = false;
+        const QList<CityData> cities = OwnCities::read(ownCitiesFile(), &sound);
+        QStringList rows;
+        for (const CityData &city : cities)
+            rows << rowText(city.city(), city.region(), city.country());
+        if (stored)
+            *stored = cities;
+        return sound ? rows : QStringList{QStringLiteral("unsound file")};
+    }
+
+    // The Ok of the dialog that shows now within an item.
+    QQuickItem *visibleOk(QQuickItem *within) const
+    {
+        for (QQuickItem *button : within->findChildren<QQuickItem *>("shellOk"))
+            if (button->isVisible())
+                return button;
+        return nullptr;
+    }
+
+    // The own cities as the stored file has them; a city added and another edited through the
+    // page's form, and the file holding both, with their zones, after the page's Ok.
+    void verifyOwnCities(QQuickItem *chooser, const QString &visit)
+    {
+        QQuickItem *page = item("ownCityPage", chooser);
+        QTRY_COMPARE(ownCityRows(page), storedOwnCityRows());
+
+        QVERIFY(window.click(item("addOwnCity", page)));
+        QQuickItem *form = item("editCityForm", page);
+        QTRY_VERIFY(form->isVisible());
+        const QString added = QStringLiteral("Bandipur ") + visit;
+        item("cityNameField", form)->setProperty("text", added);
+        item("regionField", form)->setProperty("text", QStringLiteral("Gandaki"));
+        item("countryField", form)->setProperty("text", QStringLiteral("Nepal"));
+        item("latitudeField", form)->setProperty("text", QStringLiteral("27.9365"));
+        item("longitudeField", form)->setProperty("text", QStringLiteral("84.4071"));
+        item("longitudeSide", form)->setProperty("currentIndex", 1); // east
+        QVERIFY(ZoneChoice::choose(item("zoneCombo", form), QStringLiteral("Asia/Kathmandu")));
+        QVERIFY(window.click(visibleOk(form)));
+        QTRY_VERIFY(!form->isVisible());
+
+        // The first row renamed through its edit button's form.
+        QStringList expected = storedOwnCityRows();
+        expected << rowText(added, QStringLiteral("Gandaki"), QStringLiteral("Nepal"));
+        QTRY_COMPARE(ownCityRows(page), expected);
+        QQuickItem *first = ownCityRow(page, 0);
+        QVERIFY(first);
+        QVERIFY(QMetaObject::invokeMethod(first, "edit"));
+        QTRY_VERIFY(form->isVisible());
+        const QString renamed = item("cityNameField", form)->property("text").toString() + " " + visit;
+        item("cityNameField", form)->setProperty("text", renamed);
+        QVERIFY(window.click(visibleOk(form)));
+        QTRY_VERIFY(!form->isVisible());
+        expected.first() = renamed + expected.first().mid(expected.first().indexOf(" | "));
+        QTRY_COMPARE(ownCityRows(page), expected);
+
+        QVERIFY(window.click(visibleOk(page)));
+        QTRY_VERIFY(!page->isVisible());
+        QList<CityData> stored;
+        QCOMPARE(storedOwnCityRows(&stored), expected);
+        QCOMPARE(stored.last().timeZone(), QStringLiteral("Asia/Kathmandu"));
+        QCOMPARE(stored.last().latitude(), QStringLiteral("27.9365"));
+        QCOMPARE(stored.last().longitude(), QStringLiteral("84.4071"));
+    }
+
+    // The longitude each point glyph of a one-chart wheel stands at, read from the drawn glyphs:
+    // the sign glyphs stand evenly round the centre at their signs' middles, so their mean is
+    // the centre, Aries' glyph marks 15 degrees and Taurus' the direction of the zodiac.
+    QMap<int, double> wheelGlyphLongitudes() const
+    {
+        QMap<int, QPointF> signs;
+        QMap<int, QPointF> points;
+        for (PainterLetter *letter : item("natalChart")->findChildren<PainterLetter *>()) {
+            if (!letter->isVisible() || letter->id() < 0)
+                continue;
+            if (letter->id() < 12 && letter->text() == zodiacSignAt(letter->id()).glyph)
+                signs.insert(letter->id(), letter->centre());
+            else if (letter->text() == Planets::glyph(letter->id()))
+                points.insert(letter->id(), letter->centre());
+        }
+        if (signs.size() != 12)
+            return {};
+        QPointF centre;
+        for (const QPointF &at : qAsConst(signs))
+            centre += at / 12.0;
+        const auto angleOf = [&](const QPointF &at) {
+            return std::atan2(at.y() - centre.y(), at.x() - centre.x()) * 180.0 / M_PI;
+        };
+        const double aries = angleOf(signs.value(0));
+        const double direction = std::remainder(angleOf(signs.value(1)) - aries, 360.0) > 0 ? 1.0 : -1.0;
+        QMap<int, double> longitudes;
+        for (auto it = points.cbegin(); it != points.cend(); ++it)
+            longitudes.insert(it.key(), std::fmod(15.0 + direction * (angleOf(*it) - aries) + 720.0, 360.0));
+        return longitudes;
+    }
+
+    // The glyphs of a one-chart wheel where swetest puts their points at the record's moment,
+    // within an arc-second (the glyphs are placed in fractions of a pixel); the points those of
+    // the chart settings.
+    void verifyWheelGlyphs(const PersonalData &record)
+    {
+        const SwetestReference::Moment reference = SwetestReference::at(record.utcDateTime(), record.latitude(),
+                                                                        record.longitude());
+        QList<int> ids = mediator->astroSettings(QString()).planetIds(false);
+        std::sort(ids.begin(), ids.end());
+        QString worst;
+        const auto agrees = [&] {
+            const QMap<int, double> shown = wheelGlyphLongitudes();
+            if (shown.keys() != ids) {
+                worst = QStringLiteral("%1 point glyphs").arg(shown.size());
+                return false;
+            }
+            for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+                const double apart = ImageProbes::angleDifference(*it, reference.point(it.key()).x());
+                if (apart > 1.0 / 3600.0) {
+                    worst = QStringLiteral("point %1 drawn at %2, swetest %3")
+                                .arg(it.key())
+                                .arg(*it, 0, 'f', 6)
+                                .arg(reference.point(it.key()).x(), 0, 'f', 6);
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY2(EventWait::until(agrees, 20000), qPrintable(worst));
+    }
+
     // The wheel's caption of a one-chart type against the record's moment and its offset by the
     // system's zone rules (or its own fixed offset).
     void verifyWheelInfo(int type, const PersonalData &record)
@@ -500,6 +792,9 @@ class TestTour : public QObject
         QCOMPARE(item("infoLatitude", chooser)->property("text").toString(), QStringLiteral("33.4489 South"));
         QVERIFY(window.click(item("ownCitiesButton", chooser)));
         QTRY_VERIFY(item("ownCityPage", chooser)->isVisible());
+        verifyOwnCities(chooser, personShown.date.toString(Qt::ISODate));
+        if (QTest::currentTestFailed())
+            return;
 
         // Closed again, as the user leaves them, so that the next step finds the pages' menu.
         QVERIFY(QMetaObject::invokeMethod(item("ownCityPage", chooser), "hide"));
@@ -523,6 +818,26 @@ private slots:
             AppSettings::setAstroSettings(*settings, QStringLiteral("natalChart"), userSettings());
             ControlPersonalData entered;
             UserDataSamples::enter(entered, london(), person, {partner});
+            // The shipped layouts as an earlier run of this version installed them, with the
+            // pages it cached for another person.
+            AppSettings::setLastVersionWhereCopyDefaultChart(*settings, GlobalOptions::versionProgram());
+            QDir().mkpath(ReportFolder::path());
+            QDir().mkpath(LayoutCache::folder());
+            const QStringList shipped = QDir(DefaultLayouts::folder()).entryList({QStringLiteral("*.qkl")}, QDir::Files);
+            QVERIFY(!shipped.isEmpty());
+            for (const QString &name : shipped) {
+                const QString layout = ReportFolder::path() + name;
+                QVERIFY(QFile::exists(layout) || QFile::copy(DefaultLayouts::folder() + "/" + name, layout));
+                QFile page(LayoutCache::pageFile(LayoutCache::folder(), layout, 0));
+                QVERIFY(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                page.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"629\" height=\"890\">"
+                           "<text x=\"40\" y=\"100\">Earlier Person</text></svg>");
+            }
+            QFile::remove(ownCitiesFile()); // an earlier run's
+            OwnCities cities(ownCitiesFile());
+            for (const CityData &city : ownCitiesBefore())
+                QVERIFY(cities.add(city));
+            QVERIFY(cities.save());
         }
         MessageCollector::install();
         mediator = Mediator::instance();
@@ -689,23 +1004,32 @@ private slots:
             QVERIFY2(EventWait::until([&] { return suns() == rings.at(type); }, 20000),
                      qPrintable(QStringLiteral("type %1: %2 Suns").arg(type).arg(suns())));
             // The moment of a one-chart type: the present, the person's birth, the partner's.
-            if (type <= 2)
-                verifyWheelInfo(type, type == 0 ? shownLocal : type == 1 ? shownPerson : shownPartner);
+            if (type <= 2) {
+                const PersonalData &record = type == 0 ? shownLocal : type == 1 ? shownPerson : shownPartner;
+                verifyWheelInfo(type, record);
+                verifyWheelGlyphs(record);
+            }
         }
     }
 
-    // The map opens on the chart moment.
+    // The map opens on the chart moment with its points where swetest has them; again after
+    // another page, and after a new chart moment set on the wheel.
     void mapOnFirstOpen()
     {
         QVERIFY(!isMade("pageMap"));
         goTo("buttonMap");
-        const QDateTime moment = shownLocal.dateTime();
-        QTRY_COMPARE(object("projectionOnMap")->property("dateTime").toString(),
-                     moment.toString(dateTimeFormat(DateTimeMin)));
+        verifyMap();
+        goTo("buttonAspects");
+        goTo("buttonMap");
+        verifyMap();
+        showOnWheel(QStringLiteral("02.01.2025 03:17:41"));
+        goTo("buttonMap");
+        verifyMap();
     }
 
     // The forecast opens cold for a week across the present place's end of summer time, asked
-    // while the chart moment lies in summer time, and again after another page.
+    // while the chart moment lies in summer time, and again after another page; the wheel
+    // after both.
     void readingsOnFirstOpen()
     {
         QVERIFY(!isMade("pageInfo"));
@@ -720,14 +1044,29 @@ private slots:
         verifyForecast();
         goTo("buttonWheel");
         verifyWheelInfo(1, shownPerson);
+        verifyWheelGlyphs(shownPerson);
     }
 
-    // The chart page opens with the shipped layouts to choose from.
+    // The chart page opens with the shipped layouts to choose from and the chosen one rendered
+    // for the person; again after another page, and after a change of the person's name, once
+    // the user asks for a new render.
     void printPageOnFirstOpen()
     {
         QVERIFY(!isMade("pagePrint"));
         goTo("buttonChart");
         QTRY_VERIFY(object("layoutBox")->property("count").toInt() > 0);
+        verifyPrintPreview();
+        goTo("buttonWheel");
+        goTo("buttonChart");
+        verifyPrintPreview();
+
+        PersonalData renamed = shownPerson;
+        renamed.name = QStringLiteral("Ana Oyarzun Vidal");
+        data()->setPersData(renamed.toVariantMap());
+        data()->updateData();
+        QVERIFY(EventWait::until([&] { return shownPerson.name == renamed.name; }));
+        QVERIFY(window.click(item("refreshButton", item("pagePrint"))));
+        verifyPrintPreview();
     }
 
     // The data panels as the user reads them: cold, then after another page and a change of the
@@ -762,8 +1101,8 @@ private slots:
     }
 
     // After the other pages and a change of the person (the panels' step) and of the chart
-    // settings, the table, the graph, the grid, the period table and the forecast show them at
-    // their own moments.
+    // settings, the table, the graph, the grid, the period table, the forecast, the map and the
+    // wheel show them at their own moments.
     void pagesAfterADataChange()
     {
         AstroSettings fewer = mediator->astroSettings(QString());
@@ -781,8 +1120,11 @@ private slots:
         verifyPeriodsAcrossTheChange(1);
         goTo("buttonForecast");
         verifyForecast();
+        goTo("buttonMap");
+        verifyMap();
         goTo("buttonWheel");
         verifyWheelInfo(1, shownPerson);
+        verifyWheelGlyphs(shownPerson);
     }
 };
 
