@@ -241,6 +241,59 @@ private slots:
         control->setProperty("indexTypeNatal", type);
     }
 
+    // With a data page, the city chooser or a box open over the pages, Tab and Shift+Tab go round
+    // what is open: the focus stays inside and reaches more than one of its controls, while the
+    // pages behind stay enabled.
+    void tabStaysOnWhatIsOpen_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("person page, Tab") << "personalPage" << int(Qt::NoModifier);
+        QTest::newRow("person page, Shift+Tab") << "personalPage" << int(Qt::ShiftModifier);
+        QTest::newRow("city chooser, Tab") << "cityChooser" << int(Qt::NoModifier);
+        QTest::newRow("city chooser, Shift+Tab") << "cityChooser" << int(Qt::ShiftModifier);
+        QTest::newRow("partner question, Tab") << "mesInfoChoosePartner" << int(Qt::NoModifier);
+        QTest::newRow("partner question, Shift+Tab") << "mesInfoChoosePartner" << int(Qt::ShiftModifier);
+        QTest::newRow("box over the person page, Tab") << "box over personalPage" << int(Qt::NoModifier);
+        QTest::newRow("box over the person page, Shift+Tab") << "box over personalPage" << int(Qt::ShiftModifier);
+    }
+    void tabStaysOnWhatIsOpen()
+    {
+        QFETCH(QString, open);
+        QFETCH(int, modifiers);
+        QQuickItem *shown = nullptr;
+        if (open == "personalPage" || open == "box over personalPage") {
+            openPersonPage();
+            shown = item("personalShell");
+        }
+        if (open == "cityChooser") {
+            openPersonPage();
+            QQuickItem *form = item("personForm", item("personalPage"));
+            QVERIFY(m_window.click(item("chooseLocation", form)));
+            shown = item("cityChooser", form);
+            QTRY_VERIFY(shown->isVisible());
+        }
+        if (open == "box over personalPage" || open == "mesInfoChoosePartner")
+            shown = raise("mesInfoChoosePartner");
+        QVERIFY(shown && shown->isVisible());
+        QVERIFY(item("mainForm")->isEnabled());
+
+        QStringList outside;
+        QSet<QQuickItem *> reached;
+        for (int step = 0; step < 40; ++step) {
+            QTest::keyClick(m_window.view(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+            QQuickItem *focused = m_window.view()->activeFocusItem();
+            if (!focused || !shown->isAncestorOf(focused))
+                outside << (focused ? controlName(focused) : QStringLiteral("(none)"));
+            else
+                reached << focused;
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
+        QVERIFY(reached.size() > 1);
+        if (open == "cityChooser")
+            QMetaObject::invokeMethod(shown, "hide");
+    }
+
 private:
     // Presses Tab (with `modifiers`) until the focus comes back to the first control it reached;
     // returns the names of the controls on the way, each followed by "(off the screen)" or
