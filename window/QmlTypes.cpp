@@ -22,6 +22,7 @@
 #include "RegisterQML.h"
 #include "ReturnDatePlanets.h"
 #include "SoftShadow.h"
+#include "TabFence.h"
 #include "TablePlanetInfoSimple.h"
 #include "TimeZone.h"
 #include "VerticalTitleInTablePeriod.h"
@@ -68,4 +69,5 @@ void registerQmlTypes()
     VerticalTitleInTablePeriod::registerQmlType();
     ControlWidgetAspect::registerQmlType();
     PrintView::registerQmlType();
+    TabFence::registerQmlType();
 }

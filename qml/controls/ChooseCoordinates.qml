@@ -29,8 +29,6 @@ Item {
 
     signal closeExtraWindow()
     signal focusPositionChanged(real pos)
-    signal lostFocusTop()
-    signal lostFocusBottom()
 
     function enabledTimeZone(on) {
         comboTimeZone.enabled = on
@@ -51,14 +49,6 @@ Item {
         latitudeInput.setFocus(true)
         chooserLoader.active = true
         chooserLoader.item.show()
-    }
-
-    function focusTop() {
-        latitudeInput.setFocus(true)
-    }
-
-    function focusBottom() {
-        longitudeInput.setFocus(true)
     }
 
     // The chooser shows this city when it opens; one already made shows it at once.
@@ -114,8 +104,6 @@ Item {
             filter: root.checkLatitude
             onEdited: root.setTextCity("", "", "")
             onFocusEntered: root.focusPositionChanged(latitudeInput.y)
-            onTabPressed: longitudeInput.setFocus(true)
-            onBacktabPressed: root.lostFocusTop()
         }
         Item {
             width: root.labelWidth + apWin.ppp * 10
@@ -148,8 +136,6 @@ Item {
             filter: root.checkLongitude
             onEdited: root.setTextCity("", "", "")
             onFocusEntered: root.focusPositionChanged(longitudeInput.y)
-            onTabPressed: root.lostFocusBottom()
-            onBacktabPressed: latitudeInput.setFocus(true)
         }
         Item {
             width: root.labelWidth + apWin.ppp * 10

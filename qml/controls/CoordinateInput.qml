@@ -12,8 +12,6 @@ Rectangle {
     // The user changed the text (not a change of `text` from outside).
     signal edited()
     signal focusEntered()
-    signal tabPressed()
-    signal backtabPressed()
 
     function setFocus(focused) {
         input.focus = focused
@@ -80,8 +78,6 @@ Rectangle {
             focus = false
             event.accepted = false
         }
-        Keys.onTabPressed: root.tabPressed()
-        Keys.onBacktabPressed: root.backtabPressed()
     }
 
     MouseArea {

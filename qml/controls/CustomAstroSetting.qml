@@ -85,7 +85,7 @@ Item {
             width: parent.width
             height: contentHeight <= area.height ? area.height : Math.max(0, area.height - apWin.ppp * 30)
             contentWidth: width
-            contentHeight: switches.height
+            contentHeight: switches.height + 2 * switches.y
             clip: true
             flickableDirection: Flickable.VerticalFlick
 
@@ -99,18 +99,24 @@ Item {
                         at = at.parent
                     if (!at)
                         return
+                    // With the margin above and below, so that the focus mark shows whole.
                     var top = focused.mapToItem(switches, 0, 0).y
+                    var bottom = top + focused.height + 2 * switches.y
                     if (top < flick.contentY)
                         flick.contentY = top
-                    else if (top + focused.height > flick.contentY + flick.height)
-                        flick.contentY = Math.min(top + focused.height - flick.height,
+                    else if (bottom > flick.contentY + flick.height)
+                        flick.contentY = Math.min(bottom - flick.height,
                                                   Math.max(0, flick.contentHeight - flick.height))
                 }
             }
 
             AstroSetting {
                 id: switches
-                width: flick.width
+                // Inside the clip by the width of the focus mark, so that the mark around a
+                // focused switch stays whole.
+                x: Math.max(3, apWin.ppp * 3)
+                y: x
+                width: flick.width - 2 * x
                 useLabel: true
                 common: root.common
                 moonSun: root.moonSun

@@ -16,8 +16,6 @@ Rectangle {
     // The birth place stands for the present one; the place fields are then locked.
     property bool usePersonalData: false
 
-    signal lostFocusTop()
-    signal lostFocusBottom()
     signal focusPositionChanged(real pos)
     signal closeExtraWindow()
 
@@ -66,14 +64,6 @@ Rectangle {
             autoDst: autoDstSwitch.checked,
             useUtc: coordinates.useUtc
         }
-    }
-
-    function focusTop() {
-        coordinates.focusTop()
-    }
-
-    function focusBottom() {
-        coordinates.focusBottom()
     }
 
     // Where a field that got the focus lies, so that the page can scroll it into view.
@@ -162,8 +152,6 @@ Rectangle {
             width: parent.width - apWin.ppp * 20
             height: apWin.ppp * 70
             enabled: !root.usePersonalData
-            onLostFocusTop: root.lostFocusTop()
-            onLostFocusBottom: root.lostFocusBottom()
             onCloseExtraWindow: root.closeExtraWindow()
         }
     }

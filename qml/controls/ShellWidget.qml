@@ -2,11 +2,13 @@ import QtQuick 2.5
 import QtQuick.Controls 1.4
 import QtQuick.Window 2.2
 import SoftShadow 1.0
+import TabFence 1.0
 
 // Frame of every dialog of the window: a centred box over a layer that keeps clicks and wheel
 // turns from the items below, with "Cancel" and "Ok" at the bottom. Shown, it takes the keyboard
 // focus (handing it back when it goes): Enter presses its default button, Escape its cancel
-// button; a box without a cancel button just closes on Escape (closeByKey()).
+// button; a box without a cancel button just closes on Escape (closeByKey()). Tab and Shift+Tab
+// go round its own controls only while it is shown.
 FocusScope {
     id: root
 
@@ -89,6 +91,8 @@ FocusScope {
         else
             Qt.callLater(giveFocusBack)
     }
+
+    TabFence { area: root }
 
     Keys.onReturnPressed: event.accepted = root.pressDefault()
     Keys.onEnterPressed: event.accepted = root.pressDefault()

@@ -23,8 +23,6 @@ Rectangle {
     // The enable switch was turned on (turning it off says nothing). Named apart from Item's own
     // enabledChanged, which follows the item's `enabled`.
     signal enableSwitchedOn()
-    signal lostFocusTop()
-    signal lostFocusBottom()
     signal focusPositionChanged(real pos)
     signal closeExtraWindow()
 
@@ -85,17 +83,6 @@ Rectangle {
 
     function setEnabled(on) {
         enableSwitch.checked = on
-    }
-
-    function focusTop() {
-        if (isName)
-            nameInput.setFocus(true)
-        else
-            dateInput.setFocus(true)
-    }
-
-    function focusBottom() {
-        coordinates.focusBottom()
     }
 
     // A new moment gives a zone a new offset.
@@ -173,8 +160,6 @@ Rectangle {
                 objectName: "nameInput"
                 width: root.inputWidth
                 height: apWin.p * 2
-                Keys.onTabPressed: dateInput.setFocus(true)
-                Keys.onBacktabPressed: root.lostFocusTop()
             }
         }
 
@@ -202,8 +187,6 @@ Rectangle {
                 height: apWin.p * 2
                 type: typeDate.date
                 onValueChanged: root.momentChanged()
-                Keys.onTabPressed: timeInput.setFocus(true)
-                Keys.onBacktabPressed: root.isName ? nameInput.setFocus(true) : root.lostFocusTop()
             }
         }
 
@@ -224,8 +207,6 @@ Rectangle {
                 height: apWin.p * 2
                 type: typeDate.time
                 onValueChanged: root.momentChanged()
-                Keys.onTabPressed: coordinates.focusTop()
-                Keys.onBacktabPressed: dateInput.setFocus(true)
             }
         }
 
@@ -241,8 +222,6 @@ Rectangle {
             x: apWin.ppp * 10
             width: parent.width - apWin.ppp * 20
             height: apWin.ppp * 70
-            onLostFocusTop: timeInput.setFocus(true)
-            onLostFocusBottom: root.lostFocusBottom()
             onCloseExtraWindow: root.closeExtraWindow()
         }
     }

@@ -58,8 +58,10 @@ Item {
     }
 
     function showPosition(pos) {
-        if (pos < area.contentY || pos > area.contentY + area.height - apWin.p * 2)
-            area.contentY = Math.max(0, Math.min(pos, area.contentHeight - area.height))
+        // With room for the focus mark around the field, so that the mark shows whole.
+        var room = Math.max(3, apWin.ppp * 3)
+        if (pos - room < area.contentY || pos + apWin.p * 2 + room > area.contentY + area.height)
+            area.contentY = Math.max(0, Math.min(pos - room, area.contentHeight - area.height))
     }
 
     ShellWidget {
@@ -110,8 +112,6 @@ Item {
                     title: qsTr("Partner 1")
                     onEnableSwitchedOn: root.onlyEnabled(0)
                     onFocusPositionChanged: root.showPosition(y + pos)
-                    onLostFocusBottom: partner2.focusTop()
-                    onLostFocusTop: partner3.focusBottom()
                 }
                 PersonalInfoDelegate {
                     id: partner2
@@ -124,8 +124,6 @@ Item {
                     title: qsTr("Partner 2")
                     onEnableSwitchedOn: root.onlyEnabled(1)
                     onFocusPositionChanged: root.showPosition(y + pos)
-                    onLostFocusBottom: partner3.focusTop()
-                    onLostFocusTop: partner1.focusBottom()
                 }
                 PersonalInfoDelegate {
                     id: partner3
@@ -138,8 +136,6 @@ Item {
                     title: qsTr("Partner 3")
                     onEnableSwitchedOn: root.onlyEnabled(2)
                     onFocusPositionChanged: root.showPosition(y + pos)
-                    onLostFocusBottom: partner1.focusTop()
-                    onLostFocusTop: partner2.focusBottom()
                 }
             }
         }

@@ -65,8 +65,10 @@ Item {
 
     // Scrolls so that the content position pos (a field's top) is in view.
     function showPosition(pos) {
-        if (pos < area.contentY || pos > area.contentY + area.height - apWin.p * 2)
-            area.contentY = Math.max(0, Math.min(pos, area.contentHeight - area.height))
+        // With room for the focus mark around the field, so that the mark shows whole.
+        var room = Math.max(3, apWin.ppp * 3)
+        if (pos - room < area.contentY || pos + apWin.p * 2 + room > area.contentY + area.height)
+            area.contentY = Math.max(0, Math.min(pos - room, area.contentHeight - area.height))
     }
 
     function scrollBy(step) {
@@ -151,8 +153,6 @@ Item {
                     width: parent.width
                     isName: true
                     onFocusPositionChanged: root.showPosition(y + pos)
-                    onLostFocusBottom: localBlock.usePersonalData ? personForm.focusTop() : localBlock.focusTop()
-                    onLostFocusTop: localBlock.usePersonalData ? personForm.focusBottom() : localBlock.focusBottom()
                 }
 
                 LocalInfoItem {
@@ -161,8 +161,6 @@ Item {
                     width: parent.width
                     title: qsTr("Current Location")
                     onFocusPositionChanged: root.showPosition(y + pos)
-                    onLostFocusBottom: personForm.focusTop()
-                    onLostFocusTop: personForm.focusBottom()
                 }
             }
         }

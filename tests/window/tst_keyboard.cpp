@@ -241,11 +241,141 @@ private slots:
         control->setProperty("indexTypeNatal", type);
     }
 
+    // Tab walks each part of the window in reading order and comes round, every control shown
+    // with its mark on the way; Shift+Tab walks the same way back. `expected` are controls in
+    // the order Tab must meet them; every other visible control of `within` is met too.
+    void tabWalksEachPartInReadingOrder_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("within");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("aspects page") << "buttonAspects" << "pageAspects"
+                                      << QStringList{"periodStart", "periodEnd", "periodType", "periodStep", "periodData",
+                                                     "periodCalculate", "gridDate", "gridShow", "buttonWheel"};
+        QTest::newRow("print page") << "buttonChart" << "pagePrint"
+                                    << QStringList{"layoutBox", "newButton", "buttonWheel"};
+        QTest::newRow("two charts with Custom") << "two charts" << "pageWheel"
+                                                << QStringList{"typeCombo", "styleCombo", "alignCombo", "dateField",
+                                                               "showButton", "tableSwitch", "buttonWheel"};
+        QTest::newRow("person page") << "buttonPersonal" << "personalShell"
+                                     << QStringList{"nameInput", "dateInput", "timeInput", "latitudeInput",
+                                                    "latitudeSide", "longitudeInput", "longitudeSide", "comboHour", "comboFraction",
+                                                    "chooseLocation", "importButton", "recentButton", "exportButton",
+                                                    "shellCancel", "shellOk"};
+        QTest::newRow("partner page") << "buttonPartners" << "partnersShell"
+                                      << QStringList{"shellCancel", "shellOk"};
+    }
+    void tabWalksEachPartInReadingOrder()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, within);
+        QFETCH(QStringList, expected);
+        QObject *control = m_window.root()->findChild<QObject *>("wheelControl");
+        QQuickItem *custom = item("customPanel");
+        const int type = control->property("indexTypeNatal").toInt();
+        if (part == "two charts") {
+            QVERIFY(m_window.click(item("buttonWheel")));
+            control->setProperty("indexTypeNatal", 3);
+            m_window.hideStartMessages();
+            QMetaObject::invokeMethod(item("mesInfoChoosePartner"), "hide");
+            custom->setProperty("custom", true);
+            QTRY_COMPARE(item("pageWheel")->x(), 0.0);
+            QTRY_VERIFY(custom->height() > m_window.view()->height() / 4);
+            QTest::qWait(400); // the switches' area opens
+        } else if (part == "buttonPersonal") {
+            openPersonPage();
+        } else {
+            QVERIFY(m_window.click(item(qPrintable(part))));
+            if (part == "buttonPartners")
+                QTRY_VERIFY(item("partnersPage")->isVisible());
+            QTest::qWait(400); // the page slides in, or settles into its open state
+        }
+        QQuickItem *area = item(qPrintable(within));
+        QVERIFY(area);
+        QTRY_VERIFY(area->isVisible());
+        m_window.root()->forceActiveFocus();
+
+        QList<QQuickItem *> reached;
+        const QStringList forward = tabWalk(Qt::NoModifier, &reached);
+        QVERIFY2(forward.size() > 1, qPrintable(forward.join(", ")));
+        QVERIFY2(!forward.contains("(off the screen)") && !forward.contains("(no mark)"), qPrintable(forward.join(", ")));
+        int at = -1;
+        for (const QString &name : expected) {
+            const int found = forward.indexOf(name, at + 1);
+            QVERIFY2(found > at, qPrintable(name + " not after the one before in: " + forward.join(", ")));
+            at = found;
+        }
+        const QStringList missed = controlsNotReached(area, reached);
+        QVERIFY2(missed.isEmpty(), qPrintable("not reached: " + missed.join(", ")));
+
+        m_window.root()->forceActiveFocus();
+        QStringList backward = tabWalk(Qt::ShiftModifier);
+        std::reverse(backward.begin(), backward.end());
+        QVERIFY2(backward == forward, qPrintable("forward: " + forward.join(", ") + "\nbackward: " + backward.join(", ")));
+
+        custom->setProperty("custom", false);
+        control->setProperty("indexTypeNatal", type);
+        QVERIFY(m_window.click(item("buttonWheel")));
+    }
+
+    // With a data page, the city chooser or a box open over the pages, Tab and Shift+Tab go round
+    // what is open: the focus stays inside and reaches more than one of its controls, while the
+    // pages behind stay enabled.
+    void tabStaysOnWhatIsOpen_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("person page, Tab") << "personalPage" << int(Qt::NoModifier);
+        QTest::newRow("person page, Shift+Tab") << "personalPage" << int(Qt::ShiftModifier);
+        QTest::newRow("city chooser, Tab") << "cityChooser" << int(Qt::NoModifier);
+        QTest::newRow("city chooser, Shift+Tab") << "cityChooser" << int(Qt::ShiftModifier);
+        QTest::newRow("partner question, Tab") << "mesInfoChoosePartner" << int(Qt::NoModifier);
+        QTest::newRow("partner question, Shift+Tab") << "mesInfoChoosePartner" << int(Qt::ShiftModifier);
+        QTest::newRow("box over the person page, Tab") << "box over personalPage" << int(Qt::NoModifier);
+        QTest::newRow("box over the person page, Shift+Tab") << "box over personalPage" << int(Qt::ShiftModifier);
+    }
+    void tabStaysOnWhatIsOpen()
+    {
+        QFETCH(QString, open);
+        QFETCH(int, modifiers);
+        QQuickItem *shown = nullptr;
+        if (open == "personalPage" || open == "box over personalPage") {
+            openPersonPage();
+            shown = item("personalShell");
+        }
+        if (open == "cityChooser") {
+            openPersonPage();
+            QQuickItem *form = item("personForm", item("personalPage"));
+            QVERIFY(m_window.click(item("chooseLocation", form)));
+            shown = item("cityChooser", form);
+            QTRY_VERIFY(shown->isVisible());
+        }
+        if (open == "box over personalPage" || open == "mesInfoChoosePartner")
+            shown = raise("mesInfoChoosePartner");
+        QVERIFY(shown && shown->isVisible());
+        QVERIFY(item("mainForm")->isEnabled());
+
+        QStringList outside;
+        QSet<QQuickItem *> reached;
+        for (int step = 0; step < 40; ++step) {
+            QTest::keyClick(m_window.view(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+            QQuickItem *focused = m_window.view()->activeFocusItem();
+            if (!focused || !shown->isAncestorOf(focused))
+                outside << (focused ? controlName(focused) : QStringLiteral("(none)"));
+            else
+                reached << focused;
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
+        QVERIFY(reached.size() > 1);
+        if (open == "cityChooser")
+            QMetaObject::invokeMethod(shown, "hide");
+    }
+
 private:
     // Presses Tab (with `modifiers`) until the focus comes back to the first control it reached;
     // returns the names of the controls on the way, each followed by "(off the screen)" or
     // "(no mark)" when it is not shown in the window or carries no visible focus mark.
-    QStringList tabWalk(Qt::KeyboardModifiers modifiers)
+    QStringList tabWalk(Qt::KeyboardModifiers modifiers, QList<QQuickItem *> *reached = nullptr)
     {
         QStringList names;
         QList<QQuickItem *> seen;
@@ -256,8 +386,11 @@ private:
                 qWarning("Tab left no item with the focus");
                 return {};
             }
-            if (!seen.isEmpty() && focused == seen.first())
+            if (!seen.isEmpty() && focused == seen.first()) {
+                if (reached)
+                    *reached = seen;
                 return names;
+            }
             if (seen.contains(focused)) {
                 qWarning("Tab went round without the first control");
                 return {};
@@ -273,6 +406,34 @@ private:
         }
         qWarning("Tab never came round");
         return {};
+    }
+
+    // The visible, enabled controls inside `area` (buttons, boxes, switches, text fields) that
+    // hold none of the `reached` items and lie in none of them, by name.
+    static QStringList controlsNotReached(QQuickItem *area, const QList<QQuickItem *> &reached)
+    {
+        static const QStringList kinds = {"Button_QMLTYPE", "ComboBox_QMLTYPE", "CheckBox_QMLTYPE",
+                                          "SpinBox_QMLTYPE", "Slider_QMLTYPE", "MCheckBox_QMLTYPE",
+                                          "ButtonRound_QMLTYPE", "ButtonPanel_QMLTYPE", "QQuickTextInput"};
+        QStringList missed;
+        QList<QQuickItem *> pending{area};
+        while (!pending.isEmpty()) {
+            QQuickItem *at = pending.takeFirst();
+            if (!at->isVisible() || !at->isEnabled() || at->width() <= 0 || at->height() <= 0)
+                continue;
+            const QString kind = at->metaObject()->className();
+            const bool isControl = std::any_of(kinds.begin(), kinds.end(), [&](const QString &k) { return kind.startsWith(k); });
+            if (!isControl) {
+                pending << at->childItems();
+                continue;
+            }
+            const bool met = std::any_of(reached.begin(), reached.end(), [at](QQuickItem *focused) {
+                return focused == at || at->isAncestorOf(focused) || focused->isAncestorOf(at);
+            });
+            if (!met)
+                missed << controlName(at) + " (" + kind.section('_', 0, 0) + ")";
+        }
+        return missed;
     }
 
     // The nearest name of the control or of its parents.

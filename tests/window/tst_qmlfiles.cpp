@@ -66,6 +66,7 @@ import Planets 1.0
 import PrintView 1.0
 import ProjectionOnMap 1.0
 import ReturnDatePlanets 1.0
+import TabFence 1.0
 import TablePlanetInfo 1.0
 import TimeZone 1.0
 import VerticalTitleInTablePeriod 1.0
@@ -88,6 +89,7 @@ QtObject {
     property QtObject dayCaptions: HorisontalTitle { numColumn: 31 }
     property QtObject pointGlyphs: VerticalTitle { heightItem: 12 }
     property QtObject aspectsPage: ControlWidgetAspect { stepIndex: 7 }
+    property QtObject tabFence: TabFence { area: null }
     property int mapGroup: GlobalEnums.Map
     property string dateFormat: FormatDateTime.formatDate
 }

@@ -93,7 +93,16 @@ private slots:
         QMetaObject::invokeMethod(form, "showPage", Q_ARG(QVariant, page));
         QTest::qWait(1500); // the page is made and slides in
         int examined = 0;
-        const QStringList found = faults(window.root()->findChild<QQuickItem *>("mainForm"), &examined);
+        QStringList found = faults(window.root()->findChild<QQuickItem *>("mainForm"), &examined);
+        // The planet table paints its texts and glyphs itself.
+        if (page == 0) {
+            control->setProperty("isViewTableAngle", true);
+            QQuickItem *table = window.root()->findChild<QQuickItem *>("planetTable");
+            QTRY_VERIFY(table->isVisible() && table->property("contentHeight").toInt() > 0);
+            const int pixels = table->property("textPixelSize").toInt();
+            if (pixels < 9)
+                found << QString("the planet table's texts are %1 px").arg(pixels);
+        }
         custom->setProperty("custom", false);
         window.close();
         QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));

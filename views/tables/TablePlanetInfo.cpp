@@ -43,6 +43,10 @@ int columnWeight(int key)
 const char *const glyphFontFamily = "KelmarithFont";
 constexpr int signCount = 12;
 constexpr double textSizeOfRow = 0.65;
+// The smallest text a table writes while its rows have room for it, and that room: a text
+// this size needs a row this share larger to keep clear of the row's lines.
+constexpr int smallestReadablePixels = 9;
+constexpr double rowOfSmallestText = 1.3;
 constexpr double textInsetUnits = 5.0;
 
 } // namespace
@@ -391,7 +395,10 @@ QFont TablePlanetInfo::captionFont() const
 
 int TablePlanetInfo::textPixelSize() const
 {
-    return qMax(1, static_cast<int>(textSizeOfRow * rowHeight));
+    const int share = static_cast<int>(textSizeOfRow * rowHeight);
+    if (share < smallestReadablePixels && rowHeight >= smallestReadablePixels * rowOfSmallestText)
+        return smallestReadablePixels;
+    return qMax(1, share);
 }
 
 void TablePlanetInfo::updateData(PersonalData pers, PersonalData localData, PersonalData partnerData,

@@ -38,8 +38,14 @@ class TablePlanetInfo : public ShownPaintedItem
                    NOTIFY typePlanetPositionChanged)
     Q_PROPERTY(QVariant astroSettings READ astroSettingsMap WRITE setAstroSettings)
     Q_PROPERTY(int contentHeight READ contentHeight NOTIFY contentHeightChanged)
+    // Pixel size of the cells' texts and glyphs at the present size.
+    Q_PROPERTY(int textPixelSize READ textPixelSize NOTIFY contentHeightChanged)
 
 public:
+    // Pixel size of every text: a fixed share of the row height, yet on a row tall enough for
+    // it never below the smallest size read with ease on a screen.
+    int textPixelSize() const;
+
     // What a block shows; its caption in the two-chart table.
     enum TableSectionKind { Personal = 0, Current = 1, Partner = 2, Zodiac = 3, House = 4 };
 
@@ -145,8 +151,6 @@ protected:
     // Text inset from the cell's left edge, vertically centred.
     void drawCellText(QPainter *painter, const QRectF &cell, const QString &text, QFont font);
     QFont captionFont() const;
-    // Pixel size of every text: a fixed share of the row height.
-    int textPixelSize() const;
 
     float left = 0;
     float top = 0;
