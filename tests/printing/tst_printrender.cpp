@@ -26,6 +26,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -192,6 +193,8 @@ private slots:
     void shippedLayoutsShowThePerson();
     void everyPrintedNumber_data();
     void everyPrintedNumber();
+    void datesInTheUsersOrder_data();
+    void datesInTheUsersOrder();
     void installKeepsTheUsersLayouts();
     void installOncePerVersion();
 
@@ -816,6 +819,50 @@ void TestPrintRender::everyPrintedNumber()
             row << printedMonthCell(days.at(day).point(id).x());
         expect(QStringLiteral("Ephemeris"), row.join(QLatin1Char(' ')));
     }
+}
+
+void TestPrintRender::datesInTheUsersOrder_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("dayFormat");
+    QTest::newRow("D.M.Y") << 0 << QStringLiteral("dd MMM yyyy");
+    QTest::newRow("M-D-Y") << 3 << QStringLiteral("MMM dd, yyyy");
+}
+
+// Every date a shipped layout prints, the birth fields, the print date and the graph's day
+// captions, is in the user's date order and one form: no date of another form stands beside them.
+void TestPrintRender::datesInTheUsersOrder()
+{
+    QFETCH(int, order);
+    QFETCH(QString, dayFormat);
+    AppSettings::setIndexFormatDate(threadAppSettings(), order);
+    const auto defaultOrder = qScopeGuard([] { AppSettings::setIndexFormatDate(threadAppSettings(), 0); });
+    const PersonalData person = ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0),
+                                                    0.0f, 51.50853, -0.12574);
+    const PersonalData local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 0.0f, 51.5, -0.1);
+    ReportChartData data;
+    data.setAppPersonalData(person);
+    data.setAppLocalData(local);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(local.dateTime());
+    const QString folder = dir.filePath(QStringLiteral("dates"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString natal = renderedText(DefaultLayouts::folder() + QStringLiteral("/Natal.qkl"), &data, folder);
+    const QString ephemeris = renderedText(DefaultLayouts::folder() + QStringLiteral("/Ephemeris.qkl"), &data, folder);
+    QVERIFY(!natal.isEmpty() && !ephemeris.isEmpty());
+    const QLocale c = QLocale::c();
+    const QString printed = QStringLiteral("Printed ") + c.toString(QDate::currentDate(), dayFormat) + QLatin1Char(' ');
+    QVERIFY2(natal.contains(QStringLiteral(" Born ") + c.toString(person.date, dayFormat) + QStringLiteral(" 13:00 UTC 0 ")), qPrintable(natal));
+    for (const QString &text : {natal, ephemeris})
+        QVERIFY2(text.contains(printed), qPrintable(printed + " not in: " + text));
+    // The graph's captions: every few days of January 2027.
+    int captions = 0;
+    for (int day = 1; day <= 31; ++day)
+        captions += ephemeris.contains(QLatin1Char(' ') + c.toString(QDate(2027, 1, day), dayFormat) + QLatin1Char(' ')) ? 1 : 0;
+    QVERIFY2(captions >= 4, qPrintable(ephemeris));
+    const QRegularExpression numericDate(QStringLiteral("\\b\\d{1,2}[./-]\\d{1,2}[./-]\\d{4}\\b"));
+    for (const QString &text : {natal, ephemeris})
+        QVERIFY2(!numericDate.match(text).hasMatch(), qPrintable(numericDate.match(text).captured() + " in: " + text));
 }
 
 // A shipped layout replaces the user's file of its name; the user's file, when it differs, is
