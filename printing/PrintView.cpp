@@ -13,7 +13,6 @@
 #include "Mediator.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
-#include "PreviewPainter.h"
 #include "ReportChartData.h"
 #include "ReportFolder.h"
 #include "ReportPdf.h"
@@ -23,7 +22,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPainter>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
 
@@ -61,6 +62,7 @@ PrintView::PrintView(QQuickItem *parent)
     ensureFolders();
     connect(mediator, &Mediator::printListLayout, this, &PrintView::printListLayout);
     connect(mediator, &Mediator::sizeChanged, this, &PrintView::repaint);
+    connect(&raster, &PreviewRaster::ready, this, [this] { update(); });
 }
 
 PrintView::~PrintView()
@@ -85,10 +87,40 @@ void PrintView::paint(QPainter *painter)
 {
     if (!isVisible())
         return;
+    const QImage image = raster.image();
+    if (!image.isNull())
+        painter->drawImage(QPointF(0, 0), image);
+}
+
+void PrintView::showPreview()
+{
+    update();
+    if (!isVisible())
+        return;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = (contentsBoundingRect().size() * ratio).toSize();
     if (showsUncachedRender())
-        PreviewPainter::paint(painter, uncached.pages, contentsBoundingRect(), GlobalOptions::ppp());
+        raster.request(QStringList(), uncached.pages, pixels, ratio, GlobalOptions::ppp());
     else
-        PreviewPainter::paint(painter, previewPages(), contentsBoundingRect(), GlobalOptions::ppp());
+        raster.request(previewPages(), {}, pixels, ratio, GlobalOptions::ppp());
+}
+
+void PrintView::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    ShownPaintedItem::itemChange(change, value);
+    if (change != ItemVisibleHasChanged)
+        return;
+    if (value.boolValue)
+        showPreview();
+    else
+        raster.clear();
+}
+
+void PrintView::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    ShownPaintedItem::geometryChanged(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        showPreview();
 }
 
 bool PrintView::showsUncachedRender() const
@@ -153,7 +185,7 @@ void PrintView::chooseLayout(int index)
     LayoutCache::clean(cacheFolder, layouts.values());
     if (!cacheExists())
         regenerateCurrent();
-    update();
+    showPreview();
     emit indexLayoutChanged();
     emit operationFinised();
 }
@@ -174,7 +206,7 @@ void PrintView::printListLayout()
     if (defaultsInstalled && map.contains(DefaultLayouts::firstShown()))
         m_indexLayout = int(std::distance(map.begin(), map.find(DefaultLayouts::firstShown())));
     setListLayout(map);
-    update();
+    showPreview();
 }
 
 void PrintView::setListLayout(const QMap<QString, QString> &map)
@@ -183,7 +215,7 @@ void PrintView::setListLayout(const QMap<QString, QString> &map)
         m_indexLayout = -1;
         m_listLayout.clear();
         layouts.clear();
-        update();
+        showPreview();
         setIsEdit(false);
         emit listLayoutChanged();
         emit indexLayoutChanged();
@@ -222,7 +254,7 @@ void PrintView::repaint()
 {
     if (!isVisible())
         return;
-    update();
+    showPreview();
     if (!renderScheduled) {
         renderScheduled = true;
         QTimer::singleShot(0, this, &PrintView::renderMissing);
@@ -236,7 +268,7 @@ void PrintView::renderMissing()
         return;
     if (!isBusy() && !cacheExists() && !showsUncachedRender() && LayoutCache::key(currentLayoutPath()) != failedKey)
         regenerateCurrent();
-    update();
+    showPreview();
 }
 
 void PrintView::cancelRender()
@@ -314,7 +346,7 @@ void PrintView::resetData()
 {
     data.reset();
     if (!m_listLayout.isEmpty() && regenerateCurrent())
-        update();
+        showPreview();
 }
 
 void PrintView::refresh()
@@ -366,7 +398,7 @@ bool PrintView::saveReportTo(const QString &path)
         }
         if (written)
             QDesktopServices::openUrl(QUrl::fromLocalFile(target));
-        update();
+        showPreview();
     }
     emit operationFinised();
     return written;
@@ -400,7 +432,7 @@ void PrintView::editLayout(const QString &name)
     // A layout saved under a new name has been chosen and rendered by the list already.
     if (saved && renderCount == rendersBefore)
         regenerateCurrent();
-    update();
+    showPreview();
 }
 
 void PrintView::newLayout()

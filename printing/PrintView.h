@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LayoutRenderer.h"
+#include "PreviewRaster.h"
 #include "ShownPaintedItem.h"
 
 #include <QMap>
@@ -23,6 +24,8 @@ class ReportChartData;
 // change of the layout list or of the chosen layout waits until the running operation has ended,
 // and refresh, save, edit, new and delete are refused meanwhile; choosing another layout or leaving
 // the page cancels a running render; the data source is never deleted under a running operation.
+// The preview's sheets are drawn on a worker (PreviewRaster); the paint only copies the finished
+// image, and leaving the page drops it.
 // GUI thread (paint also on the render thread, while the GUI thread waits); owns the data source
 // and holds one use of the Mediator and of the settings store.
 class PrintView : public ShownPaintedItem
@@ -72,6 +75,8 @@ public:
     QString currentLayoutPath() const;
     // The cached pages of the chosen layout, as the preview draws them.
     QStringList previewPages() const;
+    // Whether the preview of the latest sheets is still being drawn (on its worker).
+    bool isPreviewPending() const { return raster.isPending(); }
     // The data source of the next render and designer; null until one is needed.
     ReportChartData *chartData() const { return data.get(); }
 
@@ -90,11 +95,18 @@ signals:
     // A long operation of the page has ended.
     void operationFinised();
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
     class BusyScope;
     friend class BusyScope;
 
     void setListLayout(const QMap<QString, QString> &map);
+    // Has the sheets of the chosen layout drawn anew for the preview (visible only); the paint
+    // shows them once drawn.
+    void showPreview();
     // The chosen layout becomes index: new data source, stale cache files gone, cache made.
     void chooseLayout(int index);
     bool cacheExists() const;
@@ -114,6 +126,7 @@ private:
     // The work that waited for the running operation.
     void runDeferred();
 
+    PreviewRaster raster;
     int m_indexLayout = -1;
     QStringList m_listLayout;
     bool m_isEdit = false;

@@ -105,6 +105,7 @@ private slots:
     void listAndChoice();
     void choiceKeptByFileName();
     void previewShownAtFirstPaint();
+    void previewDrawnOnAWorker();
     void incompleteRenderShownNotCached();
     void renderCancelled_data();
     void renderCancelled();
@@ -199,9 +200,21 @@ void TestPrintPage::listAndChoice()
 }
 
 namespace {
-// The preview as the page paints it.
+// The preview as the page paints it at once, whether or not its sheets have been drawn.
+QImage paintedNow(PrintView &view)
+{
+    QImage image(view.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    view.paint(&painter);
+    return image;
+}
+
+// The preview as the page paints it once its sheets have been drawn.
 QImage previewOf(PrintView &view)
 {
+    if (!QTest::qWaitFor([&] { return !view.isPreviewPending(); }))
+        qWarning("the preview is never drawn");
     QImage image(view.size().toSize(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -246,6 +259,28 @@ void TestPrintPage::previewShownAtFirstPaint()
     const QImage preview = previewOf(*view);
     // The middle of the sheet is white paper.
     QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::white));
+}
+
+// The sheets are drawn on a worker: the page's paint only shows what is finished, a page left
+// meanwhile drops the drawing, and coming back draws them anew.
+void TestPrintPage::previewDrawnOnAWorker()
+{
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Beta"))));
+    auto view = makeView();
+    view->repaint();
+    QVERIFY(previewOf(*view).pixelColor(300, 200) == QColor(Qt::white));
+    view->setIndexLayout(1);
+    QCOMPARE(view->previewPages().size(), 1);
+    QVERIFY(view->isPreviewPending());
+    // Until the worker hands the new sheets over, the paint draws no page itself.
+    QCOMPARE(paintedNow(*view).pixelColor(300, 200), QColor(Qt::white));
+    view->setVisible(false);
+    QVERIFY(!view->isPreviewPending());
+    view->setVisible(true);
+    QVERIFY(view->isPreviewPending());
+    QCOMPARE(paintedNow(*view).pixelColor(300, 200), QColor(Qt::transparent));
+    QCOMPARE(previewOf(*view).pixelColor(300, 200), QColor(Qt::white));
 }
 
 // A render whose item did not finish in time is shown but never cached: the next start renders
