@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QRunnable>
 #include <QTimer>
 #include <QUrl>
 
@@ -63,10 +64,13 @@ PrintView::PrintView(QQuickItem *parent)
     connect(mediator, &Mediator::printListLayout, this, &PrintView::printListLayout);
     connect(mediator, &Mediator::sizeChanged, this, &PrintView::repaint);
     connect(&raster, &PreviewRaster::ready, this, [this] { update(); });
+    cacheWriter.setMaxThreadCount(1);
 }
 
 PrintView::~PrintView()
 {
+    // A cache being written is finished; its note of a failure is dropped with the page.
+    cacheWriter.waitForDone();
     data.reset();
     AppSettings::release();
     Mediator::release();
@@ -99,8 +103,8 @@ void PrintView::showPreview()
         return;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels = (contentsBoundingRect().size() * ratio).toSize();
-    if (showsUncachedRender())
-        raster.request(QStringList(), uncached.pages, pixels, ratio, GlobalOptions::ppp());
+    if (showsLatestRender())
+        raster.request(QStringList(), latest.pages, pixels, ratio, GlobalOptions::ppp());
     else
         raster.request(previewPages(), {}, pixels, ratio, GlobalOptions::ppp());
 }
@@ -123,9 +127,9 @@ void PrintView::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeom
         showPreview();
 }
 
-bool PrintView::showsUncachedRender() const
+bool PrintView::showsLatestRender() const
 {
-    return !uncached.key.isEmpty() && uncached.key == LayoutCache::key(currentLayoutPath());
+    return !latest.key.isEmpty() && latest.key == LayoutCache::key(currentLayoutPath());
 }
 
 int PrintView::indexOfFile(const QString &fileName) const
@@ -266,7 +270,7 @@ void PrintView::renderMissing()
     renderScheduled = false;
     if (!isVisible())
         return;
-    if (!isBusy() && !cacheExists() && !showsUncachedRender() && LayoutCache::key(currentLayoutPath()) != failedKey)
+    if (!isBusy() && !cacheExists() && !showsLatestRender() && LayoutCache::key(currentLayoutPath()) != failedKey)
         regenerateCurrent();
     showPreview();
 }
@@ -311,14 +315,14 @@ LayoutRenderer::Result PrintView::render(const QString &path)
     rendering = true;
     renderCancelled = false;
     data->itemStarted = [this](const QString &key) { setRenderingItem(key); };
-    LayoutRenderer::Result result = LayoutRenderer::render(path, data.get(), cacheFolder);
+    LayoutRenderer::Result result = LayoutRenderer::record(path, data.get());
     data->itemStarted = nullptr;
     rendering = false;
     setRenderingItem(QString());
     ChartItemWait::resumeWaiting();
     ++renderCount;
     LayoutCache::clean(cacheFolder, layouts.values());
-    uncached = {};
+    latest = {};
     if (renderCancelled) {
         // Asked for again when next wanted, without a note: nobody waits for it any more.
         renderCancelled = false;
@@ -326,14 +330,32 @@ LayoutRenderer::Result PrintView::render(const QString &path)
     }
     if (result.rendered) {
         failedKey.clear();
-        // A render with an item that had no result is shown, never cached.
-        if (!result.complete)
-            uncached = {LayoutCache::key(path), result.pages};
+        latest = {LayoutCache::key(path), result.pages};
+        // A render with an item that had no result is shown, never cached, and the older cache
+        // goes with it (it no longer shows the present data).
+        if (result.complete)
+            writeCache(latest.key, result.pages);
+        else
+            LayoutCache::remove(cacheFolder, path);
     } else {
         failedKey = LayoutCache::key(path);
         showError(result.error);
     }
     return result;
+}
+
+void PrintView::writeCache(const QString &key, const QList<LayoutRenderer::Page> &pages)
+{
+    const QString folder = cacheFolder;
+    cacheWriter.start(QRunnable::create([this, folder, key, pages] {
+        const QString error = LayoutRenderer::writeCache(folder, key, pages);
+        if (error.isEmpty())
+            return;
+        QMetaObject::invokeMethod(this, [this, key, error] {
+            failedKey = key;
+            showError(error);
+        }, Qt::QueuedConnection);
+    }));
 }
 
 void PrintView::ensureChartData()

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -24,8 +25,9 @@ class ReportChartData;
 // change of the layout list or of the chosen layout waits until the running operation has ended,
 // and refresh, save, edit, new and delete are refused meanwhile; choosing another layout or leaving
 // the page cancels a running render; the data source is never deleted under a running operation.
-// The preview's sheets are drawn on a worker (PreviewRaster); the paint only copies the finished
-// image, and leaving the page drops it.
+// The preview's sheets are drawn on a worker (PreviewRaster) from the pages of the latest render
+// or the cache files; the paint only copies the finished image, and leaving the page drops it.
+// The cache of a render is written on a worker of its own.
 // GUI thread (paint also on the render thread, while the GUI thread waits); owns the data source
 // and holds one use of the Mediator and of the settings store.
 class PrintView : public ShownPaintedItem
@@ -112,13 +114,15 @@ private:
     bool cacheExists() const;
     void renderMissing();
     void setRenderingItem(const QString &key);
-    bool showsUncachedRender() const;
+    bool showsLatestRender() const;
     // The position of the layout file fileName in the list; 0 when it is not there.
     int indexOfFile(const QString &fileName) const;
     bool regenerateCurrent();
     bool regenerate(const QString &path);
-    // Renders the layout into its cache; a failure is shown in a box.
+    // Renders the layout and has its cache written; a failure is shown in a box.
     LayoutRenderer::Result render(const QString &path);
+    // Has the pages written as the cache named key, on the cache writer.
+    void writeCache(const QString &key, const QList<LayoutRenderer::Page> &pages);
     void resetData();
     void ensureChartData();
     void ensureFolders();
@@ -141,14 +145,17 @@ private:
     Mediator *mediator;
     AppSettings *appSettings;
     std::unique_ptr<ReportChartData> data;
-    // The pages of the latest render when it was not cached (an item had no result), with the
-    // cache key of the layout they show.
-    struct UncachedRender
+    // The pages of the latest render, with the cache key of the layout they show: the preview
+    // takes them rather than the cache files, which are written meanwhile or, when an item had
+    // no result, never.
+    struct LatestRender
     {
         QString key;
         QList<LayoutRenderer::Page> pages;
     };
-    UncachedRender uncached;
+    LatestRender latest;
+    // Writes the caches of complete renders, one after another, off the GUI thread.
+    QThreadPool cacheWriter;
     int busyDepth = 0;
     bool listRereadPending = false;
     int pendingIndex = -1;

@@ -177,7 +177,7 @@ void TestPrintPage::listAndChoice()
     view->setIndexLayout(1);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Beta")));
-    QCOMPARE(view->previewPages().size(), 1); // rendered when chosen
+    QTRY_COMPARE(view->previewPages().size(), 1); // rendered when chosen, its cache written on a worker
     view->setIndexLayout(7);
     QCOMPARE(view->indexLayout(), 0);
     // The choice is kept for the next start.
@@ -271,10 +271,10 @@ void TestPrintPage::previewDrawnOnAWorker()
     view->repaint();
     QVERIFY(previewOf(*view).pixelColor(300, 200) == QColor(Qt::white));
     view->setIndexLayout(1);
-    QCOMPARE(view->previewPages().size(), 1);
     QVERIFY(view->isPreviewPending());
-    // Until the worker hands the new sheets over, the paint draws no page itself.
+    // Until the worker hands the new sheets over, the paint shows the old ones.
     QCOMPARE(paintedNow(*view).pixelColor(300, 200), QColor(Qt::white));
+    QTRY_COMPARE(view->previewPages().size(), 1);
     view->setVisible(false);
     QVERIFY(!view->isPreviewPending());
     view->setVisible(true);
@@ -363,11 +363,11 @@ void TestPrintPage::newAndDeletedLayouts()
     QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Zeta"))));
     view->printListLayout();
     QCOMPARE(view->indexLayout(), 3);
-    QCOMPARE(view->previewPages().size(), 1);
+    QTRY_COMPARE(view->previewPages().size(), 1);
 
     view->setIndexLayout(1);
+    QTRY_COMPARE(view->previewPages().size(), 1);
     const QStringList betaPages = view->previewPages();
-    QCOMPARE(betaPages.size(), 1);
     {
         ModalAnswerer answerer;
         view->deleteLayout(QStringLiteral("Beta"));
@@ -377,7 +377,7 @@ void TestPrintPage::newAndDeletedLayouts()
     QVERIFY(!QFile::exists(betaPages.first()));
     QCOMPARE(view->indexLayout(), 1);
     QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Delta")));
-    QCOMPARE(view->previewPages().size(), 1);
+    QTRY_COMPARE(view->previewPages().size(), 1);
 
     view->setIndexLayout(2);
     {
