@@ -84,6 +84,17 @@ void play(const QPicture &picture, QPainter *painter)
     painter->restore();
 }
 
+QList<Page> separateCopies(const QList<Page> &pages)
+{
+    QList<Page> copies;
+    for (const Page &page : pages) {
+        Page copy = page;
+        copy.picture.detach();
+        copies << copy;
+    }
+    return copies;
+}
+
 bool hasDataItems(const ReportPage *page)
 {
     for (const CREPageItem *frame : page->items) {
@@ -130,6 +141,8 @@ Result record(const QString &layoutPath, ReportChartData *chartData)
             }
             pages << painted;
             stop = hasDataItems(page);
+            for (const CREPageItem *frame : page->items)
+                result.followsMoment = result.followsMoment || (frame->content && frame->content->followsReportMoment());
         }
     }
     if (pages.isEmpty()) {
@@ -169,7 +182,7 @@ Result render(const QString &layoutPath, ReportChartData *chartData, const QStri
     }
     const QString error = writeCache(cacheFolder, LayoutCache::key(layoutPath), result.pages);
     if (!error.isEmpty())
-        return Result{false, false, {}, error};
+        return Result{false, false, {}, error, false};
     return result;
 }
 

@@ -37,6 +37,8 @@ struct Result
     bool complete = false;
     QList<Page> pages;
     QString error; // why nothing was rendered, for the user
+    // An item shows something of the report's moment (CREPageItem::followsReportMoment).
+    bool followsMoment = false;
 };
 
 Result render(const QString &layoutPath, ReportChartData *chartData, const QString &cacheFolder);
@@ -48,6 +50,9 @@ Result record(const QString &layoutPath, ReportChartData *chartData);
 QString writeCache(const QString &cacheFolder, const QString &cacheKey, const QList<Page> &pages);
 // Whether the page holds an item after which no further page is rendered.
 bool hasDataItems(const ReportPage *page);
+// Copies of the pages that share nothing with them: a picture replays through a buffer of its
+// own, so two threads must never play one picture (or shallow copies of it) at once.
+QList<Page> separateCopies(const QList<Page> &pages);
 // Replays a recorded page onto a painter whose units are the page's pixels.
 void play(const QPicture &picture, QPainter *painter);
 

@@ -23,7 +23,8 @@ void PreviewRaster::request(const QStringList &pageFiles, const QList<LayoutRend
     const quint64 mine = ++*generation;
     pending = true;
     const std::shared_ptr<QAtomicInteger<quint64>> newest = generation;
-    worker.start(QRunnable::create([this, newest, mine, pageFiles, pages, size, devicePixelRatio, edge] {
+    const QList<LayoutRenderer::Page> own = LayoutRenderer::separateCopies(pages);
+    worker.start(QRunnable::create([this, newest, mine, pageFiles, pages = own, size, devicePixelRatio, edge] {
         if (newest->loadAcquire() != mine || size.isEmpty())
             return;
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
