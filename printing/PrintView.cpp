@@ -114,8 +114,10 @@ void PrintView::itemChange(ItemChange change, const ItemChangeData &value)
     ShownPaintedItem::itemChange(change, value);
     if (change != ItemVisibleHasChanged)
         return;
-    if (value.boolValue)
+    if (value.boolValue) {
+        openedSinceCheck = true;
         showPreview();
+    }
     else
         raster.clear();
 }
@@ -270,8 +272,18 @@ void PrintView::renderMissing()
     renderScheduled = false;
     if (!isVisible())
         return;
-    if (!isBusy() && !cacheExists() && !showsLatestRender() && LayoutCache::key(currentLayoutPath()) != failedKey)
-        regenerateCurrent();
+    const QString key = LayoutCache::key(currentLayoutPath());
+    // A page rendered a while ago shows a past present.
+    const bool pastPresent = openedSinceCheck && mediator->followsPresent() && !momentFreeKeys.contains(key);
+    if (!isBusy()) {
+        openedSinceCheck = false;
+        if (pastPresent && key != failedKey) {
+            data.reset();
+            regenerateCurrent();
+        } else if (!cacheExists() && !showsLatestRender() && key != failedKey) {
+            regenerateCurrent();
+        }
+    }
     showPreview();
 }
 
@@ -331,6 +343,10 @@ LayoutRenderer::Result PrintView::render(const QString &path)
     if (result.rendered) {
         failedKey.clear();
         latest = {LayoutCache::key(path), result.pages};
+        if (result.followsMoment)
+            momentFreeKeys.remove(latest.key);
+        else
+            momentFreeKeys.insert(latest.key);
         // A render with an item that had no result is shown, never cached, and the older cache
         // goes with it (it no longer shows the present data).
         if (result.complete)
@@ -347,7 +363,7 @@ LayoutRenderer::Result PrintView::render(const QString &path)
 void PrintView::writeCache(const QString &key, const QList<LayoutRenderer::Page> &pages)
 {
     const QString folder = cacheFolder;
-    cacheWriter.start(QRunnable::create([this, folder, key, pages] {
+    cacheWriter.start(QRunnable::create([this, folder, key, pages = LayoutRenderer::separateCopies(pages)] {
         const QString error = LayoutRenderer::writeCache(folder, key, pages);
         if (error.isEmpty())
             return;

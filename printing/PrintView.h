@@ -5,6 +5,7 @@
 #include "ShownPaintedItem.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -84,7 +85,9 @@ public:
 
 public slots:
     // Draws the preview (visible only); a chosen layout without a cache is rendered right after
-    // the caller has returned, so that a page switch that asks for it is not held up.
+    // the caller has returned, so that a page switch that asks for it is not held up. So is, on
+    // opening the page while the moment follows the clock, a cached layout that shows the moment
+    // (or that has not been rendered since the start).
     void repaint();
     // Reads the layout folder anew (installing the shipped layouts first on a new version).
     void printListLayout();
@@ -163,4 +166,8 @@ private:
     bool defaultsInstalled = false; // by the last reading of the layout folder
     // The cache a failed render was for: not tried again without being asked.
     QString failedKey;
+    // The caches of layouts whose latest render showed nothing of the report's moment.
+    QSet<QString> momentFreeKeys;
+    // The page has been opened since the last check for a cache that shows a past present.
+    bool openedSinceCheck = false;
 };

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -106,6 +107,7 @@ private slots:
     void choiceKeptByFileName();
     void previewShownAtFirstPaint();
     void previewDrawnOnAWorker();
+    void presentRenderedAnewWhenOpened();
     void incompleteRenderShownNotCached();
     void renderCancelled_data();
     void renderCancelled();
@@ -281,6 +283,48 @@ void TestPrintPage::previewDrawnOnAWorker()
     QVERIFY(view->isPreviewPending());
     QCOMPARE(paintedNow(*view).pixelColor(300, 200), QColor(Qt::transparent));
     QCOMPARE(previewOf(*view).pixelColor(300, 200), QColor(Qt::white));
+}
+
+// With Now on, opening the page renders a layout that shows the report's moment anew, rather
+// than showing the moment of its cached render; a layout that shows none of it keeps its cache,
+// and so does every layout while a moment is chosen.
+void TestPrintPage::presentRenderedAnewWhenOpened()
+{
+    QVERIFY(PrintLayouts::writeItem(layoutPath(QStringLiteral("Moment")), ItemText, QStringLiteral("#chart_moment")));
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Name"))));
+    Mediator *mediator = Mediator::instance();
+    const auto release = qScopeGuard([mediator] {
+        mediator->stopRenewal();
+        Mediator::release();
+    });
+    auto view = makeView();
+    const auto writtenAfterOpening = [&] {
+        if (!QTest::qWaitFor([&] { return view->previewPages().size() == 1; }))
+            return false;
+        const QDateTime before = QFileInfo(view->previewPages().constFirst()).lastModified();
+        QTest::qWait(50);
+        view->setVisible(false);
+        view->setVisible(true);
+        view->repaint();
+        // The cache is written on a worker: given the time to land.
+        QTest::qWait(400);
+        return QFileInfo(view->previewPages().value(0)).lastModified() > before;
+    };
+    QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Moment")));
+    view->repaint();
+    QTRY_COMPARE(view->previewPages().size(), 1);
+    QVERIFY(!writtenAfterOpening());
+    mediator->startRenewal();
+    QVERIFY(mediator->followsPresent());
+    QVERIFY(writtenAfterOpening());
+    QVERIFY(writtenAfterOpening());
+    view->setIndexLayout(1);
+    // Rendered once since the start, the name alone is not rendered again.
+    QVERIFY(!writtenAfterOpening());
+    QVERIFY(!writtenAfterOpening());
+    view->setIndexLayout(0);
+    mediator->stopRenewal();
+    QVERIFY(!writtenAfterOpening());
 }
 
 // A render whose item did not finish in time is shown but never cached: the next start renders
