@@ -194,6 +194,7 @@ private slots:
     void everyPrintedNumber_data();
     void everyPrintedNumber();
     void datesInTheUsersOrder_data();
+    void transitPeriodsCarryLabels();
     void datesInTheUsersOrder();
     void installKeepsTheUsersLayouts();
     void installOncePerVersion();
@@ -667,7 +668,7 @@ void TestPrintRender::shippedLayoutsShowThePerson()
     const QString cache = dir.filePath(QStringLiteral("shipped-cache/"));
     const LayoutRenderer::Result rendered = LayoutRenderer::render(layout, &data, cache);
     QVERIFY2(rendered.rendered, qPrintable(rendered.error));
-    QCOMPARE(rendered.pages.size(), 1);
+    QCOMPARE(rendered.pages.size(), layout.endsWith(QLatin1String("Transits.qkl")) ? 2 : 1);
     const QString pdf = dir.filePath(QFileInfo(layout).baseName() + QStringLiteral(".pdf"));
     for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
         QString error;
@@ -863,6 +864,33 @@ void TestPrintRender::datesInTheUsersOrder()
     const QRegularExpression numericDate(QStringLiteral("\\b\\d{1,2}[./-]\\d{1,2}[./-]\\d{4}\\b"));
     for (const QString &text : {natal, ephemeris})
         QVERIFY2(!numericDate.match(text).hasMatch(), qPrintable(numericDate.match(text).captured() + " in: " + text));
+}
+
+// The shipped Transits layout's aspect periods are tall enough for their labels: the page of the
+// table carries the label (transiting point and aspect) of many of its bars.
+void TestPrintRender::transitPeriodsCarryLabels()
+{
+    ReportChartData data;
+    const PersonalData local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 1.0f, 48.8566, 2.3522);
+    data.setAppPersonalData(ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0), 0.0f,
+                                                51.50853, -0.12574));
+    data.setAppLocalData(local);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(local.dateTime());
+    const LayoutRenderer::Result rendered =
+        LayoutRenderer::render(DefaultLayouts::folder() + QStringLiteral("/Transits.qkl"), &data, dir.filePath(QStringLiteral("labels-cache/")));
+    QVERIFY2(rendered.complete, qPrintable(rendered.error));
+    const QString pdf = dir.filePath(QStringLiteral("periods.pdf"));
+    QString error;
+    const QPageLayout sheet(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
+    QVERIFY2(ReportPdf::write(pdf, {rendered.pages.constLast()}, sheet, &error), qPrintable(error));
+    const QString text = pdfText(pdf);
+    const QRegularExpression label(QStringLiteral("[\\x{2609}\\x{263D}\\x{263F}-\\x{2647}\\x{260A}\\x{260B}\\x{26B8}\\x{2BD3}] ?"
+                                                  "[\\x{260C}\\x{260D}\\x{25B3}\\x{25A1}\\x{26B9}-\\x{26BC}\\x{2220}]"));
+    int labels = 0;
+    for (auto match = label.globalMatch(text); match.hasNext(); match.next())
+        ++labels;
+    QVERIFY2(labels >= 40, qPrintable(QString::number(labels) + " labels in: " + text));
 }
 
 // A shipped layout replaces the user's file of its name; the user's file, when it differs, is
