@@ -1,4 +1,9 @@
 #include "AppSettings.h"
+#include "Planets.h"
+#include "Planet.h"
+#include "FormatDateTime.h"
+#include "AspectFinder.h"
+#include "AspectDescriptionCommon.h"
 #include "CREPageItem.h"
 #include "ChartInputs.h"
 #include "ChartItemWait.h"
@@ -193,6 +198,8 @@ private slots:
     void shippedLayoutsShowThePerson();
     void everyPrintedNumber_data();
     void everyPrintedNumber();
+    void synastryAspectsAgreeWithSwetest_data();
+    void synastryAspectsAgreeWithSwetest();
     void datesInTheUsersOrder_data();
     void transitPeriodsCarryLabels();
     void datesInTheUsersOrder();
@@ -820,6 +827,81 @@ void TestPrintRender::everyPrintedNumber()
             row << printedMonthCell(days.at(day).point(id).x());
         expect(QStringLiteral("Ephemeris"), row.join(QLatin1Char(' ')));
     }
+}
+
+void TestPrintRender::synastryAspectsAgreeWithSwetest_data()
+{
+    everyPrintedNumber_data();
+}
+
+// The shipped Synastry layout's aspect list holds the aspects between the person's points and the
+// partner's, and no other: the pairs within their orbs at swetest's positions of both births.
+void TestPrintRender::synastryAspectsAgreeWithSwetest()
+{
+    QFETCH(Sample, sample);
+    ReportChartData data;
+    data.setAppPersonalData(sample.person);
+    data.setAppLocalData(sample.local);
+    data.setAppPartners({sample.partner}, 0);
+    const AstroSettings settings = ChartInputs::everyPoint();
+    data.setAppAstroSettings(settings);
+    data.setAppDateTime(sample.local.dateTime());
+    const QString folder = dir.filePath(QStringLiteral("synastry"));
+    QVERIFY(QDir().mkpath(folder));
+    QString text = renderedText(DefaultLayouts::folder() + QStringLiteral("/Synastry.qkl"), &data, folder);
+    QVERIFY(!text.isEmpty());
+    // The rows by their names: the glyphs before them go (those of Unicode and the font's own).
+    text.remove(QRegularExpression(QStringLiteral("[\\p{So}\\p{Sm}\\p{Co}]")));
+
+    const auto pointsOf = [](const PersonalData &record) {
+        const SwetestReference::Moment moment = SwetestReference::at(record.utcDateTime(), record.latitude(), record.longitude());
+        QList<Planet> points;
+        for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 12}) {
+            Planet point;
+            point.id = id;
+            point.longitude = moment.point(id).x();
+            points << point;
+        }
+        for (const auto &angle : {qMakePair(int(PointId::Ascendant), QStringLiteral("Ascendant")), qMakePair(int(PointId::Midheaven), QStringLiteral("MC"))}) {
+            Planet point;
+            point.id = angle.first;
+            point.longitude = moment.houses.value(angle.second);
+            point.isBody = false;
+            points << point;
+        }
+        return points;
+    };
+    const QList<Planet> person = pointsOf(sample.person);
+    const QList<Planet> partner = pointsOf(sample.partner);
+    const AspectDescriptionCommon definitions;
+    const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
+    const QList<Aspect> expected = finder.find(person, partner, true);
+    QVERIFY(expected.size() > 10);
+    for (const Planet &p : person)
+        for (const Planet &q : partner)
+            QVERIFY2(finder.clearance(p, q, true) > 1.0 / 3600.0, "a pair on an orb's edge: choose other births");
+
+    // The glyphs of the Ascendant and the Midheaven are letters, which stay.
+    const auto name = [](int id) {
+        const QString letters = id == PointId::Ascendant || id == PointId::Midheaven ? Planets::glyph(id) : QString();
+        return letters + capitalize(Planets::keyName(id));
+    };
+    const auto row = [&](int id1, int id2, const QString &aspectKey) {
+        return name(id1) + QStringLiteral(", ") + name(id2) + QStringLiteral(": ") + capitalize(aspectKey);
+    };
+    for (const Aspect &aspect : expected) {
+        const QString wanted = QLatin1Char(' ') + row(aspect.id1, aspect.id2, definitions.aspect(aspect.id).key) + QLatin1Char(' ');
+        QVERIFY2(text.contains(wanted), qPrintable(wanted + " not in: " + text));
+    }
+    // No row beyond them: every printed "point, point: aspect" is one of the expected.
+    QStringList names;
+    for (const AspectDescription &definition : definitions.aspects())
+        names << QRegularExpression::escape(capitalize(definition.key));
+    const QRegularExpression printedRow(QStringLiteral(": (?:") + names.join(QLatin1Char('|')) + QStringLiteral(") "));
+    int rows = 0;
+    for (auto match = printedRow.globalMatch(text); match.hasNext(); match.next())
+        ++rows;
+    QCOMPARE(rows, expected.size());
 }
 
 void TestPrintRender::datesInTheUsersOrder_data()
