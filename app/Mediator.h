@@ -63,6 +63,9 @@ public:
     // A change of width or height (re)starts the wait for sizeChanged(); moves only store.
     void setWindowGeometry(const QRect &rect);
     bool isRenewalActive() const;
+    // Whether the chart moment follows the clock (Now on and no moment chosen since): a report
+    // made a while ago no longer shows it.
+    bool followsPresent() const { return renewal && momentFromClock; }
     // Stores the chart moment without a broadcast.
     void setDateTime(const QDateTime &value)
     {

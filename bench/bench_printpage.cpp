@@ -16,7 +16,7 @@
 
 // The print page with the shipped natal report: after the user changed the birth time, the
 // report is rendered with the new data (every chart item calculating) and the preview drawn at
-// a window's size; and the same render written as PDF.
+// a window's size; the part of it left on the GUI thread; and the same render written as PDF.
 namespace {
 
 const PersonalData local = ChartInputs::record(QString(), {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
@@ -57,6 +57,22 @@ static void BM_natalReportDataChangeToPreview(benchmark::State &state)
     }
 }
 BENCHMARK(BM_natalReportDataChangeToPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What of the same render the print page keeps on the GUI thread: the pages recorded by their
+// items; the cache files and the preview's image are made on workers.
+static void BM_natalReportGuiThreadPart(benchmark::State &state)
+{
+    PersonalData person = ChartInputs::record(QStringLiteral("Bench"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+    for (auto _ : state) {
+        ReportChartData data = dataWithBirthTime(person);
+        const LayoutRenderer::Result result = LayoutRenderer::record(natalLayout(), &data);
+        if (!result.rendered) {
+            state.SkipWithError(qPrintable(result.error));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_natalReportGuiThreadPart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_natalReportToPdf(benchmark::State &state)
 {

@@ -26,8 +26,12 @@ QString key(const QString &layoutPath)
 
 QString pageFile(const QString &cacheFolder, const QString &layoutPath, int page)
 {
-    const QString name = key(layoutPath);
-    return cacheFolder + (page == 0 ? name : name + QLatin1Char('.') + QString::number(page + 1));
+    return pageFileOfKey(cacheFolder, key(layoutPath), page);
+}
+
+QString pageFileOfKey(const QString &cacheFolder, const QString &cacheKey, int page)
+{
+    return cacheFolder + (page == 0 ? cacheKey : cacheKey + QLatin1Char('.') + QString::number(page + 1));
 }
 
 QStringList pages(const QString &cacheFolder, const QString &layoutPath)

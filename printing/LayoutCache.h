@@ -8,7 +8,7 @@
 // digest of the layout's path followed by its modification time ("hhmmssddMMyyyy"); page n
 // (from 2 on) adds "." and n. Saving a layout changes its time and so its files' names; the
 // files of a layout no longer listed, or of an older version of one, are stale. Plain functions;
-// GUI thread.
+// any thread (the print page writes its cache on a worker).
 namespace LayoutCache {
 
 // dataLocation() + "/chartCashe/".
@@ -17,6 +17,8 @@ QString folder();
 QString key(const QString &layoutPath);
 // The file of page `page` (0 the first) of the layout's cache in cacheFolder.
 QString pageFile(const QString &cacheFolder, const QString &layoutPath, int page);
+// The file of page `page` of the cache named cacheKey (the key of its layout).
+QString pageFileOfKey(const QString &cacheFolder, const QString &cacheKey, int page);
 // The cached pages of the layout in order: none when the first page's file is missing.
 QStringList pages(const QString &cacheFolder, const QString &layoutPath);
 // Removes the layout's cached pages, the first one first, so that no part is taken for a whole.

@@ -84,6 +84,17 @@ void play(const QPicture &picture, QPainter *painter)
     painter->restore();
 }
 
+QList<Page> separateCopies(const QList<Page> &pages)
+{
+    QList<Page> copies;
+    for (const Page &page : pages) {
+        Page copy = page;
+        copy.picture.detach();
+        copies << copy;
+    }
+    return copies;
+}
+
 bool hasDataItems(const ReportPage *page)
 {
     for (const CREPageItem *frame : page->items) {
@@ -94,7 +105,7 @@ bool hasDataItems(const ReportPage *page)
     return false;
 }
 
-Result render(const QString &layoutPath, ReportChartData *chartData, const QString &cacheFolder)
+Result record(const QString &layoutPath, ReportChartData *chartData)
 {
     Result result;
     QFile file(layoutPath);
@@ -130,37 +141,48 @@ Result render(const QString &layoutPath, ReportChartData *chartData, const QStri
             }
             pages << painted;
             stop = hasDataItems(page);
+            for (const CREPageItem *frame : page->items)
+                result.followsMoment = result.followsMoment || (frame->content && frame->content->followsReportMoment());
         }
     }
     if (pages.isEmpty()) {
         result.error = tr("The layout \"%1\" has no page to print.").arg(layoutPath);
         return result;
     }
-
     result.complete = chartData->itemsWithoutResult == 0;
-    if (!result.complete) {
-        LayoutCache::remove(cacheFolder, layoutPath);
-        result.rendered = true;
-        result.pages = pages;
-        return result;
-    }
-    if (!QDir().mkpath(cacheFolder)) {
-        result.error = tr("The folder \"%1\" could not be made.").arg(cacheFolder);
-        return result;
-    }
-    // Pages an older render left beyond the new last page go; the first page is written last.
-    for (int page = pages.size(); QFile::exists(LayoutCache::pageFile(cacheFolder, layoutPath, page)); ++page)
-        QFile::remove(LayoutCache::pageFile(cacheFolder, layoutPath, page));
-    for (int page = pages.size() - 1; page >= 0; --page) {
-        const QString target = LayoutCache::pageFile(cacheFolder, layoutPath, page);
-        const QByteArray svg = svgOf(pages.at(page));
-        if (svg.isEmpty() || !writeFile(target, svg)) {
-            result.error = tr("The picture of the layout could not be written to \"%1\".").arg(target);
-            return result;
-        }
-    }
     result.rendered = true;
     result.pages = pages;
+    return result;
+}
+
+QString writeCache(const QString &cacheFolder, const QString &cacheKey, const QList<Page> &pages)
+{
+    if (!QDir().mkpath(cacheFolder))
+        return tr("The folder \"%1\" could not be made.").arg(cacheFolder);
+    // Pages an older render left beyond the new last page go; the first page is written last.
+    for (int page = pages.size(); QFile::exists(LayoutCache::pageFileOfKey(cacheFolder, cacheKey, page)); ++page)
+        QFile::remove(LayoutCache::pageFileOfKey(cacheFolder, cacheKey, page));
+    for (int page = pages.size() - 1; page >= 0; --page) {
+        const QString target = LayoutCache::pageFileOfKey(cacheFolder, cacheKey, page);
+        const QByteArray svg = svgOf(pages.at(page));
+        if (svg.isEmpty() || !writeFile(target, svg))
+            return tr("The picture of the layout could not be written to \"%1\".").arg(target);
+    }
+    return QString();
+}
+
+Result render(const QString &layoutPath, ReportChartData *chartData, const QString &cacheFolder)
+{
+    Result result = record(layoutPath, chartData);
+    if (!result.rendered)
+        return result;
+    if (!result.complete) {
+        LayoutCache::remove(cacheFolder, layoutPath);
+        return result;
+    }
+    const QString error = writeCache(cacheFolder, LayoutCache::key(layoutPath), result.pages);
+    if (!error.isEmpty())
+        return Result{false, false, {}, error, false};
     return result;
 }
 

@@ -21,7 +21,7 @@ class ReportPage;
 // older cache of the layout goes with it (it no longer shows the present data).
 // Chart items wait for their calculations in nested event loops, so events are processed while
 // render() runs: the caller must keep the data source alive and must not start another render
-// meanwhile. GUI thread only; the data source is borrowed.
+// meanwhile. GUI thread only (but writeCache); the data source is borrowed.
 namespace LayoutRenderer {
 
 struct Page
@@ -37,11 +37,22 @@ struct Result
     bool complete = false;
     QList<Page> pages;
     QString error; // why nothing was rendered, for the user
+    // An item shows something of the report's moment (CREPageItem::followsReportMoment).
+    bool followsMoment = false;
 };
 
 Result render(const QString &layoutPath, ReportChartData *chartData, const QString &cacheFolder);
+// The first half of render(): the pages painted, nothing written and no cache touched.
+Result record(const QString &layoutPath, ReportChartData *chartData);
+// The second half of a complete render: writes its pages as the cache named cacheKey in
+// cacheFolder, the later pages before the first. The error for the user; empty when written.
+// Touches no chart item, so it may run on any thread.
+QString writeCache(const QString &cacheFolder, const QString &cacheKey, const QList<Page> &pages);
 // Whether the page holds an item after which no further page is rendered.
 bool hasDataItems(const ReportPage *page);
+// Copies of the pages that share nothing with them: a picture replays through a buffer of its
+// own, so two threads must never play one picture (or shallow copies of it) at once.
+QList<Page> separateCopies(const QList<Page> &pages);
 // Replays a recorded page onto a painter whose units are the page's pixels.
 void play(const QPicture &picture, QPainter *painter);
 

@@ -13,7 +13,6 @@
 #include "Mediator.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
-#include "PreviewPainter.h"
 #include "ReportChartData.h"
 #include "ReportFolder.h"
 #include "ReportPdf.h"
@@ -23,7 +22,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPainter>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QRunnable>
 #include <QTimer>
 #include <QUrl>
 
@@ -69,10 +71,14 @@ PrintView::PrintView(QQuickItem *parent)
     ensureFolders();
     connect(mediator, &Mediator::printListLayout, this, &PrintView::printListLayout);
     connect(mediator, &Mediator::sizeChanged, this, &PrintView::repaint);
+    connect(&raster, &PreviewRaster::ready, this, [this] { update(); });
+    cacheWriter.setMaxThreadCount(1);
 }
 
 PrintView::~PrintView()
 {
+    // A cache being written is finished; its note of a failure is dropped with the page.
+    cacheWriter.waitForDone();
     data.reset();
     AppSettings::release();
     Mediator::release();
@@ -93,15 +99,47 @@ void PrintView::paint(QPainter *painter)
 {
     if (!isVisible())
         return;
-    if (showsUncachedRender())
-        PreviewPainter::paint(painter, uncached.pages, contentsBoundingRect(), GlobalOptions::ppp());
-    else
-        PreviewPainter::paint(painter, previewPages(), contentsBoundingRect(), GlobalOptions::ppp());
+    const QImage image = raster.image();
+    if (!image.isNull())
+        painter->drawImage(QPointF(0, 0), image);
 }
 
-bool PrintView::showsUncachedRender() const
+void PrintView::showPreview()
 {
-    return !uncached.key.isEmpty() && uncached.key == LayoutCache::key(currentLayoutPath());
+    update();
+    if (!isVisible())
+        return;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = (contentsBoundingRect().size() * ratio).toSize();
+    if (showsLatestRender())
+        raster.request(QStringList(), latest.pages, pixels, ratio, GlobalOptions::ppp());
+    else
+        raster.request(previewPages(), {}, pixels, ratio, GlobalOptions::ppp());
+}
+
+void PrintView::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    ShownPaintedItem::itemChange(change, value);
+    if (change != ItemVisibleHasChanged)
+        return;
+    if (value.boolValue) {
+        openedSinceCheck = true;
+        showPreview();
+    }
+    else
+        raster.clear();
+}
+
+void PrintView::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    ShownPaintedItem::geometryChanged(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        showPreview();
+}
+
+bool PrintView::showsLatestRender() const
+{
+    return !latest.key.isEmpty() && latest.key == LayoutCache::key(currentLayoutPath());
 }
 
 int PrintView::indexOfFile(const QString &fileName) const
@@ -161,7 +199,7 @@ void PrintView::chooseLayout(int index)
     LayoutCache::clean(cacheFolder, layouts.values());
     if (!cacheExists())
         regenerateCurrent();
-    update();
+    showPreview();
     emit indexLayoutChanged();
     emit operationFinised();
 }
@@ -182,7 +220,7 @@ void PrintView::printListLayout()
     if (defaultsInstalled && map.contains(DefaultLayouts::firstShown()))
         m_indexLayout = int(std::distance(map.begin(), map.find(DefaultLayouts::firstShown())));
     setListLayout(map);
-    update();
+    showPreview();
 }
 
 void PrintView::setListLayout(const QMap<QString, QString> &map)
@@ -191,7 +229,7 @@ void PrintView::setListLayout(const QMap<QString, QString> &map)
         m_indexLayout = -1;
         m_listLayout.clear();
         layouts.clear();
-        update();
+        showPreview();
         setIsEdit(false);
         emit listLayoutChanged();
         emit indexLayoutChanged();
@@ -230,7 +268,7 @@ void PrintView::repaint()
 {
     if (!isVisible())
         return;
-    update();
+    showPreview();
     if (!renderScheduled) {
         renderScheduled = true;
         QTimer::singleShot(0, this, &PrintView::renderMissing);
@@ -242,9 +280,19 @@ void PrintView::renderMissing()
     renderScheduled = false;
     if (!isVisible())
         return;
-    if (!isBusy() && !cacheExists() && !showsUncachedRender() && LayoutCache::key(currentLayoutPath()) != failedKey)
-        regenerateCurrent();
-    update();
+    const QString key = LayoutCache::key(currentLayoutPath());
+    // A page rendered a while ago shows a past present.
+    const bool pastPresent = openedSinceCheck && mediator->followsPresent() && !momentFreeKeys.contains(key);
+    if (!isBusy()) {
+        openedSinceCheck = false;
+        if (pastPresent && key != failedKey) {
+            data.reset();
+            regenerateCurrent();
+        } else if (!cacheExists() && !showsLatestRender() && key != failedKey) {
+            regenerateCurrent();
+        }
+    }
+    showPreview();
 }
 
 void PrintView::cancelRender()
@@ -287,14 +335,14 @@ LayoutRenderer::Result PrintView::render(const QString &path)
     rendering = true;
     renderCancelled = false;
     data->itemStarted = [this](const QString &key) { setRenderingItem(key); };
-    LayoutRenderer::Result result = LayoutRenderer::render(path, data.get(), cacheFolder);
+    LayoutRenderer::Result result = LayoutRenderer::record(path, data.get());
     data->itemStarted = nullptr;
     rendering = false;
     setRenderingItem(QString());
     ChartItemWait::resumeWaiting();
     ++renderCount;
     LayoutCache::clean(cacheFolder, layouts.values());
-    uncached = {};
+    latest = {};
     if (renderCancelled) {
         // Asked for again when next wanted, without a note: nobody waits for it any more.
         renderCancelled = false;
@@ -302,14 +350,36 @@ LayoutRenderer::Result PrintView::render(const QString &path)
     }
     if (result.rendered) {
         failedKey.clear();
-        // A render with an item that had no result is shown, never cached.
-        if (!result.complete)
-            uncached = {LayoutCache::key(path), result.pages};
+        latest = {LayoutCache::key(path), result.pages};
+        if (result.followsMoment)
+            momentFreeKeys.remove(latest.key);
+        else
+            momentFreeKeys.insert(latest.key);
+        // A render with an item that had no result is shown, never cached, and the older cache
+        // goes with it (it no longer shows the present data).
+        if (result.complete)
+            writeCache(latest.key, result.pages);
+        else
+            LayoutCache::remove(cacheFolder, path);
     } else {
         failedKey = LayoutCache::key(path);
         showError(result.error);
     }
     return result;
+}
+
+void PrintView::writeCache(const QString &key, const QList<LayoutRenderer::Page> &pages)
+{
+    const QString folder = cacheFolder;
+    cacheWriter.start(QRunnable::create([this, folder, key, pages = LayoutRenderer::separateCopies(pages)] {
+        const QString error = LayoutRenderer::writeCache(folder, key, pages);
+        if (error.isEmpty())
+            return;
+        QMetaObject::invokeMethod(this, [this, key, error] {
+            failedKey = key;
+            showError(error);
+        }, Qt::QueuedConnection);
+    }));
 }
 
 void PrintView::ensureChartData()
@@ -322,7 +392,7 @@ void PrintView::resetData()
 {
     data.reset();
     if (!m_listLayout.isEmpty() && regenerateCurrent())
-        update();
+        showPreview();
 }
 
 void PrintView::refresh()
@@ -374,7 +444,7 @@ bool PrintView::saveReportTo(const QString &path)
         }
         if (written)
             QDesktopServices::openUrl(QUrl::fromLocalFile(target));
-        update();
+        showPreview();
     }
     emit operationFinised();
     return written;
@@ -408,7 +478,7 @@ void PrintView::editLayout(const QString &name)
     // A layout saved under a new name has been chosen and rendered by the list already.
     if (saved && renderCount == rendersBefore)
         regenerateCurrent();
-    update();
+    showPreview();
 }
 
 void PrintView::newLayout()

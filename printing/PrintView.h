@@ -1,11 +1,14 @@
 #pragma once
 
 #include "LayoutRenderer.h"
+#include "PreviewRaster.h"
 #include "ShownPaintedItem.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -24,6 +27,9 @@ class ReportChartData;
 // change of the layout list or of the chosen layout waits until the running operation has ended,
 // and refresh, save, edit, new and delete are refused meanwhile; choosing another layout or leaving
 // the page cancels a running render; the data source is never deleted under a running operation.
+// The preview's sheets are drawn on a worker (PreviewRaster) from the pages of the latest render
+// or the cache files; the paint only copies the finished image, and leaving the page drops it.
+// The cache of a render is written on a worker of its own.
 // GUI thread (paint also on the render thread, while the GUI thread waits); owns the data source
 // and holds one use of the Mediator and of the settings store.
 class PrintView : public ShownPaintedItem
@@ -73,12 +79,16 @@ public:
     QString currentLayoutPath() const;
     // The cached pages of the chosen layout, as the preview draws them.
     QStringList previewPages() const;
+    // Whether the preview of the latest sheets is still being drawn (on its worker).
+    bool isPreviewPending() const { return raster.isPending(); }
     // The data source of the next render and designer; null until one is needed.
     ReportChartData *chartData() const { return data.get(); }
 
 public slots:
     // Draws the preview (visible only); a chosen layout without a cache is rendered right after
-    // the caller has returned, so that a page switch that asks for it is not held up.
+    // the caller has returned, so that a page switch that asks for it is not held up. So is, on
+    // opening the page while the moment follows the clock, a cached layout that shows the moment
+    // (or that has not been rendered since the start).
     void repaint();
     // Reads the layout folder anew (installing the shipped layouts first on a new version).
     void printListLayout();
@@ -91,23 +101,32 @@ signals:
     // A long operation of the page has ended.
     void operationFinised();
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
     class BusyScope;
     friend class BusyScope;
 
     void setListLayout(const QMap<QString, QString> &map);
+    // Has the sheets of the chosen layout drawn anew for the preview (visible only); the paint
+    // shows them once drawn.
+    void showPreview();
     // The chosen layout becomes index: new data source, stale cache files gone, cache made.
     void chooseLayout(int index);
     bool cacheExists() const;
     void renderMissing();
     void setRenderingItem(const QString &key);
-    bool showsUncachedRender() const;
+    bool showsLatestRender() const;
     // The position of the layout file fileName in the list; 0 when it is not there.
     int indexOfFile(const QString &fileName) const;
     bool regenerateCurrent();
     bool regenerate(const QString &path);
-    // Renders the layout into its cache; a failure is shown in a box.
+    // Renders the layout and has its cache written; a failure is shown in a box.
     LayoutRenderer::Result render(const QString &path);
+    // Has the pages written as the cache named key, on the cache writer.
+    void writeCache(const QString &key, const QList<LayoutRenderer::Page> &pages);
     void resetData();
     void ensureChartData();
     void ensureFolders();
@@ -115,6 +134,7 @@ private:
     // The work that waited for the running operation.
     void runDeferred();
 
+    PreviewRaster raster;
     int m_indexLayout = -1;
     QStringList m_listLayout;
     bool m_isEdit = false;
@@ -129,14 +149,17 @@ private:
     Mediator *mediator;
     AppSettings *appSettings;
     std::unique_ptr<ReportChartData> data;
-    // The pages of the latest render when it was not cached (an item had no result), with the
-    // cache key of the layout they show.
-    struct UncachedRender
+    // The pages of the latest render, with the cache key of the layout they show: the preview
+    // takes them rather than the cache files, which are written meanwhile or, when an item had
+    // no result, never.
+    struct LatestRender
     {
         QString key;
         QList<LayoutRenderer::Page> pages;
     };
-    UncachedRender uncached;
+    LatestRender latest;
+    // Writes the caches of complete renders, one after another, off the GUI thread.
+    QThreadPool cacheWriter;
     int busyDepth = 0;
     bool listRereadPending = false;
     int pendingIndex = -1;
@@ -144,4 +167,8 @@ private:
     bool defaultsInstalled = false; // by the last reading of the layout folder
     // The cache a failed render was for: not tried again without being asked.
     QString failedKey;
+    // The caches of layouts whose latest render showed nothing of the report's moment.
+    QSet<QString> momentFreeKeys;
+    // The page has been opened since the last check for a cache that shows a past present.
+    bool openedSinceCheck = false;
 };

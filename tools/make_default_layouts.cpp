@@ -1,8 +1,8 @@
 // Writes the report layouts that ship with the program into a folder (res/charts) with the
 // program's own layout writer:
 //   QT_QPA_PLATFORM=offscreen make_default_layouts <folder>
-// Natal, Transits, Synastry, Ephemeris and Map, each one A4 page whose content keeps a margin of
-// 10 mm, so that it also fits a Letter sheet scaled to its height. The reports take the person,
+// Natal, Transits, Synastry, Ephemeris and Map, A4 pages (one each, two for the Transits) whose
+// content keeps a margin of 10 mm, so that it also fits a Letter sheet scaled to its height. The reports take the person,
 // partner, chart settings and moment of the main window: the dated objects carry no dates of
 // their own, so the ephemeris month, the graph and the aspect periods cover the month of the
 // main window's moment and the map shows the birth moment, until the user gives them dates in
@@ -106,19 +106,24 @@ public:
         chart(type, key, rect)->intProperties[PropertyNatalType] = persons;
     }
 
-    // Puts the print date at the foot of the page and writes the layout.
+    // Puts the print date at the foot of the page being built and starts another one.
+    void nextPage()
+    {
+        footPage();
+        pages << page;
+        page = new ReportPage(&data, &resources, false);
+    }
+
+    // Puts the print date at the foot of the last page and writes the layout.
     bool finish(const QString &folder, const QString &name)
     {
-        CREPageItem *printed = text(QStringLiteral("Printed"), QRectF(560, 1140, 110, 24), 12);
-        printed->alignment = Qt::AlignRight | Qt::AlignVCenter;
-        CREPageItem *date = add(ItemText, QStringLiteral("#print_date"), QRectF(676, 1140, 124, 24));
-        date->font.setPixelSize(12);
-        date->alignment = Qt::AlignLeft | Qt::AlignVCenter;
-
-        page->name = name;
+        footPage();
+        pages << page;
+        for (int i = 0; i < pages.size(); ++i)
+            pages.at(i)->name = pages.size() == 1 ? name : QStringLiteral("%1 %2").arg(name).arg(i + 1);
         document.reportName = name;
-        document.pageLists << QVector<ReportPage *>{page};
-        document.currentPage = page;
+        document.pageLists << pages;
+        document.currentPage = pages.first();
         document.gridFlag = 0;
         const QString path = QDir(folder).filePath(name + QStringLiteral(".qkl"));
         const bool ok = ReportFile::saveFile(path, document) == 0;
@@ -127,9 +132,19 @@ public:
     }
 
 private:
+    void footPage()
+    {
+        CREPageItem *printed = text(QStringLiteral("Printed"), QRectF(560, 1140, 110, 24), 12);
+        printed->alignment = Qt::AlignRight | Qt::AlignVCenter;
+        CREPageItem *date = add(ItemText, QStringLiteral("#print_date"), QRectF(676, 1140, 124, 24));
+        date->font.setPixelSize(12);
+        date->alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+
     ReportChartData data;
     ReportResources resources;
     ReportDocument document;
+    QVector<ReportPage *> pages;
 
 public:
     ReportPage *page = new ReportPage(&data, &resources, false);
@@ -165,9 +180,14 @@ bool transits(const QString &folder)
     personFields(b, 40, 112);
     // The moment of the transits: the main window's, or the moment of printing while it follows the clock.
     b.field(QStringLiteral("Moment"), QStringLiteral("#chart_moment"), 440, 112);
-    b.chart(ItemChart, QStringLiteral("Chart"), QRectF(40, 250, 500, 500), PersonalTransit);
-    b.chart(ItemMoonTable, QStringLiteral("Table Moon Info"), QRectF(560, 250, 240, 500));
-    b.chart(ItemPeriodTable, QStringLiteral("Aspect Period Table"), QRectF(40, 770, 760, 360));
+    b.chart(ItemChart, QStringLiteral("Chart"), QRectF(120, 250, 600, 600), PersonalTransit);
+    b.chart(ItemMoonTable, QStringLiteral("Table Moon Info"), QRectF(280, 870, 280, 250));
+    // The month's aspect periods get a page of their own: a band of every point holds several
+    // rows of bars, which need about a line of text each for their labels to show.
+    b.nextPage();
+    b.title(QStringLiteral("Transits of the Month"));
+    b.field(QStringLiteral("Name"), QStringLiteral("#full_name"), 40, 104);
+    b.chart(ItemPeriodTable, QStringLiteral("Aspect Period Table"), QRectF(40, 144, 760, 986));
     return b.finish(folder, QStringLiteral("Transits"));
 }
 

@@ -115,6 +115,11 @@ public:
     void paint(QPainter *painter, const ReportPaintOptions *options, const ReportResources *resources,
                const QColor &background);
 
+    // Whether the item shows something of the report's moment (its chart moment, a transit, the
+    // Moon of the moment, or the month of the moment for a dated item without dates of its own):
+    // a printed copy of it goes stale while the moment follows the clock.
+    bool followsReportMoment() const;
+
     // --- layout file ---
     // Writes the item record of the newest layout version; the item is not changed.
     void save(QDataStream &stream) const;

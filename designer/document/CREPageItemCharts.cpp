@@ -206,6 +206,23 @@ void CREPageItem::paintWithoutResult(QPainter *painter) const
     paintNoData(painter);
 }
 
+bool CREPageItem::followsReportMoment() const
+{
+    const int natalType = intProperties.value(PropertyNatalType);
+    if (key == QLatin1String("#chart_moment") || key == QLatin1String("Table Moon Info"))
+        return true;
+    if (key == QLatin1String("Chart") || key == QLatin1String("Grid"))
+        return natalType == GlobalEnums::Current || natalType == GlobalEnums::PersonalTransit
+            || natalType == GlobalEnums::PartnerTransit;
+    if (key == QLatin1String("Table"))
+        return !dateProperties.value(PropertyMonth).isValid();
+    if (key == QLatin1String("Graph"))
+        return !dateTimeProperties.value(PropertyStartDate).isValid();
+    if (key == QLatin1String("Aspect Period Table"))
+        return !dateProperties.value(PropertyDateStart).isValid();
+    return false;
+}
+
 QDateTime CREPageItem::chartMoment() const
 {
     const int natalType = intProperties.value(PropertyNatalType);

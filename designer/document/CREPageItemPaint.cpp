@@ -5,7 +5,6 @@
 #include "LocalMoment.h"
 #include "PersonalData.h"
 #include "ReportChartData.h"
-#include "ReportDateText.h"
 #include "TimeZone.h"
 #include "ReportGeometry.h"
 #include "ReportItemType.h"
@@ -73,11 +72,13 @@ struct FieldValue
 FieldValue fieldValue(const QString &key, const PersonalData &person, const PersonalData &partner,
                       const PersonalData &local, const QDateTime &moment)
 {
-    // The birth date and time in the user's date order, with the record's offset from UTC.
-    auto dateText = [](const PersonalData &p) {
+    // Every date in the user's date order, as the birth fields show it.
+    auto dayText = [](const QDate &date) { return formatDateTime(QDateTime(date, QTime(0, 0)), DateOnly); };
+    // The birth date and time, with the record's offset from UTC.
+    auto dateText = [&dayText](const PersonalData &p) {
         const std::optional<int> offset = p.utcOffsetSeconds();
         if (!p.date.isValid() || !offset)
-            return reportDateText(p.date);
+            return dayText(p.date);
         return formatDateTime(p.dateTime(), DateTimeMin) + QLatin1Char(' ') + utcText(float(*offset / 3600.0));
     };
     auto coordinates = [](const PersonalData &p) { return p.latitudeText() + QLatin1Char(' ') + p.longitudeText(); };
@@ -104,7 +105,7 @@ FieldValue fieldValue(const QString &key, const PersonalData &person, const Pers
     else if (key == QLatin1String("#partner_city_coordinate"))
         value.text = coordinates(partner);
     else if (key == QLatin1String("#print_date"))
-        value.text = reportDateText(presentAt(local).date());
+        value.text = dayText(presentAt(local).date());
     else if (key == QLatin1String("#chart_moment")) {
         PersonalData here = local;
         here.setDateTime(atLocalOffset(local, moment));

@@ -1,3 +1,4 @@
+#include "AppSettings.h"
 #include "CREPageItem.h"
 #include "ChartInputs.h"
 #include "ReportChartData.h"
@@ -10,6 +11,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextOption>
 #include <QtTest>
 
@@ -281,30 +283,40 @@ private slots:
     void dataFields_data()
     {
         QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("dateOrder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("name") << "#full_name" << "Ada Example";
-        QTest::newRow("birth date") << "#birthdate" << "07 Mar 1985 10:30 UTC +1";
-        QTest::newRow("place") << "#city_name" << "Lyon, Auvergne-Rhone-Alpes, France";
-        QTest::newRow("coordinates") << "#city_coordinate" << "45.76 North 4.84 East";
-        QTest::newRow("partner's name") << "#partner_full_name" << "Bo Partner";
-        QTest::newRow("partner's birth date") << "#partner_birthdate" << "31 Dec 1999 23:00 UTC +2";
-        QTest::newRow("partner's place") << "#partner_city_name" << "";
-        QTest::newRow("partner's coordinates") << "#partner_city_coordinate" << "33.9 South 18.4 East";
+        QTest::newRow("name") << "#full_name" << 0 << "Ada Example";
+        QTest::newRow("birth date") << "#birthdate" << 0 << "07 Mar 1985 10:30 UTC +1";
+        QTest::newRow("place") << "#city_name" << 0 << "Lyon, Auvergne-Rhone-Alpes, France";
+        QTest::newRow("coordinates") << "#city_coordinate" << 0 << "45.76 North 4.84 East";
+        QTest::newRow("partner's name") << "#partner_full_name" << 0 << "Bo Partner";
+        QTest::newRow("partner's birth date") << "#partner_birthdate" << 0 << "31 Dec 1999 23:00 UTC +2";
+        QTest::newRow("partner's place") << "#partner_city_name" << 0 << "";
+        QTest::newRow("partner's coordinates") << "#partner_city_coordinate" << 0 << "33.9 South 18.4 East";
         // Today at the report's place, which lies a day ahead of the computer.
-        QTest::newRow("today") << "#print_date" << "";
+        QTest::newRow("today") << "#print_date" << 0 << "";
         // The report's moment, given in UTC, at the local data's offset.
-        QTest::newRow("chart moment") << "#chart_moment" << "01 Mar 2027 03:40 UTC +5.5";
+        QTest::newRow("chart moment") << "#chart_moment" << 0 << "01 Mar 2027 03:40 UTC +5.5";
+        // Every date follows the user's date order (month first here).
+        QTest::newRow("birth date, month first") << "#birthdate" << 2 << "Mar 07, 1985 10:30 UTC +1";
+        QTest::newRow("today, month first") << "#print_date" << 3 << "";
+        QTest::newRow("chart moment, month first") << "#chart_moment" << 3 << "Mar 01, 2027 03:40 UTC +5.5";
     }
     void dataFields()
     {
         QFETCH(QString, key);
+        QFETCH(int, dateOrder);
         QFETCH(QString, expected);
+        AppSettings::setIndexFormatDate(threadAppSettings(), dateOrder);
+        const auto defaultOrder = qScopeGuard([] { AppSettings::setIndexFormatDate(threadAppSettings(), 0); });
         const bool today = key == QLatin1String("#print_date");
         const PersonalData here = ChartInputs::record("Here", QDate(2027, 1, 5), QTime(12, 0), today ? 14.0f : 5.5f, 28.61, 77.21);
         if (today) {
             static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
             const QDate date = QDateTime::currentDateTimeUtc().addSecs(14 * 3600).date();
-            expected = QStringLiteral("%1 %2 %3").arg(months[date.month() - 1]).arg(date.day()).arg(date.year());
+            const QString day = QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+            expected = dateOrder < 2 ? QStringLiteral("%1 %2 %3").arg(day, months[date.month() - 1]).arg(date.year())
+                                     : QStringLiteral("%1 %2, %3").arg(months[date.month() - 1], day).arg(date.year());
             TestEnvironment::setComputerZone("Pacific/Pago_Pago");
         }
         ReportChartData chart;

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -105,6 +106,8 @@ private slots:
     void listAndChoice();
     void choiceKeptByFileName();
     void previewShownAtFirstPaint();
+    void previewDrawnOnAWorker();
+    void presentRenderedAnewWhenOpened();
     void incompleteRenderShownNotCached();
     void renderCancelled_data();
     void renderCancelled();
@@ -176,7 +179,7 @@ void TestPrintPage::listAndChoice()
     view->setIndexLayout(1);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Beta")));
-    QCOMPARE(view->previewPages().size(), 1); // rendered when chosen
+    QTRY_COMPARE(view->previewPages().size(), 1); // rendered when chosen, its cache written on a worker
     view->setIndexLayout(7);
     QCOMPARE(view->indexLayout(), 0);
     // The choice is kept for the next start.
@@ -199,9 +202,21 @@ void TestPrintPage::listAndChoice()
 }
 
 namespace {
-// The preview as the page paints it.
+// The preview as the page paints it at once, whether or not its sheets have been drawn.
+QImage paintedNow(PrintView &view)
+{
+    QImage image(view.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    view.paint(&painter);
+    return image;
+}
+
+// The preview as the page paints it once its sheets have been drawn.
 QImage previewOf(PrintView &view)
 {
+    if (!QTest::qWaitFor([&] { return !view.isPreviewPending(); }))
+        qWarning("the preview is never drawn");
     QImage image(view.size().toSize(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -246,6 +261,70 @@ void TestPrintPage::previewShownAtFirstPaint()
     const QImage preview = previewOf(*view);
     // The middle of the sheet is white paper.
     QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::white));
+}
+
+// The sheets are drawn on a worker: the page's paint only shows what is finished, a page left
+// meanwhile drops the drawing, and coming back draws them anew.
+void TestPrintPage::previewDrawnOnAWorker()
+{
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Alpha"))));
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Beta"))));
+    auto view = makeView();
+    view->repaint();
+    QVERIFY(previewOf(*view).pixelColor(300, 200) == QColor(Qt::white));
+    view->setIndexLayout(1);
+    QVERIFY(view->isPreviewPending());
+    // Until the worker hands the new sheets over, the paint shows the old ones.
+    QCOMPARE(paintedNow(*view).pixelColor(300, 200), QColor(Qt::white));
+    QTRY_COMPARE(view->previewPages().size(), 1);
+    view->setVisible(false);
+    QVERIFY(!view->isPreviewPending());
+    view->setVisible(true);
+    QVERIFY(view->isPreviewPending());
+    QCOMPARE(paintedNow(*view).pixelColor(300, 200), QColor(Qt::transparent));
+    QCOMPARE(previewOf(*view).pixelColor(300, 200), QColor(Qt::white));
+}
+
+// With Now on, opening the page renders a layout that shows the report's moment anew, rather
+// than showing the moment of its cached render; a layout that shows none of it keeps its cache,
+// and so does every layout while a moment is chosen.
+void TestPrintPage::presentRenderedAnewWhenOpened()
+{
+    QVERIFY(PrintLayouts::writeItem(layoutPath(QStringLiteral("Moment")), ItemText, QStringLiteral("#chart_moment")));
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Name"))));
+    Mediator *mediator = Mediator::instance();
+    const auto release = qScopeGuard([mediator] {
+        mediator->stopRenewal();
+        Mediator::release();
+    });
+    auto view = makeView();
+    const auto writtenAfterOpening = [&] {
+        if (!QTest::qWaitFor([&] { return view->previewPages().size() == 1; }))
+            return false;
+        const QDateTime before = QFileInfo(view->previewPages().constFirst()).lastModified();
+        QTest::qWait(50);
+        view->setVisible(false);
+        view->setVisible(true);
+        view->repaint();
+        // The cache is written on a worker: given the time to land.
+        QTest::qWait(400);
+        return QFileInfo(view->previewPages().value(0)).lastModified() > before;
+    };
+    QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Moment")));
+    view->repaint();
+    QTRY_COMPARE(view->previewPages().size(), 1);
+    QVERIFY(!writtenAfterOpening());
+    mediator->startRenewal();
+    QVERIFY(mediator->followsPresent());
+    QVERIFY(writtenAfterOpening());
+    QVERIFY(writtenAfterOpening());
+    view->setIndexLayout(1);
+    // Rendered once since the start, the name alone is not rendered again.
+    QVERIFY(!writtenAfterOpening());
+    QVERIFY(!writtenAfterOpening());
+    view->setIndexLayout(0);
+    mediator->stopRenewal();
+    QVERIFY(!writtenAfterOpening());
 }
 
 // A render whose item did not finish in time is shown but never cached: the next start renders
@@ -328,11 +407,11 @@ void TestPrintPage::newAndDeletedLayouts()
     QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Zeta"))));
     view->printListLayout();
     QCOMPARE(view->indexLayout(), 3);
-    QCOMPARE(view->previewPages().size(), 1);
+    QTRY_COMPARE(view->previewPages().size(), 1);
 
     view->setIndexLayout(1);
+    QTRY_COMPARE(view->previewPages().size(), 1);
     const QStringList betaPages = view->previewPages();
-    QCOMPARE(betaPages.size(), 1);
     {
         ModalAnswerer answerer;
         view->deleteLayout(QStringLiteral("Beta"));
@@ -342,7 +421,7 @@ void TestPrintPage::newAndDeletedLayouts()
     QVERIFY(!QFile::exists(betaPages.first()));
     QCOMPARE(view->indexLayout(), 1);
     QCOMPARE(view->currentLayoutPath(), layoutPath(QStringLiteral("Delta")));
-    QCOMPARE(view->previewPages().size(), 1);
+    QTRY_COMPARE(view->previewPages().size(), 1);
 
     view->setIndexLayout(2);
     {

@@ -1,4 +1,9 @@
 #include "AppSettings.h"
+#include "Planets.h"
+#include "Planet.h"
+#include "FormatDateTime.h"
+#include "AspectFinder.h"
+#include "AspectDescriptionCommon.h"
 #include "CREPageItem.h"
 #include "ChartInputs.h"
 #include "ChartItemWait.h"
@@ -26,6 +31,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -192,6 +198,11 @@ private slots:
     void shippedLayoutsShowThePerson();
     void everyPrintedNumber_data();
     void everyPrintedNumber();
+    void synastryAspectsAgreeWithSwetest_data();
+    void synastryAspectsAgreeWithSwetest();
+    void datesInTheUsersOrder_data();
+    void transitPeriodsCarryLabels();
+    void datesInTheUsersOrder();
     void installKeepsTheUsersLayouts();
     void installOncePerVersion();
 
@@ -664,7 +675,7 @@ void TestPrintRender::shippedLayoutsShowThePerson()
     const QString cache = dir.filePath(QStringLiteral("shipped-cache/"));
     const LayoutRenderer::Result rendered = LayoutRenderer::render(layout, &data, cache);
     QVERIFY2(rendered.rendered, qPrintable(rendered.error));
-    QCOMPARE(rendered.pages.size(), 1);
+    QCOMPARE(rendered.pages.size(), layout.endsWith(QLatin1String("Transits.qkl")) ? 2 : 1);
     const QString pdf = dir.filePath(QFileInfo(layout).baseName() + QStringLiteral(".pdf"));
     for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
         QString error;
@@ -816,6 +827,152 @@ void TestPrintRender::everyPrintedNumber()
             row << printedMonthCell(days.at(day).point(id).x());
         expect(QStringLiteral("Ephemeris"), row.join(QLatin1Char(' ')));
     }
+}
+
+void TestPrintRender::synastryAspectsAgreeWithSwetest_data()
+{
+    everyPrintedNumber_data();
+}
+
+// The shipped Synastry layout's aspect list holds the aspects between the person's points and the
+// partner's, and no other: the pairs within their orbs at swetest's positions of both births.
+void TestPrintRender::synastryAspectsAgreeWithSwetest()
+{
+    QFETCH(Sample, sample);
+    ReportChartData data;
+    data.setAppPersonalData(sample.person);
+    data.setAppLocalData(sample.local);
+    data.setAppPartners({sample.partner}, 0);
+    const AstroSettings settings = ChartInputs::everyPoint();
+    data.setAppAstroSettings(settings);
+    data.setAppDateTime(sample.local.dateTime());
+    const QString folder = dir.filePath(QStringLiteral("synastry"));
+    QVERIFY(QDir().mkpath(folder));
+    QString text = renderedText(DefaultLayouts::folder() + QStringLiteral("/Synastry.qkl"), &data, folder);
+    QVERIFY(!text.isEmpty());
+    // The rows by their names: the glyphs before them go (those of Unicode and the font's own).
+    text.remove(QRegularExpression(QStringLiteral("[\\p{So}\\p{Sm}\\p{Co}]")));
+
+    const auto pointsOf = [](const PersonalData &record) {
+        const SwetestReference::Moment moment = SwetestReference::at(record.utcDateTime(), record.latitude(), record.longitude());
+        QList<Planet> points;
+        for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 12}) {
+            Planet point;
+            point.id = id;
+            point.longitude = moment.point(id).x();
+            points << point;
+        }
+        for (const auto &angle : {qMakePair(int(PointId::Ascendant), QStringLiteral("Ascendant")), qMakePair(int(PointId::Midheaven), QStringLiteral("MC"))}) {
+            Planet point;
+            point.id = angle.first;
+            point.longitude = moment.houses.value(angle.second);
+            point.isBody = false;
+            points << point;
+        }
+        return points;
+    };
+    const QList<Planet> person = pointsOf(sample.person);
+    const QList<Planet> partner = pointsOf(sample.partner);
+    const AspectDescriptionCommon definitions;
+    const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
+    const QList<Aspect> expected = finder.find(person, partner, true);
+    QVERIFY(expected.size() > 10);
+    for (const Planet &p : person)
+        for (const Planet &q : partner)
+            QVERIFY2(finder.clearance(p, q, true) > 1.0 / 3600.0, "a pair on an orb's edge: choose other births");
+
+    // The glyphs of the Ascendant and the Midheaven are letters, which stay.
+    const auto name = [](int id) {
+        const QString letters = id == PointId::Ascendant || id == PointId::Midheaven ? Planets::glyph(id) : QString();
+        return letters + capitalize(Planets::keyName(id));
+    };
+    const auto row = [&](int id1, int id2, const QString &aspectKey) {
+        return name(id1) + QStringLiteral(", ") + name(id2) + QStringLiteral(": ") + capitalize(aspectKey);
+    };
+    for (const Aspect &aspect : expected) {
+        const QString wanted = QLatin1Char(' ') + row(aspect.id1, aspect.id2, definitions.aspect(aspect.id).key) + QLatin1Char(' ');
+        QVERIFY2(text.contains(wanted), qPrintable(wanted + " not in: " + text));
+    }
+    // No row beyond them: every printed "point, point: aspect" is one of the expected.
+    QStringList names;
+    for (const AspectDescription &definition : definitions.aspects())
+        names << QRegularExpression::escape(capitalize(definition.key));
+    const QRegularExpression printedRow(QStringLiteral(": (?:") + names.join(QLatin1Char('|')) + QStringLiteral(") "));
+    int rows = 0;
+    for (auto match = printedRow.globalMatch(text); match.hasNext(); match.next())
+        ++rows;
+    QCOMPARE(rows, expected.size());
+}
+
+void TestPrintRender::datesInTheUsersOrder_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("dayFormat");
+    QTest::newRow("D.M.Y") << 0 << QStringLiteral("dd MMM yyyy");
+    QTest::newRow("M-D-Y") << 3 << QStringLiteral("MMM dd, yyyy");
+}
+
+// Every date a shipped layout prints, the birth fields, the print date and the graph's day
+// captions, is in the user's date order and one form: no date of another form stands beside them.
+void TestPrintRender::datesInTheUsersOrder()
+{
+    QFETCH(int, order);
+    QFETCH(QString, dayFormat);
+    AppSettings::setIndexFormatDate(threadAppSettings(), order);
+    const auto defaultOrder = qScopeGuard([] { AppSettings::setIndexFormatDate(threadAppSettings(), 0); });
+    const PersonalData person = ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0),
+                                                    0.0f, 51.50853, -0.12574);
+    const PersonalData local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 0.0f, 51.5, -0.1);
+    ReportChartData data;
+    data.setAppPersonalData(person);
+    data.setAppLocalData(local);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(local.dateTime());
+    const QString folder = dir.filePath(QStringLiteral("dates"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString natal = renderedText(DefaultLayouts::folder() + QStringLiteral("/Natal.qkl"), &data, folder);
+    const QString ephemeris = renderedText(DefaultLayouts::folder() + QStringLiteral("/Ephemeris.qkl"), &data, folder);
+    QVERIFY(!natal.isEmpty() && !ephemeris.isEmpty());
+    const QLocale c = QLocale::c();
+    const QString printed = QStringLiteral("Printed ") + c.toString(QDate::currentDate(), dayFormat) + QLatin1Char(' ');
+    QVERIFY2(natal.contains(QStringLiteral(" Born ") + c.toString(person.date, dayFormat) + QStringLiteral(" 13:00 UTC 0 ")), qPrintable(natal));
+    for (const QString &text : {natal, ephemeris})
+        QVERIFY2(text.contains(printed), qPrintable(printed + " not in: " + text));
+    // The graph's captions: every few days of January 2027.
+    int captions = 0;
+    for (int day = 1; day <= 31; ++day)
+        captions += ephemeris.contains(QLatin1Char(' ') + c.toString(QDate(2027, 1, day), dayFormat) + QLatin1Char(' ')) ? 1 : 0;
+    QVERIFY2(captions >= 4, qPrintable(ephemeris));
+    const QRegularExpression numericDate(QStringLiteral("\\b\\d{1,2}[./-]\\d{1,2}[./-]\\d{4}\\b"));
+    for (const QString &text : {natal, ephemeris})
+        QVERIFY2(!numericDate.match(text).hasMatch(), qPrintable(numericDate.match(text).captured() + " in: " + text));
+}
+
+// The shipped Transits layout's aspect periods are tall enough for their labels: the page of the
+// table carries the label (transiting point and aspect) of many of its bars.
+void TestPrintRender::transitPeriodsCarryLabels()
+{
+    ReportChartData data;
+    const PersonalData local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 1.0f, 48.8566, 2.3522);
+    data.setAppPersonalData(ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0), 0.0f,
+                                                51.50853, -0.12574));
+    data.setAppLocalData(local);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(local.dateTime());
+    const LayoutRenderer::Result rendered =
+        LayoutRenderer::render(DefaultLayouts::folder() + QStringLiteral("/Transits.qkl"), &data, dir.filePath(QStringLiteral("labels-cache/")));
+    QVERIFY2(rendered.complete, qPrintable(rendered.error));
+    const QString pdf = dir.filePath(QStringLiteral("periods.pdf"));
+    QString error;
+    const QPageLayout sheet(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
+    QVERIFY2(ReportPdf::write(pdf, {rendered.pages.constLast()}, sheet, &error), qPrintable(error));
+    const QString text = pdfText(pdf);
+    const QRegularExpression label(QStringLiteral("[\\x{2609}\\x{263D}\\x{263F}-\\x{2647}\\x{260A}\\x{260B}\\x{26B8}\\x{2BD3}] ?"
+                                                  "[\\x{260C}\\x{260D}\\x{25B3}\\x{25A1}\\x{26B9}-\\x{26BC}\\x{2220}]"));
+    int labels = 0;
+    for (auto match = label.globalMatch(text); match.hasNext(); match.next())
+        ++labels;
+    QVERIFY2(labels >= 40, qPrintable(QString::number(labels) + " labels in: " + text));
 }
 
 // A shipped layout replaces the user's file of its name; the user's file, when it differs, is

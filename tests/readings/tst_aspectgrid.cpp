@@ -737,6 +737,52 @@ private slots:
         }
     }
 
+    // Every printed head stays in its cell, the heads of letters (Asc, Mc) too: nothing left of
+    // a row head's box, nothing right of a column head's cell.
+    void printedHeadsStayInTheirCells()
+    {
+        // Large, so that a head a little too wide shows by whole pixels.
+        const int side = 1200;
+        AspectGrid grid(true, nullptr);
+        grid.setPrintWidth(side);
+        QSignalSpy finished(&grid, &AspectGrid::calcFinish);
+        const AstroSettings settings = ChartInputs::everyPoint();
+        grid.setReportData(person, transits, partner, settings, transits.dateTime(), GlobalEnums::Personal);
+        QVERIFY(finished.wait(20000));
+        QImage page(side, side, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        grid.paint(&painter);
+        painter.end();
+        const double c = grid.cellSize();
+        // A side of n + 4 cells for n points.
+        const int n = qRound(side / c) - 4;
+        QVERIFY(n >= 15);
+        const double x0 = (side - (n + 1) * c) / 2;
+        const double y0 = x0;
+        // The whole pixels from left to right (exclusive) and top to bottom, any faint ink counted.
+        const auto inkIn = [&](double left, double right, double top, double bottom) {
+            for (int y = int(std::ceil(top)); y < int(bottom); ++y)
+                for (int x = int(std::ceil(left)); x < int(right); ++x)
+                    if (page.rect().contains(x, y) && qGray(page.pixel(x, y)) < 235)
+                        return QStringLiteral("%1,%2").arg(x).arg(y);
+            return QString();
+        };
+        for (int j = 2; j <= n; ++j) {
+            const double boxLeft = x0 - c / 3.0;
+            const QString left = inkIn(boxLeft - 0.5 * c, boxLeft, y0 + (j + 0.15) * c, y0 + (j + 0.85) * c);
+            QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("row %1: ink at %2").arg(j).arg(left)));
+            // The marker's point is at 0.6 of the cell.
+            const QString right = inkIn(x0 + 0.5 * c, x0 + 0.58 * c, y0 + (j + 0.15) * c, y0 + (j + 0.85) * c);
+            QVERIFY2(right.isEmpty(), qPrintable(QStringLiteral("row %1: ink at %2").arg(j).arg(right)));
+        }
+        for (int d = 1; d < n; ++d) {
+            const double cellRight = x0 + (d + 1) * c;
+            const QString column = inkIn(cellRight + 0.5, cellRight + 0.5 * c, y0 + (d - 0.33) * c, y0 + (d + 0.5) * c);
+            QVERIFY2(column.isEmpty(), qPrintable(QStringLiteral("column %1: ink at %2").arg(d).arg(column)));
+        }
+    }
+
     // The report gives up waiting and deletes the grid while the calculation runs.
     void reportDeletedWhileCalculating()
     {

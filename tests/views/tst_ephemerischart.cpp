@@ -203,7 +203,16 @@ private slots:
         ProbeChart chart;
         chart.setResultData({}, {QDateTime(QDate(2024, 1, 5), QTime(13, 40), Qt::OffsetFromUTC, 19800)});
         chart.labelStep = step;
-        QCOMPARE(chart.dateLabel(0), text);
+        // The engine's own forms, as the screen's graph labels its dates.
+        QCOMPARE(chart.EphemerisChart::dateLabel(0), text);
+    }
+
+    // Printed, a day is labelled as the report's other dates print it: its month by name.
+    void reportDateLabels()
+    {
+        ProbeChart chart;
+        chart.setResultData({}, {QDateTime(QDate(2024, 1, 5), QTime(13, 40), Qt::OffsetFromUTC, 19800)});
+        QCOMPARE(chart.dateLabel(0), QStringLiteral("05 Jan 2024"));
     }
 
     void spreadLabels_data()

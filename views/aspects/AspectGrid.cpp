@@ -14,6 +14,7 @@
 #include "ThreadCreate.h"
 
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 #include <QSet>
@@ -429,8 +430,17 @@ void AspectGrid::paintPointCell(QPainter *painter, double x, double y, float c, 
     const QRectF box = column ? QRectF(x, y - c / 3.0, c, c) : QRectF(x - c / 3.0, y, c, c);
     const QFont font = glyphFont(c, isPrint);
     if (isPrint) {
-        painter->setFont(font);
-        painter->drawText(box, Qt::AlignCenter, Planets::glyph(id));
+        // A head of letters ("Asc") is made as small as it needs to stay in its cell, a row
+        // head left of its marker.
+        const QString text = Planets::glyph(id);
+        const QRectF area = column ? box : QRectF(box.x(), box.y(), 0.8 * c, c);
+        QFont fitted = font;
+        const double wide = QFontMetricsF(fitted, painter->device()).horizontalAdvance(text);
+        const double room = 0.95 * area.width();
+        if (wide > room)
+            fitted.setPixelSize(qMax(1, static_cast<int>(fitted.pixelSize() * room / wide)));
+        painter->setFont(fitted);
+        painter->drawText(area, Qt::AlignCenter, text);
         return;
     }
     placed << Placement{column ? Placement::ColumnHead : Placement::RowHead, id, Planet(), Aspect(), box, font};

@@ -4,6 +4,7 @@
 #include "GlobalOptions.h"
 #include "Planets.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -185,8 +186,16 @@ void EphemerisChart::drawDateLabel(QPainter *painter, int index, const QPointF &
     const QPointF origin(bottom.x() - spacing / 2, bottom.y() + margin);
     painter->translate(origin);
     painter->rotate(-90);
-    painter->setFont(font);
-    painter->drawText(QRectF(0, 0, margin, spacing), Qt::AlignRight | Qt::AlignVCenter, dateLabel(index));
+    // A label longer than the strip below the graph is made smaller rather than run past it.
+    const QString label = dateLabel(index);
+    QFont labelFont = font;
+    const double wide = QFontMetricsF(labelFont, painter->device()).horizontalAdvance(label);
+    if (wide > margin && labelFont.pixelSize() > 0)
+        labelFont.setPixelSize(qMax(1, int(labelFont.pixelSize() * margin / wide)));
+    else if (wide > margin && labelFont.pointSizeF() > 0)
+        labelFont.setPointSizeF(labelFont.pointSizeF() * margin / wide);
+    painter->setFont(labelFont);
+    painter->drawText(QRectF(0, 0, margin, spacing), Qt::AlignRight | Qt::AlignVCenter, label);
     painter->rotate(90);
     painter->translate(-origin);
     painter->setBrush(Qt::NoBrush);

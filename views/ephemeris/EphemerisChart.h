@@ -57,7 +57,7 @@ public:
     int gridDegreeInterval() const;
     int labelDegreeInterval() const;
     // The text of the date label of a moment.
-    QString dateLabel(int index) const;
+    virtual QString dateLabel(int index) const;
 
     // Every series' longitude at the left or right edge of the graph area, interpolated a pixels
     // beyond the sample at index; sorted by increasing longitude.

@@ -1,6 +1,7 @@
 #include "EphemerisChartReport.h"
 
 #include "CalculateEphemerisTable.h"
+#include "FormatDateTime.h"
 #include "ThreadCreate.h"
 
 #include <QPainter>
@@ -34,6 +35,11 @@ EphemerisChartReport::~EphemerisChartReport()
 {
     if (runningCancellation)
         *runningCancellation = true;
+}
+
+QString EphemerisChartReport::dateLabel(int index) const
+{
+    return formatDateTime(dates.value(index), DateOnly);
 }
 
 void EphemerisChartReport::setPrintSize(double w, double h)

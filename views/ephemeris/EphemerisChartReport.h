@@ -38,6 +38,9 @@ public:
 
     void setDateTimeStart(const QDateTime &) override {}
     void setDateTimeEnd(const QDateTime &) override {}
+    // A day as the report's other dates print it (the birth fields): in the user's date order,
+    // the month by its name.
+    QString dateLabel(int index) const override;
 
     // The settings the calculation was started with.
     AstroSettings reportSettings() const { return settings; }

@@ -1,0 +1,63 @@
+#include "PreviewRaster.h"
+
+#include "PreviewPainter.h"
+
+#include <QPainter>
+#include <QRunnable>
+
+PreviewRaster::PreviewRaster(QObject *parent)
+    : QObject(parent), generation(std::make_shared<QAtomicInteger<quint64>>(0))
+{
+    worker.setMaxThreadCount(1);
+}
+
+PreviewRaster::~PreviewRaster()
+{
+    cancel();
+    worker.waitForDone();
+}
+
+void PreviewRaster::request(const QStringList &pageFiles, const QList<LayoutRenderer::Page> &pages, const QSize &size,
+                            qreal devicePixelRatio, double edge)
+{
+    const quint64 mine = ++*generation;
+    pending = true;
+    const std::shared_ptr<QAtomicInteger<quint64>> newest = generation;
+    const QList<LayoutRenderer::Page> own = LayoutRenderer::separateCopies(pages);
+    worker.start(QRunnable::create([this, newest, mine, pageFiles, pages = own, size, devicePixelRatio, edge] {
+        if (newest->loadAcquire() != mine || size.isEmpty())
+            return;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            const QRectF area(QPointF(0, 0), QSizeF(size) / devicePixelRatio);
+            if (pages.isEmpty())
+                PreviewPainter::paint(&painter, pageFiles, area, edge);
+            else
+                PreviewPainter::paint(&painter, pages, area, edge);
+        }
+        // Handed to the GUI thread; a raster deleted meanwhile never gets it (its pending
+        // events go with it, and the destructor waits for this job).
+        QMetaObject::invokeMethod(this, [this, newest, mine, image] {
+            if (newest->loadAcquire() != mine)
+                return;
+            pending = false;
+            finished = image;
+            emit ready();
+        }, Qt::QueuedConnection);
+    }));
+}
+
+void PreviewRaster::cancel()
+{
+    ++*generation;
+    pending = false;
+}
+
+void PreviewRaster::clear()
+{
+    cancel();
+    finished = QImage();
+}
