@@ -5,7 +5,12 @@
 #include "GlobalEnums.h"
 
 CalculateAspectGrid::CalculateAspectGrid(QObject *parent)
-    : CalculateCommon(true, parent)
+    : CalculateAspectGrid(false, parent)
+{
+}
+
+CalculateAspectGrid::CalculateAspectGrid(bool staysOnThread, QObject *parent)
+    : CalculateCommon(!staysOnThread, parent)
 {
     qRegisterMetaType<QList<Planet>>("QList<Planet>");
     qRegisterMetaType<QList<Aspect>>("QList<Aspect>");

@@ -12,7 +12,11 @@ class CalculateAspectGrid : public CalculateCommon
 {
     Q_OBJECT
 public:
+    // Ends its thread after one run.
     explicit CalculateAspectGrid(QObject *parent = nullptr);
+    // staysOnThread true: computes every start of its ThreadCreate on the same thread, until the
+    // owner ends it with ThreadCreate::quitThread or deletes the ThreadCreate.
+    explicit CalculateAspectGrid(bool staysOnThread, QObject *parent = nullptr);
 
     // A GlobalEnums::TypeNatal value (Personal until set); any other value computes nothing
     // and sends no result.

@@ -29,7 +29,7 @@ Item {
     }
 
     // Rebuilds the planet row when its glyphs or colours changed and hands the chosen planet on.
-    // Every broadcast calls it, the live clock's too: an unchanged row is left as it is.
+    // Every broadcast but the live clock's calls it: an unchanged row is left as it is.
     function updateScene() {
         var planets = returns.modelReturnPlanets
         var same = planets.length === planetModel.count

@@ -16,6 +16,11 @@ Rectangle {
     property var errList
     // The scroll area the rows lie in: the wheel over an orb scrolls it.
     property Item scrollArea: null
+    // The orb boxes made so far; all of them once boxesMade.
+    property int boxesLoaded: 0
+    // (The orbs come as a list model from the page's rows, as a plain list elsewhere.)
+    readonly property int boxCount: !errList ? 0 : errList.count !== undefined ? errList.count : errList.length
+    readonly property bool boxesMade: boxesLoaded >= boxCount
 
     signal errorChanged(int id, string planet, double value)
     signal colorEdited(int id, string colorName)
@@ -59,34 +64,41 @@ Rectangle {
             onClicked: chooser.open()
         }
 
+        // Each orb box is made on its own, in the window's spare time between frames: a row's
+        // boxes made at once would hold the window up for a good part of a second.
         Repeater {
             model: root.errList
 
-            SpinBox {
-                objectName: "orbBox"
-                property bool ready: false
+            Loader {
                 anchors.verticalCenter: parent.verticalCenter
                 width: apWin.p * 5
-                style: spinBoxStl
-                decimals: 1
-                stepSize: 0.1
-                minimumValue: 0
-                maximumValue: 99
-                value: model.error
-                enabled: root.isEnable
-                onValueChanged: {
-                    if (ready)
-                        root.errorChanged(root.idItem, String(model.planet), value)
-                }
-                Component.onCompleted: ready = true
+                asynchronous: true
+                onLoaded: ++root.boxesLoaded
+                sourceComponent: SpinBox {
+                    objectName: "orbBox"
+                    property bool ready: false
+                    width: apWin.p * 5
+                    style: spinBoxStl
+                    decimals: 1
+                    stepSize: 0.1
+                    minimumValue: 0
+                    maximumValue: 99
+                    value: model.error
+                    enabled: root.isEnable
+                    onValueChanged: {
+                        if (ready)
+                            root.errorChanged(root.idItem, String(model.planet), value)
+                    }
+                    Component.onCompleted: ready = true
 
-                // A box steps with the wheel only while the user edits it; otherwise scrolling
-                // through the table would change orbs on the way.
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.NoButton
-                    enabled: !parent.activeFocus
-                    onWheel: root.scrollBy(wheel.angleDelta)
+                    // A box steps with the wheel only while the user edits it; otherwise scrolling
+                    // through the table would change orbs on the way.
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.NoButton
+                        enabled: !parent.activeFocus
+                        onWheel: root.scrollBy(wheel.angleDelta)
+                    }
                 }
             }
         }

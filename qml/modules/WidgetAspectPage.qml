@@ -18,8 +18,10 @@ Item {
                                       + (columnCount + 1) * apWin.ppp * 5 + apWin.ppp * 10
 
     visible: false
-    // Whether the rows of this showing are still being made (read by the tests).
-    readonly property bool rowsBeingMade: rowFeeder.running
+    // The rows of this showing whose orb boxes are all made.
+    property int rowsWithBoxes: 0
+    // Whether the rows of this showing, or their orb boxes, are still being made (read by the tests).
+    readonly property bool rowsBeingMade: rowFeeder.running || rowsWithBoxes < mAspDesk.count
 
     function show() {
         isEnable = aspDesc.indexType === 0
@@ -36,6 +38,7 @@ Item {
     // of them at once would hold the window up); Ok hands back newAspDesc, whole from the start.
     function initModelAspDesk() {
         mAspDesk.clear()
+        rowsWithBoxes = 0
         mAspTitle.clear()
         rowFeeder.aspects = aspDesc.aspData
         newAspDesc = aspDesc.aspData
@@ -190,6 +193,14 @@ Item {
                         scrollArea: area
                         onErrorChanged: root.modelErrorChanged(id, planet, value)
                         onColorEdited: root.modelColorChanged(id, colorName)
+                        onBoxesMadeChanged: {
+                            if (boxesMade)
+                                ++root.rowsWithBoxes
+                        }
+                        Component.onCompleted: {
+                            if (boxesMade)
+                                ++root.rowsWithBoxes
+                        }
                     }
                 }
             }

@@ -113,7 +113,9 @@ Item {
                 widgetNatalChart.takeTexts()
             widgetNatalChart.giveTypeToTable()
             widgetNatalChart.giveDataToGrid()
-            returnNavigation.updateScene()
+            // The planet row follows the chart settings, which a tick of the clock leaves alone.
+            if (!control.clockTick)
+                returnNavigation.updateScene()
             // The search waits until every receiver of the broadcast, the navigator among them,
             // holds the new data.
             Qt.callLater(widgetNatalChart.searchReturnsAgain)

@@ -4,6 +4,7 @@
 #include "CalculateAspectGrid.h"
 #include "Calculation.h"
 #include "ChartInputs.h"
+#include "CountedPaints.h"
 #include "EventWait.h"
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
@@ -211,6 +212,8 @@ private slots:
     void initTestCase()
     {
         TestEnvironment::requireIsolatedHome();
+        // The windows of the frame-counting cases render as on a machine without a graphics device.
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         QVERIFY(QFontDatabase::addApplicationFont(TestEnvironment::sourceDir() + "/fonts/KelmarithFont.ttf") >= 0);
         mediator = Mediator::instance();
     }
@@ -622,6 +625,56 @@ private slots:
         QCOMPARE(entered.count(), 1);
         QCOMPARE(glyphHeight(look(), square.color), normalHeight);
         QCOMPARE(cell.key(), QString("0:1:Trine"));
+    }
+
+    // The live clock's ticks: a result that puts the same glyphs in the same cells costs no
+    // paint, yet every cell holds the newest aspect; one that changes a cell is painted. All
+    // of them are computed by one worker on one thread.
+    void tickThatChangesNoCellPaintsNothing()
+    {
+        QQuickWindow window;
+        window.resize(500, 500);
+        CountedPaints<AspectGrid> grid;
+        grid.setParentItem(window.contentItem());
+        grid.setSize({500, 500});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid.setIsCurrentDate(true);
+        const auto tick = [&](const QDate &date, const QTime &time) {
+            compute(grid, GlobalEnums::Current, withBodies(10),
+                    ChartInputs::record(QString(), date, time, 0.0f, 51.5, -0.13));
+            CountedPaintsFrame::render(window);
+        };
+        tick({2024, 3, 10}, {9, 0, 0});
+        const int painted = grid.paints;
+        QVERIFY(painted > 0);
+        const QList<AspectGridItem *> shownCells = cellItems(grid);
+        QVERIFY(!shownCells.isEmpty());
+        for (const int second : {1, 2, 3}) {
+            tick({2024, 3, 10}, {9, 0, second});
+            QCOMPARE(grid.paints, painted);
+            QCOMPARE(cellItems(grid), shownCells);
+            const WorkerResult expected = workerResult(GlobalEnums::Current, withBodies(10),
+                                                       ChartInputs::record(QString(), {2024, 3, 10}, {9, 0, second},
+                                                                           0.0f, 51.5, -0.13));
+            for (const Aspect &aspect : expected.aspects) {
+                const auto cell = std::find_if(shownCells.begin(), shownCells.end(), [&](AspectGridItem *item) {
+                    return item->key() == AspectGrid::aspectKey(aspect);
+                });
+                QVERIFY(cell != shownCells.end());
+                QCOMPARE((*cell)->aspect().lon1, aspect.lon1);
+                QCOMPARE((*cell)->aspect().lon2, aspect.lon2);
+                const Planet column = (*cell)->planet();
+                QVERIFY(column.id == aspect.id1 || column.id == aspect.id2);
+                const auto point = std::find_if(expected.points.begin(), expected.points.end(),
+                                                [&](const Planet &p) { return p.id == column.id; });
+                QCOMPARE(column.longitude, point->longitude);
+            }
+        }
+        // Two days on, the Moon has left its aspects.
+        tick({2024, 3, 12}, {9, 0, 0});
+        QCOMPARE(grid.paints, painted + 1);
+        QCOMPARE(grid.findChildren<ThreadCreate *>().size(), 1);
     }
 
     // Results may come back in any order: one older than the shown one is dropped.

@@ -349,6 +349,38 @@ private slots:
         QVERIFY(control.currentDate() != QString("01.02.2003 04:05:06"));
     }
 
+    // The page tells a tick of the clock from the changes that may bring new chart settings,
+    // records or a new chart type (the planet row of the returns follows only those), and tells
+    // the place texts only when one of them changed (a tick never changes them).
+    void dataChangeTellsTicksAndPlaces()
+    {
+        store(GlobalEnums::PersonalTransit, 0);
+        ControlWidgetWheel control;
+        QSignalSpy changed(&control, &ControlWidgetWheel::dataChanged);
+        QSignalSpy places(&control, &ControlWidgetWheel::placesChanged);
+        // Whether the change was told as a tick, and whether the places were told with it.
+        const auto told = [&](const std::function<void()> &change) {
+            changed.clear();
+            places.clear();
+            change();
+            return QPair<bool, bool>(changed.count() == 1 && control.clockTick(), places.count() == 1);
+        };
+        using Told = QPair<bool, bool>;
+        PersonalData present = local;
+        present.setDateTime(QDateTime::currentDateTimeUtc());
+        PersonalData elsewhere = present;
+        elsewhere.latitudeData = QStringLiteral("23.5");
+        QCOMPARE(told([&] { emit mediator->dataUpdate(person, present, partner, UpdateAll); }).first, false);
+        QCOMPARE(told([&] { emit mediator->dataUpdate(person, present, partner, UpdateRenewal); }), Told(true, false));
+        QCOMPARE(told([&] { emit mediator->dataUpdate(person, present, partner, UpdateAll); }), Told(false, false));
+        QCOMPARE(told([&] { emit mediator->dataUpdate(person, elsewhere, partner, UpdateAll); }), Told(false, true));
+        QCOMPARE(control.localLatWheel(), QString("23.5 North"));
+        QCOMPARE(told([&] { emit mediator->dataUpdate(person, elsewhere, partner, UpdateRenewal); }),
+                 Told(true, false));
+        QCOMPARE(told([&] { control.setIndexTypeNatal(GlobalEnums::Personal); }), Told(false, true));
+        QCOMPARE(control.localCity(), QString());
+    }
+
     // The partner types without an enabled partner draw the chart that remains; the question
     // comes with the choice and with every full broadcast that still lacks the partner, not
     // with the clock's ticks.

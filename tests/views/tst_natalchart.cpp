@@ -2,6 +2,7 @@
 #include "CalculateNatalChart.h"
 #include "Calculation.h"
 #include "ChartInputs.h"
+#include "CountedPaints.h"
 #include "EventWait.h"
 #include "GlobalEnums.h"
 #include "ImageProbes.h"
@@ -14,6 +15,7 @@
 #include "SignSegment.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
+#include "WheelDrawnState.h"
 #include "ZodiacSign.h"
 
 #include <QFontDatabase>
@@ -212,6 +214,8 @@ private slots:
     void initTestCase()
     {
         TestEnvironment::requireIsolatedHome();
+        // The windows of the frame-counting cases render as on a machine without a graphics device.
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         QVERIFY(QFontDatabase::addApplicationFont(TestEnvironment::sourceDir() + "/fonts/KelmarithFont.ttf") >= 0);
         mediator = Mediator::instance();
     }
@@ -311,6 +315,121 @@ private slots:
         QCOMPARE(requests.count(), 21);
         QVERIFY(requests.answered());
         QTRY_COMPARE(changed.count(), 21);
+    }
+
+    // Whether a new result draws the wheel shown alike: turns under half a pixel at the wheel's
+    // corner do (whatever the angle's side of 0 degrees), larger ones and anything drawn, stacked
+    // or coloured otherwise do not.
+    void drawnStateComparison_data()
+    {
+        QTest::addColumn<QList<NatalData>>("shown");
+        QTest::addColumn<QList<NatalData>>("charts");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("retrograde");
+        QTest::addColumn<double>("side");
+        QTest::addColumn<bool>("alike");
+        const NatalData natal = expectedChart(person, chartSettings(true));
+        const NatalData now = expectedChart(transits, chartSettings(true));
+        const auto changed = [&](const std::function<void(NatalData &)> &change) {
+            NatalData chart = now;
+            change(chart);
+            return QList<NatalData>{chart};
+        };
+        // Half a pixel at the corner of an 800-pixel wheel is 0.0506 degrees, of a 1600-pixel one 0.0253.
+        const auto turned = [&](double degrees) {
+            return changed([&](NatalData &chart) {
+                chart.ascendant += degrees;
+                chart.mc += degrees;
+                for (Planet &point : chart.planets)
+                    point.longitude += degrees;
+                for (double &cusp : chart.cusps)
+                    cusp += degrees;
+            });
+        };
+        const QList<NatalData> shown{now};
+        QTest::newRow("the same") << shown << shown << 0 << false << 800.0 << true;
+        QTest::newRow("the Moon a second on")
+            << shown << changed([](NatalData &c) { c.planets[1].longitude += 0.5 / 3600; }) << 0 << false << 800.0
+            << true;
+        QTest::newRow("the Moon a tenth of a degree on")
+            << shown << changed([](NatalData &c) { c.planets[1].longitude += 0.1; }) << 0 << false << 800.0 << false;
+        QTest::newRow("wheel turned 0.04 degrees") << shown << turned(0.04) << 0 << false << 800.0 << true;
+        QTest::newRow("wheel turned 0.04 degrees, large") << shown << turned(0.04) << 0 << false << 1600.0 << false;
+        QTest::newRow("Ascendant alone moved, Align Asc")
+            << shown << changed([](NatalData &c) { c.ascendant += 0.2; }) << 1 << false << 800.0 << false;
+        QTest::newRow("cusp across 0 degrees") << changed([](NatalData &c) { c.cusps[0] = 0.01; })
+                                               << changed([](NatalData &c) { c.cusps[0] = 359.99; }) << 0 << false
+                                               << 800.0 << true;
+        QTest::newRow("glyph stacked one step out")
+            << shown << changed([](NatalData &c) { c.planets[2].level += 1; }) << 0 << false << 800.0 << false;
+        QTest::newRow("retrograde marks on") << shown << shown << 0 << true << 800.0 << false;
+        QTest::newRow("Align Asc") << shown << shown << 1 << false << 800.0 << false;
+        QTest::newRow("second ring") << shown << QList<NatalData>{now, natal} << 0 << false << 800.0 << false;
+        QTest::newRow("no chart") << shown << QList<NatalData>{} << 0 << false << 800.0 << false;
+    }
+
+    void drawnStateComparison()
+    {
+        QFETCH(QList<NatalData>, shown);
+        QFETCH(QList<NatalData>, charts);
+        QFETCH(int, align);
+        QFETCH(bool, retrograde);
+        QFETCH(double, side);
+        QFETCH(bool, alike);
+        QCOMPARE(WheelDrawnState(shown, {}, 0, false).drawsAlike(WheelDrawnState(charts, {}, align, retrograde), side),
+                 alike);
+    }
+
+    // An aspect that comes or goes, or turns into another, is drawn; its ends moving unseen are not.
+    void drawnStateComparesAspects()
+    {
+        const NatalData now = expectedChart(transits, chartSettings(true));
+        Aspect trine;
+        trine.id = AspectTrine;
+        trine.id1 = 0;
+        trine.id2 = 4;
+        trine.lon1 = 10;
+        trine.lon2 = 130.5;
+        Aspect nudged = trine;
+        nudged.lon2 += 0.001;
+        Aspect square = trine;
+        square.id = AspectSquare;
+        const WheelDrawnState shown({now}, {trine}, 0, false);
+        QVERIFY(shown.drawsAlike(WheelDrawnState({now}, {nudged}, 0, false), 800));
+        QVERIFY(!shown.drawsAlike(WheelDrawnState({now}, {}, 0, false), 800));
+        QVERIFY(!shown.drawsAlike(WheelDrawnState({now}, {square}, 0, false), 800));
+        QVERIFY(!shown.drawsAlike(WheelDrawnState({now}, {trine, square}, 0, false), 800));
+    }
+
+    // The live clock's ticks: a result that moves nothing by a visible amount costs no drawing
+    // and no frame, though its moment is handed on; one that turns the wheel visibly is drawn.
+    void tickThatMovesNothingDrawsNothing()
+    {
+        QQuickWindow window;
+        window.resize(side, side);
+        CountedPaints<NatalChart> view;
+        view.setParentItem(window.contentItem());
+        view.setSize({side, side});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy changed(&view, &NatalChart::dataChanged);
+        const auto tick = [&](const QTime &time) {
+            const PersonalData now = ChartInputs::record(QString(), {2024, 3, 10}, time, 0.0f, 51.5, -0.13);
+            changed.clear();
+            emit mediator->dataUpdate(person, now, partner, UpdateRenewal);
+            QVERIFY(changed.wait(20000));
+            CountedPaintsFrame::render(window);
+        };
+        tick({9, 0, 0});
+        const int drawn = view.paints;
+        QVERIFY(drawn > 0);
+        for (const int second : {1, 2, 3}) {
+            tick({9, 0, second});
+            QCOMPARE(view.paints, drawn);
+        }
+        // A minute turns the wheel by a quarter of a degree.
+        tick({9, 1, 3});
+        QCOMPARE(view.paints, drawn + 1);
     }
 
     // The local moment written by the page and the page's own flags (a flag map from QML)

@@ -207,9 +207,12 @@ void AspectGrid::updateData(PersonalData pers, PersonalData localData, PersonalD
 
 void AspectGrid::startCalculate()
 {
-    auto *worker = new CalculateAspectGrid;
-    auto *creator = new ThreadCreate(worker, this);
-    connect(worker, &CalculateAspectGrid::result, this, &AspectGrid::result);
+    // Requests queue on the one thread and come back in order, each with its result.
+    if (!runner) {
+        worker = new CalculateAspectGrid(true);
+        runner = new ThreadCreate(worker, this);
+        connect(worker, &CalculateAspectGrid::result, this, &AspectGrid::result);
+    }
     const AstroSettings settings = m_isCustom ? customSettings : mediator->astroSettings(QString());
     worker->setPersonalData(personal);
     worker->setLocalData(local);
@@ -220,13 +223,20 @@ void AspectGrid::startCalculate()
         lastSettings = settings;
         clearGrid();
     }
-    creator->start();
+    runner->start();
 }
 
 void AspectGrid::result(QList<Planet> points, QList<Aspect> aspects, quint64 request)
 {
     if (!requests.accept(request))
         return;
+    if (drawsAsShown(points, aspects)) {
+        planets = points;
+        aspectList = aspects;
+        refreshCells();
+        emit calcFinish();
+        return;
+    }
     ++generation;
     planets = points;
     aspectList = aspects;
@@ -242,6 +252,34 @@ void AspectGrid::result(QList<Planet> points, QList<Aspect> aspects, quint64 req
     forgetPressIfGone();
     update();
     emit calcFinish();
+}
+
+bool AspectGrid::drawsAsShown(const QList<Planet> &points, const QList<Aspect> &aspects) const
+{
+    // A report's grid is painted once its result is in.
+    if (isPrint || placeholders || points.size() != planets.size() || aspects.size() != aspectList.size())
+        return false;
+    for (int k = 0; k < points.size(); ++k) {
+        if (points.at(k).id != planets.at(k).id)
+            return false;
+    }
+    for (const Aspect &aspect : aspects) {
+        const AspectGridItem *cell = cells.value(aspectKey(aspect));
+        if (!cell || cell->glyph() != aspect.glyph || cell->colour() != aspect.color)
+            return false;
+    }
+    return true;
+}
+
+void AspectGrid::refreshCells()
+{
+    QMap<int, Planet> pointsById;
+    for (const Planet &point : qAsConst(planets))
+        pointsById.insert(point.id, point);
+    for (const Aspect &aspect : qAsConst(aspectList)) {
+        AspectGridItem *cell = cells.value(aspectKey(aspect));
+        cell->setData(pointsById.value(cell->planet().id), aspect, aspect.glyph, aspect.color);
+    }
 }
 
 void AspectGrid::setPrintWidth(double width)

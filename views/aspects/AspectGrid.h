@@ -20,9 +20,11 @@
 
 class AspectGridItem;
 class AspectReadings;
+class CalculateAspectGrid;
 class Mediator;
 class PainterLetter;
 class QTimer;
+class ThreadCreate;
 
 // The aspect grid: the aspects among the points of one chart as a triangle (chart types
 // Current, Personal, Partner), or between the points of two charts as a square whose columns
@@ -34,8 +36,10 @@ class QTimer;
 // name as a tooltip, a press on a point glyph the point's name. A report builds it with the print
 // constructor and it paints the glyphs as text onto the report's painter.
 //
-// GUI thread; each calculation runs on a worker thread owned by a ThreadCreate child, and only
-// the newest request's result is shown. Paints may run on the scene's render thread: the items
+// GUI thread; the calculations run one after another on one worker, kept on its thread by a
+// ThreadCreate child, and only the newest request's result is shown. A result that draws the
+// grid as it stands (the live clock's ticks, mostly) hands its data to the cells and costs no
+// paint. Paints may run on the scene's render thread: the items
 // are then placed by a queued call on the GUI thread.
 class AspectGrid : public ShownPaintedItem
 {
@@ -152,6 +156,11 @@ private:
     void handOver(const QList<Placement> &placed);
     void applyPlacements(const QList<Placement> &placed, quint64 generation);
     PainterLetter *headItem(int id, bool column);
+    // The grid would be drawn as it is: the same points in the same order and, in every cell,
+    // the same aspect glyph in the same colour.
+    bool drawsAsShown(const QList<Planet> &points, const QList<Aspect> &aspects) const;
+    // Hands the cells their aspects and column points of the newest result.
+    void refreshCells();
     QString readingOf(const Planet &planet, const Aspect &aspect);
 
     const bool isPrint;
@@ -180,8 +189,12 @@ private:
     QTime givenTime;
     // A report's preview without data shows placeholder heads; asked for data it never does.
     bool placeholders = false;
-    // Requests run side by side; a result older than the one shown must not replace it.
+    // A result older than the one shown must not replace it.
     RequestTracker requests;
+    // The one worker of this grid, made at the first calculation (the runner is a child of the
+    // grid and ends with it).
+    ThreadCreate *runner = nullptr;
+    CalculateAspectGrid *worker = nullptr;
     // Counts data changes, so that items placed by a paint of older data are not placed.
     quint64 generation = 0;
     // The readings in use, taken at the first click and given back with the view.

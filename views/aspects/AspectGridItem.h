@@ -25,6 +25,8 @@ public:
 
     QString key() const { return m_key; }
     Aspect aspect() const { return m_aspect; }
+    Planet planet() const { return m_planet; }
+    QString glyph() const { return m_glyph; }
     QColor colour() const { return m_colour; }
 
 signals:

@@ -344,6 +344,7 @@ void ControlWidgetWheel::updateData(PersonalData pers, PersonalData localData, P
         emit nowChanged();
     }
     chooseRecords();
+    m_clockTick = type == UpdateRenewal;
     emit dataChanged();
     emit currentDateChanged();
     // Each recalculation that still lacks the partner asks again; the clock's ticks do not.
@@ -377,6 +378,7 @@ void ControlWidgetWheel::applyTypeNatal()
 
     mediator->setTypeNatal(m_typeNatal);
     chooseRecords();
+    m_clockTick = false;
     emit dataChanged();
     emit useNowChanged();
 }
@@ -408,6 +410,11 @@ void ControlWidgetWheel::chooseRecords()
         first = personal;
         second = partner;
         break;
+    }
+    const QStringList places{city(), latWheel(), longWheel(), localCity(), localLatWheel(), localLongWheel()};
+    if (places != shownPlaces) {
+        shownPlaces = places;
+        emit placesChanged();
     }
 }
 

@@ -26,15 +26,16 @@ class ControlWidgetWheel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString dateWheel READ dateWheel NOTIFY dateWheelChanged)
-    // The texts of the information column change with every broadcast and every chart type.
+    // The texts of the information column: the moments change with every broadcast and every
+    // chart type, the places only when one of their texts does (not with the clock's ticks).
     Q_PROPERTY(QString dateTime READ dateTimeText NOTIFY dataChanged)
-    Q_PROPERTY(QString city READ city NOTIFY dataChanged)
-    Q_PROPERTY(QString latWheel READ latWheel NOTIFY dataChanged)
-    Q_PROPERTY(QString longWheel READ longWheel NOTIFY dataChanged)
+    Q_PROPERTY(QString city READ city NOTIFY placesChanged)
+    Q_PROPERTY(QString latWheel READ latWheel NOTIFY placesChanged)
+    Q_PROPERTY(QString longWheel READ longWheel NOTIFY placesChanged)
     Q_PROPERTY(QString localDateTime READ localDateTime NOTIFY dataChanged)
-    Q_PROPERTY(QString localCity READ localCity NOTIFY dataChanged)
-    Q_PROPERTY(QString localLatWheel READ localLatWheel NOTIFY dataChanged)
-    Q_PROPERTY(QString localLongWheel READ localLongWheel NOTIFY dataChanged)
+    Q_PROPERTY(QString localCity READ localCity NOTIFY placesChanged)
+    Q_PROPERTY(QString localLatWheel READ localLatWheel NOTIFY placesChanged)
+    Q_PROPERTY(QString localLongWheel READ localLongWheel NOTIFY placesChanged)
     Q_PROPERTY(QString currentDate READ currentDate WRITE setCurrentDate NOTIFY currentDateChanged)
     // Handed to the aspect grid with every dataChanged; follows the chart type unless written.
     Q_PROPERTY(bool isCurrentDate READ isCurrentDate WRITE setIsCurrentDate)
@@ -48,6 +49,9 @@ class ControlWidgetWheel : public QObject
     Q_PROPERTY(bool isReturnPlanet READ isReturnPlanet WRITE setIsReturnPlanet NOTIFY isReturnPlanetChanged)
     Q_PROPERTY(int indexReturnPlanet READ indexReturnPlanet WRITE setIndexReturnPlanet NOTIFY indexReturnPlanetChanged)
     Q_PROPERTY(bool isStartWheelPos READ isStartWheelPos CONSTANT)
+    // The last dataChanged came from a tick of the live clock: only the moment moved, never the
+    // chart settings, the records or the chart type.
+    Q_PROPERTY(bool clockTick READ clockTick NOTIFY dataChanged)
 
 public:
     explicit ControlWidgetWheel(QObject *parent = nullptr);
@@ -107,6 +111,7 @@ public:
     void setIndexReturnPlanet(int index);
     // The clock was wanted at start ("natalChart"/"startWheelPos" 0).
     bool isStartWheelPos() const { return m_isStartWheelPos; }
+    bool clockTick() const { return m_clockTick; }
 
     // Every view computes for the chart moment; the clock stops.
     Q_INVOKABLE void showDatePos();
@@ -144,12 +149,15 @@ signals:
     void isReturnPlanetChanged();
     void indexReturnPlanetChanged();
     void dataChanged();
+    // One of the place texts of the information column changed; comes before dataChanged.
+    void placesChanged();
     // A partner type was chosen, or the data changed, and still no partner is enabled.
     void askForPartner();
 
 private:
     bool hasSecondChart() const;
     void applyTypeNatal();
+    // Picks the records the chart type shows and tells when their place texts changed.
     void chooseRecords();
     void steerClock(bool run);
     void rebuildDateWheel();
@@ -181,4 +189,7 @@ private:
     int m_indexReturnPlanet = 1;
     bool m_isStartWheelPos = true;
     bool m_isCurrentDate = true;
+    bool m_clockTick = false;
+    // The place texts last told to the page.
+    QStringList shownPlaces;
 };

@@ -194,6 +194,11 @@ void NatalChart::result(QList<NatalData> lNatal, QList<Aspect> aspSynastry, quin
     if (!lNatal.isEmpty())
         showsSample = false;
     giveShowRetrograde(retrogradeFlagInUse());
+    if (pictureShowsCurrentData()) {
+        emit dataChanged();
+        emit stopCalcThread();
+        return;
+    }
     // Drawn here rather than in the scene graph's paint, so that the glyph items are placed
     // before the frame and the new wheel with its glyphs costs one frame, not two.
     drawPicture();
@@ -280,6 +285,20 @@ void NatalChart::drawPicture()
     paintWheel(&painter);
     pictureSize = size();
     pictureCurrent = true;
+    pictureState = currentState();
+}
+
+WheelDrawnState NatalChart::currentState() const
+{
+    // The sample the painter holds until the first result is no state of the view's charts.
+    if (showsSample)
+        return WheelDrawnState();
+    return WheelDrawnState(charts, aspects, m_indexAlignNatal, showRetrograde);
+}
+
+bool NatalChart::pictureShowsCurrentData() const
+{
+    return pictureCurrent && pictureSize == size() && pictureState.drawsAlike(currentState(), width());
 }
 
 void NatalChart::itemChange(ItemChange change, const ItemChangeData &value)

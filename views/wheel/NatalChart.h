@@ -8,6 +8,7 @@
 #include "RequestTracker.h"
 #include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
+#include "WheelDrawnState.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -120,6 +121,9 @@ private:
     void drawPicture();
     // Anything but new data changed the wheel: the next paint draws it anew.
     void redraw();
+    // The picture shown would look the same drawn from the current data.
+    bool pictureShowsCurrentData() const;
+    WheelDrawnState currentState() const;
     void applyStyle(int style);
     void replacePainter(int style);
     void connectPainter();
@@ -151,6 +155,9 @@ private:
     QImage picture;
     QSizeF pictureSize;
     bool pictureCurrent = false;
+    // What the picture shows: a result that would draw it alike (most ticks of the clock) is
+    // kept without drawing or a frame.
+    WheelDrawnState pictureState;
     // The one worker of this wheel, made at the first calculation and kept on its thread (the
     // runner is a child of the wheel and ends with it).
     ThreadCreate *runner = nullptr;
