@@ -17,6 +17,9 @@ configure_checking_build() {
 # Leak suppressions name foreign code only (tests/sanitizer_suppressions.txt). The program's crash
 # reporter handles SIGSEGV and SIGBUS itself, and its suite checks that it does: AddressSanitizer
 # leaves those signals alone (a fault still ends the suite with a crash).
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:handle_segv=0:handle_sigbus=0"
+# The shadow of a freed or new large block (a painted window image of several MB) is cleared with
+# memset rather than by mapping fresh pages over it: each such mapping of a process with many threads
+# flushed the TLB of every core, and the window suites spent half their time in the kernel.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:handle_segv=0:handle_sigbus=0:clear_shadow_mmap_threshold=1073741824"
 export LSAN_OPTIONS="suppressions=$checking_top/tests/sanitizer_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
