@@ -8,6 +8,8 @@ set(KELMARITH_UNITY_ALONE
   printing/ReportPdf.cpp
   readings/parsers/ParserSynastry.cpp
   readings/parsers/ParserTransits.cpp
+  views/aspects/ControlWidgetAspect.cpp
+  views/tables/TableMoonInfo.cpp
   widgetkit/CImagePreview.cpp)
 function(kelmarith_unity target)
   if(NOT KELMARITH_UNITY)
