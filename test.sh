@@ -21,13 +21,10 @@ phase() {
 phase build "$top/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C
 phase tests bash -c 'cd "$1" && shift && ctest --output-on-failure -j"$(nproc)" "$@"' ctest "${KELMARITH_BUILD_DIR:-$top/build}" "$@"
-# CI (CI=true), or a developer who asks for it, also runs suites built with AddressSanitizer and
-# UBSan, then every fuzz target for 20 s, from one checking build (scripts/checking_build.sh). Here
-# the suites of every level but three run sanitized: the worker soaks of core and the window and
-# program suites, which start the whole window many times, take most of an hour under the
-# sanitizers on two cores (scripts/sanitize.sh with no level named runs them all).
+# CI (CI=true), or a developer who asks for it, also runs the suites of every level built with
+# AddressSanitizer and UBSan, then every fuzz target for 20 s, from one checking build
+# (scripts/checking_build.sh).
 if [[ "${CI:-}" == true || "${KELMARITH_CHECKING_BUILDS:-}" == 1 ]]; then
-  KELMARITH_SANITIZE_SUITES="base report app views widgetkit readings designer printing" \
-    phase sanitized "$top/scripts/sanitize.sh"
+  phase sanitized "$top/scripts/sanitize.sh"
   phase fuzz "$top/scripts/fuzz.sh"
 fi

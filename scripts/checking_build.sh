@@ -8,8 +8,11 @@ checking_top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 checking_build="${KELMARITH_CHECKING_DIR:-$checking_top/build-check}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$checking_top}" CCACHE_NOHASHDIR=1
 
+# In CI the libraries compile a batch of sources at a time, as the normal build's do (scripts/setup.sh).
 configure_checking_build() {
-  cmake -S "$checking_top" -B "$checking_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  local unity=OFF
+  [[ "${CI:-}" == true ]] && unity=ON
+  cmake -S "$checking_top" -B "$checking_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_UNITY=$unity \
     -DKELMARITH_SANITIZE=ON -DKELMARITH_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 }
@@ -17,6 +20,9 @@ configure_checking_build() {
 # Leak suppressions name foreign code only (tests/sanitizer_suppressions.txt). The program's crash
 # reporter handles SIGSEGV and SIGBUS itself, and its suite checks that it does: AddressSanitizer
 # leaves those signals alone (a fault still ends the suite with a crash).
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:handle_segv=0:handle_sigbus=0"
+# The shadow of a freed or new large block (a painted window image of several MB) is cleared with
+# memset rather than by mapping fresh pages over it: each such mapping of a process with many threads
+# flushed the TLB of every core, and the window suites spent half their time in the kernel.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:handle_segv=0:handle_sigbus=0:clear_shadow_mmap_threshold=1073741824"
 export LSAN_OPTIONS="suppressions=$checking_top/tests/sanitizer_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -23,7 +23,16 @@ configure_and_build() {
   # Paths relative to the source folder and no build folder in the hash: a fresh clone and the
   # checking builds beside this one (scripts/sanitize.sh) get what is cached already.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
-  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # CI builds from a cold cache, once: line tables only (a crash's backtrace still names file and
+  # line) and each library's sources compiled a batch at a time (cmake/KelmarithLevel.cmake), which parses
+  # the Qt headers once a batch instead of once a file. A developer's build keeps full debug
+  # information and a file at a time, the cheapest to rebuild after an edit.
+  local debug=-g unity=OFF
+  if [[ "${CI:-}" == true ]]; then
+    debug=-g1 unity=ON
+  fi
+  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_UNITY=$unity \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" >/dev/null
   cmake --build "$build" -j"$(nproc)"
 }
 
