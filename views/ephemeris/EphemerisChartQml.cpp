@@ -508,7 +508,6 @@ void EphemerisChartQml::drawCachedCurves(QPainter *painter)
     if (verticalScale() <= 0)
         return;
     EphemerisCurveCache::Layout layout;
-    layout.size = QSize(int(std::ceil(chartWidth)), int(std::ceil(chartHeight)));
     layout.pixelRatio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     layout.graph = graphArea();
     layout.scroll = scroll;

@@ -6,29 +6,44 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+// The graph area in device pixels, widened to whole pixels: the image's place in the item. Its
+// corner is a whole device pixel, so the curves fall on the same pixels as drawn in place.
+QRect devicePixels(const QRectF &graph, qreal ratio)
+{
+    const QPoint topLeft(int(std::floor(graph.left() * ratio)), int(std::floor(graph.top() * ratio)));
+    const QPoint end(int(std::ceil(graph.right() * ratio)), int(std::ceil(graph.bottom() * ratio)));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+}
+} // namespace
 
 bool EphemerisCurveCache::Layout::operator==(const Layout &other) const
 {
-    return size == other.size && qFuzzyCompare(pixelRatio, other.pixelRatio) && graph == other.graph
-        && scroll == other.scroll && shiftY == other.shiftY && scaleStart == other.scaleStart
-        && scaleEnd == other.scaleEnd && stepPx == other.stepPx && firstSample == other.firstSample
-        && generation == other.generation;
+    return qFuzzyCompare(pixelRatio, other.pixelRatio) && graph == other.graph && scroll == other.scroll
+        && shiftY == other.shiftY && scaleStart == other.scaleStart && scaleEnd == other.scaleEnd
+        && stepPx == other.stepPx && firstSample == other.firstSample && generation == other.generation;
 }
 
 void EphemerisCurveCache::update(const Layout &layout, const QList<EphemerisList> &series, int sampleCount,
                                  const SamplePosition &at)
 {
-    const QSize pixels = layout.size * layout.pixelRatio;
-    if (layout != drawn || sampleCount < drawnSamples || image.size() != pixels) {
-        if (image.size() != pixels)
-            image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(layout.pixelRatio);
-        image.fill(Qt::transparent);
+    if (layout != drawn || sampleCount < drawnSamples) {
         drawn = layout;
         drawnSamples = 0;
     }
-    if (image.isNull() || sampleCount <= drawnSamples)
+    const QRect area = devicePixels(drawn.graph, drawn.pixelRatio);
+    // A segment needs two samples; until then the image is neither made nor cleared.
+    if (area.isEmpty() || sampleCount <= std::max(drawnSamples, 1))
         return;
+    if (drawnSamples == 0) {
+        if (curves.size() != area.size())
+            curves = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        curves.setDevicePixelRatio(drawn.pixelRatio);
+        curves.fill(Qt::transparent);
+        origin = QPointF(area.topLeft()) / drawn.pixelRatio;
+    }
     // The last drawn sample starts the first new segment.
     drawSegments(series, std::max(1, drawnSamples), sampleCount, at);
     drawnSamples = sampleCount;
@@ -36,18 +51,20 @@ void EphemerisCurveCache::update(const Layout &layout, const QList<EphemerisList
 
 void EphemerisCurveCache::paint(QPainter *painter, qreal offsetX) const
 {
-    if (image.isNull())
+    if (drawnSamples < 2)
         return;
     painter->save();
     painter->setClipRect(drawn.graph);
-    painter->drawImage(QPointF(offsetX, 0), image);
+    painter->drawImage(origin + QPointF(offsetX, 0), curves);
     painter->restore();
 }
 
 void EphemerisCurveCache::drawSegments(const QList<EphemerisList> &series, int from, int to, const SamplePosition &at)
 {
-    QPainter painter(&image);
+    QPainter painter(&curves);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Item coordinates, as the samples are placed.
+    painter.translate(-origin);
     painter.setClipRect(drawn.graph);
     const double height = drawn.graph.height();
     const double jump = height / 3.0;

@@ -17,14 +17,16 @@ class QPainter;
 // scroll, vertical shift, angle range, step, the series themselves) redraws the image whole.
 // A curve that jumps by more than a third of the graph's height between two samples crosses 0
 // degrees: it leaves through one edge and comes back through the other, with a darker line at
-// the crossing when the whole circle is shown. Owned by its graph, used from its paint only.
+// the crossing when the whole circle is shown. The image covers the graph area only, is made once
+// there is a segment to draw and is kept (cleared, not made anew) while that area keeps its size:
+// on this system's memory, a fresh image of the item's size cost as much as the rest of the page.
+// Owned by its graph, used from its paint only.
 class EphemerisCurveCache
 {
 public:
     // What places the samples; a different layout redraws the curves whole.
     struct Layout
     {
-        QSize size;             // the item's, in device-independent pixels
         qreal pixelRatio = 1.0;
         QRectF graph;           // the graph area the curves are clipped to
         int scroll = 0;
@@ -44,11 +46,16 @@ public:
     void update(const Layout &layout, const QList<EphemerisList> &series, int sampleCount, const SamplePosition &at);
     // Draws the image at a horizontal offset (a drag under way), clipped to the graph area.
     void paint(QPainter *painter, qreal offsetX) const;
+    // The pixels drawn so far, of the graph area's size in device pixels; null before the
+    // first segment.
+    const QImage &image() const { return curves; }
 
 private:
     void drawSegments(const QList<EphemerisList> &series, int from, int to, const SamplePosition &at);
 
-    QImage image;
+    QImage curves;
+    // The item position of the image's top left corner.
+    QPointF origin;
     Layout drawn;
     int drawnSamples = 0;
 };
