@@ -323,6 +323,20 @@ private slots:
         QCOMPARE(chart.dates.first().date(), QDate(2030, 6, 1));
     }
 
+    // The sample a new report item shows is dated from today's UTC date, whatever the computer's
+    // zone: at +14 and -11 the two zones' own dates differ for most of the day.
+    void sampleDaysFollowTheUtcDate()
+    {
+        QStringList labels;
+        for (const char *zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "America/St_Johns"}) {
+            TestEnvironment::setComputerZone(zone);
+            ProbeChart chart;
+            labels << chart.dateLabel(0);
+            QCOMPARE(chart.dates.first(), QDateTime(QDateTime::currentDateTimeUtc().date().addDays(1), QTime(0, 0), Qt::UTC));
+        }
+        QCOMPARE(labels.count(labels.first()), labels.size());
+    }
+
     void cachedResultsWithoutSignal()
     {
         ProbeChart chart;

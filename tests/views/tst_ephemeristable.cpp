@@ -81,6 +81,17 @@ private slots:
     // Every cell of a month, against swetest at 00:00 of each day at the table's offset, while
     // the computer's own zone changes to or from summer time within the month, or skips the
     // month's first midnight.
+    // A table without data shows sample days from today's UTC date, in any computer zone.
+    void sampleDaysFollowTheUtcDate()
+    {
+        for (const char *zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+            TestEnvironment::setComputerZone(zone);
+            EphemerisTable table(false, false);
+            QVERIFY(!table.dateList().isEmpty());
+            QCOMPARE(table.dateList().first(), QDateTime(QDateTime::currentDateTimeUtc().date().addDays(1), QTime(0, 0), Qt::UTC));
+        }
+    }
+
     void cellsAgainstSwetest_data()
     {
         QTest::addColumn<QDate>("month");

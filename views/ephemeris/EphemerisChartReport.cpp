@@ -18,11 +18,12 @@ EphemerisChartReport::EphemerisChartReport(QObject *parent)
 {
     // A report always labels its dates by day, whatever the step of its series.
     labelStep = 1;
-    const QDateTime now = QDateTime::currentDateTime();
+    // The sample's days follow today's UTC date, so they read alike in any computer zone.
+    const QDateTime midnight(QDateTime::currentDateTimeUtc().date(), QTime(0, 0), Qt::UTC);
     EphemerisList sun;
     sun.id = 0;
     for (int day = 1; day <= sampleDays; ++day) {
-        dates.append(now.addDays(day));
+        dates.append(midnight.addDays(day));
         EphemerisItem item;
         item.longitude = (day - 1) * sampleRise;
         sun.items.append(item);

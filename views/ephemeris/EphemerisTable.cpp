@@ -169,7 +169,8 @@ void EphemerisTable::setResultData(const QList<EphemerisList> &list, const QList
 
 void EphemerisTable::fillSampleData()
 {
-    const QDateTime midnight(QDate::currentDate(), QTime(0, 0), Qt::UTC);
+    // Today's UTC date, not the computer's: the sample reads alike in any computer zone.
+    const QDateTime midnight(QDateTime::currentDateTimeUtc().date(), QTime(0, 0), Qt::UTC);
     for (int day = 1; day <= sampleRows; ++day)
         rows.append(midnight.addDays(day));
     for (int id : Planets::listPlanets()) {
