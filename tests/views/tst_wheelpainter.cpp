@@ -1,4 +1,5 @@
 #include "AspectDefaults.h"
+#include "Calculation.h"
 #include "CalculateNatalChart.h"
 #include "ChartInputs.h"
 #include "GlobalEnums.h"
@@ -617,6 +618,55 @@ private slots:
         }
         const double apart = QLineF(pointItem(*wheel, 0)->centre(), pointItem(*wheel, 1)->centre()).length();
         QVERIFY(apart > 24);
+    }
+
+
+    // The partner's points, stacked as the calculation stacks them, leave the glyphs of two
+    // points within a degree clear of each other: also beside a third point that is close to
+    // only one of them, and on both sides of 0 degrees.
+    void partnerGlyphsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QList<double>>("longitudes");
+        const QList<int> ids{0, 5, 7};
+        QTest::newRow("Jupiter and Uranus within a degree, the Sun 4.5 before, Align Zodiac")
+            << int(AlignZodiac) << ids << QList<double>{95.5, 100, 100.8};
+        QTest::newRow("Jupiter and Uranus within a degree, the Sun 4.5 before, Align Asc")
+            << int(AlignAsc) << ids << QList<double>{95.5, 100, 100.8};
+        QTest::newRow("Jupiter and Uranus across 0, Align Asc") << int(AlignAsc) << ids
+                                                                << QList<double>{200, 359.6, 0.3};
+        QTest::newRow("all three across 0, Align Asc") << int(AlignAsc) << ids << QList<double>{357, 359.8, 0.5};
+    }
+
+    void partnerGlyphsDoNotOverlap()
+    {
+        QFETCH(int, align);
+        QFETCH(QList<int>, ids);
+        QFETCH(QList<double>, longitudes);
+        QList<Planet> partner;
+        for (int i = 0; i < ids.size(); ++i)
+            partner << point(ids.at(i), longitudes.at(i), Calculation::stackingLevel(partner, longitudes.at(i)));
+        const int size = 680;
+        auto wheel = makeWheel(Default, true);
+        wheel->setAlignNatal(align);
+        wheel->setNatalData({chart({point(3, 250)}, 30, 300), chart(partner, 80, 350)});
+        wheel->setChartWidth(size);
+        DrawingRecorder recorder(size);
+        QPainter painter(&recorder);
+        wheel->paint(&painter);
+        painter.end();
+
+        QList<QRectF> glyphs;
+        for (const auto &text : qAsConst(recorder.texts))
+            for (const int id : qAsConst(ids))
+                if (text.text == Planets::glyph(id))
+                    glyphs << text.box;
+        QCOMPARE(glyphs.size(), ids.size());
+        for (int i = 0; i < glyphs.size(); ++i)
+            for (int j = i + 1; j < glyphs.size(); ++j)
+                QVERIFY2(!glyphs.at(i).intersects(glyphs.at(j)),
+                         qPrintable(QStringLiteral("glyphs %1 and %2 overlap").arg(ids.at(i)).arg(ids.at(j))));
     }
 
     // Of overlapping glyphs, a click means the nearest and those about as near, in the
