@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <swephexp.h>
 
@@ -387,11 +388,17 @@ int Calculation::houseOf(double longitude, const QList<double> &cusps)
 
 int Calculation::stackingLevel(const QList<Planet> &earlier, double longitude)
 {
-    int level = 0;
+    // The lowest level no close earlier point holds: counting the close points instead gave two
+    // neighbours of a chain the same level, their glyphs on top of each other.
+    QSet<int> taken;
     for (const Planet &point : earlier) {
-        if (point.longitude - stackingDistance < longitude && longitude < point.longitude + stackingDistance)
-            ++level;
+        const double apart = std::fabs(std::remainder(point.longitude - longitude, 360.0));
+        if (apart < stackingDistance)
+            taken.insert(point.level);
     }
+    int level = 0;
+    while (taken.contains(level))
+        ++level;
     return level;
 }
 

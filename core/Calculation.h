@@ -126,7 +126,8 @@ public:
     // (included) up to the next (excluded), so a point on a cusp belongs to the house that cusp
     // opens: the Ascendant is in house 1, the Midheaven in house 10. 0 when cusps is not 12 long.
     static int houseOf(double longitude, const QList<double> &cusps);
-    // How many points of the list lie strictly within 5 degrees of the longitude (no wrap at 0).
+    // The glyph stacking level of a point after the earlier points of its chart: the lowest level
+    // that no earlier point strictly within 5 degrees (across 0 as well) holds.
     static int stackingLevel(const QList<Planet> &earlier, double longitude);
     // No value for an angle that is not a finite number of whole degrees an int can hold.
     static std::optional<DegMinSec> toDegMinSec(double x);

@@ -462,9 +462,12 @@ void TestCalculation::stackingLevels_data()
 {
     QTest::addColumn<QList<double>>("longitudes");
     QTest::addColumn<QList<int>>("levels");
-    QTest::newRow("a close group climbs") << QList<double>{10, 12, 14, 15} << QList<int>{0, 1, 2, 2};
-    QTest::newRow("exactly 5 apart is not close") << QList<double>{0, 5, 4.999} << QList<int>{0, 0, 2};
-    QTest::newRow("no wrap at 0 degrees") << QList<double>{359, 1} << QList<int>{0, 0};
+    QTest::newRow("a close group climbs, then takes the level freed") << QList<double>{10, 12, 14, 15}
+                                                                      << QList<int>{0, 1, 2, 0};
+    QTest::newRow("a chain: the neighbour's level is taken") << QList<double>{95.5, 100, 100.8}
+                                                             << QList<int>{0, 1, 0};
+    QTest::newRow("exactly 5 apart is not close") << QList<double>{0, 5, 4.999} << QList<int>{0, 0, 1};
+    QTest::newRow("close across 0 degrees") << QList<double>{359.6, 0.3, 357} << QList<int>{0, 1, 2};
 }
 
 void TestCalculation::stackingLevels()
@@ -477,6 +480,7 @@ void TestCalculation::stackingLevels()
         result.append(Calculation::stackingLevel(points, longitude));
         Planet point;
         point.longitude = longitude;
+        point.level = result.last();
         points.append(point);
     }
     QCOMPARE(result, levels);

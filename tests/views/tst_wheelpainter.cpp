@@ -1,4 +1,5 @@
 #include "AspectDefaults.h"
+#include "Calculation.h"
 #include "CalculateNatalChart.h"
 #include "ChartInputs.h"
 #include "GlobalEnums.h"
@@ -17,6 +18,8 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QThread>
@@ -151,6 +154,103 @@ int visibleCount(const QList<PainterLetter *> &items)
     return int(std::count_if(items.begin(), items.end(), [](PainterLetter *item) { return item->isVisible(); }));
 }
 
+
+// A paint device that keeps what the wheel draws instead of pixels: every open polyline with
+// its pen, and every text run with its bounding box, both in device coordinates.
+class DrawingRecorder : public QPaintDevice
+{
+public:
+    struct Polyline
+    {
+        QPolygonF points;
+        QPen pen;
+    };
+    struct Text
+    {
+        QString text;
+        QRectF box;
+    };
+
+    explicit DrawingRecorder(int size) : size(size), engine(this) {}
+    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&engine); }
+
+    QList<Polyline> polylines;
+    QList<Text> texts;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return size;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1000;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(DrawingRecorder *owner) : QPaintEngine(AllFeatures), owner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                transform = state.transform();
+            if (state.state() & DirtyPen)
+                pen = state.pen();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &path) override
+        {
+            for (const QPolygonF &polygon : path.toSubpathPolygons())
+                owner->polylines << Polyline{transform.map(polygon), pen};
+        }
+        void drawPolygon(const QPointF *points, int count, PolygonDrawMode) override
+        {
+            owner->polylines << Polyline{transform.map(QPolygonF(QVector<QPointF>(points, points + count))), pen};
+        }
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            const QRectF box = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
+            owner->texts << Text{item.text(), transform.mapRect(box)};
+        }
+
+    private:
+        DrawingRecorder *owner;
+        QTransform transform;
+        QPen pen;
+    };
+
+    int size;
+    Engine engine;
+};
+
+// Whether a drawn polyline, as thick as its pen, touches a box.
+bool strokeTouches(const DrawingRecorder::Polyline &line, const QRectF &box)
+{
+    QPainterPath path;
+    path.addPolygon(line.points);
+    QPainterPathStroker stroker;
+    stroker.setWidth(line.pen.widthF());
+    return stroker.createStroke(path).intersects(box);
+}
+
 const PersonalData person = ChartInputs::record(QString(), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
 const PersonalData transits = ChartInputs::record(QString(), {2024, 3, 10}, {9, 0}, 0.0f, 51.5, -0.13);
 
@@ -219,23 +319,58 @@ private slots:
         QCOMPARE(sunEvent.first().at(1).toInt(), 0);
     }
 
-    void labelOffsets_data()
+    // The Mc and Asc letters stand beside their arrowheads, never on them, whatever the
+    // angle, on the screen's wheel sizes and on a printed page.
+    void markerLabelsClearTheirArrows_data()
     {
-        QTest::addColumn<double>("angle");
-        QTest::addColumn<QPointF>("offset");
-        QTest::newRow("nine o'clock") << 180.0 << QPointF(5, 20);
-        QTest::newRow("just above 180 counts as 180") << 180.00005 << QPointF(5, 20);
-        QTest::newRow("200 is -160") << 200.0 << QPointF(-10, 25);
-        QTest::newRow("three o'clock") << 0.0 << QPointF(-20, -20);
-        QTest::newRow("-90") << -90.0 << QPointF(-40, 10);
-        QTest::newRow("beyond a turn") << -200.0 << QPointF(0, 0);
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("directDraw");
+        for (const int size : {520, 680, 900, 1800})
+            for (const int align : {int(AlignZodiac), int(AlignAsc)})
+                QTest::addRow("%s, %d px%s", align == AlignAsc ? "Align Asc" : "Align Zodiac", size,
+                              size == 1800 ? ", print" : "")
+                    << align << size << (size == 1800);
     }
 
-    void labelOffsets()
+    void markerLabelsClearTheirArrows()
     {
-        QFETCH(double, angle);
-        QFETCH(QPointF, offset);
-        QCOMPARE(WheelGeometry::labelOffset(angle), offset);
+        QFETCH(int, align);
+        QFETCH(int, size);
+        QFETCH(bool, directDraw);
+        for (double ascendant = 0; ascendant < 360; ascendant += 15) {
+            for (const double mcFromAsc : {-125.0, -100.0, -90.0, -75.0, -60.0}) {
+                const double mc = std::fmod(ascendant + mcFromAsc + 360, 360);
+                auto wheel = makeWheel(Default, directDraw);
+                wheel->setAlignNatal(align);
+                wheel->setNatalData({chart({point(0, 40)}, ascendant, mc)});
+                wheel->setChartWidth(size);
+                DrawingRecorder recorder(size);
+                QPainter painter(&recorder);
+                wheel->paint(&painter);
+                painter.end();
+
+                int labels = 0;
+                for (const auto &text : qAsConst(recorder.texts)) {
+                    if (text.text != QLatin1String("Mc") && text.text != QLatin1String("Asc"))
+                        continue;
+                    ++labels;
+                    const QColor colour = text.text == QLatin1String("Mc") ? mcGreen : red;
+                    for (const auto &line : qAsConst(recorder.polylines)) {
+                        // An arrowhead is the one three-point polyline in the marker's colour.
+                        if (line.points.size() != 3 || line.pen.color() != colour)
+                            continue;
+                        QVERIFY2(!strokeTouches(line, text.box),
+                                 qPrintable(QStringLiteral("%1 on its arrow at Asc %2, Mc %3")
+                                                .arg(text.text)
+                                                .arg(ascendant)
+                                                .arg(mc)));
+                    }
+                    QVERIFY(QRectF(0, 0, size, size).contains(text.box));
+                }
+                QCOMPARE(labels, 2);
+            }
+        }
     }
 
     // Two rings shrink around the same centre; one ring is drawn at full size.
@@ -483,6 +618,55 @@ private slots:
         }
         const double apart = QLineF(pointItem(*wheel, 0)->centre(), pointItem(*wheel, 1)->centre()).length();
         QVERIFY(apart > 24);
+    }
+
+
+    // The partner's points, stacked as the calculation stacks them, leave the glyphs of two
+    // points within a degree clear of each other: also beside a third point that is close to
+    // only one of them, and on both sides of 0 degrees.
+    void partnerGlyphsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QList<double>>("longitudes");
+        const QList<int> ids{0, 5, 7};
+        QTest::newRow("Jupiter and Uranus within a degree, the Sun 4.5 before, Align Zodiac")
+            << int(AlignZodiac) << ids << QList<double>{95.5, 100, 100.8};
+        QTest::newRow("Jupiter and Uranus within a degree, the Sun 4.5 before, Align Asc")
+            << int(AlignAsc) << ids << QList<double>{95.5, 100, 100.8};
+        QTest::newRow("Jupiter and Uranus across 0, Align Asc") << int(AlignAsc) << ids
+                                                                << QList<double>{200, 359.6, 0.3};
+        QTest::newRow("all three across 0, Align Asc") << int(AlignAsc) << ids << QList<double>{357, 359.8, 0.5};
+    }
+
+    void partnerGlyphsDoNotOverlap()
+    {
+        QFETCH(int, align);
+        QFETCH(QList<int>, ids);
+        QFETCH(QList<double>, longitudes);
+        QList<Planet> partner;
+        for (int i = 0; i < ids.size(); ++i)
+            partner << point(ids.at(i), longitudes.at(i), Calculation::stackingLevel(partner, longitudes.at(i)));
+        const int size = 680;
+        auto wheel = makeWheel(Default, true);
+        wheel->setAlignNatal(align);
+        wheel->setNatalData({chart({point(3, 250)}, 30, 300), chart(partner, 80, 350)});
+        wheel->setChartWidth(size);
+        DrawingRecorder recorder(size);
+        QPainter painter(&recorder);
+        wheel->paint(&painter);
+        painter.end();
+
+        QList<QRectF> glyphs;
+        for (const auto &text : qAsConst(recorder.texts))
+            for (const int id : qAsConst(ids))
+                if (text.text == Planets::glyph(id))
+                    glyphs << text.box;
+        QCOMPARE(glyphs.size(), ids.size());
+        for (int i = 0; i < glyphs.size(); ++i)
+            for (int j = i + 1; j < glyphs.size(); ++j)
+                QVERIFY2(!glyphs.at(i).intersects(glyphs.at(j)),
+                         qPrintable(QStringLiteral("glyphs %1 and %2 overlap").arg(ids.at(i)).arg(ids.at(j))));
     }
 
     // Of overlapping glyphs, a click means the nearest and those about as near, in the

@@ -4,6 +4,7 @@
 #include "PainterLetter.h"
 #include "WheelGeometry.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QThread>
 #include <QtMath>
@@ -335,11 +336,8 @@ void NatalCnartConstructor::drawMcMarker(QPainter *painter, float p, float r, do
 {
     atCentre(painter, [&] {
         painter->setPen(axisPen(mcColour));
-        const QPointF tip = arcPoint(r - 5, x);
-        painter->drawLine(tip, arcPoint(p, x));
-        const QPointF offset = WheelGeometry::labelOffset(x);
-        painter->setFont(labelFont(m_glyphSize));
-        painter->drawText(QPointF(tip.x() + offset.x(), tip.y() - offset.y()), QStringLiteral("Mc"));
+        painter->drawLine(arcPoint(r - 5, x), arcPoint(p, x));
+        drawMarkerLabel(painter, r, -x, QStringLiteral("Mc"));
         painter->drawLine(arcPoint(r, x - 180), arcPoint(p, x - 180));
     });
     drawArrow(painter, r, -x);
@@ -352,20 +350,27 @@ void NatalCnartConstructor::drawAscMarker(QPainter *painter, float p, float r, d
         painter->setPen(axisPen(ascColour));
         const QPointF end = screenPoint(r, x);
         painter->drawLine(truncated(end), truncated(screenPoint(p, x)));
-        const QPointF offset = WheelGeometry::labelOffset(x);
-        painter->setFont(labelFont(m_glyphSize));
-        painter->drawText(QPointF(end.x() + offset.x(), end.y() + offset.y()), QStringLiteral("Asc"));
+        drawMarkerLabel(painter, r, x, QStringLiteral("Asc"));
         painter->drawLine(screenPoint(r, x - 180), screenPoint(p, x - 180));
     });
     drawArrow(painter, r, x);
 }
 
+void NatalCnartConstructor::drawMarkerLabel(QPainter *painter, float r, double x, const QString &label)
+{
+    const QFont font = labelFont(m_glyphSize);
+    // The letters' ink, not their line box, is what must clear the arrow.
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(label);
+    const QRectF box = WheelGeometry::labelBesideArrow(r, x, ink.size(), painter->pen().widthF());
+    painter->setFont(font);
+    painter->drawText(box.topLeft() - ink.topLeft(), label);
+}
+
 void NatalCnartConstructor::drawArrow(QPainter *painter, float r, double x)
 {
     atCentre(painter, [&] {
-        QPainterPath chevron(screenPoint(r - 15, x + 1));
-        chevron.lineTo(screenPoint(r - 2, x));
-        chevron.lineTo(screenPoint(r - 15, x - 1));
+        QPainterPath chevron;
+        chevron.addPolygon(WheelGeometry::arrowHead(r, x));
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(chevron);
     });

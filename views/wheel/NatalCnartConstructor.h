@@ -110,6 +110,8 @@ private:
     void drawAscAxis(QPainter *painter, float rIn, float rOut, double x);
     void drawMcMarker(QPainter *painter, float p, float r, double x);
     void drawAscMarker(QPainter *painter, float p, float r, double x);
+    // The marker's label beside its arrowhead; x is the screen angle the arrow points to.
+    void drawMarkerLabel(QPainter *painter, float r, double x, const QString &label);
     void drawArrow(QPainter *painter, float r, double x);
 
     void drawPoints(QPainter *painter, int ringIndex, const NatalData &ring, double rotation, int tick, float base,

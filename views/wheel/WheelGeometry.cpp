@@ -21,29 +21,25 @@ QPointF truncated(const QPointF &point)
     return QPointF(static_cast<int>(point.x()), static_cast<int>(point.y()));
 }
 
-QPointF labelOffset(double x)
+QPolygonF arrowHead(double r, double x)
 {
-    if (x > 180.0)
-        x = x < 180.0001 ? 180.0 : x - 360.0;
-    if (x < -180.0)
-        return QPointF(0, 0);
-    if (x < -135.0)
-        return QPointF(-10, 25);
-    if (x < -90.0)
-        return QPointF(-35, 20);
-    if (x < -45.0)
-        return QPointF(-40, 10);
-    if (x < 0.0)
-        return QPointF(-15, 25);
-    if (x < 45.0)
-        return QPointF(-20, -20);
-    if (x < 90.0)
-        return QPointF(-5, -20);
-    if (x < 135.0)
-        return QPointF(10, -5);
-    if (x <= 180.0)
-        return QPointF(5, 20);
-    return QPointF(0, 0);
+    return QPolygonF({screenPoint(r - 15, x + 1), screenPoint(r - 2, x), screenPoint(r - 15, x - 1)});
+}
+
+QRectF labelBesideArrow(double r, double x, const QSizeF &label, double penWidth)
+{
+    const double radians = x * M_PI / 180.0;
+    const QPointF along(qCos(radians), qSin(radians));
+    const QPointF across(-along.y(), along.x());
+    // Half the label's extent along each direction: the box's projection onto that line.
+    const double halfAlong = (qAbs(along.x()) * label.width() + qAbs(along.y()) * label.height()) / 2;
+    const double halfAcross = (qAbs(across.x()) * label.width() + qAbs(across.y()) * label.height()) / 2;
+    double arrowAcross = 0.0;
+    for (const QPointF &corner : arrowHead(r, x))
+        arrowAcross = qMax(arrowAcross, qAbs(QPointF::dotProduct(corner, across)));
+    const double gap = 2.0;
+    const QPointF centre = along * (r - halfAlong) + across * (arrowAcross + penWidth / 2 + gap + halfAcross);
+    return QRectF(centre - QPointF(label.width() / 2, label.height() / 2), label);
 }
 
 } // namespace WheelGeometry
