@@ -357,9 +357,16 @@ private slots:
         QTest::newRow("wheel turned 0.04 degrees, large") << shown << turned(0.04) << 0 << false << 1600.0 << false;
         QTest::newRow("Ascendant alone moved, Align Asc")
             << shown << changed([](NatalData &c) { c.ascendant += 0.2; }) << 1 << false << 800.0 << false;
-        QTest::newRow("cusp across 0 degrees") << changed([](NatalData &c) { c.cusps[0] = 0.01; })
-                                               << changed([](NatalData &c) { c.cusps[0] = 359.99; }) << 0 << false
-                                               << 800.0 << true;
+        // Twelve cusps, the first at the given longitude (the expected charts carry none of their own).
+        const auto cuspsFrom = [](double first) {
+            QList<double> cusps{first};
+            for (int house = 1; house < 12; ++house)
+                cusps << house * 30.0;
+            return cusps;
+        };
+        QTest::newRow("cusp across 0 degrees") << changed([&](NatalData &c) { c.cusps = cuspsFrom(0.01); })
+                                               << changed([&](NatalData &c) { c.cusps = cuspsFrom(359.99); }) << 0
+                                               << false << 800.0 << true;
         QTest::newRow("glyph stacked one step out")
             << shown << changed([](NatalData &c) { c.planets[2].level += 1; }) << 0 << false << 800.0 << false;
         QTest::newRow("retrograde marks on") << shown << shown << 0 << true << 800.0 << false;
