@@ -4,6 +4,7 @@
 #include "Planets.h"
 #include "Mediator.h"
 #include "TestEnvironment.h"
+#include "ThreadCreate.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -98,6 +99,10 @@ private slots:
         QVERIFY(QFontDatabase::addApplicationFont(TestEnvironment::sourceDir() + "/fonts/KelmarithFont.ttf") >= 0);
     }
     void cleanup() { TestEnvironment::setComputerZone("UTC"); }
+    // A graph gone while its kept worker still ran leaves that worker's thread to end and delete
+    // it on a later turn of the event loop, which a test run has no more of: end them all here,
+    // as the program does when it quits.
+    void cleanupTestCase() { ThreadCreate::stopAll(); }
 
     // Daily samples are midnights at the graph's offset, one day apart, through the computer's
     // own summer-time changes; the window holds one sample per step width.
