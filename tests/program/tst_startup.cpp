@@ -65,7 +65,9 @@ bool waitForFirstFrame(QProcess &program, QByteArray *output)
         return false;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 20000) {
+    // Generous: a sanitized build on a busy machine takes many seconds to its first frame; a
+    // sound start returns as soon as the frame is drawn.
+    while (timer.elapsed() < 60000) {
         program.waitForReadyRead(100);
         *output += program.readAllStandardError();
         if (program.state() != QProcess::Running)
