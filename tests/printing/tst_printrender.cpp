@@ -147,6 +147,16 @@ int houseOf(double longitude, const SwetestReference::Moment &moment)
     return 0;
 }
 
+// The sample's births and moment as the report data, with every point of the settings on.
+void showSample(ReportChartData &data, const Sample &sample)
+{
+    data.setAppPersonalData(sample.person);
+    data.setAppLocalData(sample.local);
+    data.setAppPartners({sample.partner}, 0);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(sample.local.dateTime());
+}
+
 // The page's text with its blanks made single and a blank at either end, so that a text can be
 // looked for as whole words.
 QString renderedText(const QString &layout, ReportChartData *data, const QString &folder)
@@ -737,11 +747,7 @@ void TestPrintRender::everyPrintedNumber()
 {
     QFETCH(Sample, sample);
     ReportChartData data;
-    data.setAppPersonalData(sample.person);
-    data.setAppLocalData(sample.local);
-    data.setAppPartners({sample.partner}, 0);
-    data.setAppAstroSettings(ChartInputs::everyPoint());
-    data.setAppDateTime(sample.local.dateTime());
+    showSample(data, sample);
     const QString folder = dir.filePath(QStringLiteral("numbers"));
     QVERIFY(QDir().mkpath(folder));
     QHash<QString, QString> texts;
@@ -840,12 +846,8 @@ void TestPrintRender::synastryAspectsAgreeWithSwetest()
 {
     QFETCH(Sample, sample);
     ReportChartData data;
-    data.setAppPersonalData(sample.person);
-    data.setAppLocalData(sample.local);
-    data.setAppPartners({sample.partner}, 0);
+    showSample(data, sample);
     const AstroSettings settings = ChartInputs::everyPoint();
-    data.setAppAstroSettings(settings);
-    data.setAppDateTime(sample.local.dateTime());
     const QString folder = dir.filePath(QStringLiteral("synastry"));
     QVERIFY(QDir().mkpath(folder));
     QString text = renderedText(DefaultLayouts::folder() + QStringLiteral("/Synastry.qkl"), &data, folder);

@@ -81,6 +81,16 @@ WorkerResult workerResult(int type, const AstroSettings &settings, const Persona
 }
 
 // The grid as the scene shows it: its own picture with its glyph and cell items over it.
+// The grid alone as a printed report draws it, on a white square of the given side.
+QImage printedOnWhite(AspectGrid &grid, int side)
+{
+    QImage page(side, side, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    grid.paint(&painter);
+    return page;
+}
+
 QImage painted(AspectGrid &grid, int width, int height, const QColor &ground = background)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -762,11 +772,7 @@ private slots:
         QSignalSpy finished(&grid, &AspectGrid::calcFinish);
         grid.setReportData(person, transits, partner, withBodies(n), transits.dateTime(), GlobalEnums::Personal);
         QVERIFY(finished.wait(20000));
-        QImage page(side, side, QImage::Format_ARGB32_Premultiplied);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        grid.paint(&painter);
-        painter.end();
+        const QImage page = printedOnWhite(grid, side);
         const double c = grid.cellSize();
         const double x0 = (side - (n + 1) * c) / 2;
         const double y0 = x0;
@@ -802,11 +808,7 @@ private slots:
         const AstroSettings settings = ChartInputs::everyPoint();
         grid.setReportData(person, transits, partner, settings, transits.dateTime(), GlobalEnums::Personal);
         QVERIFY(finished.wait(20000));
-        QImage page(side, side, QImage::Format_ARGB32_Premultiplied);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        grid.paint(&painter);
-        painter.end();
+        const QImage page = printedOnWhite(grid, side);
         const double c = grid.cellSize();
         // A side of n + 4 cells for n points.
         const int n = qRound(side / c) - 4;
