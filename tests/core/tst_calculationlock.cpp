@@ -163,12 +163,18 @@ void TestCalculationLock::cleanup()
 void TestCalculationLock::detectorSeesUnguardedCalls()
 {
     lingering = true;
-    auto unguarded = [] {
-        for (int i = 0; i < 50; ++i)
-            swe_deltat(2451545.0 + i);
+    // Both start together and go on until they have met (or long enough that they must have):
+    // on a busy machine one thread may otherwise finish a short run before the other starts.
+    std::atomic<bool> go{false};
+    auto unguarded = [&go] {
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < 20000 && !overlapSeen; ++i)
+            swe_deltat(2451545.0 + i % 50);
     };
     std::thread first(unguarded);
     std::thread second(unguarded);
+    go = true;
     first.join();
     second.join();
     QVERIFY(overlapSeen);
