@@ -106,6 +106,8 @@ Rectangle {
             }
             label: Rectangle {
                 color: control.text
+                // A colour that cannot be changed here is shown faded, so it does not look like a button.
+                opacity: control.enabled ? 1 : 0.35
             }
         }
     }

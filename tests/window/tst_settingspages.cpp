@@ -101,6 +101,17 @@ Item {
 }
 )";
 
+// The swatch a colour button shows: the part of its style filled with the button's colour.
+QQuickItem *swatchOf(QQuickItem *button)
+{
+    const QColor colour(button->property("text").toString());
+    for (QQuickItem *part : button->findChildren<QQuickItem *>()) {
+        if (part->property("color").value<QColor>() == colour)
+            return part;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestSettingsPages : public QObject
@@ -374,11 +385,18 @@ private slots:
 
         // The list lays its rows out at the next frame.
         QTRY_COMPARE(rowsOf(page, "colorItem").size(), 13);
-        QVERIFY(!item("colorButton", rowsOf(page, "colorItem").first())->isEnabled());
+        QQuickItem *firstButton = item("colorButton", rowsOf(page, "colorItem").first());
+        QVERIFY(!firstButton->isEnabled());
+        // The fixed set's colours cannot be changed: their swatches are faded, not lit like buttons.
+        QQuickItem *swatch = swatchOf(firstButton);
+        QVERIFY(swatch);
+        QVERIFY(swatch->opacity() < 0.5);
         choose(item("colorSetBox", page), 1);
         // The set is stored as soon as it is chosen, whatever happens to the page.
         QCOMPARE(AppSettings::planetColorSetIndex(*constructAppSettings()), 1);
         QTRY_VERIFY(item("colorButton", rowsOf(page, "colorItem").first())->isEnabled());
+        QVERIFY(swatchOf(item("colorButton", rowsOf(page, "colorItem").first())));
+        QCOMPARE(swatchOf(item("colorButton", rowsOf(page, "colorItem").first()))->opacity(), 1.0);
         const QList<QQuickItem *> rows = rowsOf(page, "colorItem");
         QCOMPARE(rows.size(), 13);
         QCOMPARE(rows.first()->property("colorItem").toString(), QString("#d8920d"));
