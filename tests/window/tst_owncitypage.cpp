@@ -60,6 +60,22 @@ private:
             QTest::keyClick(m_window.view(), c.toLatin1());
     }
 
+    // A place form on the window with its city chooser open at the own cities.
+    void openOwnCities(std::unique_ptr<QObject> &place, QQuickItem *&chooser, QQuickItem *&ownPage)
+    {
+        QQmlComponent component(m_window.view()->engine());
+        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
+        place.reset(component.create(qmlContext(m_window.root())));
+        QVERIFY2(place, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
+        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
+        chooser = item("cityChooser", place.get());
+        QTRY_VERIFY(chooser->isVisible());
+        QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
+        ownPage = item("ownCityPage", chooser);
+        QTRY_VERIFY(ownPage->isVisible());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -73,18 +89,12 @@ private slots:
 
     void addedCityIsChosenWithItsZone()
     {
-        QQmlComponent component(m_window.view()->engine());
-        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
-        std::unique_ptr<QObject> place(component.create(qmlContext(m_window.root())));
-        QVERIFY2(place, qPrintable(component.errorString()));
-        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
-
-        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
-        QQuickItem *chooser = item("cityChooser", place.get());
-        QTRY_VERIFY(chooser->isVisible());
-        QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
-        QQuickItem *ownPage = item("ownCityPage", chooser);
-        QTRY_VERIFY(ownPage->isVisible());
+        std::unique_ptr<QObject> place;
+        QQuickItem *chooser = nullptr;
+        QQuickItem *ownPage = nullptr;
+        openOwnCities(place, chooser, ownPage);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_window.click(item("addOwnCity", ownPage)));
         QQuickItem *form = item("editCityForm", ownPage);
         QTRY_VERIFY(form->isVisible());
@@ -135,18 +145,12 @@ private slots:
     // those holding its text and chooses the first. The city is then found by the search.
     void cityNeedsAZoneFoundThroughTheFilter()
     {
-        QQmlComponent component(m_window.view()->engine());
-        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
-        std::unique_ptr<QObject> place(component.create(qmlContext(m_window.root())));
-        QVERIFY2(place, qPrintable(component.errorString()));
-        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
-
-        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
-        QQuickItem *chooser = item("cityChooser", place.get());
-        QTRY_VERIFY(chooser->isVisible());
-        QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
-        QQuickItem *ownPage = item("ownCityPage", chooser);
-        QTRY_VERIFY(ownPage->isVisible());
+        std::unique_ptr<QObject> place;
+        QQuickItem *chooser = nullptr;
+        QQuickItem *ownPage = nullptr;
+        openOwnCities(place, chooser, ownPage);
+        if (QTest::currentTestFailed())
+            return;
         const int listed = item("ownCityList", ownPage)->property("count").toInt();
         QVERIFY(m_window.click(item("addOwnCity", ownPage)));
         QQuickItem *form = item("editCityForm", ownPage);
@@ -199,17 +203,12 @@ private slots:
     // (an error on stderr).
     void zoneListOpensScrollsAndClosesQuietly()
     {
-        QQmlComponent component(m_window.view()->engine());
-        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
-        std::unique_ptr<QObject> place(component.create(qmlContext(m_window.root())));
-        QVERIFY2(place, qPrintable(component.errorString()));
-        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
-        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
-        QQuickItem *chooser = item("cityChooser", place.get());
-        QTRY_VERIFY(chooser->isVisible());
-        QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
-        QQuickItem *ownPage = item("ownCityPage", chooser);
-        QTRY_VERIFY(ownPage->isVisible());
+        std::unique_ptr<QObject> place;
+        QQuickItem *chooser = nullptr;
+        QQuickItem *ownPage = nullptr;
+        openOwnCities(place, chooser, ownPage);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_window.click(item("addOwnCity", ownPage)));
         QQuickItem *form = item("editCityForm", ownPage);
         QTRY_VERIFY(form->isVisible());
