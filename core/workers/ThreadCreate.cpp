@@ -41,6 +41,12 @@ ThreadCreate::ThreadCreate(CalculateCommon *worker, QObject *parent)
     // thread gets round to it.
     connect(m_worker, &CalculateCommon::finished, m_thread, &QThread::quit, Qt::DirectConnection);
     connect(m_thread, &QThread::finished, this, &ThreadCreate::deleteLater);
+    // A parent announces its end before it takes down its connections and deletes its
+    // children: the worker must be gone by then, or its results may be sent while the
+    // connections to the parent are being removed (Qt then loses track of the connection's
+    // slot object, and the emission races the parent's end).
+    if (parent)
+        connect(parent, &QObject::destroyed, this, &ThreadCreate::endWorker, Qt::DirectConnection);
     living().insert(this);
     m_thread->start(QThread::InheritPriority);
 }
@@ -48,13 +54,20 @@ ThreadCreate::ThreadCreate(CalculateCommon *worker, QObject *parent)
 ThreadCreate::~ThreadCreate()
 {
     // Deleted by a parent while the worker may still run: the thread ends after the current
-    // calculation returns; its end must not schedule a second deletion of this object.
+    // calculation returns.
     living().remove(this);
+    endWorker();
+    delete m_thread;
+}
+
+void ThreadCreate::endWorker()
+{
+    // Its end must not schedule a second deletion of this object.
     disconnect(m_thread, nullptr, this, nullptr);
     m_thread->exit(0);
     m_thread->wait();
-    delete m_thread;
     delete m_worker;
+    m_worker = nullptr;
 }
 
 quint64 ThreadCreate::start()

@@ -8,8 +8,9 @@ class QThread;
 // Runs one worker on a thread of its own and owns both. The thread runs from construction
 // on; when it ends (a worker made with emitFinished true ends it after its run, a kept-alive
 // worker when quitThread is called) the ThreadCreate deletes itself, the thread and the worker.
-// Given a parent, it is deleted with the parent instead: its destructor then waits for a
-// running calculation to return, and the result of that run reaches nobody.
+// Given a parent, it is deleted with the parent instead: as the parent's end begins, the worker
+// is ended (after its running calculation returns) and deleted, and the result of that run
+// reaches nobody.
 // At quit, stopAll() ends and joins every worker thread still there, so that none outlives the
 // data the program frees on its way out. GUI thread only.
 class ThreadCreate : public QObject
@@ -39,6 +40,9 @@ signals:
     void startThread(quint64 request);
 
 private:
+    // Ends the thread after the calculation in progress, waits for it and deletes the worker.
+    void endWorker();
+
     CalculateCommon *m_worker;
     QThread *m_thread;
 };

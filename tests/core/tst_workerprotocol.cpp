@@ -249,6 +249,24 @@ private slots:
         QVERIFY(log.isEmpty());
     }
 
+    // A view deleted while its kept worker emits results, again and again: the worker is ended
+    // before the view's connections are taken down, so no emission races their removal (under
+    // the address checker a race leaves the connection's slot object behind at exit).
+    void parentDeletedWhileItsWorkerEmits()
+    {
+        for (int round = 0; round < 200; ++round) {
+            QStringList log;
+            auto *view = new Requester(&log);
+            const Request r = request(view, nullptr, view, false);
+            for (int i = 0; i < 20; ++i)
+                r.creator->start();
+            QThread::usleep(round % 7 * 20);
+            delete view;
+            QVERIFY(allGone(r));
+        }
+        QCoreApplication::processEvents();
+    }
+
     void destroyedRequesterWithoutParentDoesNotBlock()
     {
         QStringList log;
