@@ -190,7 +190,7 @@ void InfoControl::startCalculate()
     emit parserStart();
     auto *worker = new CalculateInfo;
     auto *runner = new ThreadCreate(worker);
-    connect(worker, &CalculateInfo::result, this, &InfoControl::result);
+    runner->deliver(&CalculateInfo::result, this, &InfoControl::result);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     worker->setPartnerData(partner);
@@ -206,7 +206,7 @@ void InfoControl::startCalculatePeriod()
     generator->clearForecast();
     auto *worker = new CalculateAspectPeriodTable;
     auto *runner = new ThreadCreate(worker);
-    connect(worker, &CalculateAspectPeriodTable::result, this, &InfoControl::resultPeriod);
+    runner->deliver(&CalculateAspectPeriodTable::result, this, &InfoControl::resultPeriod);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     worker->setPartnerData(partner);

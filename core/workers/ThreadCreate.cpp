@@ -33,8 +33,9 @@ protected:
 } // namespace
 
 ThreadCreate::ThreadCreate(CalculateCommon *worker, QObject *parent)
-    : QObject(parent), m_worker(worker), m_thread(new WorkerThread)
+    : QObject(parent), m_worker(worker), m_thread(new WorkerThread), m_results(new QObject(this))
 {
+    m_results->setObjectName(QStringLiteral("workerResults"));
     m_worker->moveToThread(m_thread);
     connect(this, &ThreadCreate::startThread, m_worker, &CalculateCommon::start);
     // quit() is thread-safe: the thread ends as soon as the run is done, not when the GUI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class CalculateCommon;
 class QThread;
@@ -28,6 +29,24 @@ public:
     // Ends the thread after the calculation in progress; starts not yet begun are dropped.
     // This is how a kept-alive worker is ended.
     void quitThread();
+    // Hands each emission of the worker's signal to the requester's slot on the GUI thread, for
+    // as long as the requester lives; once it is gone, results reach nobody. The connection's
+    // receiver is a child of this object, which no worker emission outlives (named "workerResults":
+    // the worker's results arrive there as the GUI thread's events), so the requester may be deleted
+    // while its worker emits: Qt 5.15 loses the slot object of a connection whose receiver is
+    // deleted during a queued emission.
+    template <typename Signal, typename Requester, typename Slot>
+    void deliver(Signal signal, Requester *requester, Slot slot)
+    {
+        using Sender = typename QtPrivate::FunctionPointer<Signal>::Object;
+        QPointer<Requester> alive(requester);
+        connect(static_cast<Sender *>(m_worker), signal, m_results, [this, alive, slot](const auto &...values) {
+            if (m_delivering && alive)
+                (alive.data()->*slot)(values...);
+        });
+    }
+    // From now on nothing the worker sends is delivered (a requester that abandons a run).
+    void stopDelivering() { m_delivering = false; }
     // The worker it runs (living on the worker thread).
     CalculateCommon *worker() const { return m_worker; }
 
@@ -45,4 +64,6 @@ private:
 
     CalculateCommon *m_worker;
     QThread *m_thread;
+    QObject *m_results;
+    bool m_delivering = true;
 };

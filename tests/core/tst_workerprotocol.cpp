@@ -11,6 +11,7 @@
 #include <QSemaphore>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -118,7 +119,7 @@ Request request(Requester *requester, Gate *gate = nullptr, QObject *parent = nu
 {
     auto *worker = new ProbeWorker(emitFinished, gate, moon);
     auto *creator = new ThreadCreate(worker, parent);
-    QObject::connect(worker, &ProbeWorker::result, requester, &Requester::result);
+    creator->deliver(&ProbeWorker::result, requester, &Requester::result);
     return {worker, creator, worker->thread()};
 }
 
@@ -249,22 +250,36 @@ private slots:
         QVERIFY(log.isEmpty());
     }
 
-    // A view deleted while its kept worker emits results, again and again: the worker is ended
-    // before the view's connections are taken down, so no emission races their removal (under
-    // the address checker a race leaves the connection's slot object behind at exit).
-    void parentDeletedWhileItsWorkerEmits()
+    // A view deleted while its worker emits results, again and again, with the worker a child of
+    // the view or on its own: no emission may race the removal of the view's connections (under
+    // the address checker such a race leaves the connection's slot object behind at exit).
+    void viewDeletedWhileItsWorkerEmits_data()
     {
+        QTest::addColumn<bool>("childOfView");
+        QTest::newRow("child of the view") << true;
+        QTest::newRow("on its own") << false;
+    }
+
+    void viewDeletedWhileItsWorkerEmits()
+    {
+        QFETCH(bool, childOfView);
+        QList<Request> onTheirOwn;
         for (int round = 0; round < 200; ++round) {
             QStringList log;
             auto *view = new Requester(&log);
-            const Request r = request(view, nullptr, view, false);
+            const Request r = request(view, nullptr, childOfView ? view : nullptr, false);
             for (int i = 0; i < 20; ++i)
                 r.creator->start();
             QThread::usleep(round % 7 * 20);
             delete view;
-            QVERIFY(allGone(r));
+            if (childOfView) {
+                QVERIFY(allGone(r));
+            } else {
+                r.creator->quitThread();
+                onTheirOwn.append(r);
+            }
         }
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(std::all_of(onTheirOwn.cbegin(), onTheirOwn.cend(), allGone));
     }
 
     void destroyedRequesterWithoutParentDoesNotBlock()

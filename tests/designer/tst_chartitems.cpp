@@ -112,12 +112,8 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        static const char *const views[] = {"NatalChart", "EphemerisTable", "EphemerisChartReport", "TablePlanetInfo",
-                                            "TableMoonInfo", "TableAspectInfo", "ProjectionOnMap",
-                                            "AspectPeriodTable", "AspectGrid"};
-        if (event->type() != QEvent::MetaCall)
-            return false;
-        return std::any_of(std::begin(views), std::end(views), [&](const char *name) { return receiver->inherits(name); });
+        // A worker's results reach the GUI thread at its runner's child of that name.
+        return event->type() == QEvent::MetaCall && receiver->objectName() == QLatin1String("workerResults");
     }
 };
 } // namespace

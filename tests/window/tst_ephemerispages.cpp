@@ -118,9 +118,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(chart->isMove(), 20000);
         QTest::qWait(700);
 
+        const QList<QDateTime> coarse = chart->moments();
         QVERIFY(m_window.click(item("buttonPrecise")));
         QVERIFY(showPage(0));
-        // What the page does as it is left (a new start of the fill among it) is over by then.
+        // The new fill starts once the coarse fill's worker has ended (later on a busy machine);
+        // what the page does as it is left is over a moment after that.
+        QTRY_VERIFY_WITH_TIMEOUT(chart->moments() != coarse, 20000);
         QTest::qWait(200);
         const int atLeaving = chart->moments().size();
         QTest::qWait(1500);

@@ -211,7 +211,7 @@ void AspectGrid::startCalculate()
     if (!runner) {
         worker = new CalculateAspectGrid(true);
         runner = new ThreadCreate(worker, this);
-        connect(worker, &CalculateAspectGrid::result, this, &AspectGrid::result);
+        runner->deliver(&CalculateAspectGrid::result, this, &AspectGrid::result);
     }
     const AstroSettings settings = m_isCustom ? customSettings : mediator->astroSettings(QString());
     worker->setPersonalData(personal);

@@ -145,9 +145,9 @@ bool AspectPeriodTable::calculate()
         newestSearch->cancel();
     auto *worker = new CalculateAspectPeriodTable;
     newestSearch = worker;
-    connect(worker, &CalculateAspectPeriodTable::result, this, &AspectPeriodTable::resultPeriod);
-    connect(worker, &CalculateAspectPeriodTable::currentProcces, this, &AspectPeriodTable::currentProccesCalculate);
     auto *runner = new ThreadCreate(worker);
+    runner->deliver(&CalculateAspectPeriodTable::result, this, &AspectPeriodTable::resultPeriod);
+    runner->deliver(&CalculateAspectPeriodTable::currentProcces, this, &AspectPeriodTable::currentProccesCalculate);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     worker->setPartnerData(partner);

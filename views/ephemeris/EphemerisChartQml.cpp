@@ -210,7 +210,7 @@ void EphemerisChartQml::restartFill()
         awaitedDestructions = 2;
         connect(worker, &QObject::destroyed, this, &EphemerisChartQml::workerDestroyed, Qt::QueuedConnection);
         connect(runner, &QObject::destroyed, this, &EphemerisChartQml::runnerDestroyed, Qt::QueuedConnection);
-        disconnect(worker, &CalculateEphemerisChart::result, this, &EphemerisChartQml::addNewData);
+        runner->stopDelivering();
         runner->quitThread();
         return;
     }
@@ -310,7 +310,7 @@ void EphemerisChartQml::request()
     if (!runner && !worker) {
         worker = new CalculateEphemerisChart;
         runner = new ThreadCreate(worker);
-        connect(worker, &CalculateEphemerisChart::result, this, &EphemerisChartQml::addNewData);
+        runner->deliver(&CalculateEphemerisChart::result, this, &EphemerisChartQml::addNewData);
     } else if (!worker) {
         return;
     }

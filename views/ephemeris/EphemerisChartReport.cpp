@@ -79,8 +79,8 @@ void EphemerisChartReport::setReportData(const PersonalData &personalData, const
         *runningCancellation = true;
     auto *worker = new CalculateEphemerisTable;
     runningCancellation = worker->cancellation();
-    connect(worker, &CalculateEphemerisTable::result, this, &EphemerisChartReport::result);
     auto *runner = new ThreadCreate(worker);
+    runner->deliver(&CalculateEphemerisTable::result, this, &EphemerisChartReport::result);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     worker->setAstroSettings(settings);

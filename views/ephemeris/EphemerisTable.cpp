@@ -103,8 +103,8 @@ void EphemerisTable::updateData(PersonalData pers, PersonalData localData, Perso
 void EphemerisTable::startCalculate()
 {
     auto *worker = new CalculateEphemerisTable;
-    connect(worker, &CalculateEphemerisTable::result, this, &EphemerisTable::result);
     auto *runner = new ThreadCreate(worker);
+    runner->deliver(&CalculateEphemerisTable::result, this, &EphemerisTable::result);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     worker->setAstroSettings(settings);

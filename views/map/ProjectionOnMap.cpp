@@ -130,7 +130,7 @@ void ProjectionOnMap::startCalculation()
 {
     auto *worker = new CalculateProjectionOnMap;
     auto *creator = new ThreadCreate(worker);
-    connect(worker, &CalculateProjectionOnMap::result, this, &ProjectionOnMap::result);
+    creator->deliver(&CalculateProjectionOnMap::result, this, &ProjectionOnMap::result);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     worker->setAstroSettings(settings);

@@ -66,8 +66,8 @@ void TableAspectInfo::setReportData(const PersonalData &personalData, const Pers
 void TableAspectInfo::startCalculate()
 {
     auto *worker = new CalculateAspectGrid;
-    connect(worker, &CalculateAspectGrid::result, this, &TableAspectInfo::result);
     auto *runner = new ThreadCreate(worker);
+    runner->deliver(&CalculateAspectGrid::result, this, &TableAspectInfo::result);
     worker->setTypeNatal(typeNatal);
     worker->setPersonalData(personal);
     worker->setPartnerData(partner);

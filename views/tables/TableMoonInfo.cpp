@@ -67,8 +67,8 @@ bool TableMoonInfo::hasMoonData() const { return hasData; }
 void TableMoonInfo::startCalculate()
 {
     auto *worker = new CalculateMoonInfo;
-    connect(worker, &CalculateMoonInfo::result, this, &TableMoonInfo::result);
     auto *runner = new ThreadCreate(worker);
+    runner->deliver(&CalculateMoonInfo::result, this, &TableMoonInfo::result);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     newestRequest = runner->start();

@@ -158,9 +158,9 @@ void TablePlanetInfo::startCalculate()
     housesSecond.clear();
 
     auto *worker = new CalculatePlanetInfo;
-    connect(worker, &CalculatePlanetInfo::result, this, &TablePlanetInfo::result);
-    connect(worker, &CalculatePlanetInfo::resultPartnerData, this, &TablePlanetInfo::resultPartnerData);
     auto *runner = new ThreadCreate(worker);
+    runner->deliver(&CalculatePlanetInfo::result, this, &TablePlanetInfo::result);
+    runner->deliver(&CalculatePlanetInfo::resultPartnerData, this, &TablePlanetInfo::resultPartnerData);
     worker->setPersonalData(personal);
     worker->setLocalData(local);
     worker->setPartnerData(partner);

@@ -164,7 +164,7 @@ void NatalChart::startCalculate()
     if (!runner) {
         worker = new CalculateNatalChart(true);
         runner = new ThreadCreate(worker, this);
-        connect(worker, &CalculateNatalChart::result, this, &NatalChart::result);
+        runner->deliver(&CalculateNatalChart::result, this, &NatalChart::result);
     }
     worker->setAstroSettings(settingsInUse());
     worker->setTypeNatal(m_typeNatal);

@@ -27,7 +27,7 @@ ReturnDatePlanets::ReturnDatePlanets(QObject *parent)
 {
     connect(mediator, &Mediator::dataUpdate, this, &ReturnDatePlanets::updateData);
     thread = new ThreadCreate(worker, this);
-    connect(worker, &CalculateReturnDatePlanets::result, this, &ReturnDatePlanets::result);
+    thread->deliver(&CalculateReturnDatePlanets::result, this, &ReturnDatePlanets::result);
 
     const QList<int> planets = returnPlanets();
     m_indexReturnPlanet = qBound(0, AppSettings::natalIndexReturnPlanets(*constructAppSettings()), planets.size() - 1);
