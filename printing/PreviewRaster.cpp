@@ -9,6 +9,9 @@ PreviewRaster::PreviewRaster(QObject *parent)
     : QObject(parent), generation(std::make_shared<QAtomicInteger<quint64>>(0))
 {
     worker.setMaxThreadCount(1);
+    // The page is left for long stretches: an idle worker ends soon rather than holding its
+    // stack and memory arena; starting a thread costs far less than drawing a sheet.
+    worker.setExpiryTimeout(idleWorkerMs);
 }
 
 PreviewRaster::~PreviewRaster()

@@ -16,12 +16,17 @@
 // that was not cached, into an image on a worker thread, so that the page's paint on the GUI
 // thread only copies finished pixels. A newer request supersedes an older one: a request not yet
 // started is skipped and the result of an older one is dropped; cancel() drops whatever runs.
-// Lives on the GUI thread and owns its one worker; the worker draws separate copies of the pages
-// handed over, so the caller may play, change or drop its own meanwhile.
+// Lives on the GUI thread and owns its one worker, a thread that ends when idle a while; the
+// worker draws separate copies of the pages handed over, so the caller may play, change or drop
+// its own meanwhile.
 class PreviewRaster : public QObject
 {
     Q_OBJECT
 public:
+    // How long an idle worker thread lasts before it ends (ms); the print page's other worker
+    // ends as soon.
+    static constexpr int idleWorkerMs = 2000;
+
     explicit PreviewRaster(QObject *parent = nullptr);
     ~PreviewRaster() override;
 

@@ -73,6 +73,7 @@ PrintView::PrintView(QQuickItem *parent)
     connect(mediator, &Mediator::sizeChanged, this, &PrintView::repaint);
     connect(&raster, &PreviewRaster::ready, this, [this] { update(); });
     cacheWriter.setMaxThreadCount(1);
+    cacheWriter.setExpiryTimeout(PreviewRaster::idleWorkerMs);
 }
 
 PrintView::~PrintView()

@@ -41,6 +41,12 @@ EditorCity::EditorCity(QObject *parent)
     : QObject(parent),
       cities(OwnCities::shared())
 {
+}
+
+void EditorCity::prepareZones()
+{
+    if (zoneWorker || !zones.isEmpty())
+        return;
     auto ready = std::make_shared<QVariantList>();
     zoneWorker = QThread::create([ready] { *ready = zoneChoices(); });
     connect(zoneWorker, &QThread::finished, this, [this, ready] {

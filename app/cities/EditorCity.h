@@ -23,7 +23,8 @@ class EditorCity : public QObject
     // The cities in list order, one map per city with the keys of CityData::toMap; read anew on
     // each access.
     Q_PROPERTY(QVariantList listCity READ listCity)
-    // One map per zone id: "id" and "text" (the id with its offset today); empty until ready.
+    // One map per zone id: "id" and "text" (the id with its offset today); empty until worked
+    // out (prepareZones).
     Q_PROPERTY(QVariantList zoneList READ zoneList NOTIFY zoneListChanged)
     // The file was damaged and kept aside under this name, or could not be; empty when sound.
     Q_PROPERTY(QString damagedFileKeptAs READ damagedFileKeptAs CONSTANT)
@@ -40,6 +41,9 @@ public:
     Q_INVOKABLE bool addCity(const QVariant &city);
     Q_INVOKABLE void deleteCity(const QVariant &city);
     Q_INVOKABLE bool editCity(const QVariant &oldCity, const QVariant &newCity);
+    // Starts working out the zone choices unless they are ready or under way; zoneListChanged
+    // follows when they are.
+    Q_INVOKABLE void prepareZones();
     // Writes the list; false when the file could not be written.
     Q_INVOKABLE bool save();
     // Whether the texts are a latitude and a longitude in range (signed decimal degrees).

@@ -18,6 +18,8 @@ ShellWidget {
 
     function show() {
         reload()
+        // The form's zone choices, worked out while the list is looked at.
+        editor.prepareZones()
         visible = true
         forceActiveFocus()
     }

@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -163,12 +164,24 @@ private slots:
         QVERIFY(editor.damagedFileKeptAs().isEmpty());
     }
 
-    void zoneChoicesShowTheirOffsetToday()
+    // The zone choices load every zone's rules for good, so an editor works them out only when
+    // asked (its list page opened), on a thread of its own, announced once.
+    void zoneChoicesAreWorkedOutWhenAskedWithTheirOffsetToday()
     {
+        EditorCity notAsked;
+        QSignalSpy notAskedReady(&notAsked, &EditorCity::zoneListChanged);
         EditorCity editor;
-        // Worked out on a thread of their own, announced once.
         QSignalSpy ready(&editor, &EditorCity::zoneListChanged);
+        QElapsedTimer workedOut;
+        workedOut.start();
+        editor.prepareZones();
+        editor.prepareZones(); // under way: not started twice
         QVERIFY(ready.wait(20000));
+        // Twice as long again: had the first editor started at its making, it would be done.
+        QTest::qWait(static_cast<int>(2 * workedOut.elapsed()) + 100);
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(notAskedReady.count(), 0);
+        QVERIFY(notAsked.zoneList().isEmpty());
         const QVariantList zones = editor.zoneList();
         QVERIFY(zones.size() > 400);
         bool kolkata = false;

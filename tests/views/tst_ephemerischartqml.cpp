@@ -231,6 +231,18 @@ private slots:
     // The graph paints its curves itself: through every sample of each point in the point's
     // colour, not straight across the graph where a point passes 0 degrees; and a graph painted
     // while its samples came in shows what one painted once at the end shows.
+    // A graph left and shown again paints the same curves: its curve image went with the page
+    // and is drawn anew from the series the graph kept.
+    void curvesComeBackAfterThePageWasLeft()
+    {
+        ProbeGraph graph;
+        QVERIFY(startGraph(graph, QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600), 1.0f));
+        const QImage shown = graph.paintOnce();
+        graph.setVisible(false);
+        graph.setVisible(true);
+        QCOMPARE(graph.paintOnce(), shown);
+    }
+
     void curvesArePainted()
     {
         ProbeGraph growing;

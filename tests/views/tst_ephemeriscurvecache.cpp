@@ -100,6 +100,27 @@ private slots:
         QCOMPARE(cache.image().width(), 201);
     }
 
+    // Released (its graph left), the image goes; the next update draws the curves whole into a
+    // new one, the same pixels as before.
+    void releasedImageIsDrawnWholeAgain()
+    {
+        EphemerisCurveCache cache;
+        const QList<EphemerisList> series = flatCurve();
+        cache.update(layoutAt(1), series, samples, flatAt(50));
+        const QImage before = cache.image().copy();
+        cache.release();
+        QVERIFY(cache.image().isNull());
+        QImage item(400, 160, QImage::Format_ARGB32_Premultiplied);
+        item.fill(Qt::black);
+        {
+            QPainter painter(&item);
+            cache.paint(&painter, 0);
+        }
+        QCOMPARE(item.pixelColor(150, 50), QColor(Qt::black));
+        cache.update(layoutAt(1), series, samples, flatAt(50));
+        QCOMPARE(cache.image(), before);
+    }
+
     // Painted into the item, the curve lies where its samples place it, reaches both ends of the
     // graph area and nothing outside; a drag moves it along.
     void paintedInPlace()

@@ -404,6 +404,14 @@ void EphemerisChartQml::updateData(PersonalData, PersonalData localData, Persona
         fillActive = false;
 }
 
+void EphemerisChartQml::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    ShownPaintedItem::itemChange(change, value);
+    // A page left behind keeps its series, not their pixels: coming back draws the curves once.
+    if (change == ItemVisibleHasChanged && !value.boolValue)
+        curves.release();
+}
+
 void EphemerisChartQml::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChanged(newGeometry, oldGeometry);

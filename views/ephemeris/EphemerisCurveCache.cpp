@@ -49,6 +49,12 @@ void EphemerisCurveCache::update(const Layout &layout, const QList<EphemerisList
     drawnSamples = sampleCount;
 }
 
+void EphemerisCurveCache::release()
+{
+    curves = QImage();
+    drawnSamples = 0;
+}
+
 void EphemerisCurveCache::paint(QPainter *painter, qreal offsetX) const
 {
     if (drawnSamples < 2)

@@ -18,8 +18,9 @@ class QPainter;
 // A curve that jumps by more than a third of the graph's height between two samples crosses 0
 // degrees: it leaves through one edge and comes back through the other, with a darker line at
 // the crossing when the whole circle is shown. The image covers the graph area only, is made once
-// there is a segment to draw and is kept (cleared, not made anew) while that area keeps its size:
-// on this system's memory, a fresh image of the item's size cost as much as the rest of the page.
+// there is a segment to draw and is kept (cleared, not made anew) while that area keeps its size
+// and the graph is shown: on this system's memory, a fresh image of the item's size cost as much
+// as the rest of the page.
 // Owned by its graph, used from its paint only.
 class EphemerisCurveCache
 {
@@ -44,6 +45,9 @@ public:
 
     // Brings the image up to sampleCount samples of each series.
     void update(const Layout &layout, const QList<EphemerisList> &series, int sampleCount, const SamplePosition &at);
+    // Lets go of the image (the graph was left): the next update draws the curves whole into a
+    // new one, once, rather than a hidden page holding an image of its graph's size.
+    void release();
     // Draws the image at a horizontal offset (a drag under way), clipped to the graph area.
     void paint(QPainter *painter, qreal offsetX) const;
     // The pixels drawn so far, of the graph area's size in device pixels; null before the
