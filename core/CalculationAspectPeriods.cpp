@@ -169,10 +169,11 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
             return false;
         const float lon1 = static_cast<float>(one.longitude);
         const float lon2 = static_cast<float>(two.longitude);
-        if (finder.clearance(pairOrbs.constData(), lon1, lon2) <= MovingPointTrack::tolerance)
+        const float distance = AspectFinder::distanceOf(lon1, lon2);
+        if (finder.clearanceAt(pairOrbs.constData(), distance) <= MovingPointTrack::tolerance)
             return false;
         *holds = std::any_of(periodKinds.cbegin(), periodKinds.cend(),
-                             [&](int k) { return finder.holds(k, pairOrbs[k], lon1, lon2); });
+                             [&](int k) { return finder.holdsAt(k, pairOrbs[k], distance); });
         return true;
     };
     const auto margin = [&](qint64 t, bool signOnly) {
