@@ -9,14 +9,18 @@ namespace {
 
 constexpr int sun = 0;
 constexpr int moon = 1;
-constexpr double nearSunDegrees = 0.5;
+// For each day between two samples.
+constexpr double nearSunDegreesADay = 0.5;
 // Room for the cubic of the elongation being off the true one: seconds of arc at most.
 constexpr double nearSunSlack = 0.01;
 
-// Days between two samples of a point.
+// Days between two samples of a point: the slow ones, Jupiter on, turn so gently that two days
+// keep the cubic as close as one day does the inner planets.
 double intervalOf(int id)
 {
-    return id == moon ? 0.5 : 1.0;
+    if (id == moon)
+        return 0.5;
+    return id >= 5 ? 2.0 : 1.0;
 }
 
 // The signed way from longitude `from` to `to`, -180 to 180: no point moves half the zodiac in
@@ -96,10 +100,10 @@ bool MovingPointTrack::follows(int id)
 
 // Light that passes close to the Sun is bent, and the library bends it: as a planet passes
 // behind the Sun its longitude takes turns of seconds of arc within hours, which no cubic
-// between samples a day apart follows (off by up to 9" there). Half a degree from the Sun the
-// cubic is still within a few hundredths of a second, as far out as everywhere else. A stretch
-// between two samples along which the planet may come nearer is left to the library. The Moon,
-// the Sun itself and the nodes have no such turns.
+// between samples a day apart follows (off by up to 9" there). Half a degree from the Sun for
+// each day between samples the cubic is still within a few hundredths of a second, as far out
+// as everywhere else. A stretch between two samples along which the planet may come nearer is
+// left to the library. The Moon, the Sun itself and the nodes have no such turns.
 //
 // The nearest approach is read off the cubic of the elongation through the two samples with
 // their speeds: it follows the true elongation to within the bending, seconds of arc at most,
@@ -109,8 +113,9 @@ bool MovingPointTrack::clearOfSun(int id, qint64 index, double days, const Sampl
 {
     if (id == sun || id == moon || id > PointId::Pluto)
         return true;
-    const Sample &sunBefore = sample(sun, index, days);
-    const Sample &sunAfter = sample(sun, index + 1, days);
+    // The Sun's samples, a day apart, at the planet's.
+    const Sample &sunBefore = sample(sun, qint64(double(index) * days), 1.0);
+    const Sample &sunAfter = sample(sun, qint64(double(index + 1) * days), 1.0);
     if (!sunBefore.valid || !sunAfter.valid)
         return false;
     const double elongationBefore = wayFrom(sunBefore.longitude, before.longitude);
@@ -118,7 +123,7 @@ bool MovingPointTrack::clearOfSun(int id, qint64 index, double days, const Sampl
         elongationBefore + wayFrom(before.longitude, after.longitude) - wayFrom(sunBefore.longitude, sunAfter.longitude);
     return nearestToZero(elongationBefore, elongationAfter, (before.speed - sunBefore.speed) * days,
                          (after.speed - sunAfter.speed) * days)
-        > nearSunDegrees + nearSunSlack;
+        > nearSunDegreesADay * days + nearSunSlack;
 }
 
 MovingPointTrack::Sample &MovingPointTrack::slot(int id, qint64 index)
@@ -144,16 +149,13 @@ void MovingPointTrack::compute(int id, qint64 index, double days)
         target.asked = true;
         target.valid = calculation.eclipticMotion(point, julianDayTT, &target.longitude, &target.speed);
     };
+    // Whole and half days, exact in double precision.
     const double julianDayTT = double(index) * days;
     fill(id, index, julianDayTT);
-    // The Moon's samples every other half day fall on the others' days; the rest on none.
-    const bool onWholeDay = days == 1.0 || index % 2 == 0;
-    if (!onWholeDay)
-        return;
-    const qint64 day = days == 1.0 ? index : index / 2;
     for (int other : together) {
-        if (other != id)
-            fill(other, other == moon ? 2 * day : day, julianDayTT);
+        const double position = julianDayTT / intervalOf(other);
+        if (other != id && position == std::floor(position))
+            fill(other, qint64(position), julianDayTT);
     }
 }
 

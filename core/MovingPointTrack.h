@@ -13,10 +13,11 @@ class Calculation;
 
 // Longitudes of the moving points for a search that asks for them at very many moments: the
 // library is asked at fixed Terrestrial Times (every half day for the Moon, every day for the
-// Sun, the planets, Pluto and the mean nodes), each sample with its speed, and a moment between
-// two samples gets the cubic Hermite curve through them. For those points it is off by less
-// than half a second of arc, inside `tolerance`, except within half a degree of the Sun, where
-// it gives no longitude; other points it does not follow.
+// Sun, Mercury, Venus and Mars, every two days from Jupiter to Pluto and for the mean nodes),
+// each sample with its speed, and a moment between two samples gets the cubic Hermite curve
+// through them. For those points it is off by less than half a second of arc, inside
+// `tolerance`, except beside the Sun (half a degree for each day between samples), where it
+// gives no longitude; other points it does not follow.
 //
 // A caller must judge with these longitudes only where being off by `tolerance` changes
 // nothing, and ask the library elsewhere. Samples are computed as first needed and kept; the
