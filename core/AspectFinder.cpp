@@ -92,27 +92,15 @@ double AspectFinder::clearance(const Planet &p, const Planet &q, bool allowSameI
     return clearance(orbs.constData(), static_cast<float>(p.longitude), static_cast<float>(q.longitude));
 }
 
-float AspectFinder::distanceOf(float lon1, float lon2)
-{
-    const float distance = std::fabs(lon1 - lon2);
-    return distance > 180.0f ? 360.0f - distance : distance;
-}
-
 void AspectFinder::pairOrbs(int id1, int id2, float *orbs) const
 {
     for (int k = 0; k < kinds.size(); ++k)
         orbs[k] = (orbOf(kinds.at(k), id1) + orbOf(kinds.at(k), id2)) * 0.5f;
 }
 
-bool AspectFinder::holds(int kind, float orb, float lon1, float lon2) const
-{
-    return inside(orb, distanceOf(lon1, lon2), kinds.at(kind).definition.angle) > 0.0;
-}
-
-double AspectFinder::clearance(const float *orbs, float lon1, float lon2) const
+double AspectFinder::clearanceAt(const float *orbs, float distance) const
 {
     double nearest = std::numeric_limits<double>::infinity();
-    const float distance = distanceOf(lon1, lon2);
     for (int k = 0; k < kinds.size(); ++k) {
         if (orbs[k] <= 0.0f)
             continue; // holds at no distance

@@ -34,8 +34,20 @@ public:
     int kindCount() const { return kinds.size(); }
     const AspectDescription &definition(int kind) const { return kinds.at(kind).definition; }
     void pairOrbs(int id1, int id2, float *orbs) const;
-    bool holds(int kind, float orb, float lon1, float lon2) const;
-    double clearance(const float *orbs, float lon1, float lon2) const;
+    bool holds(int kind, float orb, float lon1, float lon2) const { return holdsAt(kind, orb, distanceOf(lon1, lon2)); }
+    double clearance(const float *orbs, float lon1, float lon2) const { return clearanceAt(orbs, distanceOf(lon1, lon2)); }
+    // The same from the pair's distance, distanceOf(lon1, lon2), measured once for all kinds.
+    bool holdsAt(int kind, float orb, float distance) const
+    {
+        return inside(orb, distance, kinds.at(kind).definition.angle) > 0.0;
+    }
+    double clearanceAt(const float *orbs, float distance) const;
+    // The distance of two longitudes as every test here measures it, 0-180.
+    static float distanceOf(float lon1, float lon2)
+    {
+        const float distance = std::fabs(lon1 - lon2);
+        return distance > 180.0f ? 360.0f - distance : distance;
+    }
 
 private:
     struct Kind
@@ -44,8 +56,6 @@ private:
         QVector<float> orbs; // by point id; an id beyond the end has no orb
     };
     static float orbOf(const Kind &kind, int id);
-    // The distance of two longitudes as every test here measures it, 0-180.
-    static float distanceOf(float lon1, float lon2);
     // How far `distance` lies inside an orb of `orb` degrees round `angle`: positive where it
     // holds.
     static double inside(float orb, float distance, double angle) { return orb - std::fabs(distance - angle); }

@@ -77,18 +77,23 @@ void AspectHourScan::lookAt(int pairIndex, qint64 hour, const Longitude &longitu
     bool secondExact = false;
     double lon1 = natal ? fixed.at(pair.first).longitude : longitude(pair.first, hour, false, &firstExact);
     double lon2 = longitude(pair.second, hour, false, &secondExact);
-    double clearance = finder.clearance(pairOrbs, float(lon1), float(lon2));
+    float distance = AspectFinder::distanceOf(float(lon1), float(lon2));
+    double clearance = finder.clearanceAt(pairOrbs, distance);
     // An estimate decides only where being off changes nothing.
     if (clearance <= MovingPointTrack::tolerance && !(firstExact && secondExact)) {
         if (!firstExact)
             lon1 = longitude(pair.first, hour, true, &firstExact);
         if (!secondExact)
             lon2 = longitude(pair.second, hour, true, &secondExact);
-        clearance = finder.clearance(pairOrbs, float(lon1), float(lon2));
+        distance = AspectFinder::distanceOf(float(lon1), float(lon2));
+        clearance = finder.clearanceAt(pairOrbs, distance);
     }
-    for (int k = 0; k < kinds; ++k)
-        change(pairIndex, k, finder.holds(k, pairOrbs[k], float(lon1), float(lon2)), float(lon1), float(lon2), hour,
-               periods);
+    const int *pairOpen = open.data() + size_t(pairIndex) * size_t(kinds);
+    for (int k = 0; k < kinds; ++k) {
+        const bool holds = finder.holdsAt(k, pairOrbs[k], distance);
+        if (holds != (pairOpen[k] >= 0))
+            change(pairIndex, k, holds, float(lon1), float(lon2), hour, periods);
+    }
     const qint64 clear = clearThrough(hour, clearance, pair.degreesPerDay);
     pair.due = clear == never ? never : clear + 1;
 }

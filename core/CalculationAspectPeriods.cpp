@@ -53,13 +53,14 @@ int reachableFinestStep(int finestStep, int first)
 
 // The scan that finds periods looks once an hour; no step up to that long is doubted.
 constexpr int hourMinutes = 60;
+constexpr qint64 minuteMilliseconds = 60000;
 
-// The last moment, stepping from `start` in `direction` (-1 back, +1 forward), at which the aspect
-// holds without a break; `start` itself when the first step already fails. `margin` gives, at a
-// moment, how many degrees are left of the orb (negative when the aspect does not hold there);
-// asked for no more than whether the aspect holds, it may answer any margin of the right sign.
-// Steps that fail are taken back and tried again ten or so times finer until a step of `finest`
-// minutes fails.
+// The last moment (milliseconds since the epoch), stepping from `start` in `direction` (-1 back,
+// +1 forward), at which the aspect holds without a break; `start` itself when the first step
+// already fails. `margin` gives, at a moment, how many degrees are left of the orb (negative
+// when the aspect does not hold there); asked for no more than whether the aspect holds, it may
+// answer any margin of the right sign. Steps that fail are taken back and tried again ten or so
+// times finer until a step of `finest` minutes fails.
 //
 // An aspect that holds at both ends of a long step may still have broken off in between: a slow
 // point turning round near the edge of the orb leaves it for weeks and returns. So a step longer
@@ -70,23 +71,23 @@ constexpr int hourMinutes = 60;
 // or past that hour then fails without being computed: the one on it plainly, a longer step past
 // it because no margins can cover a step across a moment where the aspect does not hold. The
 // finer steps always divide an hour, so none of them jumps past it.
-QDateTime edgeOf(const QDateTime &start, int direction, int first, int finest, double fastestApart,
-                 bool brokenHourBeyond, const std::function<double(const QDateTime &, bool signOnly)> &margin)
+template<typename MarginOf>
+qint64 edgeOf(qint64 start, int direction, int first, int finest, double fastestApart, bool brokenHourBeyond,
+              const MarginOf &margin)
 {
-    QDateTime edge = start;
-    QDateTime t = start;
+    qint64 edge = start;
+    qint64 t = start;
     // Only a step longer than an hour asks for the margin where it starts; past a known break
     // no such step is taken.
     double marginAtT = brokenHourBeyond ? 0.0 : std::max(0.0, margin(start, false));
-    const QDateTime limit = start.addSecs(direction * longestPeriodSeconds);
-    const qint64 startSeconds = start.toSecsSinceEpoch();
-    const qint64 brokenAfterSeconds = brokenHourBeyond ? 60LL * hourMinutes : std::numeric_limits<qint64>::max();
+    const qint64 limit = start + direction * longestPeriodSeconds * 1000;
+    const qint64 brokenAfter = brokenHourBeyond ? hourMinutes * minuteMilliseconds : std::numeric_limits<qint64>::max();
     int step = first;
     for (;;) {
-        const QDateTime probe = t.addSecs(direction * 60LL * step);
+        const qint64 probe = t + direction * minuteMilliseconds * step;
         if (direction < 0 ? probe < limit : probe > limit)
             break;
-        const bool knownBroken = direction * (probe.toSecsSinceEpoch() - startSeconds) >= brokenAfterSeconds;
+        const bool knownBroken = direction * (probe - start) >= brokenAfter;
         // Only a step longer than an hour weighs the margins; the steps never grow again.
         const double marginAtProbe = knownBroken ? -1.0 : margin(probe, step <= hourMinutes);
         const bool unbroken = step <= hourMinutes || marginAtT + marginAtProbe >= fastestApart * step;
@@ -142,21 +143,22 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
     MovingPointTrack *track = aids.track;
     const bool secondOnTrack = secondAtStored && MovingPointTrack::follows(period.id2);
     const bool firstOnTrack = natalFixed || (!transitToNatal && firstAtStored && MovingPointTrack::follows(period.id1));
-    // Probes are moments at the stored offset: their Terrestrial Time from the seconds since the
-    // first the track judges, with that one's delta T, which over the years a period may last
-    // moves by seconds at most, nothing to the track's tolerance.
+    // Probes are moments at the stored offset, in milliseconds since the epoch: their
+    // Terrestrial Time from the seconds since the first the track judges, with that one's delta
+    // T, which over the years a period may last moves by seconds at most, nothing to the track's
+    // tolerance.
     const int offset = CivilFrame::offsetSeconds(utc);
     qint64 knownSeconds = 0;
     double knownJulianDay = std::numeric_limits<double>::quiet_NaN();
     double deltaT = 0.0;
     // Whether the aspect holds at t, judged on the track's longitudes; false when the track
     // cannot tell it for certain.
-    const auto judgedOnTrack = [&](const QDateTime &t, bool *holds) {
+    const auto judgedOnTrack = [&](qint64 t, bool *holds) {
         if (!track || !secondOnTrack || !firstOnTrack)
             return false;
-        const qint64 seconds = t.toSecsSinceEpoch();
+        const qint64 seconds = t / 1000;
         if (std::isnan(knownJulianDay)) {
-            knownJulianDay = julianDay(CivilFrame::atOffset(t, offset));
+            knownJulianDay = julianDay(QDateTime::fromMSecsSinceEpoch(t, Qt::OffsetFromUTC, offset));
             knownSeconds = seconds;
             deltaT = terrestrialTime(knownJulianDay) - knownJulianDay;
         }
@@ -167,17 +169,18 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
             return false;
         const float lon1 = static_cast<float>(one.longitude);
         const float lon2 = static_cast<float>(two.longitude);
-        if (finder.clearance(pairOrbs.constData(), lon1, lon2) <= MovingPointTrack::tolerance)
+        const float distance = AspectFinder::distanceOf(lon1, lon2);
+        if (finder.clearanceAt(pairOrbs.constData(), distance) <= MovingPointTrack::tolerance)
             return false;
         *holds = std::any_of(periodKinds.cbegin(), periodKinds.cend(),
-                             [&](int k) { return finder.holds(k, pairOrbs[k], lon1, lon2); });
+                             [&](int k) { return finder.holdsAt(k, pairOrbs[k], distance); });
         return true;
     };
-    const auto margin = [&](const QDateTime &t, bool signOnly) {
+    const auto margin = [&](qint64 t, bool signOnly) {
         bool holds = false;
         if (signOnly && judgedOnTrack(t, &holds))
             return holds ? 0.0 : -1.0;
-        storedDateTime = t;
+        storedDateTime = QDateTime::fromMSecsSinceEpoch(t, Qt::OffsetFromUTC, offset);
         Planet one = natalPoint;
         if (transitToNatal && !natalFixed) {
             person = first;
@@ -209,11 +212,15 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
     // Like every stored moment, begin and end are civil time at the stored offset; they are
     // handed back carrying it, moved or not.
     AspectPeriod result = period;
+    const auto edge = [&](const QDateTime &from, int direction, bool brokenHourBeyond) {
+        const qint64 start = CivilFrame::atOffset(from, offset).toMSecsSinceEpoch();
+        const qint64 found =
+            edgeOf(start, direction, firstMinutes, finestMinutes, fastestApart, brokenHourBeyond, margin);
+        return QDateTime::fromMSecsSinceEpoch(found, Qt::OffsetFromUTC, offset);
+    };
     if (period.begin.isValid())
-        result.begin = edgeOf(CivilFrame::atOffset(period.begin, offset), -1, firstMinutes, finestMinutes,
-                              fastestApart, seen.hourBeforeBegin, margin);
+        result.begin = edge(period.begin, -1, seen.hourBeforeBegin);
     if (period.end.isValid())
-        result.end = edgeOf(CivilFrame::atOffset(period.end, offset), 1, firstMinutes, finestMinutes, fastestApart,
-                            seen.hourAfterEnd, margin);
+        result.end = edge(period.end, 1, seen.hourAfterEnd);
     return result;
 }

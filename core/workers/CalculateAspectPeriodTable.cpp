@@ -129,7 +129,10 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
     AspectHourScan hours(finder, natalPoints, movingAtStart);
     AspectPeriodScan periods(!transitToNatal, start);
-    track = std::make_unique<MovingPointTrack>(*calculation);
+    QList<int> movingIds;
+    for (const Planet &point : qAsConst(movingAtStart))
+        movingIds << point.id;
+    track = std::make_unique<MovingPointTrack>(*calculation, movingIds);
 
     HourlyLongitudes longitudes(*calculation, *track, start, movingAtStart);
     const auto longitude = [&longitudes](int index, qint64 at, bool exactWanted, bool *exact) {

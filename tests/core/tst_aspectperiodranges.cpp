@@ -1,6 +1,7 @@
 #include "AspectDescriptionCommon.h"
 #include "CalculateAspectPeriodTable.h"
 #include "ChartInputs.h"
+#include "LibraryPositions.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
 
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 // Long ranges of the period table against the periods recorded from the plain hour-by-hour
 // search with its step-by-step widening: the same periods, begin and end to the same moment,
@@ -25,6 +27,8 @@ const QDateTime march2024(QDate(2024, 3, 1), QTime(0, 0), Qt::OffsetFromUTC, 360
 constexpr int customOrbs = 0;
 constexpr int transitOrbs = 3;
 
+constexpr int moonId = 1;
+
 struct Range
 {
     QDateTime start;
@@ -33,6 +37,7 @@ struct Range
     int typeTable = 1;
     int preset = customOrbs;
     bool minor = true;
+    PersonalData natal = person;
 };
 
 QList<AspectPeriod> periodsOf(const Range &range)
@@ -53,7 +58,7 @@ QList<AspectPeriod> periodsOf(const Range &range)
                          done = true;
                      });
     worker->setAstroSettings(settings);
-    worker->setPersonalData(person);
+    worker->setPersonalData(range.natal);
     worker->setLocalData(paris);
     worker->setParameters(range.start, range.start.addDays(range.days), range.step, range.typeTable, 0);
     creator->start();
@@ -114,6 +119,57 @@ QString keep(const QString &name, const QStringList &found)
     return path;
 }
 
+// The signed way from longitude `from` to `to`, -180 to 180.
+double wayFrom(double from, double to)
+{
+    const double way = std::fmod(to - from + 540.0, 360.0) - 180.0;
+    return way == -180.0 ? 180.0 : way;
+}
+
+double moonAt(const QDateTime &moment)
+{
+    return LibraryPositions::ecliptic(moonId, moment).x();
+}
+
+// The whole second, within a day of `near`, at which the Moon stands at `longitude`; it moves
+// some 13 degrees a day, so within a day of its return it passes that longitude once.
+QDateTime moonReaches(double longitude, const QDateTime &near)
+{
+    QDateTime low = near.addDays(-1);
+    QDateTime high = near.addDays(1);
+    while (low.secsTo(high) > 1) {
+        const QDateTime middle = low.addSecs(low.secsTo(high) / 2);
+        (wayFrom(longitude, moonAt(middle)) < 0.0 ? low : high) = middle;
+    }
+    return high;
+}
+
+// The custom preset with one conjunction orb for the Moon, none for any other point, while it
+// lives; the orbs it found are put back at its end.
+class NarrowMoonConjunction
+{
+public:
+    explicit NarrowMoonConjunction(double orb)
+    {
+        AspectDescriptionCommon store;
+        store.setIndexType(customOrbs);
+        QVariantList data = saved = store.aspData();
+        QVariantMap conjunction = data.at(AspectConjunct).toMap();
+        conjunction.insert("errList", QVariantList{QVariantMap{{"planet", moonId}, {"error", orb}}});
+        data[AspectConjunct] = conjunction;
+        store.setAspData(data);
+    }
+    ~NarrowMoonConjunction()
+    {
+        AspectDescriptionCommon store;
+        store.setIndexType(customOrbs);
+        store.setAspData(saved);
+    }
+
+private:
+    QVariantList saved;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Range)
@@ -165,6 +221,57 @@ private slots:
                                     .arg(i + 1)
                                     .arg(found.at(i), expected.at(i), where)));
         QCOMPARE(found.size(), expected.size());
+    }
+
+    // An aspect that holds for less than one step: the natal Moon stands where the moving Moon
+    // passes at a whole hour, and a conjunction orb of 0.05 degrees lets the aspect last some
+    // ten minutes round that hour. Begin and end come to the step: the hour itself at a step
+    // of a quarter hour or a day, the minutes the aspect begins and ends at a step of a minute.
+    void shorterThanTheStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("a quarter hour") << 15;
+        QTest::newRow("a day") << 1440;
+        QTest::newRow("a minute") << 1;
+    }
+
+    void shorterThanTheStep()
+    {
+        QFETCH(int, step);
+        constexpr double orb = 0.05;
+        const QDateTime pass(QDate(2024, 3, 12), QTime(15, 0), Qt::OffsetFromUTC, 3600);
+        const double passLongitude = moonAt(pass);
+        const QDateTime birth = moonReaches(passLongitude, pass.addSecs(qint64(-27.32 * 86400))).toUTC();
+        const double natalMoon = moonAt(birth);
+        QVERIFY(std::fabs(wayFrom(natalMoon, passLongitude)) < 1.0 / 3600.0);
+
+        const NarrowMoonConjunction narrow(orb);
+        Range range{pass.addDays(-1), 2, step, 1, customOrbs, true};
+        range.natal = ChartInputs::record("natal", birth.date(), birth.time(), 0.0f, 52.52, 13.40);
+        QList<AspectPeriod> moonOnMoon;
+        for (const AspectPeriod &p : periodsOf(range)) {
+            if (p.id1 == moonId && p.id2 == moonId && p.id == AspectConjunct)
+                moonOnMoon << p;
+        }
+        QCOMPARE(moonOnMoon.size(), 1);
+        const AspectPeriod &found = moonOnMoon.first();
+        if (step != 1) {
+            QCOMPARE(found.begin, pass);
+            QCOMPARE(found.end, pass);
+            return;
+        }
+        // As the aspect search judges it, in single precision.
+        const float natal = float(natalMoon);
+        const auto holds = [&](const QDateTime &t) {
+            const float moving = float(moonAt(t));
+            float distance = std::fabs(natal - moving);
+            distance = distance > 180.0f ? 360.0f - distance : distance;
+            return float(orb) - distance > 0.0f;
+        };
+        QVERIFY(found.begin < pass && pass < found.end);
+        QVERIFY(found.begin.secsTo(found.end) < 15 * 60);
+        QVERIFY(holds(found.begin) && holds(found.end));
+        QVERIFY(!holds(found.begin.addSecs(-60)) && !holds(found.end.addSecs(60)));
     }
 };
 

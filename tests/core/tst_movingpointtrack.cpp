@@ -7,7 +7,8 @@
 #include <cmath>
 
 // The track's longitudes against the library's own at moments between its samples, over two
-// centuries: the Moon at its fastest and the inner planets turning round included.
+// centuries: the Moon at its fastest and the inner planets turning round included. Half a
+// second of arc is what MovingPointTrack::tolerance counts on, with room for rounding.
 class TestMovingPointTrack : public QObject
 {
     Q_OBJECT
@@ -46,12 +47,12 @@ private slots:
             off = std::min(off, 360.0 - off);
             worst = std::max(worst, off);
         }
-        QVERIFY2(worst < 1.0 / 3600.0, qPrintable(QStringLiteral("off by %1\"").arg(worst * 3600.0)));
+        QVERIFY2(worst < 0.5 / 3600.0, qPrintable(QStringLiteral("off by %1\"").arg(worst * 3600.0)));
         QVERIFY2(refused < moments / 8, qPrintable(QStringLiteral("%1 moments left to the library").arg(refused)));
     }
 
     // Light passing the Sun bends, and near their conjunctions with it the planets' longitudes
-    // turn sharply: wherever the track gives one there, it must still be within a second of arc.
+    // turn sharply: wherever the track gives one there, it must still be within half a second of arc.
     void besideTheSun_data()
     {
         QTest::addColumn<int>("id");
@@ -94,7 +95,7 @@ private slots:
             }
         }
         QVERIFY(judged > 0);
-        QVERIFY2(worst < 1.0 / 3600.0,
+        QVERIFY2(worst < 0.5 / 3600.0,
                  qPrintable(QStringLiteral("off by %1\" at JD %2").arg(worst * 3600.0).arg(worstAt, 0, 'f', 3)));
     }
 
