@@ -459,6 +459,38 @@ private slots:
         click(shellButton(page, "shellCancel"));
     }
 
+    // The orbs page is made a row and a box at a time while the user may already click: whatever
+    // is made lies where it stays, so a click reaches the box under the pointer, not one made since.
+    void orbBoxesStayWhereTheyAreMade()
+    {
+        openDialog();
+        click(item("aspectPageButton", dialog()));
+        QQuickItem *page = item("aspectPage", dialog());
+        QTRY_VERIFY(page->isVisible());
+        QHash<QQuickItem *, QPointF> firstSeenAt;
+        int turnsWhileMade = 0;
+        while (page->property("rowsBeingMade").toBool()) {
+            const auto boxes = named(page, "orbBox");
+            for (QQuickItem *box : boxes) {
+                if (!firstSeenAt.contains(box))
+                    firstSeenAt.insert(box, box->mapToItem(page, QPointF()));
+            }
+            ++turnsWhileMade;
+            QTest::qWait(1);
+            QVERIFY(turnsWhileMade < 10000);
+        }
+        QVERIFY(turnsWhileMade > 1);
+        // A few frames for the page to settle.
+        QTest::qWait(100);
+        const auto boxes = named(page, "orbBox");
+        QCOMPARE(boxes.size(), 12 * 15);
+        for (QQuickItem *box : boxes) {
+            if (firstSeenAt.contains(box))
+                QCOMPARE(firstSeenAt.value(box), box->mapToItem(page, QPointF()));
+        }
+        click(shellButton(page, "shellCancel"));
+    }
+
     // The wheel over an orb scrolls the table; only a box being edited steps with it.
     void wheelOverOrbsScrollsTheTable()
     {
