@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # How long each page's first visit keeps the window from answering: the main window started cold
 # in a fresh home on a virtual X display (the program's own look and scene-graph choice), then
-# the city chooser, the map, the ephemeris graph, the chart page, the aspects page and its
-# Calculate, the orbs page and a save of the map as PNG, one after another (bench/window/
-# page_stall_tour.cpp). Per step, the longest stretch the GUI thread spent away from its event
-# loop from the click until the page settled; a stall over 100 ms is one a user notices.
+# the personal page and its city chooser, the map, the ephemeris graph, the chart page, the
+# aspects page and its Calculate, the orbs page and a save of the map as PNG, one after another
+# (bench/window/page_stall_tour.cpp). Per step, the longest stretch the GUI thread spent away
+# from its event loop from the click until the page settled; a stall over 100 ms is one a user
+# notices.
 #
 #   bench/page_stalls.sh [runs]     (default 5 cold starts; build folder KELMARITH_BUILD_DIR)
 set -euo pipefail

@@ -1,5 +1,8 @@
 #include "SoftShadow.h"
+#include "ShadowNode.h"
 
+#include <QCache>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -57,8 +60,9 @@ QPainterPath roundedRect(const QRectF &rect, qreal radius)
 } // namespace
 
 SoftShadow::SoftShadow(QQuickItem *parent)
-    : ShownPaintedItem(parent)
+    : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     connect(this, &SoftShadow::lookChanged, this, &SoftShadow::renew);
 }
 
@@ -128,13 +132,68 @@ QImage SoftShadow::render(const QSize &pixels, qreal ratio) const
     return shadow;
 }
 
-void SoftShadow::paint(QPainter *painter)
+int SoftShadow::patchMargin(qreal ratio) const
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    // The outline bends up to the corner radius in from the shape's edge (a ring's hole, with
+    // corners tighter than the ring is wide, up to the ring's width and the spread); the shape
+    // lies a blur in from the item's edge, and the blur reaches a blur further. Three more pixels
+    // for the antialiased outline and the rounding of the box blur's radius.
+    const qreal bend = std::max(m_cornerRadius, m_ringWidth + m_spread * m_blurRadius);
+    return qCeil((2 * m_blurRadius + bend) * ratio) + 3;
+}
+
+QImage SoftShadow::patch(qreal ratio) const
+{
+    static QMutex lock;
+    static QCache<QString, QImage> made(32);
+    const QString look = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                             .arg(m_color.rgba())
+                             .arg(m_blurRadius, 0, 'g', 17)
+                             .arg(m_cornerRadius, 0, 'g', 17)
+                             .arg(m_spread, 0, 'g', 17)
+                             .arg(m_ringWidth, 0, 'g', 17)
+                             .arg(ratio, 0, 'g', 17);
+    QMutexLocker locked(&lock);
+    if (const QImage *image = made.object(look))
+        return *image;
+    const int side = 2 * patchMargin(ratio) + 1;
+    const QImage image = render(QSize(side, side), ratio);
+    made.insert(look, new QImage(image));
+    return image;
+}
+
+QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    const qreal ratio = window()->effectiveDevicePixelRatio();
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-    if (pixels.isEmpty())
-        return;
-    if (lastShadow.size() != pixels || !qFuzzyCompare(lastShadow.devicePixelRatio(), ratio))
-        lastShadow = render(pixels, ratio);
-    painter->drawImage(QPointF(0, 0), lastShadow);
+    if (!isVisible() || pixels.isEmpty()) {
+        delete oldNode;
+        return nullptr;
+    }
+    auto *node = oldNode ? static_cast<ShadowNode *>(oldNode) : new ShadowNode;
+    const int margin = patchMargin(ratio);
+    if (pixels.width() >= 2 * margin + 1 && pixels.height() >= 2 * margin + 1) {
+        lastShadow = QImage();
+        node->drawNinePatch(window(), patch(ratio), margin, size());
+    } else {
+        if (lastShadow.size() != pixels || !qFuzzyCompare(lastShadow.devicePixelRatio(), ratio))
+            lastShadow = render(pixels, ratio);
+        node->drawWhole(window(), lastShadow);
+    }
+    return node;
+}
+
+void SoftShadow::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    // Either way the node must change: dropped when hidden, made when shown.
+    if (change == ItemVisibleHasChanged || change == ItemDevicePixelRatioHasChanged)
+        update();
+}
+
+void SoftShadow::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChanged(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
 }

@@ -1,21 +1,23 @@
 #pragma once
 
-#include "ShownPaintedItem.h"
-
 #include <QColor>
 #include <QImage>
+#include <QQuickItem>
 
 // The soft shadow behind a box, a round button or the chart wheel: a rounded rectangle (a circle
 // when the corner radius is half the side), filled or only its outer ring, whose edge fades out
 // over blurRadius pixels. The item covers the shape grown by blurRadius on every side, so a
 // page places it with `anchors.fill: box; anchors.margins: -blurRadius`.
 //
-// The shadow is blurred only when the size or the look changes (the last image is kept), and not
-// at all while the item is hidden: the window's dialogs wait hidden with their shadows, which
-// then hold no node (ShownPaintedItem). Redrawing the window costs one image copy, and the item
-// needs no shader, so it looks the same on every scene-graph backend (the software one
-// included). GUI thread; painting may run on the render thread while the GUI thread waits.
-class SoftShadow : public ShownPaintedItem
+// Along a straight edge the shadow is the same all the way, so a shadow larger than its corners
+// and edges need is drawn as a nine patch from the shadow of the smallest such box: blurred once
+// per look for the whole program and shared by every shadow of that look at any size (a dialog's
+// shadow blurred at its full size held the window up for a good part of its opening). Smaller
+// shadows (round buttons, the wheel's rim) are blurred whole, once per size and look. Hidden, the
+// item holds no node (the window's dialogs wait hidden with their shadows). No shader: it looks
+// the same on every scene-graph backend, the software one included. GUI thread; its nodes are
+// made on the render thread while the GUI thread waits.
+class SoftShadow : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
@@ -41,13 +43,22 @@ public:
     qreal ringWidth() const { return m_ringWidth; }
     void setRingWidth(qreal width);
 
-    void paint(QPainter *painter) override;
-
-    // The shadow at a device size: what paint() draws, made anew.
+    // The shadow at a device size, made anew.
     QImage render(const QSize &pixels, qreal ratio) const;
+    // The shadow of the smallest box whose edges are straight between their corners: a square
+    // of 2 * patchMargin(ratio) + 1 device pixels. Made once per look and ratio, then shared.
+    QImage patch(qreal ratio) const;
+    // How far from the item's edge the shadow still changes along it (corners, the blur and its
+    // reach), in device pixels.
+    int patchMargin(qreal ratio) const;
 
 signals:
     void lookChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     void setLook(qreal &field, qreal value);
@@ -58,6 +69,6 @@ private:
     qreal m_cornerRadius = 0;
     qreal m_spread = 0;
     qreal m_ringWidth = 0;
-    // The image last painted, kept until the look changes.
+    // A shadow too small for a nine patch, as last drawn; kept until its size or look changes.
     QImage lastShadow;
 };

@@ -143,11 +143,11 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     };
 
+    step("personal-page", [&] { QMetaObject::invokeMethod(object("personalPage"), "show"); },
+         [&] { return item("personalPage")->isVisible(); });
+    // What the "Choose Location" button of the open page does.
     step("city-chooser",
-         [&] {
-             QMetaObject::invokeMethod(object("personalPage"), "show");
-             QMetaObject::invokeMethod(item("personForm", item("personalPage")), "showLocationSetting");
-         },
+         [&] { QMetaObject::invokeMethod(item("personForm", item("personalPage")), "showLocationSetting"); },
          [&] {
              auto *chooser = item("personalPage")->findChild<QQuickItem *>("cityChooser");
              return chooser && chooser->isVisible();

@@ -39,7 +39,12 @@ Rectangle {
     height: apWin.ppp * 50
     color: idItem % 2 === 0 ? apWin.colorDialog : apWin.color
 
+    // Laid out at once, not at the next frame: the boxes are made between frames, and one made
+    // before its place was set would lie over the name and catch a click meant for what is shown.
+    Component.onCompleted: parts.forceLayout()
+
     Row {
+        id: parts
         anchors.verticalCenter: parent.verticalCenter
         x: apWin.ppp * 5
         spacing: apWin.ppp * 5
@@ -65,13 +70,16 @@ Rectangle {
         }
 
         // Each orb box is made on its own, in the window's spare time between frames: a row's
-        // boxes made at once would hold the window up for a good part of a second.
+        // boxes made at once would hold the window up for a good part of a second. Each has its
+        // place from the start (the row passes over a Loader of no height), since the boxes come
+        // in no set order: a box made later would otherwise push aside those already shown.
         Repeater {
             model: root.errList
 
             Loader {
                 anchors.verticalCenter: parent.verticalCenter
                 width: apWin.p * 5
+                height: apWin.p * 2
                 asynchronous: true
                 onLoaded: ++root.boxesLoaded
                 sourceComponent: SpinBox {

@@ -88,6 +88,8 @@ Item {
             }
             mAspDesk.append({ "idItem": i, "name": aspects[i].name, "angle": aspects[i].angle,
                               "color": aspects[i].color, "errList": aspects[i].errList })
+            // In its place at once: until the next frame it would lie over the first row.
+            rows.forceLayout()
         }
     }
     ListModel { id: mAspTitle }

@@ -1,16 +1,56 @@
-#include "CountedPaints.h"
 #include "SoftShadow.h"
 
 #include <QImage>
 #include <QQuickItem>
+#include <QQuickRenderControl>
 #include <QQuickWindow>
 #include <QtTest>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
 int alphaAt(const QImage &image, int x, int y)
 {
     return qAlpha(image.pixel(x, y));
+}
+
+// A shadow that tells whether it holds a node after each frame.
+class WatchedShadow : public SoftShadow
+{
+public:
+    bool holdsNode = false;
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override
+    {
+        QSGNode *node = SoftShadow::updatePaintNode(oldNode, data);
+        holdsNode = node != nullptr;
+        return node;
+    }
+};
+
+// The largest difference of a channel between `shown` and `shadow` laid over white.
+int differenceOverWhite(const QImage &shown, const QImage &shadow, QPoint *where)
+{
+    int most = 0;
+    for (int y = 0; y < shadow.height(); ++y) {
+        for (int x = 0; x < shadow.width(); ++x) {
+            const QRgb over = shadow.pixel(x, y); // premultiplied
+            const QRgb seen = shown.pixel(x, y);
+            const int channels[3][2] = {{qRed(over), qRed(seen)}, {qGreen(over), qGreen(seen)}, {qBlue(over), qBlue(seen)}};
+            for (const auto &channel : channels) {
+                const int expected = channel[0] + 255 - qAlpha(over);
+                const int difference = std::abs(expected - channel[1]);
+                if (difference > most) {
+                    most = difference;
+                    *where = QPoint(x, y);
+                }
+            }
+        }
+    }
+    return most;
 }
 
 } // namespace
@@ -21,6 +61,8 @@ class TestSoftShadow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software); }
+
     // A filled box of 160 x 80 inside a 200 x 120 item (blur 20): solid inside, fading outwards
     // from about half strength at the edge, nothing at the item's corners.
     void boxFadesOutFromItsEdge()
@@ -86,37 +128,107 @@ private slots:
         QVERIFY(shadow.render(QSize(0, 10), 1.0).isNull());
     }
 
-    // Hidden, itself or through a parent, the shadow is not painted, whatever changes meanwhile
-    // (every hidden dialog has a shadow); shown again, it paints anew.
-    void hiddenShadowIsNotPainted()
+    // In a window, a shadow larger than its corners and edges need is drawn as a nine patch of
+    // its smallest box; what shows is the shadow blurred at full size, pixel for pixel near
+    // enough, with the patch made once for all the shadows of one look.
+    void ninePatchShowsTheWholeShadow_data()
     {
-        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        QTest::addColumn<qreal>("blur");
+        QTest::addColumn<qreal>("corner");
+        QTest::addColumn<qreal>("spread");
+        QTest::addColumn<qreal>("ring");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("patched");
+        // A dialog's frame, and a wide one no higher than its patch.
+        QTest::newRow("dialog") << 20.0 << 30.0 << 0.2 << 0.0 << QSize(420, 260) << true;
+        QTest::newRow("as high as its patch") << 10.0 << 10.0 << 0.0 << 0.0 << QSize(500, 67) << true;
+        // A ring whose corners are tighter than it is wide: its hole has square corners.
+        QTest::newRow("ring") << 8.0 << 4.0 << 0.5 << 12.0 << QSize(240, 150) << true;
+        // A round button: all corners, blurred whole.
+        QTest::newRow("round button") << 10.0 << 30.0 << 0.2 << 0.0 << QSize(80, 80) << false;
+    }
+    void ninePatchShowsTheWholeShadow()
+    {
+        QFETCH(qreal, blur);
+        QFETCH(qreal, corner);
+        QFETCH(qreal, spread);
+        QFETCH(qreal, ring);
+        QFETCH(QSize, size);
+        QFETCH(bool, patched);
+        // Drawn as the window draws it, into an image.
+        QQuickRenderControl control;
+        QQuickWindow window(&control);
+        window.setColor(Qt::white);
+        window.setGeometry(QRect(QPoint(0, 0), size));
+        window.contentItem()->setSize(size);
+        const auto makeShadow = [&](QQuickItem *parent) {
+            auto *shadow = new SoftShadow(parent);
+            shadow->setColor(QColor(20, 40, 60));
+            shadow->setBlurRadius(blur);
+            shadow->setCornerRadius(corner);
+            shadow->setSpread(spread);
+            shadow->setRingWidth(ring);
+            return shadow;
+        };
+        SoftShadow *shadow = makeShadow(window.contentItem());
+        shadow->setSize(size);
+        control.initialize(nullptr);
+        control.polishItems();
+        control.sync();
+        const QImage shown = control.grab();
+        QCOMPARE(shown.size(), size);
+        QCOMPARE(size.height() >= 2 * shadow->patchMargin(1) + 1, patched);
+
+        QPoint where;
+        const int difference = differenceOverWhite(shown, shadow->render(size, 1), &where);
+        QVERIFY2(difference <= 2, qPrintable(QStringLiteral("%1 at %2, %3").arg(difference).arg(where.x()).arg(where.y())));
+
+        // Another shadow of the same look, at another size, draws from the same patch.
+        std::unique_ptr<SoftShadow> other(makeShadow(nullptr));
+        QCOMPARE(other->patch(1).cacheKey(), shadow->patch(1).cacheKey());
+        other->setColor(Qt::black);
+        QVERIFY(other->patch(1).cacheKey() != shadow->patch(1).cacheKey());
+    }
+
+    // Hidden, itself or through a parent, the shadow holds no node whatever changes meanwhile
+    // (every hidden dialog has a shadow); shown again, it draws anew.
+    void hiddenShadowHoldsNoNode()
+    {
         QQuickWindow window;
-        window.resize(200, 200);
+        window.resize(400, 400);
         QQuickItem dialog(window.contentItem());
-        CountedPaints<SoftShadow> shadow;
-        shadow.setParentItem(&dialog);
-        shadow.setSize({100, 100});
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        CountedPaintsFrame::render(window);
-        QCOMPARE(shadow.paints, 1);
+        // A round one blurred whole, and a box drawn from its patch.
+        for (const int side : {100, 300}) {
+            WatchedShadow shadow;
+            shadow.setParentItem(&dialog);
+            shadow.setBlurRadius(10);
+            shadow.setCornerRadius(side == 100 ? 50 : 10);
+            const QSize size(side, side);
+            shadow.setSize(size);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.grabWindow();
+            QVERIFY(shadow.holdsNode);
 
-        dialog.setVisible(false);
-        shadow.setColor(Qt::red);
-        CountedPaintsFrame::render(window);
-        QCOMPARE(shadow.paints, 1);
-        dialog.setVisible(true);
-        CountedPaintsFrame::render(window);
-        QCOMPARE(shadow.paints, 2);
+            dialog.setVisible(false);
+            shadow.setColor(Qt::red);
+            window.grabWindow();
+            QVERIFY(!shadow.holdsNode);
+            shadow.setSize(size + QSize(10, 10));
+            window.grabWindow();
+            QVERIFY(!shadow.holdsNode);
+            dialog.setVisible(true);
+            window.grabWindow();
+            QVERIFY(shadow.holdsNode);
 
-        shadow.setVisible(false);
-        shadow.setBlurRadius(4);
-        CountedPaintsFrame::render(window);
-        QCOMPARE(shadow.paints, 2);
-        shadow.setVisible(true);
-        CountedPaintsFrame::render(window);
-        QCOMPARE(shadow.paints, 3);
+            shadow.setVisible(false);
+            shadow.setBlurRadius(4);
+            window.grabWindow();
+            QVERIFY(!shadow.holdsNode);
+            shadow.setVisible(true);
+            window.grabWindow();
+            QVERIFY(shadow.holdsNode);
+        }
     }
 
     // A device ratio of 2 draws the same shadow with twice the pixels.

@@ -25,6 +25,9 @@ using MessageCollector::collected;
 namespace {
 
 enum Flag { Sun = 3 };
+// The orb boxes are made one at a time in the window's spare time: on a busy machine the orbs
+// page may take some seconds to fill.
+constexpr int orbRowsTimeout = 30000;
 const QString natalChart = QStringLiteral("natalChart");
 
 AstroSettings storedFlags()
@@ -446,7 +449,7 @@ private slots:
 
         // The rows come one per turn of the event loop.
         // The rows are made over several turns of the event loop, a new set at each showing.
-        QTRY_VERIFY(!page->property("rowsBeingMade").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         const QList<QQuickItem *> rows = rowsOf(page, "errList");
         for (QQuickItem *row : rows) {
@@ -455,6 +458,40 @@ private slots:
             QCOMPARE(spinBoxes.size(), 15);
             for (QQuickItem *spinBox : spinBoxes)
                 QCOMPARE(spinBox->isEnabled(), editable);
+        }
+        click(shellButton(page, "shellCancel"));
+    }
+
+    // The orbs page is made a row and a box at a time while the user may already click: whatever
+    // is made lies where it stays, so a click reaches the box under the pointer, not one made since.
+    void orbBoxesStayWhereTheyAreMade()
+    {
+        openDialog();
+        click(item("aspectPageButton", dialog()));
+        QQuickItem *page = item("aspectPage", dialog());
+        QTRY_VERIFY(page->isVisible());
+        QHash<QQuickItem *, QPointF> firstSeenAt;
+        int turnsWhileMade = 0;
+        QElapsedTimer making;
+        making.start();
+        while (page->property("rowsBeingMade").toBool()) {
+            const auto boxes = named(page, "orbBox");
+            for (QQuickItem *box : boxes) {
+                if (!firstSeenAt.contains(box))
+                    firstSeenAt.insert(box, box->mapToItem(page, QPointF()));
+            }
+            ++turnsWhileMade;
+            QTest::qWait(1);
+            QVERIFY(making.elapsed() < orbRowsTimeout);
+        }
+        QVERIFY(turnsWhileMade > 1);
+        // A few frames for the page to settle.
+        QTest::qWait(100);
+        const auto boxes = named(page, "orbBox");
+        QCOMPARE(boxes.size(), 12 * 15);
+        for (QQuickItem *box : boxes) {
+            if (firstSeenAt.contains(box))
+                QCOMPARE(firstSeenAt.value(box), box->mapToItem(page, QPointF()));
         }
         click(shellButton(page, "shellCancel"));
     }
@@ -471,7 +508,7 @@ private slots:
         QTRY_VERIFY(page->isVisible());
         QCOMPARE(item("presetBox", page)->property("currentIndex").toInt(), 0);
         // The rows are made over several turns of the event loop, a new set at each showing.
-        QTRY_VERIFY(!page->property("rowsBeingMade").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         QQuickItem *area = item("aspectArea", page);
         QVERIFY(area->property("contentHeight").toDouble() > area->height());
@@ -515,7 +552,7 @@ private slots:
 
         // The trine: its colour and the Moon's orb (second column).
         // The rows are made over several turns of the event loop, a new set at each showing.
-        QTRY_VERIFY(!page->property("rowsBeingMade").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         QQuickItem *trine = rowsOf(page, "errList").at(2);
         pickColor(trine, picked);
@@ -539,7 +576,7 @@ private slots:
         click(item("aspectPageButton", dialog()));
         page = item("aspectPage", dialog());
         // The rows are made over several turns of the event loop, a new set at each showing.
-        QTRY_VERIFY(!page->property("rowsBeingMade").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         trine = rowsOf(page, "errList").at(2);
         QCOMPARE(trine->property("colorItem").toString(), accept ? picked.name() : QString("#09b160"));
