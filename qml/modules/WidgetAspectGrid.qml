@@ -42,6 +42,14 @@ Item {
         aspectGrid.startCalculate()
     }
 
+    // Enter in a field: the typed moment counts (the field's editing has ended), the field keeps
+    // the keys and the button of its row is pressed, when it can be.
+    function enterIn(field, button) {
+        field.takeKeys()
+        if (button.enabled)
+            button.clicked()
+    }
+
     function calculate() {
         control.dateStart = startField.value
         control.dateEnd = endField.value
@@ -97,6 +105,8 @@ Item {
             objectName: "periodStart"
             width: apWin.p * 7
             height: parent.height
+            Keys.onReturnPressed: root.enterIn(startField, calculateButton)
+            Keys.onEnterPressed: root.enterIn(startField, calculateButton)
         }
         Text {
             height: parent.height
@@ -110,6 +120,8 @@ Item {
             objectName: "periodEnd"
             width: apWin.p * 7
             height: parent.height
+            Keys.onReturnPressed: root.enterIn(endField, calculateButton)
+            Keys.onEnterPressed: root.enterIn(endField, calculateButton)
         }
         ComboBox {
             id: typeBox
@@ -143,6 +155,7 @@ Item {
             }
         }
         Button {
+            id: calculateButton
             objectName: "periodCalculate"
             height: parent.height
             style: btnStl
@@ -184,8 +197,11 @@ Item {
             width: apWin.p * 11
             height: parent.height
             type: typeDate.dateTime
+            Keys.onReturnPressed: root.enterIn(gridDateField, gridShowButton)
+            Keys.onEnterPressed: root.enterIn(gridDateField, gridShowButton)
         }
         Button {
+            id: gridShowButton
             objectName: "gridShow"
             height: parent.height
             style: btnStl
