@@ -8,7 +8,7 @@ import "../controls"
 // The aspects page: the range, table type, search step and data source above the aspect period
 // table; below it the aspect grid at its moment and the reading of the last pressed bar or cell.
 // The controller keeps every choice; "Calculate" hands them to the table, "Show" the moment to
-// the grid.
+// the grid. A typed day or moment that does not read stays in its field, marked, and is not used.
 Item {
     id: root
 
@@ -51,6 +51,8 @@ Item {
     }
 
     function calculate() {
+        if (startField.refused || endField.refused)
+            return
         control.dateStart = startField.value
         control.dateEnd = endField.value
         control.typeTable = typeBox.currentIndex
@@ -105,6 +107,7 @@ Item {
             objectName: "periodStart"
             width: apWin.p * 7
             height: parent.height
+            onValueChanged: refused = !control.isReadableDate(value)
             Keys.onReturnPressed: root.enterIn(startField, calculateButton)
             Keys.onEnterPressed: root.enterIn(startField, calculateButton)
         }
@@ -120,6 +123,7 @@ Item {
             objectName: "periodEnd"
             width: apWin.p * 7
             height: parent.height
+            onValueChanged: refused = !control.isReadableDate(value)
             Keys.onReturnPressed: root.enterIn(endField, calculateButton)
             Keys.onEnterPressed: root.enterIn(endField, calculateButton)
         }
@@ -197,6 +201,7 @@ Item {
             width: apWin.p * 11
             height: parent.height
             type: typeDate.dateTime
+            onValueChanged: refused = !control.isReadableMoment(value)
             Keys.onReturnPressed: root.enterIn(gridDateField, gridShowButton)
             Keys.onEnterPressed: root.enterIn(gridDateField, gridShowButton)
         }
@@ -207,6 +212,8 @@ Item {
             style: btnStl
             text: qsTr("Show")
             onClicked: {
+                if (gridDateField.refused)
+                    return
                 control.dateAspectGrid = gridDateField.value
                 root.showGrid()
             }

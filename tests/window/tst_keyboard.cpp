@@ -470,6 +470,57 @@ private slots:
         QVERIFY(m_window.click(item("buttonWheel")));
     }
 
+    // A typed day or moment of the aspects page that does not read (cut short, a moment without
+    // its seconds) stays in its field, marked, and is not used: the range or the grid's moment
+    // stays as it was instead of the field going back to it without a word. A readable one
+    // typed over it clears the mark and counts.
+    void unreadableAspectsDatesStayMarked_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("readable");
+        QTest::newRow("start cut short") << "periodStart" << "dateStart" << "0301" << "03.01" << "03012027";
+        QTest::newRow("end cut short") << "periodEnd" << "dateEnd" << "150120" << "15.01.20" << "15012027";
+        QTest::newRow("grid moment without seconds") << "gridDate" << "dateAspectGrid" << "050320271530"
+                                                     << "05.03.2027 15:30" << "05032027153000";
+    }
+    void unreadableAspectsDatesStayMarked()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, property);
+        QFETCH(QString, digits);
+        QFETCH(QString, kept);
+        QFETCH(QString, readable);
+        QVERIFY(m_window.click(item("buttonAspects")));
+        QTest::qWait(400); // the page slides in
+        QQuickItem *edit = item(qPrintable(field));
+        QObject *control = m_window.root()->findChild<QObject *>("aspectControl");
+        QVERIFY(edit && control);
+        control->setProperty("dateStart", "01.01.2027");
+        control->setProperty("dateEnd", "20.01.2027");
+        control->setProperty("dateAspectGrid", "10.01.2027 12:00:00");
+        QTRY_VERIFY(item("periodCalculate")->isEnabled());
+        const QString before = control->property(qPrintable(property)).toString();
+
+        QVERIFY(m_window.click(edit));
+        type(digits);
+        press(Qt::Key_Return);
+        QCOMPARE(edit->property("value").toString(), kept);
+        QVERIFY(edit->property("refused").toBool());
+        QCOMPARE(control->property(qPrintable(property)).toString(), before);
+        QVERIFY(!item("periodTooBig")->isVisible());
+
+        QVERIFY(m_window.click(edit));
+        type(readable);
+        press(Qt::Key_Return);
+        QVERIFY(!edit->property("refused").toBool());
+        QVERIFY(control->property(qPrintable(property)).toString() != before);
+        m_window.hideStartMessages();
+        QVERIFY(m_window.click(item("buttonWheel")));
+    }
+
 private:
     // Presses Tab (with `modifiers`) until the focus comes back to the first control it reached;
     // returns the names of the controls on the way, each followed by "(off the screen)" or
