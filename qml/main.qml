@@ -53,6 +53,27 @@ Rectangle {
             apWin.forceActiveFocus()
     }
 
+    // The push button (of the controls' kind, which answer Space alone) that holds the keys, if
+    // one does: Enter presses it as Space would, in a box before the box's default button.
+    function focusedPushButton() {
+        var focused = apWin.Window.activeFocusItem
+        if (!focused || focused.isDefault === undefined || focused.menu === undefined
+                || typeof focused.clicked !== "function")
+            return null
+        return focused.enabled && focused.visible ? focused : null
+    }
+
+    function pressFocusedButton() {
+        var button = focusedPushButton()
+        if (button === null)
+            return false
+        button.clicked()
+        return true
+    }
+
+    Keys.onReturnPressed: event.accepted = pressFocusedButton()
+    Keys.onEnterPressed: event.accepted = pressFocusedButton()
+
     function correctData() {
         var type = cMediator.correctData
         if (type > 0)

@@ -27,6 +27,11 @@ Rectangle {
         input.focus = focused
     }
 
+    // The field takes the keys, its text selected to be typed over.
+    function takeKeys() {
+        input.forceActiveFocus()
+    }
+
     function filtered(text, cursor) {
         if (type === typeDate.time)
             return { text: Filters.time(text), cursor: cursor }

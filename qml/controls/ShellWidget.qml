@@ -6,9 +6,9 @@ import TabFence 1.0
 
 // Frame of every dialog of the window: a centred box over a layer that keeps clicks and wheel
 // turns from the items below, with "Cancel" and "Ok" at the bottom. Shown, it takes the keyboard
-// focus (handing it back when it goes): Enter presses its default button, Escape its cancel
-// button; a box without a cancel button just closes on Escape (closeByKey()). Tab and Shift+Tab
-// go round its own controls only while it is shown.
+// focus (handing it back when it goes): Enter presses the button that holds the keys, else its
+// default button, Escape its cancel button; a box without a cancel button just closes on Escape
+// (closeByKey()). Tab and Shift+Tab go round its own controls only while it is shown.
 FocusScope {
     id: root
 
@@ -31,8 +31,14 @@ FocusScope {
     signal clickedOk()
     signal clickedCancel()
 
-    // Enter: the default button, when it is there to be pressed.
+    // Enter: the push button of the box that holds the keys, else the default button when it is
+    // there to be pressed.
     function pressDefault() {
+        var focused = apWin.focusedPushButton()
+        if (focused !== null && isInside(focused)) {
+            focused.clicked()
+            return true
+        }
         if (!isPressable(defaultButton))
             return false
         defaultButton.clicked()

@@ -8,7 +8,7 @@ import "../controls"
 // The aspects page: the range, table type, search step and data source above the aspect period
 // table; below it the aspect grid at its moment and the reading of the last pressed bar or cell.
 // The controller keeps every choice; "Calculate" hands them to the table, "Show" the moment to
-// the grid.
+// the grid. A typed day or moment that does not read stays in its field, marked, and is not used.
 Item {
     id: root
 
@@ -42,7 +42,17 @@ Item {
         aspectGrid.startCalculate()
     }
 
+    // Enter in a field: the typed moment counts (the field's editing has ended), the field keeps
+    // the keys and the button of its row is pressed, when it can be.
+    function enterIn(field, button) {
+        field.takeKeys()
+        if (button.enabled)
+            button.clicked()
+    }
+
     function calculate() {
+        if (startField.refused || endField.refused)
+            return
         control.dateStart = startField.value
         control.dateEnd = endField.value
         control.typeTable = typeBox.currentIndex
@@ -97,6 +107,9 @@ Item {
             objectName: "periodStart"
             width: apWin.p * 7
             height: parent.height
+            onValueChanged: refused = !control.isReadableDate(value)
+            Keys.onReturnPressed: root.enterIn(startField, calculateButton)
+            Keys.onEnterPressed: root.enterIn(startField, calculateButton)
         }
         Text {
             height: parent.height
@@ -110,6 +123,9 @@ Item {
             objectName: "periodEnd"
             width: apWin.p * 7
             height: parent.height
+            onValueChanged: refused = !control.isReadableDate(value)
+            Keys.onReturnPressed: root.enterIn(endField, calculateButton)
+            Keys.onEnterPressed: root.enterIn(endField, calculateButton)
         }
         ComboBox {
             id: typeBox
@@ -143,6 +159,7 @@ Item {
             }
         }
         Button {
+            id: calculateButton
             objectName: "periodCalculate"
             height: parent.height
             style: btnStl
@@ -184,13 +201,19 @@ Item {
             width: apWin.p * 11
             height: parent.height
             type: typeDate.dateTime
+            onValueChanged: refused = !control.isReadableMoment(value)
+            Keys.onReturnPressed: root.enterIn(gridDateField, gridShowButton)
+            Keys.onEnterPressed: root.enterIn(gridDateField, gridShowButton)
         }
         Button {
+            id: gridShowButton
             objectName: "gridShow"
             height: parent.height
             style: btnStl
             text: qsTr("Show")
             onClicked: {
+                if (gridDateField.refused)
+                    return
                 control.dateAspectGrid = gridDateField.value
                 root.showGrid()
             }

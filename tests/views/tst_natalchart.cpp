@@ -543,7 +543,9 @@ private slots:
             }
         }
 
-        // Two rings shrink the items' places but not the items: allow for their offset.
+        // Each point glyph item stands for its point's degree (a glyph of a crowd stands aside of
+        // it, its mark on the degree). Two rings shrink the items' places but not the items:
+        // allow for their offset.
         const double tolerance = charts.size() == 1 ? 0.05 : 1.5;
         for (int ring = 0; ring < charts.size(); ++ring) {
             const double rotation = align == AlignAsc ? charts[ring].ascendant : charts[0].ascendant;
@@ -552,7 +554,7 @@ private slots:
                 QCOMPARE(items.size(), p.isBody ? charts.size() : 0);
                 if (!p.isBody)
                     continue;
-                const double angle = arcAngleOf(items.at(ring)->centre());
+                const double angle = arcAngleOf(items.at(ring)->mark());
                 QVERIFY2(angleDifference(angle, p.longitude + 180 - rotation) < tolerance,
                          qPrintable(QString("ring %1, %2 at %3").arg(ring).arg(Planets::keyName(p.id)).arg(angle)));
             }

@@ -44,6 +44,9 @@ const QColor background(QStringLiteral("#404040"));
 const QColor red(Qt::red);
 const QColor white(Qt::white);
 const QColor mcGreen(QStringLiteral("#04FF00"));
+// The side of the wheel's square on the wheel page of a 1280x800 and of a 1920x1080 window.
+const int wheelAt1280x800 = 671;
+const int wheelAt1920x1080 = 949;
 
 enum Alignment { AlignZodiac = 0, AlignAsc = 1 };
 enum Style { Default = 0, Simple = 1 };
@@ -667,6 +670,142 @@ private slots:
             for (int j = i + 1; j < glyphs.size(); ++j)
                 QVERIFY2(!glyphs.at(i).intersects(glyphs.at(j)),
                          qPrintable(QStringLiteral("glyphs %1 and %2 overlap").arg(ids.at(i)).arg(ids.at(j))));
+    }
+
+    // Crowds of close points, stacked as the calculation stacks them: no two glyphs drawn meet,
+    // printed or as the items on screen, at any slant of the wheel; a glyph moved aside has a line
+    // in its colour from its degree's mark to its ink, and stays near its point; an item on
+    // screen tells where its degree is marked. On the one ring
+    // and on the partner's ring, for both alignments, at the wheel sizes of a 1280x800 and of a
+    // 1920x1080 window.
+    void crowdedGlyphsStayApart_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("ring");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QList<double>>("longitudes");
+        const struct
+        {
+            const char *name;
+            QList<double> longitudes;
+        } crowds[] = {
+            {"three within a degree across 0", {359.6, 0.1, 0.5}},
+            {"three within a degree at a slant", {224.6, 225.0, 225.5}},
+            {"three within a degree at the other slant", {135.1, 135.6, 136.0}},
+            {"five in four degrees across 0", {357.5, 358.4, 359.3, 0.2, 1.1}},
+            {"ten in twelve degrees", {40, 41.3, 42.5, 43.9, 45.2, 46.4, 47.6, 48.9, 50.3, 51.8}},
+            {"two crowds facing across 0", {352, 353, 354.2, 5.5, 6.4, 7.5}},
+            {"a chain of levels", {100, 104, 108, 112, 116, 120}},
+        };
+        for (const auto &crowd : crowds)
+            for (const int align : {int(AlignZodiac), int(AlignAsc)})
+                for (const int ring : {0, 1})
+                    for (const int size : {wheelAt1280x800, wheelAt1920x1080})
+                        QTest::addRow("%s, %s, %s, wheel %d", crowd.name, align == AlignZodiac ? "Align Zodiac" : "Align Asc",
+                                      ring == 0 ? "one ring" : "partner ring", size)
+                            << align << ring << size << crowd.longitudes;
+    }
+
+    void crowdedGlyphsStayApart()
+    {
+        QFETCH(int, align);
+        QFETCH(int, ring);
+        QFETCH(int, size);
+        QFETCH(QList<double>, longitudes);
+        QList<Planet> crowd;
+        QList<int> ids;
+        for (int i = 0; i < longitudes.size(); ++i) {
+            crowd << point(i, longitudes.at(i), Calculation::stackingLevel(crowd, longitudes.at(i)));
+            ids << i;
+        }
+        const double ascendant = ring == 0 ? 30 : 80;
+        QList<NatalData> charts{chart(crowd, 30, 300)};
+        if (ring == 1)
+            charts = {chart({point(3, 250)}, 30, 300), chart(crowd, ascendant, 350)};
+        const double turn = align == AlignAsc ? ascendant : 30;
+        const auto overlapping = [&](const QList<QRectF> &boxes) {
+            for (int i = 0; i < boxes.size(); ++i)
+                for (int j = i + 1; j < boxes.size(); ++j)
+                    if (boxes.at(i).intersects(boxes.at(j)))
+                        return QStringLiteral("glyphs %1 and %2 meet").arg(ids.at(i)).arg(ids.at(j));
+            return QString();
+        };
+
+        // Printed.
+        auto printed = makeWheel(Default, true);
+        printed->setAlignNatal(align);
+        printed->setNatalData(charts);
+        printed->setChartWidth(size);
+        DrawingRecorder recorder(size);
+        QPainter painter(&recorder);
+        printed->paint(&painter);
+        painter.end();
+        // Of two glyphs of one id, the crowd's is the one farther out (on the partner's ring).
+        const QPointF middle(size / 2.0, size / 2.0);
+        const auto fromMiddle = [&](const QPointF &at) { return QLineF(at, middle).length(); };
+        QList<QRectF> glyphs;
+        for (const int id : qAsConst(ids)) {
+            QList<QRectF> found;
+            for (const auto &text : qAsConst(recorder.texts))
+                if (text.text == Planets::glyph(id)
+                    && (found.isEmpty() || fromMiddle(text.box.center()) > fromMiddle(found.first().center())))
+                    found = {text.box};
+            glyphs << found;
+        }
+        QCOMPARE(glyphs.size(), ids.size());
+        const QString printedOverlap = overlapping(glyphs);
+        QVERIFY2(printedOverlap.isEmpty(), qPrintable("printed: " + printedOverlap));
+
+        const auto arcAngle = [&](const QPointF &at) { return qRadiansToDegrees(std::atan2(middle.y() - at.y(), at.x() - middle.x())); };
+        for (int i = 0; i < ids.size(); ++i) {
+            const double own = longitudes.at(i) + 180 - turn;
+            const QRectF box = glyphs.at(i);
+            QVERIFY2(angleDifference(arcAngle(box.center()), own) < 25,
+                     qPrintable(QStringLiteral("glyph %1 far from its point").arg(ids.at(i))));
+            // On its degree's line, or joined to it: a line in the point's colour from that
+            // line to within a few pixels of the glyph.
+            QPainterPath ray(middle);
+            ray.lineTo(middle + QPointF(std::cos(qDegreesToRadians(own)), -std::sin(qDegreesToRadians(own))) * size);
+            const bool onItsLine = QPainterPathStroker().createStroke(ray).intersects(box);
+            const bool joined = std::any_of(recorder.polylines.begin(), recorder.polylines.end(), [&](const auto &line) {
+                return line.points.size() == 2 && line.pen.color() == Planets().color(ids.at(i))
+                    && angleDifference(arcAngle(line.points.first()), own) < 0.01
+                    && box.adjusted(-4, -4, 4, 4).contains(line.points.last());
+            });
+            QVERIFY2(onItsLine || joined, qPrintable(QStringLiteral("glyph %1 off its degree with no line to it").arg(ids.at(i))));
+        }
+
+        // On screen: the ink each item paints, where it stands.
+        auto screen = makeWheel(Default, false);
+        screen->setAlignNatal(align);
+        screen->setNatalData(charts);
+        paintWheel(*screen, size);
+        QList<QRectF> inks;
+        for (const int id : qAsConst(ids)) {
+            PainterLetter *item = nullptr;
+            for (PainterLetter *found : itemsWhere(*screen, [&](PainterLetter *p) {
+                     return p->id() == id && p->text() == Planets::glyph(id) && p->isVisible();
+                 }))
+                if (!item || fromMiddle(found->centre()) > fromMiddle(item->centre()))
+                    item = found;
+            QVERIFY(item);
+            // The item tells where its point's degree is marked, wherever it stands itself.
+            QVERIFY(angleDifference(arcAngle(item->mark()), longitudes.at(ids.indexOf(id)) + 180 - turn) < 1e-6);
+            QImage image(item->size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter itemPainter(&image);
+            item->paint(&itemPainter);
+            itemPainter.end();
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qAlpha(image.pixel(x, y)) > 0)
+                        ink |= QRect(x, y, 1, 1);
+            QVERIFY(!ink.isEmpty());
+            inks << QRectF(ink).translated(item->position());
+        }
+        const QString shownOverlap = overlapping(inks);
+        QVERIFY2(shownOverlap.isEmpty(), qPrintable("on screen: " + shownOverlap));
     }
 
     // Of overlapping glyphs, a click means the nearest and those about as near, in the

@@ -67,7 +67,7 @@ private slots:
     void cleanup()
     {
         m_window.hideStartMessages();
-        for (const char *name : {"mesInfoChoosePartner", "personalPage", "partnersPage"})
+        for (const char *name : {"mesInfoChoosePartner", "personalPage", "partnersPage", "periodTooBig"})
             QMetaObject::invokeMethod(item(name), "hide");
     }
 
@@ -369,6 +369,156 @@ private slots:
         QVERIFY(reached.size() > 1);
         if (open == "cityChooser")
             QMetaObject::invokeMethod(shown, "hide");
+    }
+
+    // Enter presses the push button that holds the keys, as Space does: on the pages, and in a
+    // box, where the button with the keys goes before the box's default button (Enter on
+    // "Cancel" of the person page drops what was typed instead of keeping it).
+    void enterPressesTheButtonWithTheKeys_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("aspects page, Calculate") << "buttonAspects" << "periodCalculate" << int(Qt::Key_Return);
+        QTest::newRow("aspects page, Show, keypad Enter") << "buttonAspects" << "gridShow" << int(Qt::Key_Enter);
+        QTest::newRow("print page, refresh") << "buttonChart" << "refreshButton" << int(Qt::Key_Return);
+        QTest::newRow("person page, Cancel") << "buttonPersonal" << "shellCancel" << int(Qt::Key_Return);
+    }
+    void enterPressesTheButtonWithTheKeys()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        auto *data = qobject_cast<ControlPersonalData *>(m_window.context("cPersData"));
+        const QString storedName = data->name();
+        if (page == "buttonPersonal") {
+            openPersonPage();
+            QVERIFY(m_window.click(item("nameInput", item("personForm", item("personalPage")))));
+            QTest::keySequence(m_window.view(), QKeySequence::SelectAll);
+            type("Typed then dropped");
+        } else {
+            QVERIFY(m_window.click(item(qPrintable(page))));
+            QTest::qWait(400); // the page slides in
+        }
+        QQuickItem *target = item(qPrintable(button), page == "buttonPersonal" ? item("personalShell") : nullptr);
+        QVERIFY(target);
+        QTRY_VERIFY(target->isVisible() && target->isEnabled());
+        QQuickItem *focused = nullptr;
+        for (int step = 0; step < 60 && focused != target; ++step) {
+            QTest::keyClick(m_window.view(), Qt::Key_Tab);
+            focused = m_window.view()->activeFocusItem();
+        }
+        QCOMPARE(focused, target);
+        QSignalSpy pressed(target, SIGNAL(clicked()));
+
+        press(Qt::Key(key));
+        QCOMPARE(pressed.count(), 1);
+        if (page == "buttonPersonal") {
+            QTRY_VERIFY(!item("personalPage")->isVisible());
+            QCOMPARE(data->name(), storedName);
+        }
+        m_window.hideStartMessages();
+        QVERIFY(m_window.click(item("buttonWheel")));
+    }
+
+    // Enter in a date field of the aspects page counts the typed moment and presses the button of
+    // its row (Calculate for the range, Show for the grid's moment); the field keeps the keys,
+    // with its mark, so that the next Tab goes on from it.
+    void enterInAnAspectsDateFieldPressesItsRow_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("start") << "periodStart" << "dateStart" << "periodCalculate" << "05012027" << "05.01.2027";
+        QTest::newRow("end") << "periodEnd" << "dateEnd" << "periodCalculate" << "25012027" << "25.01.2027";
+        QTest::newRow("grid moment") << "gridDate" << "dateAspectGrid" << "gridShow" << "05032027153000"
+                                     << "05.03.2027 15:30";
+    }
+    void enterInAnAspectsDateFieldPressesItsRow()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, property);
+        QFETCH(QString, button);
+        QFETCH(QString, digits);
+        QFETCH(QString, typed);
+        QVERIFY(m_window.click(item("buttonAspects")));
+        QTest::qWait(400); // the page slides in
+        QQuickItem *edit = item(qPrintable(field));
+        QObject *control = m_window.root()->findChild<QObject *>("aspectControl");
+        QVERIFY(edit && control);
+        // A range short enough to be calculated at once, whichever end is typed.
+        control->setProperty("dateStart", "01.01.2027");
+        control->setProperty("dateEnd", "20.01.2027");
+        QTRY_VERIFY(item(qPrintable(button))->isEnabled());
+        QVERIFY(m_window.click(edit));
+        QSignalSpy pressed(item(qPrintable(button)), SIGNAL(clicked()));
+
+        type(digits);
+        press(Qt::Key_Return);
+        QCOMPARE(pressed.count(), 1);
+        QVERIFY2(control->property(qPrintable(property)).toString().startsWith(typed),
+                 qPrintable(control->property(qPrintable(property)).toString()));
+        QQuickItem *focused = m_window.view()->activeFocusItem();
+        QVERIFY(focused && edit->isAncestorOf(focused));
+        QVERIFY(hasVisibleMark(focused));
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        focused = m_window.view()->activeFocusItem();
+        QVERIFY(focused && !edit->isAncestorOf(focused) && item("pageAspects")->isAncestorOf(focused));
+        m_window.hideStartMessages();
+        QVERIFY(m_window.click(item("buttonWheel")));
+    }
+
+    // A typed day or moment of the aspects page that does not read (cut short, a moment without
+    // its seconds) stays in its field, marked, and is not used: the range or the grid's moment
+    // stays as it was instead of the field going back to it without a word. A readable one
+    // typed over it clears the mark and counts.
+    void unreadableAspectsDatesStayMarked_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("readable");
+        QTest::newRow("start cut short") << "periodStart" << "dateStart" << "0301" << "03.01" << "03012027";
+        QTest::newRow("end cut short") << "periodEnd" << "dateEnd" << "150120" << "15.01.20" << "15012027";
+        QTest::newRow("grid moment without seconds") << "gridDate" << "dateAspectGrid" << "050320271530"
+                                                     << "05.03.2027 15:30" << "05032027153000";
+    }
+    void unreadableAspectsDatesStayMarked()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, property);
+        QFETCH(QString, digits);
+        QFETCH(QString, kept);
+        QFETCH(QString, readable);
+        QVERIFY(m_window.click(item("buttonAspects")));
+        QTest::qWait(400); // the page slides in
+        QQuickItem *edit = item(qPrintable(field));
+        QObject *control = m_window.root()->findChild<QObject *>("aspectControl");
+        QVERIFY(edit && control);
+        control->setProperty("dateStart", "01.01.2027");
+        control->setProperty("dateEnd", "20.01.2027");
+        control->setProperty("dateAspectGrid", "10.01.2027 12:00:00");
+        QTRY_VERIFY(item("periodCalculate")->isEnabled());
+        const QString before = control->property(qPrintable(property)).toString();
+
+        QVERIFY(m_window.click(edit));
+        type(digits);
+        press(Qt::Key_Return);
+        QCOMPARE(edit->property("value").toString(), kept);
+        QVERIFY(edit->property("refused").toBool());
+        QCOMPARE(control->property(qPrintable(property)).toString(), before);
+        QVERIFY(!item("periodTooBig")->isVisible());
+
+        QVERIFY(m_window.click(edit));
+        type(readable);
+        press(Qt::Key_Return);
+        QVERIFY(!edit->property("refused").toBool());
+        QVERIFY(control->property(qPrintable(property)).toString() != before);
+        m_window.hideStartMessages();
+        QVERIFY(m_window.click(item("buttonWheel")));
     }
 
 private:

@@ -630,9 +630,10 @@ class TestTour : public QObject
         QCOMPARE(stored.last().longitude(), QStringLiteral("84.4071"));
     }
 
-    // The longitude each point glyph of a one-chart wheel stands at, read from the drawn glyphs:
+    // The longitude each point glyph of a one-chart wheel stands for, read from the drawn glyphs:
     // the sign glyphs stand evenly round the centre at their signs' middles, so their mean is
-    // the centre, Aries' glyph marks 15 degrees and Taurus' the direction of the zodiac.
+    // the centre, Aries' glyph marks 15 degrees and Taurus' the direction of the zodiac; a point
+    // glyph's mark is where its degree is marked (a glyph of a crowd may stand aside of it).
     QMap<int, double> wheelGlyphLongitudes() const
     {
         QMap<int, QPointF> signs;
@@ -643,7 +644,7 @@ class TestTour : public QObject
             if (letter->id() < 12 && letter->text() == zodiacSignAt(letter->id()).glyph)
                 signs.insert(letter->id(), letter->centre());
             else if (letter->text() == Planets::glyph(letter->id()))
-                points.insert(letter->id(), letter->centre());
+                points.insert(letter->id(), letter->mark());
         }
         if (signs.size() != 12)
             return {};

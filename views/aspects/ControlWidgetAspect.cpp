@@ -118,6 +118,16 @@ QString ControlWidgetAspect::dateStartText() const
     return m_dateStart.toString(dateFormat());
 }
 
+bool ControlWidgetAspect::isReadableDate(const QString &text) const
+{
+    return QDate::fromString(text, dateFormat()).isValid();
+}
+
+bool ControlWidgetAspect::isReadableMoment(const QString &text) const
+{
+    return readMoment(text).isValid();
+}
+
 void ControlWidgetAspect::setDateStartText(const QString &text)
 {
     const QDate date = QDate::fromString(text, dateFormat());

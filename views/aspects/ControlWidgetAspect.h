@@ -76,6 +76,11 @@ public:
     float positionIndicatorDate() const { return m_positionIndicatorDate; }
     void setPositionIndicatorDate(float value);
 
+    // Whether a typed day (an end of the range) or moment (the grid's) reads in the date order
+    // set: what does not is kept in its field, marked, and not used.
+    Q_INVOKABLE bool isReadableDate(const QString &text) const;
+    Q_INVOKABLE bool isReadableMoment(const QString &text) const;
+
     // The partner's data are chosen and no partner is enabled.
     Q_INVOKABLE bool isPartnerMissing() const { return m_typeData == 1 && !partnerEnabled; }
 

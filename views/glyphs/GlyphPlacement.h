@@ -17,6 +17,7 @@ struct GlyphPlacement
     int id = 0;      // point id or sign index
     QString key;     // aspect key
     QRectF box;      // in the wheel item's coordinates
+    QPointF mark;    // where the glyph's point is marked on the wheel (its box's centre for others)
     QString text;
     QFont font;
     QColor colour;

@@ -40,6 +40,16 @@ QString PainterLetter::text() const
     return m_text;
 }
 
+void PainterLetter::setMark(const QPointF &at)
+{
+    m_mark = at;
+}
+
+QPointF PainterLetter::mark() const
+{
+    return m_mark.value_or(centre());
+}
+
 void PainterLetter::mousePressEvent(QMouseEvent *event)
 {
     if (m_id < 0)

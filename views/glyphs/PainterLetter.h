@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 // One clickable glyph (or a short text) over the chart wheel, the aspect grid or the map.
 // It knows which point, sign or aspect it stands for by an int id or, for aspects, a text id.
 class PainterLetter : public PainterLetterCommon
@@ -20,6 +22,11 @@ public:
     int id() const;
     QString idStr() const;
     QString text() const;
+
+    // The spot, in the parent's coordinates, that the glyph stands for: the mark of its point's
+    // degree when the glyph stands aside of it in a crowd; the glyph's centre unless set.
+    void setMark(const QPointF &at);
+    QPointF mark() const;
 
 signals:
     // pos: the item's top-left corner in its parent's coordinates.
@@ -42,4 +49,5 @@ private:
     QFont m_font;
     int m_id = -1;
     QString m_idStr;
+    std::optional<QPointF> m_mark;
 };

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 class PainterLetter;
 
 // Paints the chart wheel of one chart, or of two charts as two rings, onto the painter of the
@@ -116,14 +118,22 @@ private:
 
     void drawPoints(QPainter *painter, int ringIndex, const NatalData &ring, double rotation, int tick, float base,
                     float depth);
+    // The thin line from the mark of a point's degree to its glyph moved aside.
+    void drawPointer(QPainter *painter, const QPointF &from, const QPointF &to, const QRectF &ink);
+    // The ink of a text drawn centred on a point, relative to that point.
+    static QRectF inkAboutCentre(const QFont &font, const QString &text);
     void drawAspects(QPainter *painter, const QList<Aspect> &list, double rotation1, double rotation2,
                      float radius);
 
     // Device box of a glyph whose box in wheel coordinates has the given top-left corner.
     QRectF itemBox(const QPointF &topLeft, float width, float height) const;
+    // Device point of a point in wheel coordinates.
+    QPointF itemPoint(const QPointF &point) const;
     // Painting only collects the glyph placements; the items follow on the wheel's own thread.
+    // The mark is where a point glyph's degree is marked (the box's centre when not given).
     void queuePlacement(GlyphPlacement::Kind kind, int ringIndex, int id, const QString &key, const QRectF &box,
-                        const QString &text, const QFont &font, const QColor &colour);
+                        const QString &text, const QFont &font, const QColor &colour,
+                        const std::optional<QPointF> &mark = std::nullopt);
     // Hands the collected placements to the items, on the wheel's thread.
     void handOverPlacements();
     void applyPlacements(const QList<GlyphPlacement> &placements, quint64 generation);

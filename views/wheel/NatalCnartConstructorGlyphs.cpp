@@ -7,17 +7,23 @@
 #include "NearestLetters.h"
 #include "PainterLetter.h"
 #include "Planets.h"
+#include "RingGlyphSpread.h"
 #include "StaleItems.h"
 #include "WheelGeometry.h"
 #include "ZodiacSign.h"
 
+#include <QFontMetricsF>
 #include <QLineF>
+
+#include <algorithm>
 
 using WheelGeometry::arcPoint;
 
 namespace {
 
 const QString glyphFontFamily = QStringLiteral("KelmarithFont");
+// The least room between two point glyphs and between a pointer line and its glyph, in wheel units.
+constexpr double glyphGap = 2.0;
 
 QFont glyphFont(int pixelSize)
 {
@@ -54,38 +60,99 @@ void NatalCnartConstructor::drawPoints(QPainter *painter, int ringIndex, const N
     const Planets planets;
     const float glyphBox = m_glyphSize * 1.8f;
     const float stepDepth = depth / 5;
+    const QFont font = glyphFont(static_cast<int>(glyphBox));
+    // On screen the glyph items keep their font size while the rings are shrunk to fit: their
+    // ink is larger in wheel units by as much.
+    const double inkScale = directDraw || itemScale <= 0 ? 1.0 : 1.0 / itemScale;
+
+    QList<Planet> bodies;
+    QVector<RingGlyphSpread::Glyph> glyphs;
+    for (const Planet &point : ring.planets) {
+        if (!point.isBody)
+            continue;
+        const QRectF ink = inkAboutCentre(font, Planets::glyph(point.id));
+        const QRectF scaledInk(ink.topLeft() * inkScale, ink.size() * inkScale);
+        const float stackRadius = (4 - point.level) * stepDepth + base;
+        bodies << point;
+        glyphs << RingGlyphSpread::Glyph{point.longitude + 180 - rotation, stackRadius - glyphInset, scaledInk};
+    }
+    const QVector<double> shownAngles = RingGlyphSpread::spread(glyphs, glyphGap);
+
     atCentre(painter, [&] {
-        for (const Planet &point : ring.planets) {
-            if (!point.isBody)
-                continue;
+        for (int k = 0; k < bodies.size(); ++k) {
+            const Planet &point = bodies.at(k);
+            const RingGlyphSpread::Glyph &glyph = glyphs.at(k);
             const QColor colour = planets.color(point.id);
             painter->setPen(glyphPen(colour));
-            const double angle = point.longitude + 180 - rotation;
+            const double angle = glyph.angle;
             painter->drawLine(arcPoint(base - tick / 6.0f, angle), arcPoint(base + tick / 6.0f, angle));
-            painter->drawLine(arcPoint(base + 5 * tick / 6.0f, angle), arcPoint(base + 7 * tick / 6.0f, angle));
+            const QPointF tickEnd = arcPoint(base + 7 * tick / 6.0f, angle);
+            painter->drawLine(arcPoint(base + 5 * tick / 6.0f, angle), tickEnd);
 
-            const float stackRadius = (4 - point.level) * stepDepth + base;
-            const QPointF centre = arcPoint(stackRadius - glyphInset, angle);
+            const double shown = shownAngles.at(k);
+            const QPointF centre = arcPoint(glyph.radius, shown);
+            // A glyph moved aside for its neighbours points to its own degree.
+            if (QLineF(centre, arcPoint(glyph.radius, angle)).length() >= 1.0)
+                drawPointer(painter, tickEnd, centre, glyph.ink.translated(centre));
+
             const QPointF topLeft = centre - QPointF(glyphBox, glyphBox);
-            QFont font = glyphFont(static_cast<int>(glyphBox));
-            const QString glyph = Planets::glyph(point.id);
+            const QString text = Planets::glyph(point.id);
             if (directDraw) {
                 painter->setFont(font);
-                painter->drawText(QRectF(topLeft, QSizeF(2 * glyphBox, 2 * glyphBox)), Qt::AlignCenter, glyph);
+                painter->drawText(QRectF(topLeft, QSizeF(2 * glyphBox, 2 * glyphBox)), Qt::AlignCenter, text);
             } else {
                 queuePlacement(GlyphPlacement::Point, ringIndex, point.id, QString(),
-                               itemBox(topLeft, 2 * glyphBox, 2 * glyphBox), glyph, font, colour);
+                               itemBox(topLeft, 2 * glyphBox, 2 * glyphBox), text, font, colour,
+                               itemPoint(tickEnd));
             }
 
             // The worker marks direct motion 0 (elsewhere 2): only 1 means retrograde.
             if (showRetrograde && point.retrograde == 1) {
-                font.setPixelSize(static_cast<int>(glyphBox * 0.5f));
-                painter->setFont(font);
-                painter->drawText(QRectF(arcPoint(stackRadius, angle), QSizeF(glyphBox, glyphBox)),
+                QFont small = font;
+                small.setPixelSize(static_cast<int>(glyphBox * 0.5f));
+                painter->setFont(small);
+                painter->drawText(QRectF(arcPoint(glyph.radius + glyphInset, shown), QSizeF(glyphBox, glyphBox)),
                                   Qt::AlignCenter, QStringLiteral("R"));
             }
         }
     });
+}
+
+void NatalCnartConstructor::drawPointer(QPainter *painter, const QPointF &from, const QPointF &to, const QRectF &ink)
+{
+    // The line ends where it meets the glyph's ink, a gap short of it; none where the degree's
+    // mark lies under the glyph.
+    const QRectF clear = ink.adjusted(-glyphGap, -glyphGap, glyphGap, glyphGap);
+    if (clear.contains(from))
+        return;
+    const QPointF step = to - from;
+    double enter = 0.0;
+    double leave = 1.0;
+    const double starts[] = {from.x(), from.y()};
+    const double steps[] = {step.x(), step.y()};
+    const double lows[] = {clear.left(), clear.top()};
+    const double highs[] = {clear.right(), clear.bottom()};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (steps[axis] == 0.0)
+            continue;
+        double t1 = (lows[axis] - starts[axis]) / steps[axis];
+        double t2 = (highs[axis] - starts[axis]) / steps[axis];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+    }
+    const double reach = enter <= leave ? enter : 1.0;
+    painter->drawLine(from, from + reach * step);
+}
+
+QRectF NatalCnartConstructor::inkAboutCentre(const QFont &font, const QString &text)
+{
+    // Text drawn centred in a box: its advance centred across, its line (ascent over descent)
+    // centred down.
+    const QFontMetricsF metrics(font);
+    const QRectF ink = metrics.tightBoundingRect(text);
+    return ink.translated(-metrics.horizontalAdvance(text) / 2, metrics.ascent() - metrics.height() / 2);
 }
 
 void NatalCnartConstructor::drawAspects(QPainter *painter, const QList<Aspect> &list, double rotation1,
@@ -134,11 +201,18 @@ QRectF NatalCnartConstructor::itemBox(const QPointF &topLeft, float width, float
                   height);
 }
 
+QPointF NatalCnartConstructor::itemPoint(const QPointF &point) const
+{
+    const double half = chartWidth / 2;
+    return point * itemScale + QPointF(half, half);
+}
+
 void NatalCnartConstructor::queuePlacement(GlyphPlacement::Kind kind, int ringIndex, int id, const QString &key,
                                            const QRectF &box, const QString &text, const QFont &font,
-                                           const QColor &colour)
+                                           const QColor &colour, const std::optional<QPointF> &mark)
 {
-    pendingPlacements << GlyphPlacement{kind, ringIndex, id, key, box, text, font, colour};
+    pendingPlacements << GlyphPlacement{kind, ringIndex, id, key, box, mark.value_or(box.center()), text, font,
+                                        colour};
 }
 
 void NatalCnartConstructor::applyPlacements(const QList<GlyphPlacement> &placements, quint64 generation)
@@ -161,6 +235,7 @@ void NatalCnartConstructor::applyPlacements(const QList<GlyphPlacement> &placeme
             break;
         }
         item->setItemGeometry(placement.box);
+        item->setMark(placement.mark);
         item->setGlyph(placement.text, placement.font, placement.colour);
         item->setVisible(true);
         placed.insert(item);
