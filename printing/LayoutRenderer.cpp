@@ -88,8 +88,13 @@ QList<Page> separateCopies(const QList<Page> &pages)
 {
     QList<Page> copies;
     for (const Page &page : pages) {
-        Page copy = page;
-        copy.picture.detach();
+        Page copy;
+        copy.size = page.size;
+        // A copy made from the bytes reads its format from them when first played. A detached
+        // copy would not: it takes over the original's "format checked" flag but not the format
+        // version that check found, so a copy of a picture that had been played replays with a
+        // version left to chance and stops at its first record ("QPicture::play: Format error").
+        copy.picture.setData(page.picture.data(), page.picture.size());
         copies << copy;
     }
     return copies;

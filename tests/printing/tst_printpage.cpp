@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -38,6 +39,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using PrintFiles::contentOf;
 using PrintFiles::pdfInfo;
@@ -91,6 +93,30 @@ public slots:
     void open(const QUrl &url) { files << url.toLocalFile(); }
 };
 
+// Keeps the warnings of the picture player ("QPicture::play: Format error" and the like), from
+// whichever thread they come: the preview and the cache writer play pages on workers, where a
+// page that does not replay would only leave a sheet blank. Each one fails the test it came in.
+namespace PictureWarnings {
+QMutex mutex;
+QStringList seen;
+QtMessageHandler previous = nullptr;
+
+void keep(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && message.startsWith(QLatin1String("QPicture"))) {
+        QMutexLocker lock(&mutex);
+        seen << message;
+    }
+    previous(type, context, message);
+}
+
+QStringList take()
+{
+    QMutexLocker lock(&mutex);
+    return std::exchange(seen, QStringList());
+}
+} // namespace PictureWarnings
+
 } // namespace
 
 // The print page's item: its layout list and choice, the save path and its faults, and that no
@@ -101,6 +127,7 @@ class TestPrintPage : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void listAndChoice();
@@ -136,6 +163,12 @@ void TestPrintPage::initTestCase()
     TestEnvironment::requireIsolatedHome();
     folder = ReportFolder::path();
     QVERIFY(dir.isValid());
+    PictureWarnings::previous = qInstallMessageHandler(PictureWarnings::keep);
+}
+
+void TestPrintPage::cleanupTestCase()
+{
+    qInstallMessageHandler(PictureWarnings::previous);
 }
 
 void TestPrintPage::init()
@@ -153,6 +186,9 @@ void TestPrintPage::init()
 void TestPrintPage::cleanup()
 {
     QCOMPARE(Mediator::useCount(), 0);
+    // The page is gone, and its workers with it: every page they played has been played.
+    const QStringList warnings = PictureWarnings::take();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
 std::unique_ptr<PrintView> TestPrintPage::makeView()

@@ -204,6 +204,7 @@ private slots:
     void pdfSuffix();
     void previewSheets();
     void previewDrawsEachPage();
+    void separateCopiesOfPlayedPagesReplay();
     void shippedLayoutsShowThePerson_data();
     void shippedLayoutsShowThePerson();
     void everyPrintedNumber_data();
@@ -608,6 +609,45 @@ void TestPrintRender::previewDrawsEachPage()
         QVERIFY(inked);
     }
     QCOMPARE(image.pixelColor(int(sheets[0].right() + 4), 250), QColor(Qt::darkGray));
+}
+
+// The preview and the cache writer take copies of a render's pages that the PDF writer may have
+// played already: each copy replays, whole and without a warning, as its page.
+void TestPrintRender::separateCopiesOfPlayedPagesReplay()
+{
+    const QString layout = dir.filePath(QStringLiteral("copies.qkl"));
+    QVERIFY(PrintLayouts::write(layout, {{{ItemText}}, {{ItemText}}}));
+    ReportChartData data;
+    const LayoutRenderer::Result result = LayoutRenderer::record(layout, &data);
+    QVERIFY(result.rendered);
+    const auto drawn = [](const LayoutRenderer::Page &page) {
+        QImage image(page.size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        LayoutRenderer::play(page.picture, &painter);
+        return image;
+    };
+    QList<QImage> originals;
+    for (const LayoutRenderer::Page &page : result.pages)
+        originals << drawn(page);
+    QStringList warnings;
+    QtMessageHandler previous = nullptr;
+    static QStringList *kept = nullptr;
+    kept = &warnings;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            *kept << message;
+    });
+    const auto restore = qScopeGuard([&] { qInstallMessageHandler(previous); });
+    const QList<LayoutRenderer::Page> copies = LayoutRenderer::separateCopies(result.pages);
+    QCOMPARE(copies.size(), result.pages.size());
+    for (int i = 0; i < copies.size(); ++i) {
+        QCOMPARE(copies.at(i).size, result.pages.at(i).size);
+        QVERIFY(drawn(copies.at(i)) == originals.at(i));
+        // Once more, as a second worker would.
+        QVERIFY(drawn(LayoutRenderer::separateCopies(copies).at(i)) == originals.at(i));
+    }
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
 void TestPrintRender::shippedLayoutsShowThePerson_data()
