@@ -21,6 +21,7 @@
 #include "ReportPdf.h"
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
+#include "TextCapture.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -157,6 +158,42 @@ void showSample(ReportChartData &data, const Sample &sample)
     data.setAppDateTime(sample.local.dateTime());
 }
 
+// The sample's points at swetest's positions: the ten bodies, the nodes and Chiron-to-Lilith
+// set of the settings, the Ascendant and the Midheaven.
+QList<Planet> swetestPoints(const PersonalData &record)
+{
+    const SwetestReference::Moment moment = SwetestReference::at(record.utcDateTime(), record.latitude(), record.longitude());
+    QList<Planet> points;
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 12}) {
+        Planet point;
+        point.id = id;
+        point.longitude = moment.point(id).x();
+        points << point;
+    }
+    for (const auto &angle : {qMakePair(int(PointId::Ascendant), QStringLiteral("Ascendant")), qMakePair(int(PointId::Midheaven), QStringLiteral("MC"))}) {
+        Planet point;
+        point.id = angle.first;
+        point.longitude = moment.houses.value(angle.second);
+        point.isBody = false;
+        points << point;
+    }
+    return points;
+}
+
+// The aspects between the person's points and the partner's at swetest's positions, within the
+// orbs of every aspect kind; empty when a pair lies within a second of arc of an orb's edge,
+// where the printed answer could rightly go either way.
+QList<Aspect> synastryAtSwetest(const Sample &sample, const AspectFinder &finder)
+{
+    const QList<Planet> person = swetestPoints(sample.person);
+    const QList<Planet> partner = swetestPoints(sample.partner);
+    for (const Planet &p : person)
+        for (const Planet &q : partner)
+            if (finder.clearance(p, q, true) <= 1.0 / 3600.0)
+                return {};
+    return finder.find(person, partner, true);
+}
+
 // The page's text with its blanks made single and a blank at either end, so that a text can be
 // looked for as whole words.
 QString renderedText(const QString &layout, ReportChartData *data, const QString &folder)
@@ -211,6 +248,8 @@ private slots:
     void everyPrintedNumber();
     void synastryAspectsAgreeWithSwetest_data();
     void synastryAspectsAgreeWithSwetest();
+    void synastryGridAgreesWithSwetest_data();
+    void synastryGridAgreesWithSwetest();
     void datesInTheUsersOrder_data();
     void transitPeriodsCarryLabels();
     void datesInTheUsersOrder();
@@ -895,33 +934,10 @@ void TestPrintRender::synastryAspectsAgreeWithSwetest()
     // The rows by their names: the glyphs before them go (those of Unicode and the font's own).
     text.remove(QRegularExpression(QStringLiteral("[\\p{So}\\p{Sm}\\p{Co}]")));
 
-    const auto pointsOf = [](const PersonalData &record) {
-        const SwetestReference::Moment moment = SwetestReference::at(record.utcDateTime(), record.latitude(), record.longitude());
-        QList<Planet> points;
-        for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 12}) {
-            Planet point;
-            point.id = id;
-            point.longitude = moment.point(id).x();
-            points << point;
-        }
-        for (const auto &angle : {qMakePair(int(PointId::Ascendant), QStringLiteral("Ascendant")), qMakePair(int(PointId::Midheaven), QStringLiteral("MC"))}) {
-            Planet point;
-            point.id = angle.first;
-            point.longitude = moment.houses.value(angle.second);
-            point.isBody = false;
-            points << point;
-        }
-        return points;
-    };
-    const QList<Planet> person = pointsOf(sample.person);
-    const QList<Planet> partner = pointsOf(sample.partner);
     const AspectDescriptionCommon definitions;
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
-    const QList<Aspect> expected = finder.find(person, partner, true);
-    QVERIFY(expected.size() > 10);
-    for (const Planet &p : person)
-        for (const Planet &q : partner)
-            QVERIFY2(finder.clearance(p, q, true) > 1.0 / 3600.0, "a pair on an orb's edge: choose other births");
+    const QList<Aspect> expected = synastryAtSwetest(sample, finder);
+    QVERIFY2(expected.size() > 10, "no aspects, or a pair on an orb's edge: choose other births");
 
     // The glyphs of the Ascendant and the Midheaven are letters, which stay.
     const auto name = [](int id) {
@@ -944,6 +960,100 @@ void TestPrintRender::synastryAspectsAgreeWithSwetest()
     for (auto match = printedRow.globalMatch(text); match.hasNext(); match.next())
         ++rows;
     QCOMPARE(rows, expected.size());
+}
+
+void TestPrintRender::synastryGridAgreesWithSwetest_data()
+{
+    everyPrintedNumber_data();
+}
+
+// The shipped Synastry layout's aspect grid: a head of each of the person's points over its
+// column and of the partner's beside its row, and in a cell the glyph of the aspect between the
+// two within its orb at swetest's positions of both births; no other cell holds a glyph.
+void TestPrintRender::synastryGridAgreesWithSwetest()
+{
+    QFETCH(Sample, sample);
+    ReportChartData data;
+    showSample(data, sample);
+    const AstroSettings settings = ChartInputs::everyPoint();
+    const LayoutRenderer::Result rendered = LayoutRenderer::record(DefaultLayouts::folder() + QStringLiteral("/Synastry.qkl"), &data);
+    QVERIFY2(rendered.complete, qPrintable(rendered.error));
+    const LayoutRenderer::Page &page = rendered.pages.constFirst();
+    TextCapture capture(page.size);
+    {
+        QPainter painter(&capture);
+        LayoutRenderer::play(page.picture, &painter);
+    }
+    // The grid's item on the page (in the layout's units; a cached page pixel is 1.334 of them).
+    const double unit = 1.334;
+    const QRectF grid(530 / unit, 760 / unit, 270 / unit, 270 / unit);
+    QList<TextCapture::Text> inGrid;
+    for (const TextCapture::Text &text : capture.texts())
+        if (grid.contains(text.centre) && !text.text.trimmed().isEmpty())
+            inGrid << text;
+
+    const QList<Planet> points = swetestPoints(sample.person);
+    const AspectDescriptionCommon definitions;
+    QMap<QString, int> pointOfGlyph;
+    for (const Planet &point : points)
+        pointOfGlyph.insert(Planets::glyph(point.id), point.id);
+    QSet<QString> aspectGlyphs;
+    for (const AspectDescription &definition : definitions.aspects())
+        aspectGlyphs.insert(definition.glyph);
+    // The heads are the point glyphs of the top row and of the left column, one cell apart.
+    QList<TextCapture::Text> heads;
+    QList<TextCapture::Text> cells;
+    for (const TextCapture::Text &text : qAsConst(inGrid)) {
+        if (pointOfGlyph.contains(text.text))
+            heads << text;
+        else if (aspectGlyphs.contains(text.text))
+            cells << text;
+    }
+    QVERIFY(!heads.isEmpty());
+    double top = grid.bottom();
+    double left = grid.right();
+    for (const TextCapture::Text &head : qAsConst(heads)) {
+        top = std::min(top, head.centre.y());
+        left = std::min(left, head.centre.x());
+    }
+    QMap<double, int> columnHeads; // by x
+    QMap<double, int> rowHeads;    // by y
+    for (const TextCapture::Text &head : qAsConst(heads)) {
+        if (head.centre.y() < top + 1)
+            columnHeads.insert(head.centre.x(), pointOfGlyph.value(head.text));
+        else if (head.centre.x() < left + 1)
+            rowHeads.insert(head.centre.y(), pointOfGlyph.value(head.text));
+    }
+    QList<int> order;
+    for (const Planet &point : points)
+        order << point.id;
+    // Columns the person's points, rows the partner's, in the settings' order.
+    QCOMPARE(columnHeads.values(), order);
+    QCOMPARE(rowHeads.values(), order);
+    const double cell = (columnHeads.lastKey() - columnHeads.firstKey()) / (points.size() - 1);
+    const auto nearest = [cell](const QMap<double, int> &heads, double at) {
+        for (auto head = heads.cbegin(); head != heads.cend(); ++head)
+            if (std::abs(head.key() - at) < cell / 2)
+                return head.value();
+        return -1;
+    };
+
+    const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
+    const QList<Aspect> expectedAspects = synastryAtSwetest(sample, finder);
+    QVERIFY2(expectedAspects.size() > 10, "no aspects, or a pair on an orb's edge: choose other births");
+    // Person's point, partner's point and the aspect's glyph.
+    QStringList expected;
+    for (const Aspect &aspect : expectedAspects)
+        expected << QStringLiteral("%1 %2 %3").arg(aspect.id1).arg(aspect.id2).arg(definitions.aspect(aspect.id).glyph);
+    QStringList printed;
+    for (const TextCapture::Text &text : qAsConst(cells))
+        printed << QStringLiteral("%1 %2 %3")
+                       .arg(nearest(columnHeads, text.centre.x()))
+                       .arg(nearest(rowHeads, text.centre.y()))
+                       .arg(text.text);
+    expected.sort();
+    printed.sort();
+    QCOMPARE(printed, expected);
 }
 
 void TestPrintRender::datesInTheUsersOrder_data()
