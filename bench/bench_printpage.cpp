@@ -10,9 +10,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 // The print page with the shipped natal report: after the user changed the birth time, the
 // report is rendered with the new data (every chart item calculating) and the preview drawn at
@@ -36,6 +40,45 @@ QString natalLayout()
 {
     return DefaultLayouts::folder() + QStringLiteral("/Natal.qkl");
 }
+
+const char *const shippedLayouts[] = {"Natal", "Synastry", "Transits", "Map", "Ephemeris"};
+
+// The longest stretch the GUI thread spends away from its event loop while it runs: a precise
+// 2 ms timer's longest gap between two beats, less the interval.
+class Heartbeat
+{
+public:
+    static constexpr int interval = 2;
+
+    Heartbeat()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(interval);
+        QObject::connect(&timer, &QTimer::timeout, [this] { beat(); });
+        clock.start();
+        last = clock.nsecsElapsed();
+        timer.start();
+    }
+
+    double longestMs()
+    {
+        beat();
+        return std::max(0.0, longest / 1e6 - interval);
+    }
+
+private:
+    void beat()
+    {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+};
 
 } // namespace
 
@@ -73,6 +116,30 @@ static void BM_natalReportGuiThreadPart(benchmark::State &state)
     }
 }
 BENCHMARK(BM_natalReportGuiThreadPart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each shipped layout rendered as the print page renders it: the longest time the GUI thread
+// went without turning its event loop (counter stall_ms, the worst of the iterations). Over
+// 100 ms the window visibly stalls.
+static void BM_shippedLayoutLongestStall(benchmark::State &state)
+{
+    const QString layout = DefaultLayouts::folder() + '/' + QLatin1String(shippedLayouts[state.range(0)]) + ".qkl";
+    state.SetLabel(shippedLayouts[state.range(0)]);
+    PersonalData person = ChartInputs::record(QStringLiteral("Bench"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+    double worst = 0;
+    for (auto _ : state) {
+        ReportChartData data = dataWithBirthTime(person);
+        data.setAppPartners({ChartInputs::record(QStringLiteral("Partner"), {1982, 9, 3}, {6, 15}, -5.0f, 40.71, -74.0)}, 0);
+        Heartbeat heartbeat;
+        const LayoutRenderer::Result result = LayoutRenderer::record(layout, &data);
+        worst = std::max(worst, heartbeat.longestMs());
+        if (!result.rendered) {
+            state.SkipWithError(qPrintable(result.error));
+            break;
+        }
+    }
+    state.counters["stall_ms"] = worst;
+}
+BENCHMARK(BM_shippedLayoutLongestStall)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_natalReportToPdf(benchmark::State &state)
 {

@@ -10,6 +10,7 @@
 #include "ChartItemCacheKey.h"
 #include "AspectGrid.h"
 #include "AspectPeriodTableWithHeaders.h"
+#include "ChartItemDrawing.h"
 #include "ChartItemWait.h"
 #include "EphemerisChartReport.h"
 #include "EphemerisTable.h"
@@ -56,10 +57,16 @@ QDate validOr(const QDate &date, const QDate &fallback)
     return date.isValid() ? date : fallback;
 }
 
-// Paints a view between a save and a restore of the painter, as the views leave it changed.
+// Paints a view between a save and a restore of the painter, as the views leave it changed. A
+// view with calculated data is drawn on a worker while the window goes on answering; the
+// designer's samples are recorded once per look and drawn here.
 template<typename View>
-void paintView(QPainter *painter, View *view)
+void paintView(QPainter *painter, View *view, bool calculated)
 {
+    if (calculated) {
+        ChartItemDrawing::drawOffThread(painter, [view](QPainter *onWorker) { view->paint(onWorker); });
+        return;
+    }
     painter->save();
     view->paint(painter);
     painter->restore();
@@ -250,7 +257,7 @@ void CREPageItem::paintNatalChart(QPainter *painter)
             return;
         }
     }
-    paintView(painter, view.get());
+    paintView(painter, view.get(), calculates());
 }
 
 void CREPageItem::paintAspectGrid(QPainter *painter)
@@ -273,7 +280,7 @@ void CREPageItem::paintAspectGrid(QPainter *painter)
     } else {
         view->setTypePlanetPosition(natalType);
     }
-    paintView(painter, view.get());
+    paintView(painter, view.get(), calculates());
 }
 
 void CREPageItem::paintEphemerisTable(QPainter *painter)
@@ -301,7 +308,7 @@ void CREPageItem::paintEphemerisTable(QPainter *painter)
             return;
         }
     }
-    paintView(painter, view.get());
+    paintView(painter, view.get(), calculates());
 }
 
 void CREPageItem::paintEphemerisChart(QPainter *painter)
@@ -336,7 +343,7 @@ void CREPageItem::paintEphemerisChart(QPainter *painter)
             return;
         }
     }
-    paintView(painter, view.get());
+    paintView(painter, view.get(), calculates());
 }
 
 void CREPageItem::paintTablePlanetInfo(QPainter *painter)
@@ -354,7 +361,7 @@ void CREPageItem::paintTablePlanetInfo(QPainter *painter)
             return;
         }
     }
-    paintView(painter, view.get());
+    paintView(painter, view.get(), calculates());
 }
 
 void CREPageItem::paintTableMoonInfo(QPainter *painter)
@@ -381,7 +388,7 @@ void CREPageItem::paintTableMoonInfo(QPainter *painter)
             chartData->moonCache.insert(cacheKey, view->moonInfo());
         }
     }
-    paintView(painter, view.get());
+    paintView(painter, view.get(), calculates());
 }
 
 void CREPageItem::paintTableAspects(QPainter *painter)
@@ -400,7 +407,7 @@ void CREPageItem::paintTableAspects(QPainter *painter)
             return;
         }
     }
-    paintView(painter, view.get());
+    paintView(painter, view.get(), calculates());
 }
 
 void CREPageItem::paintMap(QPainter *painter)
@@ -424,7 +431,7 @@ void CREPageItem::paintMap(QPainter *painter)
             return;
         }
     }
-    paintView(painter, view.get());
+    paintView(painter, view.get(), calculates());
 }
 
 void CREPageItem::paintAspectPeriodTable(QPainter *painter)
@@ -466,5 +473,5 @@ void CREPageItem::paintAspectPeriodTable(QPainter *painter)
             }
         }
     }
-    paintView(painter, view.get());
+    paintView(painter, view.get(), calculates());
 }
