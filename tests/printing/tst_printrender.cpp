@@ -252,6 +252,8 @@ private slots:
     void synastryGridAgreesWithSwetest();
     void datesInTheUsersOrder_data();
     void transitPeriodsCarryLabels();
+    void periodCaptionsInTheUsersOrder_data();
+    void periodCaptionsInTheUsersOrder();
     void datesInTheUsersOrder();
     void installKeepsTheUsersLayouts();
     void installOncePerVersion();
@@ -1125,6 +1127,57 @@ void TestPrintRender::transitPeriodsCarryLabels()
     for (auto match = label.globalMatch(text); match.hasNext(); match.next())
         ++labels;
     QVERIFY2(labels >= 40, qPrintable(QString::number(labels) + " labels in: " + text));
+}
+
+void TestPrintRender::periodCaptionsInTheUsersOrder_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("dayFormat");
+    QTest::newRow("D.M.Y") << 0 << QStringLiteral("dd.MM");
+    QTest::newRow("D-M-Y") << 1 << QStringLiteral("dd-MM");
+    QTest::newRow("M.D.Y") << 2 << QStringLiteral("MM.dd");
+    QTest::newRow("M-D-Y") << 3 << QStringLiteral("MM-dd");
+}
+
+// The day captions over the shipped Transits layout's aspect period table: day and month as
+// numbers in the user's date order, with its separator, for the days of the report's month,
+// left to right; the order chosen just before the render counts (the table is drawn on a worker).
+void TestPrintRender::periodCaptionsInTheUsersOrder()
+{
+    QFETCH(int, order);
+    QFETCH(QString, dayFormat);
+    AppSettings::setIndexFormatDate(threadAppSettings(), order);
+    const auto defaultOrder = qScopeGuard([] { AppSettings::setIndexFormatDate(threadAppSettings(), 0); });
+    ReportChartData data;
+    const PersonalData local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 1.0f, 48.8566, 2.3522);
+    data.setAppPersonalData(ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0), 0.0f,
+                                                51.50853, -0.12574));
+    data.setAppLocalData(local);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(local.dateTime());
+    const LayoutRenderer::Result rendered = LayoutRenderer::record(DefaultLayouts::folder() + QStringLiteral("/Transits.qkl"), &data);
+    QVERIFY2(rendered.complete, qPrintable(rendered.error));
+    const LayoutRenderer::Page &page = rendered.pages.constLast();
+    TextCapture capture(page.size);
+    {
+        QPainter painter(&capture);
+        LayoutRenderer::play(page.picture, &painter);
+    }
+    QMap<double, QString> captions; // by x
+    const QRegularExpression dayAndMonth(QStringLiteral("^\\d\\d[.-]\\d\\d$"));
+    for (const TextCapture::Text &text : capture.texts())
+        if (dayAndMonth.match(text.text).hasMatch())
+            captions.insert(text.at.x(), text.text);
+    QStringList days;
+    for (int day = 1; day <= 31; ++day)
+        days << QLocale::c().toString(QDate(2027, 1, day), dayFormat);
+    QVERIFY2(captions.size() >= 8, qPrintable(QStringList(captions.values()).join(' ')));
+    int last = -1;
+    for (const QString &caption : captions) {
+        const int day = days.indexOf(caption);
+        QVERIFY2(day > last, qPrintable(caption + " among " + QStringList(captions.values()).join(' ')));
+        last = day;
+    }
 }
 
 // A shipped layout replaces the user's file of its name; the user's file, when it differs, is
