@@ -19,11 +19,15 @@
 
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace {
 const QColor paper(255, 255, 255);
@@ -101,6 +105,61 @@ int inkInside(const QImage &image, const QRect &area)
     return count;
 }
 
+// A paint device that notes, of every text drawn on it, whether it was drawn on the GUI thread.
+class TextThreads : public QPaintDevice
+{
+public:
+    TextThreads() : engine(std::make_unique<Engine>()) {}
+    QPaintEngine *paintEngine() const override { return engine.get(); }
+    int onGuiThread() const { return engine->onGui; }
+    int elsewhere() const { return engine->elsewhere; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 500;
+        case PdmHeight: return 400;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &) override
+        {
+            ++(QThread::currentThread() == qApp->thread() ? onGui : elsewhere);
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawLines(const QLine *, int) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawRects(const QRect *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawEllipse(const QRect &) override {}
+        void drawPoints(const QPointF *, int) override {}
+        void drawPoints(const QPoint *, int) override {}
+        std::atomic<int> onGui{0};
+        std::atomic<int> elsewhere{0};
+    };
+    std::unique_ptr<Engine> engine;
+};
+
 // Drops every result a report view's worker sends back: to the chart items, their views never
 // answer. The workers themselves run and end as usual.
 class ResultSwallower : public QObject
@@ -177,6 +236,25 @@ private slots:
         QVERIFY(!printed.allTexts().contains(noData));
         QVERIFY2(printed.allTexts() != designed.allTexts() || image != render(sample, QSize(500, 400)),
                  "the sample was printed");
+    }
+
+    // Each kind's view, with its result, is drawn off the GUI thread, which meanwhile goes on
+    // answering: none of its texts is drawn on the GUI thread.
+    void eachKindDrawsOffTheGuiThread_data() { eachKindShowsItsResult_data(); }
+    void eachKindDrawsOffTheGuiThread()
+    {
+        QFETCH(int, kind);
+        ReportPage page(&data, nullptr, false);
+        page.setPageSize(QSizeF(500, 400));
+        addChart(page, kinds[kind], QRectF(40, 30, 420, 300));
+        TextThreads device;
+        {
+            QPainter painter(&device);
+            const ReportPaintOptions options = printing();
+            page.paint(&painter, &options, nullptr, false);
+        }
+        QVERIFY(device.elsewhere() > 0);
+        QCOMPARE(device.onGuiThread(), 0);
     }
 
     // The planet table's numbers are the report person's positions, as swetest has them.
