@@ -5,7 +5,8 @@
 # aspects page and its Calculate, the orbs page and a save of the map as PNG, one after another
 # (bench/window/page_stall_tour.cpp). Per step, the longest stretch the GUI thread spent away
 # from its event loop from the click until the page settled; a stall over 100 ms is one a user
-# notices.
+# notices. Beside it, the GUI thread's processor time within that stall: the part a loaded
+# machine does not add.
 #
 #   bench/page_stalls.sh [runs]     (default 5 cold starts; build folder KELMARITH_BUILD_DIR)
 set -euo pipefail
@@ -29,10 +30,12 @@ for run in $(seq "$runs"); do
   wait "$KELMARITH_PID" || { echo "run $run failed:" >&2; cat "$dir/stdout" "$dir/stderr" >&2; exit 1; }
   KELMARITH_PID=""
   grep -q '^done' "$dir/stdout" || { echo "run $run did not finish:" >&2; cat "$dir/stdout" "$dir/stderr" >&2; exit 1; }
-  awk -v run="$run" '/^stall/ { print run, $2, $3 (NF > 3 ? "(never-ready)" : "") }' "$dir/stdout" >>"$results"
+  awk -v run="$run" '/^stall/ { stall[$2] = $3 (NF > 3 ? "(never-ready)" : "") }
+                     /^cpu/ { print run, $2, stall[$2], $3 }' "$dir/stdout" >>"$results"
 done
 
 echo "longest GUI-thread stall per step (ms), $runs cold starts; load: $(cut -d' ' -f1-3 /proc/loadavg)"
-awk '{ order[$2] = order[$2] ? order[$2] : ++steps; name[order[$2]] = $2; ms[$2] = ms[$2] " " $3
+echo "(in brackets: the GUI thread's processor time within it)"
+awk '{ order[$2] = order[$2] ? order[$2] : ++steps; name[order[$2]] = $2; ms[$2] = ms[$2] " " $3 "(" $4 ")"
             if (!($2 in most) || $3 + 0 > most[$2]) most[$2] = $3 + 0 }
      END { for (i = 1; i <= steps; ++i) printf "%-18s%s   max %d\n", name[i], ms[name[i]], most[name[i]] }' "$results"

@@ -1,6 +1,10 @@
 #include "ShownPaintedItem.h"
 
-#include <QSGNode>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+#include <cmath>
 
 ShownPaintedItem::ShownPaintedItem(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -15,11 +19,37 @@ void ShownPaintedItem::itemChange(ItemChange change, const ItemChangeData &value
         update();
 }
 
-QSGNode *ShownPaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+QSGNode *ShownPaintedItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    if (!isVisible()) {
-        delete oldNode;
+    // The old node's texture shares the picture's pixels: with it gone, painting copies nothing.
+    delete oldNode;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (!isVisible() || !window() || pixels.isEmpty()) {
+        picture = QImage();
         return nullptr;
     }
-    return QQuickPaintedItem::updatePaintNode(oldNode, data);
+    if (picture.size() != pixels) {
+        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+    }
+    picture.fill(fillColor());
+    {
+        QPainter painter(&picture);
+        if (antialiasing())
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        paint(&painter);
+    }
+    QSGImageNode *node = window()->createImageNode();
+    node->setTexture(window()->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel));
+    node->setOwnsTexture(true);
+    node->setRect(QRectF(0, 0, width(), height()));
+    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    return node;
+}
+
+void ShownPaintedItem::releaseResources()
+{
+    QQuickPaintedItem::releaseResources();
+    picture = QImage();
 }

@@ -2,8 +2,9 @@
 // the environment), then each page in its first visit, and prints the longest time the GUI
 // thread went without turning its event loop from each click to a moment after the page settled:
 //   page_stall_tour <png file the map is saved to>
-// One line per step, "stall <step> <ms>" (with "never-ready" after it when the page never showed
-// what it was waited for), then "done". Run by bench/page_stalls.sh on a virtual
+// Two lines per step, "stall <step> <ms>" (with "never-ready" after it when the page never showed
+// what it was waited for) and "cpu <step> <ms>", the GUI thread's processor time within that
+// stall, then "done". Run by bench/page_stalls.sh on a virtual
 // X display in a fresh home; not a test (the figures depend on the machine and its load).
 //
 // The GUI thread's stalls are seen by a heartbeat: a precise 2 ms timer whose longest gap between
@@ -17,7 +18,6 @@
 #include "SceneGraphBackend.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QQuickItem>
@@ -30,44 +30,67 @@
 
 namespace {
 
-// GUI thread; counts from reset() on.
+double secondsOf(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+double monotonicSeconds() { return secondsOf(CLOCK_MONOTONIC); }
+
+// GUI thread; counts from reset() on. Beside each gap's length it keeps the time the thread spent
+// on a processor within it: on a loaded machine the gap also holds the time the thread waited for
+// one, which the processor time leaves out.
 class Heartbeat : public QObject
 {
 public:
-    static constexpr int interval = 2;
+    static constexpr double interval = 0.002;
 
     Heartbeat()
     {
         timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(interval);
+        timer.setInterval(int(interval * 1000));
         QObject::connect(&timer, &QTimer::timeout, this, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
+            const Beat now = Beat::now();
+            if (now.wall - last.wall > longest.wall - longestFrom.wall) {
+                longestFrom = last;
+                longest = now;
+            }
             last = now;
         });
-        clock.start();
-        last = clock.nsecsElapsed();
+        reset();
         timer.start();
     }
 
     void reset()
     {
-        last = clock.nsecsElapsed();
-        longest = 0;
+        last = longestFrom = longest = Beat::now();
     }
 
     // The longest gap so far, the gap still open included, less the timer's own interval.
     double longestMs() const
     {
-        const qint64 open = clock.nsecsElapsed() - last;
-        return std::max(0.0, std::max(longest, open) / 1e6 - interval);
+        const double open = Beat::now().wall - last.wall;
+        return std::max(0.0, std::max(longest.wall - longestFrom.wall, open) - interval) * 1000;
     }
+    // The processor time within the longest closed gap.
+    double longestCpuMs() const { return (longest.cpu - longestFrom.cpu) * 1000; }
+    // When the longest closed gap began, in CLOCK_MONOTONIC seconds (to find it in a profile).
+    double longestFromSeconds() const { return longestFrom.wall; }
 
 private:
+    struct Beat
+    {
+        double wall = 0;
+        double cpu = 0;
+        static Beat now() { return {monotonicSeconds(), secondsOf(CLOCK_THREAD_CPUTIME_ID)}; }
+    };
+
     QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
+    Beat last;
+    Beat longestFrom;
+    Beat longest;
 };
 
 QQuickItem *view_root = nullptr;
@@ -86,13 +109,6 @@ QQuickItem *item(const char *name, QObject *under = nullptr) { return qobject_ca
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000)
 {
     return QTest::qWaitFor(condition, timeoutMs);
-}
-
-double monotonicSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
 } // namespace
@@ -138,8 +154,10 @@ int main(int argc, char *argv[])
         const bool wasReady = waitFor(ready);
         QTest::qWait(1500);
         // For a profile of one step (perf record -k CLOCK_MONOTONIC, perf report --time FROM,TO).
-        std::fprintf(stderr, "step %s from %.6f to %.6f\n", name, from, monotonicSeconds());
+        std::fprintf(stderr, "step %s from %.6f to %.6f, longest gap from %.6f\n", name, from, monotonicSeconds(),
+                     heartbeat.longestFromSeconds());
         std::printf("stall %s %.0f%s\n", name, heartbeat.longestMs(), wasReady ? "" : " never-ready");
+        std::printf("cpu %s %.0f\n", name, heartbeat.longestCpuMs());
         std::fflush(stdout);
     };
 

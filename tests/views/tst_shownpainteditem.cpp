@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -13,7 +14,16 @@ class FilledView : public ShownPaintedItem
 {
 public:
     using ShownPaintedItem::ShownPaintedItem;
-    void paint(QPainter *painter) override { painter->fillRect(contentsBoundingRect(), Qt::darkGreen); }
+    QColor colour = Qt::darkGreen;
+    // Its left half only, when set: the rest shows what lies under the view.
+    bool leftHalf = false;
+    void paint(QPainter *painter) override
+    {
+        QRectF area = contentsBoundingRect();
+        if (leftHalf)
+            area.setWidth(area.width() / 2);
+        painter->fillRect(area, colour);
+    }
 };
 
 } // namespace
@@ -67,6 +77,49 @@ private slots:
         hidden->setVisible(true);
         CountedPaintsFrame::render(*window);
         QCOMPARE(view.paints, 2);
+    }
+
+    // The node shows the view's own picture, which each paint changes in place: the window
+    // shows every paint, never an earlier one, where the view painted and, around it, what lies
+    // under it; after a resize, and shown again after it was hidden, the same.
+    void windowShowsEachPaint()
+    {
+        QQuickItem page(window->contentItem());
+        FilledView view;
+        view.setParentItem(&page);
+        view.setPosition({20, 10});
+        view.setSize({200, 100});
+        page.setSize(window->size());
+        // The page as the scene graph draws it (the offscreen platform grabs no window).
+        const auto shown = [&](int x, int y) {
+            const QSharedPointer<QQuickItemGrabResult> grab = page.grabToImage();
+            if (!grab || !QTest::qWaitFor([&] { return !grab->image().isNull(); }, 5000))
+                return QColor();
+            return grab->image().pixelColor(x, y);
+        };
+        const QColor under = shown(250, 150);
+
+        QCOMPARE(shown(30, 20), QColor(Qt::darkGreen));
+        view.colour = Qt::red;
+        view.update();
+        QCOMPARE(shown(30, 20), QColor(Qt::red));
+        QCOMPARE(shown(210, 100), QColor(Qt::red));
+
+        view.leftHalf = true;
+        view.colour = Qt::blue;
+        view.update();
+        QCOMPARE(shown(30, 20), QColor(Qt::blue));
+        QCOMPARE(shown(210, 100), under);
+
+        view.setSize({260, 150});
+        QCOMPARE(shown(140, 150), QColor(Qt::blue));
+        QCOMPARE(shown(160, 150), under);
+
+        page.setVisible(false);
+        QCOMPARE(shown(30, 20), under);
+        view.colour = Qt::yellow;
+        page.setVisible(true);
+        QCOMPARE(shown(30, 20), QColor(Qt::yellow));
     }
 };
 
