@@ -77,13 +77,10 @@ Item {
         planetTable.startCalculate()
     }
 
-    // The aspect grid shows the wheel's moment and chart type: it is given them with every
-    // change of the wheel's data, the live clock's ticks included.
-    function giveDataToGrid() {
-        aspectGrid.currentDate = control.currentDate
-        aspectGrid.isCurrentDate = control.isCurrentDate
+    // The aspect grid shows the wheel's charts (it follows the wheel's results) in the wheel's
+    // chart type; a new type empties it until the wheel's next result.
+    function giveTypeToGrid() {
         aspectGrid.typePlanetPosition = control.typeNatal
-        aspectGrid.startCalculate()
     }
 
     // The wheel and the planet table compute with the page's own chart settings while its
@@ -108,17 +105,22 @@ Item {
         id: control
         objectName: "wheelControl"
 
+        // A tick of the clock changes neither the type nor the chart settings nor the returns
+        // (the clock and the returns exclude each other): it costs the texts of its moment only.
+        onTypeNatalChanged: {
+            widgetNatalChart.giveTypeToTable()
+            widgetNatalChart.giveTypeToGrid()
+        }
         onDataChanged: {
             if (!control.isNow)
                 widgetNatalChart.takeTexts()
-            widgetNatalChart.giveTypeToTable()
-            widgetNatalChart.giveDataToGrid()
             // The planet row follows the chart settings, which a tick of the clock leaves alone.
             if (!control.clockTick)
                 returnNavigation.updateScene()
             // The search waits until every receiver of the broadcast, the navigator among them,
             // holds the new data.
-            Qt.callLater(widgetNatalChart.searchReturnsAgain)
+            if (control.isReturnPlanet)
+                Qt.callLater(widgetNatalChart.searchReturnsAgain)
         }
         onCurrentDateChanged: {
             if (!control.isNow)
@@ -493,6 +495,7 @@ Item {
             AspectGrid {
                 id: aspectGrid
                 objectName: "aspectGrid"
+                wheel: natalChart
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, parent.height)
                 height: width
@@ -522,7 +525,7 @@ Item {
 
     Component.onCompleted: {
         widgetNatalChart.giveTypeToTable()
-        widgetNatalChart.giveDataToGrid()
+        widgetNatalChart.giveTypeToGrid()
         widgetNatalChart.takeTexts()
         widgetNatalChart.checkPartner()
     }

@@ -91,6 +91,10 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // The charts (inner ring first) and the aspects the newest result drew; empty until then.
+    QList<NatalData> shownCharts() const { return charts; }
+    QList<Aspect> shownAspects() const { return aspects; }
+
 public slots:
     // Recomputes on a change of the data (0) and on the clock's tick (1) only.
     void updateData(PersonalData pers, PersonalData localData, PersonalData partnerData, TypeUpdate type);
