@@ -11,7 +11,8 @@ import TablePlanetInfo 1.0
 import "../controls"
 
 // The chart wheel page: the wheel as the largest square the middle of the page holds, with a
-// shadow behind it (the shadow of the wheel's rim, made once for each size); on the left the
+// shadow behind it (the shadow of the wheel's rim, made once for each size, from just after
+// the window's first frame on); on the left the
 // chart type, the wheel's look, the live clock, the planetary returns, the chart moment and the
 // information on the chart (and on the second chart of the two-chart types); on the right the
 // planet table and the aspect grid below it.
@@ -172,6 +173,8 @@ Item {
         // blurred once per size, never from the frames of the live wheel, which covers the rim.
         SoftShadow {
             objectName: "wheelShadow"
+            // Blurred just after the first frame, which shows the wheel without it.
+            visible: apWin.firstFrameShown
             readonly property real rimSide: wheelBox.width * 7 / 8
             anchors.centerIn: parent
             width: rimSide + 2 * blurRadius
