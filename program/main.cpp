@@ -82,11 +82,23 @@ void keepLargeBlocksMapped()
 #endif
 }
 
+// The QML engine turns a function into machine code from its third call on: at start nearly
+// every binding of the first page is evaluated that often while the page settles, and each
+// compilation changes the protection of its code pages (an mprotect, whose TLB flush reaches
+// every core the program ran on), which cost more than the few calls it speeds up. Functions
+// called often, as the live clock's are, are still compiled. A value set by the user stands.
+void compileOnlyOftenCalledFunctions()
+{
+    if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD"))
+        qputenv("QV4_JIT_CALL_THRESHOLD", "30");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     keepLargeBlocksMapped();
+    compileOnlyOftenCalledFunctions();
     // Before anything asks for a standard location: the data folder is named after them.
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));

@@ -17,6 +17,9 @@ Item {
     signal active(bool active)
 
     function applyToggle() {
+        // The switches are made the first time the block opens and kept from then on.
+        if (toggle.checked)
+            switches.active = true
         root.custom = toggle.checked
         root.state = toggle.checked ? "openAstro" : ""
         root.active(toggle.checked)
@@ -110,20 +113,26 @@ Item {
                 }
             }
 
-            AstroSetting {
+            Loader {
                 id: switches
                 // Inside the clip by the width of the focus mark, so that the mark around a
                 // focused switch stays whole.
                 x: Math.max(3, apWin.ppp * 3)
                 y: x
                 width: flick.width - 2 * x
-                useLabel: true
-                common: root.common
-                moonSun: root.moonSun
-                inner: root.inner
-                outer: root.outer
-                other: root.other
-                onDataChanged: root.dataChanged(id, checked)
+                // Closed, nothing shows the switches: a start builds none of them.
+                active: false
+                sourceComponent: Component {
+                    AstroSetting {
+                        useLabel: true
+                        common: root.common
+                        moonSun: root.moonSun
+                        inner: root.inner
+                        outer: root.outer
+                        other: root.other
+                        onDataChanged: root.dataChanged(id, checked)
+                    }
+                }
             }
         }
 

@@ -2,8 +2,8 @@ import QtQuick 2.5
 import ManageFormatDateTime 1.0
 import "../js/inputFilters.js" as Filters
 
-// Masked input of a date, a time, or both, in the user's date order. Every change of the text is
-// filtered into that shape; the text becomes the value when editing ends, by Enter, by the focus
+// Masked input of a date, a time, or both, in the user's date order. Every typed change of the
+// text is filtered into that shape; the text becomes the value when editing ends, by Enter, by the focus
 // going elsewhere or by a press outside the field. Every press into the field selects all of it,
 // so that a new moment is typed whole instead of into the middle of the old one.
 Rectangle {
@@ -47,7 +47,13 @@ Rectangle {
     border.width: 1
     border.color: refused ? "#E8403A" : input.activeFocus && !readOnly ? "#1775F5" : apWin.colorBorder
 
-    onValueChanged: input.text = value
+    // The owner's value is shown as it is: only typing is filtered into shape (the live clock
+    // sets a value every second).
+    onValueChanged: {
+        input.filtering = true
+        input.text = value
+        input.filtering = false
+    }
 
     TextInput {
         id: input

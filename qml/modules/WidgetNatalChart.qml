@@ -11,7 +11,8 @@ import TablePlanetInfo 1.0
 import "../controls"
 
 // The chart wheel page: the wheel as the largest square the middle of the page holds, with a
-// shadow behind it (the shadow of the wheel's rim, made once for each size); on the left the
+// shadow behind it (the shadow of the wheel's rim, made once for each size, from just after
+// the window's first frame on); on the left the
 // chart type, the wheel's look, the live clock, the planetary returns, the chart moment and the
 // information on the chart (and on the second chart of the two-chart types); on the right the
 // planet table and the aspect grid below it.
@@ -77,13 +78,10 @@ Item {
         planetTable.startCalculate()
     }
 
-    // The aspect grid shows the wheel's moment and chart type: it is given them with every
-    // change of the wheel's data, the live clock's ticks included.
-    function giveDataToGrid() {
-        aspectGrid.currentDate = control.currentDate
-        aspectGrid.isCurrentDate = control.isCurrentDate
+    // The aspect grid shows the wheel's charts (it follows the wheel's results) in the wheel's
+    // chart type; a new type empties it until the wheel's next result.
+    function giveTypeToGrid() {
         aspectGrid.typePlanetPosition = control.typeNatal
-        aspectGrid.startCalculate()
     }
 
     // The wheel and the planet table compute with the page's own chart settings while its
@@ -108,17 +106,22 @@ Item {
         id: control
         objectName: "wheelControl"
 
+        // A tick of the clock changes neither the type nor the chart settings nor the returns
+        // (the clock and the returns exclude each other): it costs the texts of its moment only.
+        onTypeNatalChanged: {
+            widgetNatalChart.giveTypeToTable()
+            widgetNatalChart.giveTypeToGrid()
+        }
         onDataChanged: {
             if (!control.isNow)
                 widgetNatalChart.takeTexts()
-            widgetNatalChart.giveTypeToTable()
-            widgetNatalChart.giveDataToGrid()
             // The planet row follows the chart settings, which a tick of the clock leaves alone.
             if (!control.clockTick)
                 returnNavigation.updateScene()
             // The search waits until every receiver of the broadcast, the navigator among them,
             // holds the new data.
-            Qt.callLater(widgetNatalChart.searchReturnsAgain)
+            if (control.isReturnPlanet)
+                Qt.callLater(widgetNatalChart.searchReturnsAgain)
         }
         onCurrentDateChanged: {
             if (!control.isNow)
@@ -170,6 +173,8 @@ Item {
         // blurred once per size, never from the frames of the live wheel, which covers the rim.
         SoftShadow {
             objectName: "wheelShadow"
+            // Blurred just after the first frame, which shows the wheel without it.
+            visible: apWin.firstFrameShown
             readonly property real rimSide: wheelBox.width * 7 / 8
             anchors.centerIn: parent
             width: rimSide + 2 * blurRadius
@@ -493,6 +498,7 @@ Item {
             AspectGrid {
                 id: aspectGrid
                 objectName: "aspectGrid"
+                wheel: natalChart
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, parent.height)
                 height: width
@@ -522,7 +528,7 @@ Item {
 
     Component.onCompleted: {
         widgetNatalChart.giveTypeToTable()
-        widgetNatalChart.giveDataToGrid()
+        widgetNatalChart.giveTypeToGrid()
         widgetNatalChart.takeTexts()
         widgetNatalChart.checkPartner()
     }

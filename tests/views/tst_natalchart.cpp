@@ -409,34 +409,39 @@ private slots:
     }
 
     // The live clock's ticks: a result that moves nothing by a visible amount costs no drawing
-    // and no frame, though its moment is handed on; one that turns the wheel visibly is drawn.
+    // and no frame, though its moment is handed on; one that turns the wheel visibly is drawn
+    // and shown in a frame. (On screen the drawn wheel reaches the scene as an image: the frames
+    // tell what was drawn.)
     void tickThatMovesNothingDrawsNothing()
     {
         QQuickWindow window;
         window.resize(side, side);
-        CountedPaints<NatalChart> view;
+        NatalChart view;
         view.setParentItem(window.contentItem());
         view.setSize({side, side});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSignalSpy changed(&view, &NatalChart::dataChanged);
+        QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
         const auto tick = [&](const QTime &time) {
             const PersonalData now = ChartInputs::record(QString(), {2024, 3, 10}, time, 0.0f, 51.5, -0.13);
             changed.clear();
             emit mediator->dataUpdate(person, now, partner, UpdateRenewal);
             QVERIFY(changed.wait(20000));
-            CountedPaintsFrame::render(window);
         };
         tick({9, 0, 0});
-        const int drawn = view.paints;
-        QVERIFY(drawn > 0);
+        QTRY_VERIFY(frames.count() > 0);
+        QTest::qWait(300);
         for (const int second : {1, 2, 3}) {
+            frames.clear();
             tick({9, 0, second});
-            QCOMPARE(view.paints, drawn);
+            QTest::qWait(300);
+            QCOMPARE(frames.count(), 0);
         }
         // A minute turns the wheel by a quarter of a degree.
+        frames.clear();
         tick({9, 1, 3});
-        QCOMPARE(view.paints, drawn + 1);
+        QTRY_VERIFY(frames.count() > 0);
     }
 
     // The local moment written by the page and the page's own flags (a flag map from QML)

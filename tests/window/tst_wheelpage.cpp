@@ -1,14 +1,17 @@
 #include "AppSettings.h"
+#include "AspectGrid.h"
 #include "ChartInputs.h"
 #include "ControlPersonalData.h"
 #include "ControlWidgetWheel.h"
 #include "GlobalOptions.h"
 #include "Mediator.h"
+#include "NatalChart.h"
 #include "PainterLetter.h"
 #include "ReturnDatePlanets.h"
 #include "Planets.h"
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
+#include "ThreadCreate.h"
 #include "UserDataSamples.h"
 
 #include <QQmlContext>
@@ -467,6 +470,62 @@ private slots:
         QVERIFY(!item("natalChart")->property("isCustom").toBool());
         QTRY_VERIFY(visibleGlyph(0, Planets::glyph(0)));
         QVERIFY(!AppSettings::isCustom(*constructAppSettings(), "wheel"));
+    }
+
+    // The grid beside the wheel shows the wheel's own chart: the points of its inner ring and the
+    // aspects it draws, for one chart and for two, and again after ticks of the clock. It runs no
+    // worker of its own: one worker computes the page's chart. A tick tells no change of type.
+    void gridShowsTheWheelsChart_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("present, clock running") << 0;
+        QTest::newRow("person") << 1;
+        QTest::newRow("person and transits, clock running") << 3;
+        QTest::newRow("person and partner") << 5;
+    }
+    void gridShowsTheWheelsChart()
+    {
+        QFETCH(int, type);
+        if (type == 5)
+            setPartnerEnabled(true);
+        chooseType(type);
+        auto *wheel = qobject_cast<NatalChart *>(object("natalChart"));
+        auto *grid = qobject_cast<AspectGrid *>(object("aspectGrid"));
+        const auto showsWheel = [wheel, grid] {
+            const QList<NatalData> charts = wheel->shownCharts();
+            if (charts.isEmpty() || grid->points().size() != charts.first().planets.size()
+                || grid->aspects().size() != wheel->shownAspects().size())
+                return false;
+            for (int k = 0; k < grid->points().size(); ++k) {
+                const Planet &shown = grid->points().at(k);
+                const Planet &drawn = charts.first().planets.at(k);
+                if (shown.id != drawn.id || shown.longitude != drawn.longitude)
+                    return false;
+            }
+            for (int k = 0; k < grid->aspects().size(); ++k) {
+                const Aspect &shown = grid->aspects().at(k);
+                const Aspect &drawn = wheel->shownAspects().at(k);
+                if (AspectGrid::aspectKey(shown) != AspectGrid::aspectKey(drawn) || shown.lon1 != drawn.lon1
+                    || shown.lon2 != drawn.lon2)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(showsWheel());
+        QCOMPARE(grid->property("typePlanetPosition").toInt(), type);
+        if (control()->isNow()) {
+            QSignalSpy results(wheel, &NatalChart::dataChanged);
+            QSignalSpy types(control(), &ControlWidgetWheel::typeNatalChanged);
+            QTRY_VERIFY_WITH_TIMEOUT(results.count() >= 2, 5000);
+            QVERIFY(showsWheel());
+            QCOMPARE(types.count(), 0);
+        }
+        QVERIFY(grid->findChildren<ThreadCreate *>().isEmpty());
+        // Without a partner, a partner type would ask for one over the page.
+        if (type == 5) {
+            chooseType(1);
+            setPartnerEnabled(false);
+        }
     }
 
     // A pressed glyph names itself in the window's tooltip box beside it, for a moment.

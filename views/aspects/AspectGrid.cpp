@@ -205,8 +205,27 @@ void AspectGrid::updateData(PersonalData pers, PersonalData localData, PersonalD
     startCalculate();
 }
 
+void AspectGrid::setWheel(NatalChart *wheel)
+{
+    if (wheel == followed)
+        return;
+    if (followed)
+        disconnect(followed, nullptr, this, nullptr);
+    followed = wheel;
+    if (followed)
+        connect(followed, &NatalChart::dataChanged, this, &AspectGrid::takeWheelResult);
+}
+
+void AspectGrid::takeWheelResult()
+{
+    const QList<NatalData> charts = followed->shownCharts();
+    show(charts.isEmpty() ? QList<Planet>() : charts.first().planets, followed->shownAspects());
+}
+
 void AspectGrid::startCalculate()
 {
+    if (followed)
+        return;
     // Requests queue on the one thread and come back in order, each with its result.
     if (!runner) {
         worker = new CalculateAspectGrid(true);
@@ -230,6 +249,11 @@ void AspectGrid::result(QList<Planet> points, QList<Aspect> aspects, quint64 req
 {
     if (!requests.accept(request))
         return;
+    show(points, aspects);
+}
+
+void AspectGrid::show(const QList<Planet> &points, const QList<Aspect> &aspects)
+{
     if (drawsAsShown(points, aspects)) {
         planets = points;
         aspectList = aspects;

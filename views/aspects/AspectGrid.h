@@ -3,6 +3,7 @@
 #include "Aspect.h"
 #include "AstroSettings.h"
 #include "GlobalEnums.h"
+#include "NatalChart.h"
 #include "PersonalData.h"
 #include "Planet.h"
 #include "RequestTracker.h"
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QVariant>
 
@@ -37,7 +39,10 @@ class ThreadCreate;
 // constructor and it paints the glyphs as text onto the report's painter.
 //
 // GUI thread; the calculations run one after another on one worker, kept on its thread by a
-// ThreadCreate child, and only the newest request's result is shown. A result that draws the
+// ThreadCreate child, and only the newest request's result is shown. A grid given a wheel
+// (the wheel page's) computes nothing: it shows the points of the wheel's first chart and the
+// aspects the wheel draws, from each of the wheel's results, so one worker computes the page's
+// chart. A result that draws the
 // grid as it stands (the live clock's ticks, mostly) hands its data to the cells and costs no
 // paint. Paints may run on the scene's render thread: the items
 // are then placed by a queued call on the GUI thread.
@@ -49,6 +54,7 @@ class AspectGrid : public ShownPaintedItem
     Q_PROPERTY(GlobalEnums::TypeNatal typePlanetPosition READ typePlanetPosition WRITE setTypePlanetPosition)
     Q_PROPERTY(bool isCurrentDate READ isCurrentDate WRITE setIsCurrentDate)
     Q_PROPERTY(bool isCustom READ isCustom WRITE setIsCustom)
+    Q_PROPERTY(NatalChart *wheel READ wheel WRITE setWheel)
 
 public:
     // The pages' grid.
@@ -77,7 +83,13 @@ public:
     bool isCustom() const { return m_isCustom; }
     void setIsCustom(bool value) { m_isCustom = value; }
 
+    // Without a wheel, computes the grid's chart; with one, does nothing (the wheel computes).
     Q_INVOKABLE void startCalculate();
+
+    NatalChart *wheel() const { return followed; }
+    // The grid shows the wheel's charts from its next result on; its own records, moment and
+    // settings no longer count. Set once, before the first calculation.
+    void setWheel(NatalChart *wheel);
 
     // Report side. The grid's side in pixels while greater than 0, instead of the item's size.
     void setPrintWidth(double width);
@@ -120,6 +132,7 @@ protected:
 private slots:
     void itemData(Planet planet, Aspect aspect);
     void result(QList<Planet> points, QList<Aspect> aspects, quint64 request);
+    void takeWheelResult();
     void startEventLetterAspect(QPointF pos, Aspect aspect);
     void startEventLetterPlanet(QPointF pos, int id);
     void startPressItem(QPointF pos, Aspect aspect);
@@ -139,6 +152,7 @@ private:
     };
 
     void setUp();
+    void show(const QList<Planet> &points, const QList<Aspect> &aspects);
     // The wall-clock moment given by setCurrentDate() as the local record's, read in its zone.
     void applyGivenMoment();
     void clearGrid();
@@ -195,6 +209,8 @@ private:
     // grid and ends with it).
     ThreadCreate *runner = nullptr;
     CalculateAspectGrid *worker = nullptr;
+    // The wheel whose results the grid shows, if any.
+    QPointer<NatalChart> followed;
     // Counts data changes, so that items placed by a paint of older data are not placed.
     quint64 generation = 0;
     // The readings in use, taken at the first click and given back with the view.

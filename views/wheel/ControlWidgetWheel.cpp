@@ -35,6 +35,15 @@ QString recordDateTimeText(const PersonalData &record)
     return withOffset(record.dateTime().toString(dateTimeFormat(DateTimeSec)), record.utcOffset());
 }
 
+// The second record of the types with one chart. Made once: a new record reads the computer's
+// clock and zone, which at every tick of the clock would cost more than the rest of the tick's
+// texts; nothing reads its moment.
+const PersonalData &noRecord()
+{
+    static const PersonalData none;
+    return none;
+}
+
 } // namespace
 
 ControlWidgetWheel::ControlWidgetWheel(QObject *parent)
@@ -345,7 +354,7 @@ void ControlWidgetWheel::updateData(PersonalData pers, PersonalData localData, P
     }
     chooseRecords();
     m_clockTick = type == UpdateRenewal;
-    emit dataChanged();
+    announceData();
     emit currentDateChanged();
     // Each recalculation that still lacks the partner asks again; the clock's ticks do not.
     if (type == UpdateAll && isPartnerMissing())
@@ -379,7 +388,7 @@ void ControlWidgetWheel::applyTypeNatal()
     mediator->setTypeNatal(m_typeNatal);
     chooseRecords();
     m_clockTick = false;
-    emit dataChanged();
+    announceData();
     emit useNowChanged();
 }
 
@@ -388,15 +397,15 @@ void ControlWidgetWheel::chooseRecords()
     switch (m_typeNatal) {
     case GlobalEnums::Current:
         first = local;
-        second = PersonalData();
+        second = noRecord();
         break;
     case GlobalEnums::Personal:
         first = personal;
-        second = PersonalData();
+        second = noRecord();
         break;
     case GlobalEnums::Partner:
         first = partner;
-        second = PersonalData();
+        second = noRecord();
         break;
     case GlobalEnums::PersonalTransit:
         first = personal;
@@ -424,4 +433,13 @@ void ControlWidgetWheel::steerClock(bool run)
         mediator->startRenewal();
     else
         mediator->stopRenewal();
+}
+
+void ControlWidgetWheel::announceData()
+{
+    if (shownType != m_typeNatal) {
+        shownType = m_typeNatal;
+        emit typeNatalChanged();
+    }
+    emit dataChanged();
 }

@@ -43,7 +43,7 @@ class ControlWidgetWheel : public QObject
     Q_PROPERTY(bool isViewTableAngle READ isViewTableAngle WRITE setIsViewTableAngle NOTIFY viewTableAngleChanged)
     Q_PROPERTY(bool useNow READ useNow NOTIFY useNowChanged)
     Q_PROPERTY(bool isNow READ isNow WRITE setIsNow NOTIFY nowChanged)
-    Q_PROPERTY(GlobalEnums::TypeNatal typeNatal READ typeNatal NOTIFY dataChanged)
+    Q_PROPERTY(GlobalEnums::TypeNatal typeNatal READ typeNatal NOTIFY typeNatalChanged)
     Q_PROPERTY(int indexTypeNatal READ indexTypeNatal WRITE setIndexTypeNatal NOTIFY indexTypeNatalChanged)
     Q_PROPERTY(QStringList listTypeNatal READ listTypeNatal CONSTANT)
     Q_PROPERTY(bool isReturnPlanet READ isReturnPlanet WRITE setIsReturnPlanet NOTIFY isReturnPlanetChanged)
@@ -149,6 +149,8 @@ signals:
     void isReturnPlanetChanged();
     void indexReturnPlanetChanged();
     void dataChanged();
+    // The chart type drawn changed (not at every tick, as dataChanged); comes before dataChanged.
+    void typeNatalChanged();
     // One of the place texts of the information column changed; comes before dataChanged.
     void placesChanged();
     // A partner type was chosen, or the data changed, and still no partner is enabled.
@@ -159,6 +161,8 @@ private:
     void applyTypeNatal();
     // Picks the records the chart type shows and tells when their place texts changed.
     void chooseRecords();
+    // Tells a change of the drawn type since shownType, then the new data.
+    void announceData();
     void steerClock(bool run);
     void rebuildDateWheel();
     // The civil date and time of a 19-character date field text at the present place's offset.
@@ -174,6 +178,8 @@ private:
     PersonalData second;
     QStringList typeNames;
     GlobalEnums::TypeNatal m_typeNatal = GlobalEnums::Current;
+    // The type last told by typeNatalChanged.
+    GlobalEnums::TypeNatal shownType = GlobalEnums::Current;
     QDateTime m_dateTime;
     // A typed moment not shown yet; invalid when there is none.
     QDateTime typedDateTime;

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
 #include <QSettings>
 #include <QtMath>
 
@@ -286,6 +287,37 @@ void NatalChart::drawPicture()
     pictureSize = size();
     pictureCurrent = true;
     pictureState = currentState();
+    ++pictureNumber;
+}
+
+QSGNode *NatalChart::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+{
+    // The picture is the wheel already drawn: the scene takes it as a texture. A painted node
+    // would clear an image of its own, copy it once more and draw the picture into it, at the
+    // first frame and at every new picture of the live clock.
+    const bool showsPicture = !isPrint && isVisible() && window() && pictureCurrent && pictureSize == size()
+                              && picture.devicePixelRatio() == window()->effectiveDevicePixelRatio();
+    if (!showsPicture) {
+        if (nodeIsImage) {
+            delete oldNode;
+            oldNode = nullptr;
+            nodeIsImage = false;
+        }
+        return ShownPaintedItem::updatePaintNode(oldNode, data);
+    }
+    auto *node = nodeIsImage ? static_cast<QSGImageNode *>(oldNode) : nullptr;
+    if (!node || nodePicture != pictureNumber) {
+        // A new node with the new picture's texture, which it owns and deletes with itself.
+        delete oldNode;
+        node = window()->createImageNode();
+        node->setTexture(window()->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel));
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        nodePicture = pictureNumber;
+        nodeIsImage = true;
+    }
+    node->setRect(QRectF(0, 0, width(), height()));
+    return node;
 }
 
 WheelDrawnState NatalChart::currentState() const

@@ -32,8 +32,8 @@ class ThreadCreate;
 // On screen it follows the Mediator and keeps its style and alignment in the settings store.
 // A report builds it with the print constructor, sets the size and options, hands it the
 // report's data and paints it once the result is in (dataChanged). GUI thread only; on screen
-// the wheel of a result is painted on the GUI thread when it arrives, other repaints may run on
-// the scene's render thread while the GUI thread waits.
+// the wheel of a result is painted on the GUI thread when it arrives and handed to the scene as
+// an image, other repaints may run on the scene's render thread while the GUI thread waits.
 class NatalChart : public ShownPaintedItem
 {
     Q_OBJECT
@@ -91,6 +91,10 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // The charts (inner ring first) and the aspects the newest result drew; empty until then.
+    QList<NatalData> shownCharts() const { return charts; }
+    QList<Aspect> shownAspects() const { return aspects; }
+
 public slots:
     // Recomputes on a change of the data (0) and on the clock's tick (1) only.
     void updateData(PersonalData pers, PersonalData localData, PersonalData partnerData, TypeUpdate type);
@@ -109,6 +113,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    // On screen, the picture of the newest result as an image node; otherwise a painted node.
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 private slots:
     void result(QList<NatalData> lNatal, QList<Aspect> aspSynastry, quint64 request);
@@ -158,6 +164,11 @@ private:
     // What the picture shows: a result that would draw it alike (most ticks of the clock) is
     // kept without drawing or a frame.
     WheelDrawnState pictureState;
+    // Counts the pictures drawn. The scene's node is an image node of picture nodePicture while
+    // nodeIsImage; both are used on the render thread while the GUI thread waits.
+    quint64 pictureNumber = 0;
+    quint64 nodePicture = 0;
+    bool nodeIsImage = false;
     // The one worker of this wheel, made at the first calculation and kept on its thread (the
     // runner is a child of the wheel and ends with it).
     ThreadCreate *runner = nullptr;
