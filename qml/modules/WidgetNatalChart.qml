@@ -372,9 +372,16 @@ Item {
                         if (!filling)
                             widgetNatalChart.commitDate(value)
                     }
-                    // Enter ends the typing and shows the moment, as "Show" does.
-                    Keys.onReturnPressed: showButton.clicked()
-                    Keys.onEnterPressed: showButton.clicked()
+                    // Enter ends the typing and shows the moment, as "Show" does; the field
+                    // keeps the keys, so that the next Tab goes on from it.
+                    Keys.onReturnPressed: {
+                        showButton.clicked()
+                        takeKeys()
+                    }
+                    Keys.onEnterPressed: {
+                        showButton.clicked()
+                        takeKeys()
+                    }
                 }
                 Button {
                     id: showButton

@@ -93,10 +93,14 @@ private slots:
         QCOMPARE(dateInput()->property("text").toString(), shown);
 
         QTest::keyClick(m_window.view(), Qt::Key_Return);
-        QVERIFY(!dateInput()->hasActiveFocus());
+        // The field keeps the keys (a Tab goes on from it, not from the window's start).
+        QVERIFY(dateInput()->hasActiveFocus());
         QVERIFY(!item("dateRefused")->isVisible());
         QVERIFY(!control()->isNow());
         QVERIFY2(control()->currentDate().startsWith(shown), qPrintable(control()->currentDate()));
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        QQuickItem *next = m_window.view()->activeFocusItem();
+        QVERIFY(next && (next == item("showButton") || item("showButton")->isAncestorOf(next)));
     }
 
     // Digits short of a whole moment keep their places as they come.
