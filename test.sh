@@ -11,14 +11,24 @@ children_cpu() {
   read -r -a fields <<<"${stat##*) }"
   echo $(((fields[13] + fields[14]) / $(getconf CLK_TCK)))
 }
+# A phase that fails is named at the end and fails the run, but the phases after it still run, so one
+# CI run shows every failure (a flaky suite of the normal build no longer hides the sanitizers'
+# findings); a failed build ends the run at once, as nothing could be tested.
+failed_phases=()
 phase() {
-  local name="$1" start=$SECONDS cpu
+  local name="$1" start=$SECONDS cpu status=0
   cpu=$(children_cpu)
   shift
-  "$@"
-  echo "phase $name: $((SECONDS - start)) s (CPU $(($(children_cpu) - cpu)) s)"
+  "$@" || status=$?
+  local outcome=""
+  if ((status != 0)); then
+    outcome=", FAILED"
+    failed_phases+=("$name")
+  fi
+  echo "phase $name: $((SECONDS - start)) s (CPU $(($(children_cpu) - cpu)) s)$outcome"
 }
 phase build "$top/scripts/setup.sh"
+((${#failed_phases[@]} == 0)) || exit 1
 export QT_QPA_PLATFORM=offscreen LC_ALL=C
 phase tests bash -c 'cd "$1" && shift && ctest --output-on-failure -j"$(nproc)" "$@"' ctest "${KELMARITH_BUILD_DIR:-$top/build}" "$@"
 # CI (CI=true), or a developer who asks for it, also runs the suites of every level built with
@@ -27,4 +37,8 @@ phase tests bash -c 'cd "$1" && shift && ctest --output-on-failure -j"$(nproc)" 
 if [[ "${CI:-}" == true || "${KELMARITH_CHECKING_BUILDS:-}" == 1 ]]; then
   phase sanitized "$top/scripts/sanitize.sh"
   phase fuzz "$top/scripts/fuzz.sh"
+fi
+if ((${#failed_phases[@]})); then
+  echo "failed phases: ${failed_phases[*]}"
+  exit 1
 fi

@@ -8,11 +8,17 @@ checking_top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 checking_build="${KELMARITH_CHECKING_DIR:-$checking_top/build-check}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$checking_top}" CCACHE_NOHASHDIR=1
 
-# In CI the libraries compile a batch of sources at a time, as the normal build's do (scripts/setup.sh).
+source "$checking_top/scripts/ci_build_options.sh"
+
+# In CI the libraries compile a batch of sources at a time, as the normal build's do (scripts/setup.sh), with the
+# same generator and linker (scripts/ci_build_options.sh).
 configure_checking_build() {
-  local unity=OFF
-  [[ "${CI:-}" == true ]] && unity=ON
-  cmake -S "$checking_top" -B "$checking_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_UNITY=$unity \
+  local unity=OFF options=()
+  if [[ "${CI:-}" == true ]]; then
+    unity=ON
+    read -r -a options <<<"$(ci_build_options "$checking_build")"
+  fi
+  cmake -S "$checking_top" -B "$checking_build" "${options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_UNITY=$unity \
     -DKELMARITH_SANITIZE=ON -DKELMARITH_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 }

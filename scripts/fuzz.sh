@@ -31,12 +31,15 @@ mkdir -p "$build/crashes"
 # input and held them to a few inputs a second.
 scratch_base=/dev/shm
 [[ -d "$scratch_base" && -w "$scratch_base" ]] || scratch_base="${TMPDIR:-/tmp}"
-failed=()
-for target in "${targets[@]}"; do
+# One target runs per core (each libFuzzer run is a single thread), so a two-core CI runner spends
+# half the wall time; each target still gets its full KELMARITH_FUZZ_SECONDS.
+parallel="${KELMARITH_FUZZ_JOBS:-$(nproc)}"
+# Runs one target and reports it; a crash leaves the target's name in the failed list.
+fuzz_one() {
+  local target="$1" scratch log status=0 runs
   scratch="$(mktemp -d "$scratch_base/kelmarith-fuzz.XXXXXX")"
   mkdir "$scratch/corpus" "$scratch/tmp"
   log="$build/crashes/$target.log"
-  status=0
   TMPDIR="$scratch/tmp" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/crashes/$target-" "$scratch/corpus" "$top/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
   rm -rf "$scratch"
@@ -44,11 +47,22 @@ for target in "${targets[@]}"; do
   if ((status != 0)); then
     echo "$target: FAILED after ${runs:-?} runs (exit $status); see $log"
     tail -n 40 "$log"
-    failed+=("$target")
+    echo "$target" >>"$failed_list"
   else
     echo "$target: ${runs:-?} runs in ${seconds} s, no crash"
   fi
+}
+failed_list="$build/crashes/failed"
+rm -f "$failed_list"
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= parallel)); do
+    wait -n || true
+  done
+  fuzz_one "$target" &
 done
+wait
+failed=()
+[[ -f "$failed_list" ]] && mapfile -t failed <"$failed_list"
 if ((${#failed[@]})); then
   echo "fuzz targets that crashed: ${failed[*]}"
   exit 1

@@ -4,7 +4,7 @@
 # its test with an error and fails the run. Leaks that Qt and the system libraries leave at exit are
 # suppressed in tests/sanitizer_suppressions.txt.
 # The levels whose suites are built and run: all of them unless KELMARITH_SANITIZE_SUITES names
-# fewer (test.sh does in CI, for time).
+# fewer.
 # Called by test.sh in CI; by hand: scripts/sanitize.sh [ctest arguments], e.g. -R tst_tour.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/checking_build.sh"

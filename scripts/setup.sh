@@ -24,17 +24,23 @@ configure_and_build() {
   # checking builds beside this one (scripts/sanitize.sh) get what is cached already.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
   # CI builds from a cold cache, once: line tables only (a crash's backtrace still names file and
-  # line) and each library's sources compiled a batch at a time (cmake/KelmarithLevel.cmake), which parses
-  # the Qt headers once a batch instead of once a file. A developer's build keeps full debug
-  # information and a file at a time, the cheapest to rebuild after an edit.
-  local debug=-g unity=OFF
+  # line), each library's sources compiled a batch at a time (cmake/KelmarithLevel.cmake), which parses
+  # the Qt headers once a batch instead of once a file, and the suites' own code at -O1
+  # (KELMARITH_LIGHT_TESTS). A developer's build keeps full debug information and a file at a time,
+  # the cheapest to rebuild after an edit.
+  local debug=-g unity=OFF light_tests=OFF targets=()
+  local options=()
   if [[ "${CI:-}" == true ]]; then
-    debug=-g1 unity=ON
+    debug=-g1 unity=ON light_tests=ON
+    read -r -a options <<<"$(ci_build_options "$build")"
+    # CI builds what it runs: the program and the suites (no benchmarks, no developer tools).
+    targets=(--target kelmarith tests)
   fi
-  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_UNITY=$unity \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" >/dev/null
-  cmake --build "$build" -j"$(nproc)"
+  cmake -S "$top" -B "$build" "${options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMARITH_UNITY=$unity \
+    -DKELMARITH_LIGHT_TESTS=$light_tests -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" >/dev/null
+  cmake --build "$build" -j"$(nproc)" "${targets[@]}"
 }
 
+source "$top/scripts/ci_build_options.sh"
 install_missing_packages
 configure_and_build
