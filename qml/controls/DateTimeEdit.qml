@@ -55,6 +55,13 @@ Rectangle {
         input.filtering = false
     }
 
+    // A marked field's red border cannot also turn blue: the focus shows as the window's frame
+    // around it (the text input clips its children, so the frame belongs to the field).
+    FocusMark {
+        target: input
+        visible: root.refused && input.activeFocus
+    }
+
     TextInput {
         id: input
         activeFocusOnTab: root.enabled && !root.readOnly

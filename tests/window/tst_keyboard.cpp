@@ -509,6 +509,7 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(edit->property("value").toString(), kept);
         QVERIFY(edit->property("refused").toBool());
+        QVERIFY(hasVisibleMark(m_window.view()->activeFocusItem())); // red, and still showing the keys
         QCOMPARE(control->property(qPrintable(property)).toString(), before);
         QVERIFY(!item("periodTooBig")->isVisible());
 
@@ -607,10 +608,14 @@ private:
     }
 
     // A focus mark shown whole within the control or around its text field (the field's own blue
-    // frame is the parent's border).
+    // frame is the parent's border, or a mark beside the text that names it as its target).
     static bool hasVisibleMark(QQuickItem *focused)
     {
         QList<QQuickItem *> pending{focused};
+        if (QQuickItem *frame = focused->parentItem())
+            for (QQuickItem *sibling : frame->childItems())
+                if (sibling->objectName() == "focusMark" && sibling->property("target").value<QQuickItem *>() == focused)
+                    pending << sibling;
         while (!pending.isEmpty()) {
             QQuickItem *at = pending.takeFirst();
             if (at->objectName() == "focusMark" && at->isVisible() && at->opacity() > 0)
