@@ -16,6 +16,8 @@
 #include <QSettings>
 #include <QtMath>
 
+#include <utility>
+
 NatalChart::NatalChart(QQuickItem *parent)
     : ShownPaintedItem(parent)
     , isPrint(false)
@@ -271,12 +273,15 @@ void NatalChart::drawPicture()
     // Hidden, the wheel keeps no picture; it draws one when it is shown again.
     if (!isVisible()) {
         picture = QImage();
+        spare = QImage();
         return;
     }
     const qreal ratio = window()->effectiveDevicePixelRatio();
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-    // The clock's every tick draws into the same image: one image of the wheel's size, not a
-    // new one a second.
+    // Two images of the wheel's size take turns, none is made anew as the wheel moves: the one
+    // the scene shows is left alone and the other one, which the scene let go when it took the
+    // shown one, is drawn into.
+    std::swap(picture, spare);
     if (picture.size() != pixels || picture.devicePixelRatio() != ratio) {
         picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);

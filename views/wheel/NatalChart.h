@@ -159,6 +159,10 @@ private:
     // The on-screen wheel of the newest result, painted when it arrived; paint() hands it on
     // while it is current and of the item's size.
     QImage picture;
+    // The picture before: the next wheel is drawn into it. The scene's texture shares the pixels
+    // of the picture it shows, so drawing into that one would first copy it whole (a fresh
+    // allocation of the wheel's size, faulted in page by page, each time the wheel moves).
+    QImage spare;
     QSizeF pictureSize;
     bool pictureCurrent = false;
     // What the picture shows: a result that would draw it alike (most ticks of the clock) is
