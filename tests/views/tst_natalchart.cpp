@@ -84,15 +84,16 @@ NatalData expectedChart(const PersonalData &data, const AstroSettings &settings)
     return chart;
 }
 
-QList<PersonalData> ringRecords(int type)
+QList<PersonalData> ringRecords(int type, const PersonalData &natal = person, const PersonalData &local = transits,
+                                const PersonalData &other = partner)
 {
     switch (type) {
-    case GlobalEnums::Current: return {transits};
-    case GlobalEnums::Personal: return {person};
-    case GlobalEnums::Partner: return {partner};
-    case GlobalEnums::PersonalTransit: return {person, transits};
-    case GlobalEnums::PartnerTransit: return {partner, transits};
-    default: return {person, partner};
+    case GlobalEnums::Current: return {local};
+    case GlobalEnums::Personal: return {natal};
+    case GlobalEnums::Partner: return {other};
+    case GlobalEnums::PersonalTransit: return {natal, local};
+    case GlobalEnums::PartnerTransit: return {other, local};
+    default: return {natal, other};
     }
 }
 
@@ -315,6 +316,53 @@ private slots:
         QCOMPARE(requests.count(), 21);
         QVERIFY(requests.answered());
         QTRY_COMPARE(changed.count(), 21);
+    }
+
+    // A broadcast that changes one record alone, by as little as its hand-entered offset,
+    // reaches the worker: the next result is the chart of the records as they are now.
+    void changedRecordReachesTheChart_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<PersonalData>("natalAfter");
+        QTest::addColumn<PersonalData>("localAfter");
+        QTest::addColumn<PersonalData>("partnerAfter");
+        PersonalData natalOffset = person;
+        natalOffset.utc = 5.0f;
+        PersonalData hourLater = transits;
+        hourLater.time = hourLater.time.addSecs(3600);
+        PersonalData partnerOffset = partner;
+        partnerOffset.utc = -8.0f;
+        PersonalData partnerPlace = partner;
+        partnerPlace.latitudeData = QStringLiteral("35.68");
+        QTest::newRow("natal offset") << int(GlobalEnums::Personal) << natalOffset << transits << partner;
+        QTest::newRow("transit moment") << int(GlobalEnums::PersonalTransit) << person << hourLater << partner;
+        QTest::newRow("partner offset") << int(GlobalEnums::PersonalPartner) << person << transits << partnerOffset;
+        QTest::newRow("partner place") << int(GlobalEnums::Partner) << person << transits << partnerPlace;
+    }
+
+    void changedRecordReachesTheChart()
+    {
+        QFETCH(int, type);
+        QFETCH(PersonalData, natalAfter);
+        QFETCH(PersonalData, localAfter);
+        QFETCH(PersonalData, partnerAfter);
+        NatalChart view;
+        view.setSize({side, side});
+        computeView(view, type);
+        QSignalSpy changed(&view, &NatalChart::dataChanged);
+        emit mediator->dataUpdate(natalAfter, localAfter, partnerAfter, UpdateRenewal);
+        QVERIFY(changed.wait(20000));
+
+        const QList<PersonalData> records = ringRecords(type, natalAfter, localAfter, partnerAfter);
+        const QList<NatalData> shown = view.shownCharts();
+        QCOMPARE(shown.size(), records.size());
+        for (int ring = 0; ring < records.size(); ++ring) {
+            const NatalData expected = expectedChart(records.at(ring), chartSettings(false));
+            QCOMPARE(shown.at(ring).ascendant, expected.ascendant);
+            QCOMPARE(shown.at(ring).planets.size(), expected.planets.size());
+            for (int k = 0; k < expected.planets.size(); ++k)
+                QCOMPARE(shown.at(ring).planets.at(k).longitude, expected.planets.at(k).longitude);
+        }
     }
 
     // Whether a new result draws the wheel shown alike: turns under half a pixel at the wheel's

@@ -18,6 +18,17 @@
 
 #include <utility>
 
+namespace {
+
+// The records hold the same in every field, the hand-entered offset too, which their own
+// comparison leaves out.
+bool sameRecord(const PersonalData &a, const PersonalData &b)
+{
+    return a == b && a.utc == b.utc && a.useUtc == b.useUtc;
+}
+
+} // namespace
+
 NatalChart::NatalChart(QQuickItem *parent)
     : ShownPaintedItem(parent)
     , isPrint(false)
@@ -164,16 +175,33 @@ AstroSettings NatalChart::settingsInUse() const
 void NatalChart::startCalculate()
 {
     // Requests queue on the one thread and come back in order, each with its result.
-    if (!runner) {
+    const bool newWorker = !runner;
+    if (newWorker) {
         worker = new CalculateNatalChart(true);
         runner = new ThreadCreate(worker, this);
         runner->deliver(&CalculateNatalChart::result, this, &NatalChart::result);
     }
-    worker->setAstroSettings(settingsInUse());
-    worker->setTypeNatal(m_typeNatal);
-    worker->setPersonalData(personal);
-    worker->setLocalData(local);
-    worker->setPartnerData(partner);
+    const AstroSettings settings = settingsInUse();
+    if (newWorker || settings != handedSettings) {
+        handedSettings = settings;
+        worker->setAstroSettings(settings);
+    }
+    if (newWorker || m_typeNatal != handedType) {
+        handedType = m_typeNatal;
+        worker->setTypeNatal(m_typeNatal);
+    }
+    if (newWorker || !sameRecord(personal, handedPersonal)) {
+        handedPersonal = personal;
+        worker->setPersonalData(personal);
+    }
+    if (newWorker || !sameRecord(local, handedLocal)) {
+        handedLocal = local;
+        worker->setLocalData(local);
+    }
+    if (newWorker || !sameRecord(partner, handedPartner)) {
+        handedPartner = partner;
+        worker->setPartnerData(partner);
+    }
     runner->start();
 }
 

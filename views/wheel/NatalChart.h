@@ -177,6 +177,14 @@ private:
     // runner is a child of the wheel and ends with it).
     ThreadCreate *runner = nullptr;
     CalculateNatalChart *worker = nullptr;
+    // The inputs the worker holds. Each input handed reaches the worker's thread as an event of
+    // its own that wakes it; a tick of the clock changes the local moment alone, so only the
+    // inputs that changed are handed again.
+    AstroSettings handedSettings;
+    int handedType = -1;
+    PersonalData handedPersonal;
+    PersonalData handedLocal;
+    PersonalData handedPartner;
     // A result older than the one shown must not replace it.
     RequestTracker requests;
     // The painter holds only its built-in sample model.
