@@ -84,15 +84,16 @@ NatalData expectedChart(const PersonalData &data, const AstroSettings &settings)
     return chart;
 }
 
-QList<PersonalData> ringRecords(int type)
+QList<PersonalData> ringRecords(int type, const PersonalData &natal = person, const PersonalData &local = transits,
+                                const PersonalData &other = partner)
 {
     switch (type) {
-    case GlobalEnums::Current: return {transits};
-    case GlobalEnums::Personal: return {person};
-    case GlobalEnums::Partner: return {partner};
-    case GlobalEnums::PersonalTransit: return {person, transits};
-    case GlobalEnums::PartnerTransit: return {partner, transits};
-    default: return {person, partner};
+    case GlobalEnums::Current: return {local};
+    case GlobalEnums::Personal: return {natal};
+    case GlobalEnums::Partner: return {other};
+    case GlobalEnums::PersonalTransit: return {natal, local};
+    case GlobalEnums::PartnerTransit: return {other, local};
+    default: return {natal, other};
     }
 }
 
@@ -317,9 +318,56 @@ private slots:
         QTRY_COMPARE(changed.count(), 21);
     }
 
-    // Whether a new result draws the wheel shown alike: turns under half a pixel at the wheel's
-    // corner do (whatever the angle's side of 0 degrees), larger ones and anything drawn, stacked
-    // or coloured otherwise do not.
+    // A broadcast that changes one record alone, by as little as its hand-entered offset,
+    // reaches the worker: the next result is the chart of the records as they are now.
+    void changedRecordReachesTheChart_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<PersonalData>("natalAfter");
+        QTest::addColumn<PersonalData>("localAfter");
+        QTest::addColumn<PersonalData>("partnerAfter");
+        PersonalData natalOffset = person;
+        natalOffset.utc = 5.0f;
+        PersonalData hourLater = transits;
+        hourLater.time = hourLater.time.addSecs(3600);
+        PersonalData partnerOffset = partner;
+        partnerOffset.utc = -8.0f;
+        PersonalData partnerPlace = partner;
+        partnerPlace.latitudeData = QStringLiteral("35.68");
+        QTest::newRow("natal offset") << int(GlobalEnums::Personal) << natalOffset << transits << partner;
+        QTest::newRow("transit moment") << int(GlobalEnums::PersonalTransit) << person << hourLater << partner;
+        QTest::newRow("partner offset") << int(GlobalEnums::PersonalPartner) << person << transits << partnerOffset;
+        QTest::newRow("partner place") << int(GlobalEnums::Partner) << person << transits << partnerPlace;
+    }
+
+    void changedRecordReachesTheChart()
+    {
+        QFETCH(int, type);
+        QFETCH(PersonalData, natalAfter);
+        QFETCH(PersonalData, localAfter);
+        QFETCH(PersonalData, partnerAfter);
+        NatalChart view;
+        view.setSize({side, side});
+        computeView(view, type);
+        QSignalSpy changed(&view, &NatalChart::dataChanged);
+        emit mediator->dataUpdate(natalAfter, localAfter, partnerAfter, UpdateRenewal);
+        QVERIFY(changed.wait(20000));
+
+        const QList<PersonalData> records = ringRecords(type, natalAfter, localAfter, partnerAfter);
+        const QList<NatalData> shown = view.shownCharts();
+        QCOMPARE(shown.size(), records.size());
+        for (int ring = 0; ring < records.size(); ++ring) {
+            const NatalData expected = expectedChart(records.at(ring), chartSettings(false));
+            QCOMPARE(shown.at(ring).ascendant, expected.ascendant);
+            QCOMPARE(shown.at(ring).planets.size(), expected.planets.size());
+            for (int k = 0; k < expected.planets.size(); ++k)
+                QCOMPARE(shown.at(ring).planets.at(k).longitude, expected.planets.at(k).longitude);
+        }
+    }
+
+    // Whether a new result draws the wheel shown alike: turns under half a pixel at the rim of the
+    // circle the wheel's square holds do (whatever the angle's side of 0 degrees), larger ones and
+    // anything drawn, stacked or coloured otherwise do not.
     void drawnStateComparison_data()
     {
         QTest::addColumn<QList<NatalData>>("shown");
@@ -335,7 +383,7 @@ private slots:
             change(chart);
             return QList<NatalData>{chart};
         };
-        // Half a pixel at the corner of an 800-pixel wheel is 0.0506 degrees, of a 1600-pixel one 0.0253.
+        // Half a pixel at the rim of an 800-pixel wheel's circle is 0.0716 degrees, of a 1600-pixel one 0.0358.
         const auto turned = [&](double degrees) {
             return changed([&](NatalData &chart) {
                 chart.ascendant += degrees;
@@ -355,6 +403,8 @@ private slots:
             << shown << changed([](NatalData &c) { c.planets[1].longitude += 0.1; }) << 0 << false << 800.0 << false;
         QTest::newRow("wheel turned 0.04 degrees") << shown << turned(0.04) << 0 << false << 800.0 << true;
         QTest::newRow("wheel turned 0.04 degrees, large") << shown << turned(0.04) << 0 << false << 1600.0 << false;
+        QTest::newRow("wheel turned 0.06 degrees") << shown << turned(0.06) << 0 << false << 800.0 << true;
+        QTest::newRow("wheel turned 0.08 degrees") << shown << turned(0.08) << 0 << false << 800.0 << false;
         QTest::newRow("Ascendant alone moved, Align Asc")
             << shown << changed([](NatalData &c) { c.ascendant += 0.2; }) << 1 << false << 800.0 << false;
         // Twelve cusps, the first at the given longitude (the expected charts carry none of their own).
@@ -442,6 +492,44 @@ private slots:
         frames.clear();
         tick({9, 1, 3});
         QTRY_VERIFY(frames.count() > 0);
+    }
+
+    // Nothing of the wheel, painted or placed as a glyph item, lies outside the circle its square
+    // holds: a turn moves no drawn thing farther than it moves that circle's rim.
+    void nothingDrawnOutsideTheInscribedCircle_data() { paintsComputedWheel_data(); }
+
+    void nothingDrawnOutsideTheInscribedCircle()
+    {
+        QFETCH(int, type);
+        QFETCH(int, style);
+        QFETCH(int, align);
+        mediator->setAstroSettings(chartSettings(true));
+        NatalChart view;
+        view.setSize({side, side});
+        view.setIndexStyle(style);
+        view.setIndexAlignNatal(align);
+        computeView(view, type);
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            view.paint(&painter);
+        }
+        int outside = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (QLineF(QPointF(x + 0.5, y + 0.5), {centre, centre}).length() > centre && qAlpha(image.pixel(x, y)))
+                    ++outside;
+            }
+        }
+        QCOMPARE(outside, 0);
+        const auto items = visibleItems(view, [](PainterLetter *) { return true; });
+        QVERIFY(!items.isEmpty());
+        for (PainterLetter *item : items) {
+            const QRectF box = view.mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()));
+            for (const QPointF &corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+                QVERIFY2(QLineF(corner, {centre, centre}).length() <= centre, qPrintable(item->text()));
+        }
     }
 
     // The local moment written by the page and the page's own flags (a flag map from QML)

@@ -16,6 +16,19 @@
 #include <QSettings>
 #include <QtMath>
 
+#include <utility>
+
+namespace {
+
+// The records hold the same in every field, the hand-entered offset too, which their own
+// comparison leaves out.
+bool sameRecord(const PersonalData &a, const PersonalData &b)
+{
+    return a == b && a.utc == b.utc && a.useUtc == b.useUtc;
+}
+
+} // namespace
+
 NatalChart::NatalChart(QQuickItem *parent)
     : ShownPaintedItem(parent)
     , isPrint(false)
@@ -162,16 +175,33 @@ AstroSettings NatalChart::settingsInUse() const
 void NatalChart::startCalculate()
 {
     // Requests queue on the one thread and come back in order, each with its result.
-    if (!runner) {
+    const bool newWorker = !runner;
+    if (newWorker) {
         worker = new CalculateNatalChart(true);
         runner = new ThreadCreate(worker, this);
         runner->deliver(&CalculateNatalChart::result, this, &NatalChart::result);
     }
-    worker->setAstroSettings(settingsInUse());
-    worker->setTypeNatal(m_typeNatal);
-    worker->setPersonalData(personal);
-    worker->setLocalData(local);
-    worker->setPartnerData(partner);
+    const AstroSettings settings = settingsInUse();
+    if (newWorker || settings != handedSettings) {
+        handedSettings = settings;
+        worker->setAstroSettings(settings);
+    }
+    if (newWorker || m_typeNatal != handedType) {
+        handedType = m_typeNatal;
+        worker->setTypeNatal(m_typeNatal);
+    }
+    if (newWorker || !sameRecord(personal, handedPersonal)) {
+        handedPersonal = personal;
+        worker->setPersonalData(personal);
+    }
+    if (newWorker || !sameRecord(local, handedLocal)) {
+        handedLocal = local;
+        worker->setLocalData(local);
+    }
+    if (newWorker || !sameRecord(partner, handedPartner)) {
+        handedPartner = partner;
+        worker->setPartnerData(partner);
+    }
     runner->start();
 }
 
@@ -271,12 +301,15 @@ void NatalChart::drawPicture()
     // Hidden, the wheel keeps no picture; it draws one when it is shown again.
     if (!isVisible()) {
         picture = QImage();
+        spare = QImage();
         return;
     }
     const qreal ratio = window()->effectiveDevicePixelRatio();
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-    // The clock's every tick draws into the same image: one image of the wheel's size, not a
-    // new one a second.
+    // Two images of the wheel's size take turns, none is made anew as the wheel moves: the one
+    // the scene shows is left alone and the other one, which the scene let go when it took the
+    // shown one, is drawn into.
+    std::swap(picture, spare);
     if (picture.size() != pixels || picture.devicePixelRatio() != ratio) {
         picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);

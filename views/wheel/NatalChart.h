@@ -159,6 +159,10 @@ private:
     // The on-screen wheel of the newest result, painted when it arrived; paint() hands it on
     // while it is current and of the item's size.
     QImage picture;
+    // The picture before: the next wheel is drawn into it. The scene's texture shares the pixels
+    // of the picture it shows, so drawing into that one would first copy it whole (a fresh
+    // allocation of the wheel's size, faulted in page by page, each time the wheel moves).
+    QImage spare;
     QSizeF pictureSize;
     bool pictureCurrent = false;
     // What the picture shows: a result that would draw it alike (most ticks of the clock) is
@@ -173,6 +177,14 @@ private:
     // runner is a child of the wheel and ends with it).
     ThreadCreate *runner = nullptr;
     CalculateNatalChart *worker = nullptr;
+    // The inputs the worker holds. Each input handed reaches the worker's thread as an event of
+    // its own that wakes it; a tick of the clock changes the local moment alone, so only the
+    // inputs that changed are handed again.
+    AstroSettings handedSettings;
+    int handedType = -1;
+    PersonalData handedPersonal;
+    PersonalData handedLocal;
+    PersonalData handedPartner;
     // A result older than the one shown must not replace it.
     RequestTracker requests;
     // The painter holds only its built-in sample model.

@@ -93,13 +93,13 @@ void ReturnDatePlanets::setIndexReturnPlanet(int index)
     planetId = planets.at(index);
 }
 
-void ReturnDatePlanets::setData(const PersonalData &personal, const PersonalData &local, const PersonalData &partner,
-                                const QDateTime &date)
+void ReturnDatePlanets::setData(const PersonalData &personalData, const PersonalData &localData,
+                                const PersonalData &partnerData, const QDateTime &date)
 {
     // A report's records are its own: the wheel page's broadcasts no longer replace them.
     disconnect(mediator, &Mediator::dataUpdate, this, &ReturnDatePlanets::updateData);
     target = date;
-    handRecords(personal, local, partner);
+    keepRecords(personalData, localData, partnerData);
 }
 
 void ReturnDatePlanets::setCalculateDate(const QDateTime &date)
@@ -127,15 +127,19 @@ void ReturnDatePlanets::calculate()
 {
     // The date stays until its returns are in: a search started again before then (after a
     // broadcast) looks around the same date instead of stepping to an older target.
+    worker->setPersonalData(personal);
+    worker->setLocalData(local);
+    worker->setPartnerData(partner);
     worker->setRequest(planetId, target, explicitDate);
     pendingRequest = thread->start();
     emit startCalculate();
 }
 
-void ReturnDatePlanets::updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type)
+void ReturnDatePlanets::updateData(PersonalData pers, PersonalData localData, PersonalData partnerData,
+                                   TypeUpdate type)
 {
     if (type == UpdateAll || type == UpdateRenewal)
-        handRecords(pers, local, partner);
+        keepRecords(pers, localData, partnerData);
 }
 
 void ReturnDatePlanets::result(QDateTime prevDate, QDateTime currentDate, QDateTime nextDate, quint64 request)
@@ -153,10 +157,10 @@ void ReturnDatePlanets::result(QDateTime prevDate, QDateTime currentDate, QDateT
     emit returnDatesChanged();
 }
 
-void ReturnDatePlanets::handRecords(const PersonalData &personal, const PersonalData &local,
-                                    const PersonalData &partner)
+void ReturnDatePlanets::keepRecords(const PersonalData &personalData, const PersonalData &localData,
+                                    const PersonalData &partnerData)
 {
-    worker->setPersonalData(personal);
-    worker->setLocalData(local);
-    worker->setPartnerData(partner);
+    personal = personalData;
+    local = localData;
+    partner = partnerData;
 }

@@ -81,7 +81,7 @@ public slots:
     void result(QDateTime prevDate, QDateTime currentDate, QDateTime nextDate, quint64 request);
 
 private:
-    void handRecords(const PersonalData &personal, const PersonalData &local, const PersonalData &partner);
+    void keepRecords(const PersonalData &personal, const PersonalData &local, const PersonalData &partner);
 
     Mediator *mediator;
     ThreadCreate *thread;
@@ -94,6 +94,12 @@ private:
     int planetId = 0;
     // Handed to the worker with every request until a result comes.
     QDateTime explicitDate;
+    // The records of the next search, handed to the worker with it: the live clock broadcasts
+    // every second, and a record handed at each broadcast would wake the worker's thread for a
+    // search that mostly never comes.
+    PersonalData personal;
+    PersonalData local;
+    PersonalData partner;
     // The newest request; the results of earlier ones are dropped.
     quint64 pendingRequest = 0;
 };

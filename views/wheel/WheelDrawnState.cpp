@@ -46,8 +46,9 @@ bool WheelDrawnState::drawsAlike(const WheelDrawnState &other, double side) cons
 {
     if (empty || other.empty || marks != other.marks || angles.size() != other.angles.size())
         return false;
-    // Nothing of the wheel lies farther from its centre than the corners of its square.
-    const double farthest = qMax(1.0, side * M_SQRT1_2);
+    // Nothing of the wheel, painted or placed as a glyph, lies outside the circle its square
+    // holds: a turn moves nothing farther than it moves that circle's rim.
+    const double farthest = qMax(1.0, side / 2);
     const double tolerance = qRadiansToDegrees(unseenShift / farthest);
     for (int k = 0; k < angles.size(); ++k) {
         if (std::abs(std::remainder(angles.at(k) - other.angles.at(k), 360.0)) > tolerance)

@@ -24,8 +24,9 @@ public:
     WheelDrawnState(const QList<NatalData> &charts, const QList<Aspect> &aspects, int align, bool showRetrograde);
 
     // True when a wheel of side pixels showing this state would show other the same: the same
-    // things drawn, and no angle turned by more than half a pixel at the wheel's corner, less
-    // than the painter's own rounding to whole pixels.
+    // things drawn, and no angle turned by more than half a pixel at the rim of the circle the
+    // wheel's square holds, outside of which nothing is drawn; less than the painter's own
+    // rounding to whole pixels.
     bool drawsAlike(const WheelDrawnState &other, double side) const;
 
 private:
