@@ -18,21 +18,34 @@ QString zoneFolder()
     return folder.isEmpty() ? QStringLiteral("/usr/share/zoneinfo") : folder;
 }
 
-// tzdata.zi names every zone ("Z id ...") and link ("L target id") of the installed tzdata.
+// tzdata.zi names every zone ("Z id ...") and link ("L target id") of the installed tzdata. Read
+// whole and scanned in place: most of its lines are rules, which are passed over without being
+// split (the reading is on the way to the window's first frame).
 QSet<QString> readZoneIds()
 {
     QSet<QString> ids;
     QFile file(zoneFolder() + QStringLiteral("/tzdata.zi"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "time zones: cannot read" << file.fileName() << "- no zone is known";
         return ids;
     }
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-        if (fields.size() >= 2 && fields.at(0) == "Z")
-            ids.insert(QString::fromUtf8(fields.at(1)));
-        else if (fields.size() >= 3 && fields.at(0) == "L")
-            ids.insert(QString::fromUtf8(fields.at(2)));
+    const QByteArray text = file.readAll();
+    int begin = 0;
+    while (begin < text.size()) {
+        int end = text.indexOf('\n', begin);
+        if (end < 0)
+            end = text.size();
+        int first = begin;
+        while (first < end && (text.at(first) == ' ' || text.at(first) == '\t'))
+            ++first;
+        if (first < end && (text.at(first) == 'Z' || text.at(first) == 'L')) {
+            const QList<QByteArray> fields = text.mid(first, end - first).simplified().split(' ');
+            if (fields.size() >= 2 && fields.at(0) == "Z")
+                ids.insert(QString::fromUtf8(fields.at(1)));
+            else if (fields.size() >= 3 && fields.at(0) == "L")
+                ids.insert(QString::fromUtf8(fields.at(2)));
+        }
+        begin = end + 1;
     }
     return ids;
 }

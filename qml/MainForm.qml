@@ -111,86 +111,42 @@ Item {
                 objectName: "pageAspects"
                 x: pageX(1)
                 enabled: currentPage === 1
-                page: Component {
-                    WidgetAspectGrid {
-                        objectName: "widgetAspectGrid"
-                        anchors.fill: parent
-                        // Its controls take no focus and no keys while another page is shown.
-                        enabled: mainForm.currentPage === 1
-                    }
-                }
+                module: "pages/AspectsPage.qml"
             }
             PageItem {
                 id: pageEphemerisTable
                 objectName: "pageEphemerisTable"
                 x: pageX(2)
                 enabled: currentPage === 2
-                page: Component {
-                    WidgetEphemerisTable {
-                        anchors.fill: parent
-                        anchors.leftMargin: apWin.ppp * 5
-                        anchors.rightMargin: apWin.ppp * 5
-                    }
-                }
+                module: "pages/EphemerisTablePage.qml"
             }
             PageItem {
                 id: pageEphemerisChart
                 objectName: "pageEphemerisChart"
                 x: pageX(3)
                 enabled: currentPage === 3
-                page: Component {
-                    WidgetEphemerisChart {
-                        anchors.fill: parent
-                        active: mainForm.currentPage === 3
-                    }
-                }
+                module: "pages/EphemerisGraphPage.qml"
             }
-            // WidgetMap, apWin.ppp * 10 narrower than the page
             PageItem {
                 id: pageMap
                 objectName: "pageMap"
                 x: pageX(4)
                 enabled: currentPage === 4
-                page: Component {
-                    WidgetMap {
-                        anchors.left: parent.left
-                        anchors.top: parent.top
-                        anchors.bottom: parent.bottom
-                        width: parent.width - apWin.ppp * 10
-                    }
-                }
+                module: "pages/MapPage.qml"
             }
-            // WidgetInfo, apWin.ppp * 10 narrower than the page
             PageItem {
                 id: pageInfo
                 objectName: "pageInfo"
                 x: pageX(5)
                 enabled: currentPage === 5
-                page: Component {
-                    WidgetInfo {
-                        objectName: "widgetInfo"
-                        // Its controls take no focus and no keys while another page is shown.
-                        enabled: mainForm.currentPage === 5
-                        width: parent.width - apWin.ppp * 10
-                        height: parent.height
-                        anchors.horizontalCenter: parent.horizontalCenter
-                    }
-                }
+                module: "pages/ReadingsPage.qml"
             }
-            // WidgetPrint, apWin.ppp * 10 narrower than the page
             PageItem {
                 id: pagePrint
                 objectName: "pagePrint"
                 x: pageX(6)
                 enabled: currentPage === 6
-                page: Component {
-                    WidgetPrint {
-                        objectName: "widgetPrint"
-                        width: parent.width - apWin.ppp * 10
-                        height: parent.height
-                        anchors.horizontalCenter: parent.horizontalCenter
-                    }
-                }
+                module: "pages/PrintPage.qml"
             }
 
             MouseArea {

@@ -1,12 +1,12 @@
 import QtQuick 2.5
 
 // One page of the main window: as large as the page area, sliding to its place. Its module is
-// made the first time the page comes up and kept from then on, so that the start builds only
-// the page it shows. A page is visible while it is the current one and while it slides out of
+// loaded from its file and made the first time the page comes up, and kept from then on, so that
+// the start neither reads nor builds the pages it does not show. A page is visible while it is the current one and while it slides out of
 // view; hidden, its painted views let go of their images and paint anew when it comes back.
 Item {
-    // The page's module, made inside this item as its only child.
-    property Component page
+    // The file of the page's module (pages/), made inside this item as its only child.
+    property url module
     // The module once made, null before.
     property Item content: null
     // Set once the page is wanted; stays set.
@@ -31,7 +31,13 @@ Item {
 
     onCurrentChanged: leaving = !current
     onMadeChanged: {
-        if (made && content === null && page !== null)
-            content = page.createObject(this)
+        if (!made || content !== null || module.toString() === "")
+            return
+        var component = Qt.createComponent(module)
+        if (component.status !== Component.Ready) {
+            console.warn(component.errorString())
+            return
+        }
+        content = component.createObject(this)
     }
 }

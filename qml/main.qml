@@ -370,7 +370,8 @@ Rectangle {
 
     // The data pages (personal, chart settings, partners) lie here, above the pages, each filling
     // the window and hidden until the person panel opens it. The first frame shows none of them:
-    // they are made just after it, or at once when one is asked for before that.
+    // their files are read and they are made just after it, or at once when one is asked for
+    // before that.
 
     property bool firstFrameShown: false
 
@@ -393,21 +394,24 @@ Rectangle {
         id: astroSettingLoader
         anchors.fill: parent
         active: apWin.firstFrameShown
-        sourceComponent: Component { WidgetAstroSetting { objectName: "astroSettingPage" } }
+        source: "modules/WidgetAstroSetting.qml"
+        onLoaded: item.objectName = "astroSettingPage"
     }
 
     Loader {
         id: personalLoader
         anchors.fill: parent
         active: apWin.firstFrameShown
-        sourceComponent: Component { WidgetPersonalInfo { objectName: "personalPage" } }
+        source: "modules/WidgetPersonalInfo.qml"
+        onLoaded: item.objectName = "personalPage"
     }
 
     Loader {
         id: partnersLoader
         anchors.fill: parent
         active: apWin.firstFrameShown
-        sourceComponent: Component { WidgetPartnersInfo { objectName: "partnersPage" } }
+        source: "modules/WidgetPartnersInfo.qml"
+        onLoaded: item.objectName = "partnersPage"
     }
 
     MessageBox {

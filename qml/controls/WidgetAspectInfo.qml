@@ -1,7 +1,8 @@
 import QtQuick 2.5
 
 // The reading of a clicked aspect, in a frame over the whole window until Ok. It places itself
-// in the main window, wherever a page declares it.
+// in the main window, wherever a page declares it. The frame is made the first time it is shown
+// and kept from then on: a start shows no reading.
 Item {
     id: root
 
@@ -13,7 +14,8 @@ Item {
     visible: false
 
     function show() {
-        reading.showBeginText()
+        box.active = true
+        box.item.showBeginText()
         visible = true
     }
 
@@ -21,32 +23,42 @@ Item {
         visible = false
     }
 
-    ShellWidget {
-        id: frame
+    Loader {
+        id: box
         anchors.fill: parent
-        useCancel: false
-        onClickedOk: root.hide()
+        active: false
+        sourceComponent: Component {
+            ShellWidget {
+                id: frame
+                useCancel: false
+                onClickedOk: root.hide()
 
-        function closeByKey() {
-            root.hide()
-        }
+                function closeByKey() {
+                    root.hide()
+                }
 
-        Rectangle {
-            width: frame.contentWidth
-            height: frame.contentHeight
-            color: apWin.colorDialog
-            radius: apWin.ppp * 3
-            border.width: apWin.ppp
-            border.color: apWin.colorBorder
+                function showBeginText() {
+                    reading.showBeginText()
+                }
 
-            TextInfo {
-                id: reading
-                objectName: "aspectInfoText"
-                anchors.centerIn: parent
-                width: parent.width - apWin.ppp * 30
-                height: parent.height - apWin.ppp * 30
-                color: apWin.colorText
-                text: root.text
+                Rectangle {
+                    width: frame.contentWidth
+                    height: frame.contentHeight
+                    color: apWin.colorDialog
+                    radius: apWin.ppp * 3
+                    border.width: apWin.ppp
+                    border.color: apWin.colorBorder
+
+                    TextInfo {
+                        id: reading
+                        objectName: "aspectInfoText"
+                        anchors.centerIn: parent
+                        width: parent.width - apWin.ppp * 30
+                        height: parent.height - apWin.ppp * 30
+                        color: apWin.colorText
+                        text: root.text
+                    }
+                }
             }
         }
     }
