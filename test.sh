@@ -4,6 +4,11 @@
 # (user and system, of everything the phase ran) says more than the wall time.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
+# malloc asks for transparent huge pages for its heap (where the system grants them on request):
+# the compilers, moc and the suites fill hundreds of megabytes each, and one fault a 2 MB page in
+# place of one a 4 kB page took two thirds of moc's time and a tenth of a compile's on a virtual
+# machine, where each fault is costly. Older C libraries ignore the setting.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 # The CPU seconds (user and system) of the finished children of this script's shell, from /proc.
 children_cpu() {
   local stat fields

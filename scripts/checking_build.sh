@@ -6,7 +6,8 @@
 # sanitized, the fuzz targets are linked against the same objects.
 checking_top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 checking_build="${KELMARITH_CHECKING_DIR:-$checking_top/build-check}"
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$checking_top}" CCACHE_NOHASHDIR=1
+# The cache works as in the normal build (scripts/setup.sh): paths from the top, depend mode.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$checking_top}" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
 
 source "$checking_top/scripts/ci_build_options.sh"
 

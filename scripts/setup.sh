@@ -21,8 +21,11 @@ install_missing_packages() {
 
 configure_and_build() {
   # Paths relative to the source folder and no build folder in the hash: a fresh clone and the
-  # checking builds beside this one (scripts/sanitize.sh) get what is cached already.
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
+  # checking builds beside this one (scripts/sanitize.sh) get what is cached already. The cache
+  # learns a source's headers from the compiler's own dependency list (depend mode) instead of
+  # running the preprocessor over it first: a miss, every file of a cold cache, costs one
+  # compile, where the preprocessing pass added a fifth to each file's time.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
   # CI builds from a cold cache, once: line tables only (a crash's backtrace still names file and
   # line), each library's sources compiled a batch at a time (cmake/KelmarithLevel.cmake), which parses
   # the Qt headers once a batch instead of once a file, and the suites' own code at -O1

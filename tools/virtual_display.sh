@@ -1,27 +1,31 @@
 # Shared by the scripts that run Kelmarith on a virtual X display (source it, bash only).
 
-# start_virtual_display WIDTHxHEIGHT LOGFILE: starts Xvfb on the first free display number (on
+# start_virtual_display WIDTHxHEIGHT LOGFILE: starts Xvfb on a free display number (on
 # KELMARITH_DISPLAY, e.g. ":105", when that is set) and sets VIRTUAL_DISPLAY (":N") and
-# VIRTUAL_DISPLAY_PID.
+# VIRTUAL_DISPLAY_PID. Xvfb picks the free number itself and names it once it listens: two runs
+# that start at once on one machine never both take the number they each found free.
 start_virtual_display() {
-  local size="$1" log="$2" n numbers
+  local size="$1" log="$2" number_file="$2.display"
   VIRTUAL_DISPLAY=""
-  numbers="$(seq 90 150)"
-  [[ -z "${KELMARITH_DISPLAY:-}" ]] || numbers="${KELMARITH_DISPLAY#:}"
-  for n in $numbers; do
-    if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then
-      VIRTUAL_DISPLAY=":$n"
-      break
-    fi
-  done
-  [[ -n "$VIRTUAL_DISPLAY" ]] || { echo "no free X display number" >&2; return 1; }
-  Xvfb "$VIRTUAL_DISPLAY" -screen 0 "${size}x24" -nolisten tcp >"$log" 2>&1 &
+  if [[ -n "${KELMARITH_DISPLAY:-}" ]]; then
+    Xvfb "$KELMARITH_DISPLAY" -screen 0 "${size}x24" -nolisten tcp >"$log" 2>&1 &
+  else
+    : >"$number_file"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
+  fi
   VIRTUAL_DISPLAY_PID=$!
   for _ in $(seq 100); do
-    [[ -e "/tmp/.X11-unix/X${VIRTUAL_DISPLAY#:}" ]] && return 0
+    if [[ -n "${KELMARITH_DISPLAY:-}" ]]; then
+      [[ -e "/tmp/.X11-unix/X${KELMARITH_DISPLAY#:}" ]] && VIRTUAL_DISPLAY="$KELMARITH_DISPLAY"
+    elif [[ -s "$number_file" ]]; then
+      VIRTUAL_DISPLAY=":$(head -n1 "$number_file")"
+    fi
+    [[ -n "$VIRTUAL_DISPLAY" ]] && return 0
+    kill -0 "$VIRTUAL_DISPLAY_PID" 2>/dev/null || break
     sleep 0.05
   done
-  echo "Xvfb did not come up on $VIRTUAL_DISPLAY" >&2
+  echo "Xvfb did not come up:" >&2
+  cat "$log" >&2
   return 1
 }
 

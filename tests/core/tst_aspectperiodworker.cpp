@@ -126,8 +126,10 @@ Outcome run(const Request &request)
 {
     Outcome outcome;
     QObject receiver;
-    start(request, outcome, &receiver);
-    QTest::qWaitFor([&outcome] { return outcome.results > 0; }, 300000);
+    const QPointer<ThreadCreate> creator = start(request, outcome, &receiver);
+    // The worker's thread lets go of the calculation lock a moment after its result: the next test
+    // takes its counts of threads and lock uses only once it is gone.
+    QTest::qWaitFor([&outcome, &creator] { return outcome.results > 0 && creator.isNull(); }, 300000);
     return outcome;
 }
 

@@ -54,14 +54,17 @@ bool write(const QString &path, const QList<PageSpec> &pages, const Adjust &adju
     return ReportFile::saveFile(path, document) == 0;
 }
 
+// Saved as the designer saves, from pages that paint their items' samples: the thumbnails of the
+// file calculate nothing, where a slow item (a graph of millions of points) would otherwise run
+// its whole calculation once for each of the two thumbnails before the test begins.
 bool writeItem(const QString &path, int type, const QString &key, const Adjust &adjust)
 {
     ReportChartData data;
     ReportResources resources = ReportSamples::resources();
-    ReportDocument document(&data, &resources, false);
+    ReportDocument document(&data, &resources, true);
     document.clearDocument();
     document.reportName = QStringLiteral("Test report");
-    auto *page = new ReportPage(&data, &resources, false);
+    auto *page = new ReportPage(&data, &resources, true);
     page->name = QStringLiteral("Page 1");
     CREPageItem *content = ReportSamples::addFrame(page, type, 40, 40, 700, 700);
     content->key = key;
