@@ -22,7 +22,7 @@
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 #include <ctime>

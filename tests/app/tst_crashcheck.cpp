@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <iostream>
 #include <string>

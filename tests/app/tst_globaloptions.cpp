@@ -7,7 +7,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 class TestGlobalOptions : public QObject
 {

@@ -6,7 +6,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <iostream>
 

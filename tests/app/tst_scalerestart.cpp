@@ -11,7 +11,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

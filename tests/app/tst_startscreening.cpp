@@ -8,7 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

@@ -2,7 +2,7 @@
 #include "FormatDateTime.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <thread>

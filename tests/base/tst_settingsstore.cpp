@@ -4,7 +4,7 @@
 #include "TestEnvironment.h"
 
 #include <QBuffer>
-#include <QtTest>
+#include <QTest>
 
 class TestSettingsStore : public QObject
 {

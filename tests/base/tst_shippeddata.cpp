@@ -9,7 +9,7 @@
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include <QTest>
 
 // The city tables and the world map are generated data; these checks hold them to what the city
 // chooser reads: rows of exactly six fields, zone ids the time-zone code accepts, names for every

@@ -6,7 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 
 #include <QBuffer>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <QTimeZone>
 
 #include <cmath>

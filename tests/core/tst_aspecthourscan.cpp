@@ -5,7 +5,7 @@
 #include "MovingPointTrack.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <functional>

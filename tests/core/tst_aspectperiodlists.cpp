@@ -4,7 +4,7 @@
 #include "Planet.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr int sun = 0;

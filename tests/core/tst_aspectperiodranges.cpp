@@ -8,7 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

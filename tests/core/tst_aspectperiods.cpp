@@ -6,7 +6,7 @@
 #include "PersonalData.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include <swephexp.h>
 

@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

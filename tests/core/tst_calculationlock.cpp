@@ -1,7 +1,7 @@
 #include "Calculation.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <swephexp.h>
 

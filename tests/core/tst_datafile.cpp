@@ -8,7 +8,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <swephexp.h>
 

@@ -12,7 +12,8 @@
 
 #include <QPointer>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QThread>
+#include <QTest>
 
 #include <atomic>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -14,7 +14,8 @@
 
 #include <QPointer>
 #include <QProcess>
-#include <QtTest>
+#include <QThread>
+#include <QTest>
 
 #include <functional>
 

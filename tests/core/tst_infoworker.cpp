@@ -11,7 +11,8 @@
 #include "ThreadCreate.h"
 
 #include <QPointer>
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 
 #include <QPointer>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

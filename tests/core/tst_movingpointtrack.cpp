@@ -2,7 +2,7 @@
 #include "MovingPointTrack.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

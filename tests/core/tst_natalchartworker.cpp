@@ -15,7 +15,8 @@
 
 #include <QPointer>
 #include <QSemaphore>
-#include <QtTest>
+#include <QThread>
+#include <QTest>
 
 #include <atomic>
 

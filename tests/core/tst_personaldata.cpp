@@ -4,7 +4,7 @@
 #include "TestEnvironment.h"
 #include "TimeZone.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -6,7 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
 
 // The shipped reading databases, read the way the readings read them: unscrambled with the
 // data-file cipher, decoded as UTF-8 behind their byte-order mark, split into sections whose

@@ -4,7 +4,7 @@
 #include "PersonalData.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <swephexp.h>
 

@@ -5,7 +5,7 @@
 #include "PersonalData.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <swephexp.h>
 

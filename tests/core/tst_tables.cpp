@@ -5,7 +5,7 @@
 #include "TestEnvironment.h"
 #include "ZodiacSign.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -9,7 +9,8 @@
 
 #include <QPointer>
 #include <QSemaphore>
-#include <QtTest>
+#include <QThread>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>

@@ -3,7 +3,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -22,7 +22,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>

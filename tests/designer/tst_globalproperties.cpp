@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

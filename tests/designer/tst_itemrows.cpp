@@ -33,7 +33,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -20,7 +20,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

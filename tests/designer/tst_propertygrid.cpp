@@ -18,7 +18,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

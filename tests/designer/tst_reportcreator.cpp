@@ -40,7 +40,8 @@
 #include <QTimeZone>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QBuffer>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

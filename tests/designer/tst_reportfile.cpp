@@ -13,7 +13,8 @@
 #include "TimeZone.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QBuffer>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

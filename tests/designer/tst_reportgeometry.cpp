@@ -5,7 +5,7 @@
 #include "ReportResources.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTextOption>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

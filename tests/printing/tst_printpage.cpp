@@ -35,7 +35,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 #include <memory>

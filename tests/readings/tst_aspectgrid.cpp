@@ -1,3 +1,4 @@
+#include <cmath>
 #include "AspectGrid.h"
 #include "AspectGridItem.h"
 #include "AspectReadings.h"
@@ -25,7 +26,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QVector3D>
-#include <QtTest>
+#include <QTest>
 
 #include <ctime>
 #include <memory>

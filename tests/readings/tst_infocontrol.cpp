@@ -20,7 +20,12 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QWidget>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QRegularExpressionMatchIterator>
+#include <QRegularExpression>
+#include <QBuffer>
+#include <QTimer>
+#include <QTest>
 
 using ChartInputs::enabled;
 using ChartInputs::inCity;

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 // Reading layouts in memory and in their ".quenrod" files: round trips, the older versions, and
 // damaged or hostile files, which must give a clear message and never a hang or a huge allocation.

@@ -35,7 +35,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

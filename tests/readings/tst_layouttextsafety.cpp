@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

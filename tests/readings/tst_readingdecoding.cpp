@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The reading databases decoded off the GUI thread, as the readings load them at start.
 class TestReadingDecoding : public QObject {

@@ -5,7 +5,8 @@
 #include "TestEnvironment.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // The readings made on threads: counting of running parsers, late database lines, stale runs
 // dropped, and the joined text of an export.

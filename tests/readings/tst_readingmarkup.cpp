@@ -4,7 +4,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The HTML pieces of the readings: styled blocks, font fix-ups, heading markers and pictures.
 class TestReadingMarkup : public QObject

@@ -22,7 +22,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 

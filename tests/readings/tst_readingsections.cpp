@@ -2,7 +2,7 @@
 #include "ReadingSections.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Sections and aliases of the reading databases, and how a section body becomes HTML.
 class TestReadingSections : public QObject {

@@ -7,7 +7,8 @@
 #include "ReadingSections.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
 
 // Every key a reading, a layout field, the text editor or the aspect popup can ask of the
 // shipped databases has its text. The keys are not listed here: they come from the parsers

@@ -25,7 +25,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTextCursor>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "TestEnvironment.h"
 
 #include <QFontInfo>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>

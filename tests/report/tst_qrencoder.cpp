@@ -3,7 +3,7 @@
 #include "QrEncoder.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

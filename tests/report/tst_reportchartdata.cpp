@@ -5,7 +5,7 @@
 #include "StreamVersion.h"
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "WindowCodes.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QWheelEvent>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

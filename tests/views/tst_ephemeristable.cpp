@@ -13,7 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <functional>

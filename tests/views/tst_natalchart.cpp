@@ -24,7 +24,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtMath>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -28,7 +28,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include <QTimer>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

@@ -11,7 +11,8 @@
 #include "TestEnvironment.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

@@ -5,7 +5,7 @@
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QQuickItem>
 #include <QQuickRenderControl>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdlib>
 #include <memory>

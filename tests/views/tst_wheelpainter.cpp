@@ -24,7 +24,7 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QtMath>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QStyle>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -8,7 +8,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QQuickItem>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

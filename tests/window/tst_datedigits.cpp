@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 // The two ephemeris pages of the main window as a user reads them: the monthly table scrolled
 // both ways, and the graph's "Precise" fill while the user goes to another page and back.

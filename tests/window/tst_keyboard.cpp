@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

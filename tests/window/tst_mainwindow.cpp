@@ -12,7 +12,7 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

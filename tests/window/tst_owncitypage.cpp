@@ -14,7 +14,7 @@
 #include <QQuickItem>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

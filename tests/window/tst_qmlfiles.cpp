@@ -8,7 +8,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

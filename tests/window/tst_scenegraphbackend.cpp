@@ -1,6 +1,6 @@
 #include "SceneGraphBackend.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Which OpenGL renderers are the CPU: there the window's scene is drawn by Qt Quick's software
 // renderer.

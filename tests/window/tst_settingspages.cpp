@@ -12,7 +12,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 // The texts of each page and of the bottom row as the real window shows them at the two screen
 // sizes users have most, with a two-chart type and the wheel's Custom block open: none below

@@ -49,7 +49,7 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

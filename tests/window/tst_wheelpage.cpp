@@ -17,7 +17,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

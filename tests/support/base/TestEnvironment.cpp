@@ -3,7 +3,7 @@
 #include "AppSettings.h"
 
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdlib>
 #include <ctime>

@@ -3,7 +3,7 @@
 #include "GlobalEnums.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString degrees(double value)

@@ -2,7 +2,7 @@
 #include "InstanceLock.h"
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 bool MainWindowFixture::open(const QSize &size)
 {
