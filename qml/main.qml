@@ -271,35 +271,6 @@ Rectangle {
         }
     }
 
-    Component {
-        id: checkBoxStl
-        CheckBoxStyle {
-            indicator: Rectangle {
-                implicitWidth: 20
-                implicitHeight: 20
-                width: control.height * 0.8
-                height: width
-                radius: 3
-                color: "transparent"
-                border.color: "gray"
-                border.width: 1
-                FocusMark { target: control }
-                Rectangle {
-                    visible: control.checked
-                    color: "#555"
-                    border.color: "#333"
-                    radius: 1
-                    anchors.margins: 2
-                    anchors.fill: parent
-                }
-            }
-            label: Text {
-                text: control.text
-                color: "white"
-                font.pixelSize: apWin.p
-            }
-        }
-    }
 
     Component {
         id: spinBoxStl
@@ -331,23 +302,6 @@ Rectangle {
         }
     }
 
-    Component {
-        id: progressBarStl
-        ProgressBarStyle {
-            background: Rectangle {
-                implicitWidth: apWin.p * 12
-                implicitHeight: apWin.p * 2
-                radius: 2
-                color: apWin.colorBorder
-                border.color: apWin.colorBorder1
-                border.width: apWin.ppp
-            }
-            progress: Rectangle {
-                color: apWin.colorBorder1
-                border.color: apWin.colorBorder
-            }
-        }
-    }
 
     MainForm {
         id: mainForm

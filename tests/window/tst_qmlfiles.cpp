@@ -40,9 +40,7 @@ Column {
     Button { style: btnStlAwesome; text: "\uf013" }
     ComboBox { style: comboStl; model: ["one", "two"] }
     ComboBox { style: comboStlCenter; model: ["\uf105"]; enabled: false }
-    CheckBox { style: checkBoxStl; text: "check"; checked: true }
     SpinBox { style: spinBoxStl; maximumValue: 12 }
-    ProgressBar { style: progressBarStl; value: 0.5 }
 }
 )";
 
