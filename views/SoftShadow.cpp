@@ -142,17 +142,42 @@ int SoftShadow::patchMargin(qreal ratio) const
     return qCeil((2 * m_blurRadius + bend) * ratio) + 3;
 }
 
+QString SoftShadow::look(qreal ratio) const
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(m_color.rgba())
+        .arg(m_blurRadius, 0, 'g', 17)
+        .arg(m_cornerRadius, 0, 'g', 17)
+        .arg(m_spread, 0, 'g', 17)
+        .arg(m_ringWidth, 0, 'g', 17)
+        .arg(ratio, 0, 'g', 17);
+}
+
+QImage SoftShadow::whole(const QSize &pixels, qreal ratio) const
+{
+    // Shared up to a few small shadows' worth: a larger one (the wheel's rim) is one of its kind
+    // and stays with its item alone.
+    constexpr int sharedKilobytes = 1024;
+    constexpr qsizetype largestShared = 256 * 1024;
+    const qsizetype bytes = qsizetype(pixels.width()) * pixels.height() * 4;
+    if (bytes > largestShared)
+        return render(pixels, ratio);
+    static QMutex lock;
+    static QCache<QString, QImage> made(sharedKilobytes);
+    const QString key = look(ratio) + QStringLiteral(" %1x%2").arg(pixels.width()).arg(pixels.height());
+    QMutexLocker locked(&lock);
+    if (const QImage *image = made.object(key))
+        return *image;
+    const QImage image = render(pixels, ratio);
+    made.insert(key, new QImage(image), qMax(1, int(bytes / 1024)));
+    return image;
+}
+
 QImage SoftShadow::patch(qreal ratio) const
 {
     static QMutex lock;
     static QCache<QString, QImage> made(32);
-    const QString look = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                             .arg(m_color.rgba())
-                             .arg(m_blurRadius, 0, 'g', 17)
-                             .arg(m_cornerRadius, 0, 'g', 17)
-                             .arg(m_spread, 0, 'g', 17)
-                             .arg(m_ringWidth, 0, 'g', 17)
-                             .arg(ratio, 0, 'g', 17);
+    const QString look = this->look(ratio);
     QMutexLocker locked(&lock);
     if (const QImage *image = made.object(look))
         return *image;
@@ -177,7 +202,7 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         node->drawNinePatch(window(), patch(ratio), margin, size());
     } else {
         if (lastShadow.size() != pixels || !qFuzzyCompare(lastShadow.devicePixelRatio(), ratio))
-            lastShadow = render(pixels, ratio);
+            lastShadow = whole(pixels, ratio);
         node->drawWhole(window(), lastShadow);
     }
     return node;

@@ -13,7 +13,8 @@
 // and edges need is drawn as a nine patch from the shadow of the smallest such box: blurred once
 // per look for the whole program and shared by every shadow of that look at any size (a dialog's
 // shadow blurred at its full size held the window up for a good part of its opening). Smaller
-// shadows (round buttons, the wheel's rim) are blurred whole, once per size and look. Hidden, the
+// shadows (round buttons, the wheel's rim) are blurred whole, once per size and look, the small
+// ones shared by every shadow of that size and look (the bottom row's buttons). Hidden, the
 // item holds no node (the window's dialogs wait hidden with their shadows). No shader: it looks
 // the same on every scene-graph backend, the software one included. GUI thread; its nodes are
 // made on the render thread while the GUI thread waits.
@@ -48,6 +49,9 @@ public:
     // The shadow of the smallest box whose edges are straight between their corners: a square
     // of 2 * patchMargin(ratio) + 1 device pixels. Made once per look and ratio, then shared.
     QImage patch(qreal ratio) const;
+    // The shadow at a device size, as render() makes it; a small one is made once per look and
+    // size and shared by every shadow that looks alike (the bottom row's round buttons).
+    QImage whole(const QSize &pixels, qreal ratio) const;
     // How far from the item's edge the shadow still changes along it (corners, the blur and its
     // reach), in device pixels.
     int patchMargin(qreal ratio) const;
@@ -61,6 +65,8 @@ protected:
     void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    // The look and device pixel ratio as a key of the shared shadows.
+    QString look(qreal ratio) const;
     void setLook(qreal &field, qreal value);
     void renew();
 

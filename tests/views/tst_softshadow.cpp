@@ -190,6 +190,31 @@ private slots:
         QVERIFY(other->patch(1).cacheKey() != shadow->patch(1).cacheKey());
     }
 
+    // Round buttons alike share one blurred shadow: the bottom row's buttons blur once, not each
+    // its own. Another look or size is blurred for itself, and the shared one is the same
+    // picture render() makes; a shadow as large as the wheel's rim is not kept for others.
+    void alikeSmallShadowsShareOneBlur()
+    {
+        const auto makeButtonShadow = [] {
+            auto shadow = std::make_unique<SoftShadow>();
+            shadow->setBlurRadius(10);
+            shadow->setSpread(0.2);
+            shadow->setCornerRadius(30);
+            return shadow;
+        };
+        const QSize button(80, 80);
+        const auto first = makeButtonShadow();
+        const auto second = makeButtonShadow();
+        QCOMPARE(second->whole(button, 1).cacheKey(), first->whole(button, 1).cacheKey());
+        QCOMPARE(second->whole(button, 1), first->render(button, 1));
+        QVERIFY(second->whole(button + QSize(2, 2), 1).cacheKey() != first->whole(button, 1).cacheKey());
+        second->setColor(Qt::red);
+        QVERIFY(second->whole(button, 1).cacheKey() != first->whole(button, 1).cacheKey());
+
+        const QSize rim(800, 800);
+        QVERIFY(second->whole(rim, 1).cacheKey() != second->whole(rim, 1).cacheKey());
+    }
+
     // Hidden, itself or through a parent, the shadow holds no node whatever changes meanwhile
     // (every hidden dialog has a shadow); shown again, it draws anew.
     void hiddenShadowHoldsNoNode()
