@@ -21,6 +21,7 @@ Item {
 
     function show() {
         visible = true
+        updateScene()
         returns.calculate()
     }
 
@@ -29,8 +30,12 @@ Item {
     }
 
     // Rebuilds the planet row when its glyphs or colours changed and hands the chosen planet on.
-    // Every broadcast but the live clock's calls it: an unchanged row is left as it is.
+    // Every broadcast but the live clock's calls it: an unchanged row is left as it is. Hidden,
+    // the navigator builds no row (most starts never show it): it is built when shown.
     function updateScene() {
+        returns.indexReturnPlanet = currentIndex
+        if (!visible)
+            return
         var planets = returns.modelReturnPlanets
         var same = planets.length === planetModel.count
         for (var j = 0; same && j < planets.length; ++j) {
@@ -42,7 +47,6 @@ Item {
             for (var i = 0; i < planets.length; ++i)
                 planetModel.append({ "indexPlanet": i, "letter": planets[i].letter, "colorPlanet": planets[i].color })
         }
-        returns.indexReturnPlanet = currentIndex
     }
 
     function choosePlanet(index) {

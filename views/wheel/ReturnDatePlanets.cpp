@@ -23,11 +23,9 @@ QString longText(const QDateTime &moment)
 } // namespace
 
 ReturnDatePlanets::ReturnDatePlanets(QObject *parent)
-    : QObject(parent), mediator(Mediator::instance()), worker(new CalculateReturnDatePlanets)
+    : QObject(parent), mediator(Mediator::instance())
 {
     connect(mediator, &Mediator::dataUpdate, this, &ReturnDatePlanets::updateData);
-    thread = new ThreadCreate(worker, this);
-    thread->deliver(&CalculateReturnDatePlanets::result, this, &ReturnDatePlanets::result);
 
     const QList<int> planets = returnPlanets();
     m_indexReturnPlanet = qBound(0, AppSettings::natalIndexReturnPlanets(*constructAppSettings()), planets.size() - 1);
@@ -125,6 +123,13 @@ void ReturnDatePlanets::moveToNextDate()
 
 void ReturnDatePlanets::calculate()
 {
+    // The wheel page holds a navigator from the start, but most starts never show it: its
+    // thread is started for the first search.
+    if (!thread) {
+        worker = new CalculateReturnDatePlanets;
+        thread = new ThreadCreate(worker, this);
+        thread->deliver(&CalculateReturnDatePlanets::result, this, &ReturnDatePlanets::result);
+    }
     // The date stays until its returns are in: a search started again before then (after a
     // broadcast) looks around the same date instead of stepping to an older target.
     worker->setPersonalData(personal);

@@ -17,7 +17,8 @@ class ThreadCreate;
 // previous, current and next return of the chosen body to its birth position, stepped through
 // with moveToPrevDate/moveToNextDate followed by calculate(). The report designer's return
 // dialog asks it for the returns around a date (setData, setCalculateDate, calculate).
-// Its worker keeps one thread for the life of this object. GUI thread only.
+// Its worker keeps one thread, started at the first search, for the life of this object. GUI
+// thread only.
 class ReturnDatePlanets : public QObject
 {
     Q_OBJECT
@@ -84,8 +85,9 @@ private:
     void keepRecords(const PersonalData &personal, const PersonalData &local, const PersonalData &partner);
 
     Mediator *mediator;
-    ThreadCreate *thread;
-    CalculateReturnDatePlanets *worker;
+    // Made at the first search, then kept.
+    ThreadCreate *thread = nullptr;
+    CalculateReturnDatePlanets *worker = nullptr;
     QDateTime prevReturn;
     QDateTime currentReturn;
     QDateTime nextReturn;
