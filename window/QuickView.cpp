@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QScreen>
@@ -28,6 +29,14 @@ QuickView::QuickView(const QString &mutexName)
 {
     engine()->setNetworkAccessManagerFactory(&network);
     QLocale::setDefault(QLocale::c());
+    // The engine's loader thread reads and resolves the window's files and the types they use
+    // (the controls' files and plugins among them) while this thread measures the fonts and reads
+    // the user's data; setSource then takes what it loaded instead of waiting for all of it.
+    registerQmlTypes();
+    initResourceBundle();
+    const QUrl source(QStringLiteral("qrc:/qml/main.qml"));
+    auto *earlyLoad = new QQmlComponent(engine(), source, QQmlComponent::Asynchronous, this);
+
     GlobalOptions::initScale();
     qRegisterMetaType<QMap<int, int>>("QMap<int, int>");
     setTitle(GlobalOptions::nameProgram());
@@ -41,17 +50,16 @@ QuickView::QuickView(const QString &mutexName)
     m_mediator = Mediator::instance();
     m_mediator->init(m_personalData, m_astroSettings);
 
-    registerQmlTypes();
     QQmlContext *context = rootContext();
     context->setContextProperty(QStringLiteral("cPersData"), m_personalData);
     context->setContextProperty(QStringLiteral("cAstroSettings"), m_astroSettings);
     context->setContextProperty(QStringLiteral("cMediator"), m_mediator);
     context->setContextProperty(QStringLiteral("cGlobal"), m_global);
 
-    initResourceBundle();
     // The surface is OpenGL already: the window takes it from the OpenGL scene graph.
     setResizeMode(QQuickView::SizeRootObjectToView);
-    setSource(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    setSource(source);
+    delete earlyLoad;
 
     emit m_personalData->changedCurrentData();
 
