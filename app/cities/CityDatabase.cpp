@@ -12,7 +12,7 @@ QMap<QString, QString> readTable(const QString &path, int keyField, int valueFie
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return table;
-    QByteArray bytes = file.read(CityFile::maximumBytes + 1);
+    QByteArray bytes = CityFile::readBounded(file);
     if (bytes.size() > CityFile::maximumBytes)
         return table;
     QTextStream in(&bytes, QIODevice::ReadOnly | QIODevice::Text);

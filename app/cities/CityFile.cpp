@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,7 +23,7 @@ CityFile::CityFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return;
     // Read with a bound: a hostile or endless file (a device, a huge dump) must not exhaust memory.
-    QByteArray bytes = file.read(maximumBytes + 1);
+    QByteArray bytes = readBounded(file);
     if (bytes.size() > maximumBytes)
         return;
     QTextStream in(&bytes, QIODevice::ReadOnly);
@@ -39,6 +40,21 @@ CityFile::CityFile(const QString &path)
         start = end + 1;
     }
     m_rows.squeeze();
+}
+
+QByteArray CityFile::readBounded(QIODevice &device)
+{
+    // A device that does not know its size (a pipe, a special file) is read a block at a time.
+    constexpr qint64 smallestBlock = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() <= maximumBytes) {
+        const qint64 wanted = std::min(std::max(device.bytesAvailable(), smallestBlock), maximumBytes + 1 - bytes.size());
+        const QByteArray block = device.read(wanted);
+        if (block.isEmpty())
+            break;
+        bytes += block;
+    }
+    return bytes;
 }
 
 void CityFile::addRow(const QLocale &c, int start, int end)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -24,6 +25,11 @@ public:
     static constexpr qint64 maximumBytes = 64 * 1024 * 1024;
 
     explicit CityFile(const QString &path);
+
+    // What the open device holds from its position, up to maximumBytes + 1 bytes (more than that
+    // marks a file too large to take), read in blocks the size of what is there: reading the
+    // bound at once would first take a buffer of the whole bound for every file, however small.
+    static QByteArray readBounded(QIODevice &device);
 
     // The rows of the file at path, shared by everyone who holds them; read anew once nobody does.
     // GUI thread only.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QTest>
 
@@ -194,19 +195,16 @@ public:
     }
     ~Sky() { CalculationMutexHolder::release(); }
 
+    // The hourly walks through overlapping periods ask for one point at one moment many times:
+    // each position is computed once.
     Planet at(int id, const QDateTime &utc) const
     {
-        double x[6] = {};
-        char error[AS_MAXCH] = {};
-        {
-            QMutexLocker lock(m_mutex);
-            const double jd = julianDay(utc);
-            swe_calc(jd + swe_deltat(jd), id == PointId::DescendingNode ? SE_MEAN_NODE : id, SEFLG_SPEED, x, error);
-        }
-        Planet point;
-        point.id = id;
-        point.longitude = std::fmod(id == PointId::DescendingNode ? x[0] + 180.0 : x[0], 360.0);
-        point.retrograde = id >= PointId::Mercury && id <= PointId::Pluto && x[3] < 0.0 ? 1 : 0;
+        const QPair<int, qint64> key(id, utc.toMSecsSinceEpoch());
+        const auto known = m_positions.constFind(key);
+        if (known != m_positions.cend())
+            return *known;
+        const Planet point = computed(id, utc);
+        m_positions.insert(key, point);
         return point;
     }
 
@@ -249,12 +247,29 @@ public:
     }
 
 private:
+    Planet computed(int id, const QDateTime &utc) const
+    {
+        double x[6] = {};
+        char error[AS_MAXCH] = {};
+        {
+            QMutexLocker lock(m_mutex);
+            const double jd = julianDay(utc);
+            swe_calc(jd + swe_deltat(jd), id == PointId::DescendingNode ? SE_MEAN_NODE : id, SEFLG_SPEED, x, error);
+        }
+        Planet point;
+        point.id = id;
+        point.longitude = std::fmod(id == PointId::DescendingNode ? x[0] + 180.0 : x[0], 360.0);
+        point.retrograde = id >= PointId::Mercury && id <= PointId::Pluto && x[3] < 0.0 ? 1 : 0;
+        return point;
+    }
+
     const bool m_transitToNatal;
     const QList<int> m_ids;
     QMutex *m_mutex;
     Calculation m_finder;
     const AspectDescriptionCommon m_definitions;
     QMap<int, Planet> m_natal;
+    mutable QHash<QPair<int, qint64>, Planet> m_positions;
 };
 
 // Two periods of a band meet when each begins before the other ends.
