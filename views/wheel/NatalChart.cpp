@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CalculateNatalChart.h"
 #include "GlobalOptions.h"
+#include "MappedImage.h"
 #include "Mediator.h"
 #include "NatalChartClasical.h"
 #include "NatalChartFirst.h"
@@ -15,8 +16,6 @@
 #include <QSGImageNode>
 #include <QSettings>
 #include <QtMath>
-
-#include <utility>
 
 namespace {
 
@@ -301,22 +300,23 @@ void NatalChart::drawPicture()
     // Hidden, the wheel keeps no picture; it draws one when it is shown again.
     if (!isVisible()) {
         picture = QImage();
-        spare = QImage();
         return;
     }
     const qreal ratio = window()->effectiveDevicePixelRatio();
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-    // Two images of the wheel's size take turns, none is made anew as the wheel moves: the one
-    // the scene shows is left alone and the other one, which the scene let go when it took the
-    // shown one, is drawn into.
-    std::swap(picture, spare);
-    if (picture.size() != pixels || picture.devicePixelRatio() != ratio) {
-        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
+    // A fresh mapping is transparent already. The picture before stays with the scene until its
+    // next frame, which drops it.
+    QImage next = mappedImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (next.isNull()) {
+        picture = QImage();
+        return;
     }
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    paintWheel(&painter);
+    next.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&next);
+        paintWheel(&painter);
+    }
+    picture = next;
     pictureSize = size();
     pictureCurrent = true;
     pictureState = currentState();
