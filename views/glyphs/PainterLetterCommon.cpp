@@ -40,6 +40,14 @@ void PainterLetterCommon::setItemGeometry(const QRectF &rect)
                     static_cast<float>(rect.width()), static_cast<float>(rect.height()));
 }
 
+QRectF PainterLetterCommon::itemRect(const QRectF &rect)
+{
+    const auto x = static_cast<float>(rect.left());
+    const auto y = static_cast<float>(rect.top());
+    return QRectF(x, y, static_cast<int>(static_cast<float>(rect.width())),
+                  static_cast<int>(static_cast<float>(rect.height())));
+}
+
 QPointF PainterLetterCommon::centre() const
 {
     return m_centre;
