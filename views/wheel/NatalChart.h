@@ -157,10 +157,13 @@ private:
     // The painter's own retrograde-mark flag, handed on when the style replaces the painter.
     bool showRetrograde = false;
     // The on-screen wheel of the newest result, painted when it arrived; paint() hands it on
-    // while it is current and of the item's size. The scene's texture shares its pixels, so
-    // each new wheel is drawn into an image of its own; the one before goes back to the system
-    // as soon as the scene lets go of it (MappedImage), and at rest the wheel holds one image.
+    // while it is current and of the item's size. The scene's texture shares its pixels. A new
+    // wheel is drawn over them where the scene reads them only in its frames on this thread
+    // (canDrawInPlace, set at each frame); elsewhere into a new image, the one before going
+    // back to the system as soon as the scene lets go of it (MappedImage). Either way the wheel
+    // holds one image at rest.
     QImage picture;
+    bool canDrawInPlace = false;
     QSizeF pictureSize;
     bool pictureCurrent = false;
     // What the picture shows: a result that would draw it alike (most ticks of the clock) is
