@@ -5,8 +5,9 @@
 PainterLetterCommon::PainterLetterCommon(QQuickItem *parent)
     : ShownPaintedItem(parent)
 {
+    // No hover events: none is handled, and while the pointer rests over the window the scene
+    // offers each frame's hover to every item that takes them on the way to the pointer.
     setAcceptedMouseButtons(Qt::AllButtons);
-    setAcceptHoverEvents(true);
 }
 
 PainterLetterCommon::~PainterLetterCommon() = default;
