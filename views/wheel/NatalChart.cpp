@@ -311,7 +311,7 @@ void NatalChart::drawPicture()
         // frames: drawn over between two frames they are the new wheel at the next one, with
         // neither a second image nor fresh pages to fault in (a wheel's worth of page faults
         // costs some forty times its drawing's fill on a virtual machine). Painted through an
-        // image of its own over the same pixels, which the scene's share does not make copy.
+        // image of its own over the same pixels: painting the shared picture would copy it.
         QImage canvas(const_cast<uchar *>(picture.constBits()), picture.width(), picture.height(),
                       picture.bytesPerLine(), picture.format());
         canvas.setDevicePixelRatio(ratio);

@@ -28,9 +28,9 @@ class PainterLetter;
 // a clickable item without contents of its own stands over it (a child of this item) to take
 // the presses; for reports and printing (direct draw) every glyph is painted as text at the
 // wheel's scale instead. The glyphs never move but with the wheel, so painting them with it
-// spares the scene a node of its own for each of them to walk at every frame of the window. The sign segments
-// of the zodiac ring are the style's: each style implements drawSignSegment with the segment
-// operations offered here.
+// spares the scene a node of its own for each of them to walk at every frame of the window.
+// The sign segments of the zodiac ring are the style's: each style implements drawSignSegment
+// with the segment operations offered here.
 //
 // Under a Qt Quick scene paint runs on the render thread while the GUI thread waits; the glyph
 // items are then placed on the wheel's own thread right after the paint.
