@@ -1,7 +1,10 @@
 #include "MappedImage.h"
 
+#include <QImage>
+#include <QObject>
 #include <QPainter>
-#include <QtTest>
+#include <QSize>
+#include <QTest>
 
 #include <sys/mman.h>
 #include <unistd.h>
