@@ -21,6 +21,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtMath>
@@ -488,10 +489,28 @@ private slots:
             QTest::qWait(300);
             QCOMPARE(frames.count(), 0);
         }
+        // What the scene shows of the window.
+        const auto shown = [&] {
+            const QSharedPointer<QQuickItemGrabResult> grab = window.contentItem()->grabToImage();
+            if (!grab || !QTest::qWaitFor([&] { return !grab->image().isNull(); }, 5000))
+                return QImage();
+            return grab->image();
+        };
+        const QImage first = shown();
+        QVERIFY(!first.isNull());
         // A minute turns the wheel by a quarter of a degree.
         frames.clear();
         tick({9, 1, 3});
         QTRY_VERIFY(frames.count() > 0);
+        const QImage turned = shown();
+        QCOMPARE(turned.size(), first.size());
+        QVERIFY(turned != first);
+        // Back at the first moment the scene shows the first wheel to the pixel, though the new
+        // one is drawn over the pixels the scene showed.
+        frames.clear();
+        tick({9, 0, 0});
+        QTRY_VERIFY(frames.count() > 0);
+        QCOMPARE(shown(), first);
     }
 
     // Nothing of the wheel, painted or placed as a glyph item, lies outside the circle its square
@@ -634,6 +653,34 @@ private slots:
                 QCOMPARE(image.pixelColor(inAries.toPoint()), background);
                 QCOMPARE(image.pixelColor(inPisces.toPoint()), background);
             }
+        }
+
+        // Every glyph is painted with the wheel, as its item would paint itself where it stands;
+        // the item has no contents (no node of the scene) and only takes presses.
+        const auto glyphItems = visibleItems(view, [](PainterLetter *) { return true; });
+        QVERIFY(glyphItems.size() > 12);
+        for (PainterLetter *item : glyphItems) {
+            QVERIFY(!(item->flags() & QQuickItem::ItemHasContents));
+            QImage ink(image.size(), QImage::Format_ARGB32_Premultiplied);
+            ink.fill(Qt::transparent);
+            {
+                QPainter itemPainter(&ink);
+                itemPainter.translate(item->position());
+                item->paint(&itemPainter);
+            }
+            const QRect box = QRectF(item->position(), item->size()).toAlignedRect() & image.rect();
+            int inked = 0;
+            int shown = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    if (qAlpha(ink.pixel(x, y)) < 200)
+                        continue;
+                    ++inked;
+                    shown += colourDistance(image.pixelColor(x, y), ink.pixelColor(x, y)) < 40 ? 1 : 0;
+                }
+            }
+            QVERIFY2(inked > 0 && shown * 10 >= inked * 7,
+                     qPrintable(QString("%1: %2 of %3 inked pixels shown").arg(item->text()).arg(shown).arg(inked)));
         }
 
         // Each point glyph item stands for its point's degree (a glyph of a crowd stands aside of

@@ -896,11 +896,16 @@ private slots:
             } else if (direct) {
                 QVERIFY(pixelsNear(image, glyphAt, 10, a.color) > 10);
             } else {
-                // The gap, with the glyph item over it.
-                QVERIFY(!hasColourNear(image, glyphAt, a.color, 3));
+                // The glyph painted in the gap as its item stands, the item over it to take
+                // presses; without ink of its own the gap shows no line.
+                QVERIFY(pixelsNear(image, glyphAt, 10, a.color) > 10);
                 QCOMPARE(items.size(), 1);
                 QCOMPARE(items.first()->text(), a.glyph);
                 QVERIFY(QLineF(items.first()->centre(), glyphAt).length() < 0.5);
+                Aspect blank = a;
+                blank.glyph.clear();
+                wheel->setAspects({blank});
+                QVERIFY(!hasColourNear(paintWheel(*wheel), glyphAt, a.color, 3));
             }
         }
     }

@@ -5,8 +5,9 @@
 PainterLetterCommon::PainterLetterCommon(QQuickItem *parent)
     : ShownPaintedItem(parent)
 {
+    // No hover events: none is handled, and while the pointer rests over the window the scene
+    // offers each frame's hover to every item that takes them on the way to the pointer.
     setAcceptedMouseButtons(Qt::AllButtons);
-    setAcceptHoverEvents(true);
 }
 
 PainterLetterCommon::~PainterLetterCommon() = default;
@@ -38,6 +39,14 @@ void PainterLetterCommon::setItemGeometry(const QRectF &rect)
 {
     setItemGeometry(static_cast<float>(rect.left()), static_cast<float>(rect.top()),
                     static_cast<float>(rect.width()), static_cast<float>(rect.height()));
+}
+
+QRectF PainterLetterCommon::itemRect(const QRectF &rect)
+{
+    const auto x = static_cast<float>(rect.left());
+    const auto y = static_cast<float>(rect.top());
+    return QRectF(x, y, static_cast<int>(static_cast<float>(rect.width())),
+                  static_cast<int>(static_cast<float>(rect.height())));
 }
 
 QPointF PainterLetterCommon::centre() const

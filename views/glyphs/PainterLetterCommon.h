@@ -20,6 +20,8 @@ public:
     // Places the item; the size is truncated to whole pixels, the centre is not.
     void setItemGeometry(float x, float y, float width, float height);
     void setItemGeometry(const QRectF &rect);
+    // Where setItemGeometry(rect) puts the item, in the parent's coordinates.
+    static QRectF itemRect(const QRectF &rect);
     QPointF centre() const;
 
 protected:

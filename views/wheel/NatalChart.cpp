@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CalculateNatalChart.h"
 #include "GlobalOptions.h"
+#include "MappedImage.h"
 #include "Mediator.h"
 #include "NatalChartClasical.h"
 #include "NatalChartFirst.h"
@@ -13,10 +14,10 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
 #include <QSettings>
+#include <QThread>
 #include <QtMath>
-
-#include <utility>
 
 namespace {
 
@@ -301,22 +302,37 @@ void NatalChart::drawPicture()
     // Hidden, the wheel keeps no picture; it draws one when it is shown again.
     if (!isVisible()) {
         picture = QImage();
-        spare = QImage();
         return;
     }
     const qreal ratio = window()->effectiveDevicePixelRatio();
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-    // Two images of the wheel's size take turns, none is made anew as the wheel moves: the one
-    // the scene shows is left alone and the other one, which the scene let go when it took the
-    // shown one, is drawn into.
-    std::swap(picture, spare);
-    if (picture.size() != pixels || picture.devicePixelRatio() != ratio) {
-        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
+    if (canDrawInPlace && picture.size() == pixels && picture.devicePixelRatio() == ratio) {
+        // The scene's texture shares these pixels and reads them only on this thread, in its
+        // frames: drawn over between two frames they are the new wheel at the next one, with
+        // neither a second image nor fresh pages to fault in (a wheel's worth of page faults
+        // costs some forty times its drawing's fill on a virtual machine). Painted through an
+        // image of its own over the same pixels: painting the shared picture would copy it.
+        QImage canvas(const_cast<uchar *>(picture.constBits()), picture.width(), picture.height(),
+                      picture.bytesPerLine(), picture.format());
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        paintWheel(&painter);
+    } else {
+        // A fresh mapping is transparent already. The picture before stays with the scene until
+        // its next frame, which drops it.
+        QImage next = mappedImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (next.isNull()) {
+            picture = QImage();
+            return;
+        }
+        next.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&next);
+            paintWheel(&painter);
+        }
+        picture = next;
     }
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    paintWheel(&painter);
     pictureSize = size();
     pictureCurrent = true;
     pictureState = currentState();
@@ -338,6 +354,10 @@ QSGNode *NatalChart::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data
         }
         return ShownPaintedItem::updatePaintNode(oldNode, data);
     }
+    // Only a software scene that renders on the wheel's own thread reads the picture's pixels
+    // nowhere but in its frames, between which the wheel may draw over them.
+    canDrawInPlace = QThread::currentThread() == thread()
+                     && window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     auto *node = nodeIsImage ? static_cast<QSGImageNode *>(oldNode) : nullptr;
     if (!node || nodePicture != pictureNumber) {
         // A new node with the new picture's texture, which it owns and deletes with itself.

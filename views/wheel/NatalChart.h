@@ -157,12 +157,13 @@ private:
     // The painter's own retrograde-mark flag, handed on when the style replaces the painter.
     bool showRetrograde = false;
     // The on-screen wheel of the newest result, painted when it arrived; paint() hands it on
-    // while it is current and of the item's size.
+    // while it is current and of the item's size. The scene's texture shares its pixels. A new
+    // wheel is drawn over them where the scene reads them only in its frames on this thread
+    // (canDrawInPlace, set at each frame); elsewhere into a new image, the one before going
+    // back to the system as soon as the scene lets go of it (MappedImage). Either way the wheel
+    // holds one image at rest.
     QImage picture;
-    // The picture before: the next wheel is drawn into it. The scene's texture shares the pixels
-    // of the picture it shows, so drawing into that one would first copy it whole (a fresh
-    // allocation of the wheel's size, faulted in page by page, each time the wheel moves).
-    QImage spare;
+    bool canDrawInPlace = false;
     QSizeF pictureSize;
     bool pictureCurrent = false;
     // What the picture shows: a result that would draw it alike (most ticks of the clock) is

@@ -145,6 +145,7 @@ NatalData NatalCnartConstructor::makeSampleChart()
 void NatalCnartConstructor::paint(QPainter *painter)
 {
     pendingPlacements.clear();
+    const QTransform itemTransform = painter->transform();
     // Too small a wheel draws nothing: no glyph item may stay behind, visible and clickable.
     if (m_glyphSize < 1 || charts.isEmpty()) {
         if (!directDraw)
@@ -185,8 +186,11 @@ void NatalCnartConstructor::paint(QPainter *painter)
     else
         paintAlignZodiac(painter, rings, aspectRadius, band);
 
-    if (!directDraw)
+    if (!directDraw) {
+        painter->setTransform(itemTransform);
+        drawPlacedGlyphs(painter);
         handOverPlacements();
+    }
 }
 
 void NatalCnartConstructor::handOverPlacements()

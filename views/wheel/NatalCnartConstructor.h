@@ -24,10 +24,13 @@ class PainterLetter;
 // markers, the point glyphs and the aspect lines. The owner sets the chart width before every
 // paint; the wheel centre is the middle of that square.
 //
-// On screen the glyphs are clickable items laid over the wheel (children of this item); for
-// reports and printing (direct draw) every glyph is painted as text instead. The sign segments
-// of the zodiac ring are the style's: each style implements drawSignSegment with the segment
-// operations offered here.
+// On screen each glyph is painted with the wheel, in the item's own pixels and font size, and
+// a clickable item without contents of its own stands over it (a child of this item) to take
+// the presses; for reports and printing (direct draw) every glyph is painted as text at the
+// wheel's scale instead. The glyphs never move but with the wheel, so painting them with it
+// spares the scene a node of its own for each of them to walk at every frame of the window.
+// The sign segments of the zodiac ring are the style's: each style implements drawSignSegment
+// with the segment operations offered here.
 //
 // Under a Qt Quick scene paint runs on the render thread while the GUI thread waits; the glyph
 // items are then placed on the wheel's own thread right after the paint.
@@ -134,6 +137,8 @@ private:
     void queuePlacement(GlyphPlacement::Kind kind, int ringIndex, int id, const QString &key, const QRectF &box,
                         const QString &text, const QFont &font, const QColor &colour,
                         const std::optional<QPointF> &mark = std::nullopt);
+    // The collected glyphs as their items stand, with the painter in the item's coordinates.
+    void drawPlacedGlyphs(QPainter *painter) const;
     // Hands the collected placements to the items, on the wheel's thread.
     void handOverPlacements();
     void applyPlacements(const QList<GlyphPlacement> &placements, quint64 generation);

@@ -215,6 +215,19 @@ void NatalCnartConstructor::queuePlacement(GlyphPlacement::Kind kind, int ringIn
                                         colour};
 }
 
+void NatalCnartConstructor::drawPlacedGlyphs(QPainter *painter) const
+{
+    // As the glyph item would paint itself: centred in its box, truncated to whole pixels, at
+    // the item's position.
+    painter->setBrush(QBrush(QColor(QStringLiteral("#7D7D7D")), Qt::SolidPattern));
+    for (const GlyphPlacement &placement : pendingPlacements) {
+        const QRectF box = PainterLetterCommon::itemRect(placement.box);
+        painter->setFont(placement.font);
+        painter->setPen(placement.colour);
+        painter->drawText(box, Qt::AlignCenter, placement.text);
+    }
+}
+
 void NatalCnartConstructor::applyPlacements(const QList<GlyphPlacement> &placements, quint64 generation)
 {
     // Painted before the data changed: the paint that follows the change places them anew.
@@ -251,6 +264,7 @@ PainterLetter *NatalCnartConstructor::placePointItem(int ringIndex, int id)
     PainterLetter *&item = pointItems[ringIndex][id];
     if (!item) {
         item = new PainterLetter(id, this);
+        item->setFlag(ItemHasContents, false);
         connect(item, &PainterLetter::mouseClick, this, &NatalCnartConstructor::searchNearesPlanet);
     }
     return item;
@@ -263,6 +277,7 @@ PainterLetter *NatalCnartConstructor::placeSignItem(int ringIndex, int signIndex
     PainterLetter *&item = signItems[ringIndex][signIndex];
     if (!item) {
         item = new PainterLetter(signIndex, this);
+        item->setFlag(ItemHasContents, false);
         connect(item, qOverload<QPointF, int>(&PainterLetter::startEvent), this,
                 &NatalCnartConstructor::startEventLetterZodiac);
     }
@@ -274,6 +289,7 @@ PainterLetter *NatalCnartConstructor::placeAspectItem(const QString &key)
     PainterLetter *&item = aspectItems[key];
     if (!item) {
         item = new PainterLetter(key, this);
+        item->setFlag(ItemHasContents, false);
         connect(item, &PainterLetter::mouseClick, this, &NatalCnartConstructor::searchNearesAspect);
     }
     return item;

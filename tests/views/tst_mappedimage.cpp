@@ -1,0 +1,95 @@
+#include "MappedImage.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPainter>
+#include <QSize>
+#include <QTest>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// Whether the page holding the address is mapped into the process: mincore fails with ENOMEM
+// for an address outside every mapping.
+bool isMapped(const void *address)
+{
+    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    void *start = reinterpret_cast<void *>(reinterpret_cast<quintptr>(address) & ~(page - 1));
+    unsigned char resident = 0;
+    if (mincore(start, page, &resident) == 0)
+        return true;
+    return errno != ENOMEM;
+}
+
+} // namespace
+
+// The images the live wheel takes turns with: their pages go back to the system as soon as the
+// last copy (the scene's texture among them) lets go, whatever the heap allocator would keep.
+class TestMappedImage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsTransparentAndPaints_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("wheel") << QSize(833, 833) << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("one pixel") << QSize(1, 1) << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("odd lines of three bytes") << QSize(5, 3) << QImage::Format_RGB888;
+    }
+
+    void startsTransparentAndPaints()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(QImage::Format, format);
+        QImage image = mappedImage(pixels, format);
+        QCOMPARE(image.size(), pixels);
+        QCOMPARE(image.format(), format);
+        // Lines as QImage lays them out itself, so that painting and copying treat it alike.
+        QCOMPARE(image.bytesPerLine(), QImage(pixels, format).bytesPerLine());
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                QCOMPARE(image.pixel(x, y), format == QImage::Format_RGB888 ? qRgb(0, 0, 0) : 0u);
+        const uchar *pixelsBefore = image.constBits();
+        {
+            QPainter painter(&image);
+            painter.fillRect(QRect(QPoint(0, 0), pixels), Qt::red);
+        }
+        // Painted in place, not into a copy.
+        QCOMPARE(image.constBits(), pixelsBefore);
+        QCOMPARE(image.pixel(pixels.width() - 1, pixels.height() - 1), qRgb(255, 0, 0));
+    }
+
+    void pagesGoBackWithTheLastCopy()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QImage image = mappedImage(QSize(833, 833), QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(!image.isNull());
+            const uchar *first = image.constBits();
+            const uchar *last = first + image.sizeInBytes() - 1;
+            QImage shown = image;
+            image = QImage();
+            QVERIFY(isMapped(first));
+            QVERIFY(isMapped(last));
+            QCOMPARE(shown.constBits(), first);
+            shown = QImage();
+            QVERIFY(!isMapped(first));
+            QVERIFY(!isMapped(last));
+        }
+    }
+
+    void nothingToMap()
+    {
+        QVERIFY(mappedImage(QSize(0, 10), QImage::Format_ARGB32_Premultiplied).isNull());
+        QVERIFY(mappedImage(QSize(-1, -1), QImage::Format_ARGB32_Premultiplied).isNull());
+        QVERIFY(mappedImage(QSize(10, 10), QImage::Format_Invalid).isNull());
+    }
+};
+
+QTEST_MAIN(TestMappedImage)
+#include "tst_mappedimage.moc"
