@@ -58,9 +58,11 @@ Calculation::Calculation(QObject *parent)
       mutex(CalculationMutexHolder::acquire())
 {
     registerTypes();
-    QMutexLocker lock(mutex);
     // J2000 projected onto the ecliptic of t0. No call passes the sidereal flag, so positions
-    // stay tropical.
+    // stay tropical. The library keeps this mode, as all its state, per thread: setting it
+    // touches nothing another thread uses, so it takes no lock. Under the lock a calculation
+    // made on the window's thread waited for any other thread's calculation to end (at start,
+    // a first calculation reading its ephemeris files held it for tens of milliseconds).
     swe_set_sid_mode(SE_SIDM_J2000 | SE_SIDBIT_ECL_T0, 0.0, 0.0);
 }
 
