@@ -3,7 +3,9 @@
 #include <QMutex>
 
 // The ephemeris library is not safe for concurrent use, so every call into it, from any thread,
-// runs under this one process-wide mutex. It lives while at least one user holds a use of it.
+// runs under this one process-wide mutex; only setting the sidereal mode, which the library
+// keeps per thread, does not (see Calculation's constructor). It lives while at least one user
+// holds a use of it.
 class CalculationMutexHolder
 {
 public:

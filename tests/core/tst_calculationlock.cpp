@@ -1,4 +1,5 @@
 #include "Calculation.h"
+#include "CalculationMutexHolder.h"
 #include "TestEnvironment.h"
 
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <dlfcn.h>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -142,6 +144,7 @@ private slots:
     void detectorSeesUnguardedCalls();
     void workersNeverMeetInsideLibrary();
     void closingReleasesThreadFiles();
+    void madeWhileAnotherThreadCalculates();
 };
 
 void TestCalculationLock::initTestCase()
@@ -217,6 +220,21 @@ void TestCalculationLock::closingReleasesThreadFiles()
     const Planet afterClosing = keepsMutex.planet(1, false);
     QCOMPARE(afterClosing.longitude, beforeClosing.longitude);
     QCOMPARE(afterClosing.declination, beforeClosing.declination);
+}
+
+// The window's thread makes the views' calculations while workers compute: making one must not
+// wait for the library's lock (at start a worker's first calculation, reading its ephemeris
+// files, held it for tens of milliseconds).
+void TestCalculationLock::madeWhileAnotherThreadCalculates()
+{
+    QMutex *library = CalculationMutexHolder::acquire();
+    library->lock(); // as a worker in the middle of a calculation
+    auto made = std::async(std::launch::async, [] { Calculation calculation; });
+    const bool madeAtOnce = made.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    library->unlock();
+    made.wait();
+    CalculationMutexHolder::release();
+    QVERIFY2(madeAtOnce, "making a calculation waited for another thread's");
 }
 
 QTEST_GUILESS_MAIN(TestCalculationLock)
