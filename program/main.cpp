@@ -122,13 +122,14 @@ int main(int argc, char *argv[])
     SceneGraphBackend::choose();
     int exitCode = 0;
     {
-        QuickView view(instance->name(), QuickView::Opening::ShownWhileBuilt);
+        QuickView view(instance->name());
         if (startupLog().isDebugEnabled())
             logFirstFrame(&view);
         // The end of the desktop session closes the window as its close button does, so the
         // saves at the end of the session are made.
         SessionEndSignals sessionEnd;
         QObject::connect(&sessionEnd, &SessionEndSignals::endRequested, &view, &QWindow::close);
+        view.showWithSavedGeometry();
         installCrashReporter();
         exitCode = app.exec();
         CrashReporter::uninstall();

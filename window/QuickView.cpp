@@ -23,7 +23,7 @@
 // only works from the global namespace.
 static void initResourceBundle() { Q_INIT_RESOURCE(kelmarith); }
 
-QuickView::QuickView(const QString &mutexName, Opening opening)
+QuickView::QuickView(const QString &mutexName)
     : QQuickView(static_cast<QWindow *>(nullptr))
     , m_mutexName(mutexName)
 {
@@ -58,20 +58,16 @@ QuickView::QuickView(const QString &mutexName, Opening opening)
 
     // The surface is OpenGL already: the window takes it from the OpenGL scene graph.
     setResizeMode(QQuickView::SizeRootObjectToView);
+    setSource(source);
+    delete earlyLoad;
+
+    emit m_personalData->changedCurrentData();
+
     connect(this, &QWindow::xChanged, this, &QuickView::changedGeometry);
     connect(this, &QWindow::yChanged, this, &QuickView::changedGeometry);
     connect(this, &QWindow::widthChanged, this, &QuickView::changedGeometry);
     connect(this, &QWindow::heightChanged, this, &QuickView::changedGeometry);
     connect(m_mediator, &Mediator::signalRestart, this, &QuickView::restart);
-    // Shown first, the window is mapped by the window system while this thread builds the
-    // scene, and every view is made at the size it is shown at. Nothing is drawn before the
-    // scene is whole: frames are drawn from the event loop, which this thread enters later.
-    if (opening == Opening::ShownWhileBuilt)
-        showWithSavedGeometry();
-    setSource(source);
-    delete earlyLoad;
-
-    emit m_personalData->changedCurrentData();
     // The render thread may swap the frame.
     connect(this, &QQuickWindow::frameSwapped, this, &QuickView::takeReadings, Qt::QueuedConnection);
 }

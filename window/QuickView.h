@@ -23,13 +23,8 @@ class QuickView : public QQuickView
 {
     Q_OBJECT
 public:
-    enum class Opening {
-        Hidden,         // the scene is built; the caller shows the window (showWithSavedGeometry)
-        ShownWhileBuilt // shown with its saved geometry first, then the scene is built into it
-    };
-
     // mutexName: the single-instance name this process holds (see InstanceLock).
-    explicit QuickView(const QString &mutexName, Opening opening = Opening::Hidden);
+    explicit QuickView(const QString &mutexName);
     // Stores geometry and window state, then lets go of the settings store and the Mediator.
     ~QuickView() override;
 

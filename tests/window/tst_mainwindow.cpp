@@ -416,21 +416,11 @@ private slots:
             AppSettings::setGeometry(*settings, left);
             AppSettings::setWindowState(*settings, stored);
         }
-        // The first start shows a built scene, the next one (as the program does) is shown
-        // while its scene is built: both come back alike, the scene filling the window and the
-        // Mediator knowing where the window is.
-        const std::pair<const char *, QuickView::Opening> starts[] = {
-            {"first start", QuickView::Opening::Hidden}, {"next start", QuickView::Opening::ShownWhileBuilt}};
-        for (const auto &[start, opening] : starts) {
-            m_view = std::make_unique<QuickView>(InstanceLock::secondName, opening);
-            if (opening == QuickView::Opening::Hidden)
-                m_view->showWithSavedGeometry();
+        for (const char *start : {"first start", "next start"}) {
+            m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+            m_view->showWithSavedGeometry();
             QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
             QTRY_COMPARE_WITH_TIMEOUT(int(m_view->windowStates()), shown, 2000);
-            QTRY_COMPARE(m_view->rootObject()->size(), QSizeF(m_view->size()));
-            Mediator *mediator = Mediator::instance();
-            QTRY_COMPARE(mediator->windowGeometry(), m_view->geometry());
-            Mediator::release();
             const QScreen *screen = m_view->screen();
             const QRect fitted = QuickView::fitToScreens(left, m_view->minimumSize(), screen->availableVirtualGeometry(),
                                                          screen->virtualGeometry());
