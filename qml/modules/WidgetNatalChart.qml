@@ -269,12 +269,10 @@ Item {
             readonly property real rowHeight: apWin.p * 2
             readonly property real labelWidth: width * 0.45
 
-            ComboBox {
-                id: typeCombo
-                objectName: "typeCombo"
+            DeferredComboBox {
+                comboName: "typeCombo"
                 width: parent.width
                 height: infoColumn.rowHeight
-                style: comboStl
                 model: control.listTypeNatal
                 currentIndex: control.indexTypeNatal
                 onActivated: control.indexTypeNatal = index
@@ -282,20 +280,18 @@ Item {
 
             Row {
                 spacing: apWin.ppp * 5
-                ComboBox {
-                    objectName: "styleCombo"
+                DeferredComboBox {
+                    comboName: "styleCombo"
                     width: (infoColumn.width - parent.spacing) / 2
                     height: infoColumn.rowHeight
-                    style: comboStl
                     model: natalChart.listStyle
                     currentIndex: natalChart.indexStyle
                     onActivated: natalChart.indexStyle = index
                 }
-                ComboBox {
-                    objectName: "alignCombo"
+                DeferredComboBox {
+                    comboName: "alignCombo"
                     width: (infoColumn.width - parent.spacing) / 2
                     height: infoColumn.rowHeight
-                    style: comboStl
                     model: natalChart.listAlignNatal
                     currentIndex: natalChart.indexAlignNatal
                     onActivated: natalChart.indexAlignNatal = index
