@@ -1,7 +1,8 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
 
-// Cut, Copy and Paste for the text input it is shown for.
+// Cut, Copy and Paste for the text input it is shown for. The buttons are made the first time
+// it is shown and kept from then on: most starts never show it.
 Rectangle {
     id: root
 
@@ -24,6 +25,7 @@ Rectangle {
         var pos = editor.mapToItem(parent, 0, 0)
         x = pos.x
         y = pos.y
+        buttons.active = true
         visible = true
     }
 
@@ -34,43 +36,46 @@ Rectangle {
         close()
     }
 
-    Column {
+    Loader {
+        id: buttons
         anchors.fill: parent
         anchors.margins: root.border.width
-
-        Button {
-            width: parent.width
-            height: parent.height / 3
-            style: btnStl
-            text: qsTr("Cut")
-            enabled: root.editor !== null && root.editor.selectedText !== ""
-            onClicked: {
-                root.editor.cut()
-                root.hide()
+        active: false
+        sourceComponent: Column {
+            Button {
+                width: parent.width
+                height: parent.height / 3
+                style: btnStl
+                text: qsTr("Cut")
+                enabled: root.editor !== null && root.editor.selectedText !== ""
+                onClicked: {
+                    root.editor.cut()
+                    root.hide()
+                }
             }
-        }
-        Button {
-            width: parent.width
-            height: parent.height / 3
-            style: btnStl
-            text: qsTr("Copy")
-            enabled: root.editor !== null && root.editor.selectedText !== ""
-            onClicked: {
-                root.editor.copy()
-                root.hide()
+            Button {
+                width: parent.width
+                height: parent.height / 3
+                style: btnStl
+                text: qsTr("Copy")
+                enabled: root.editor !== null && root.editor.selectedText !== ""
+                onClicked: {
+                    root.editor.copy()
+                    root.hide()
+                }
             }
-        }
-        Button {
-            width: parent.width
-            height: parent.height / 3
-            style: btnStl
-            text: qsTr("Paste")
-            enabled: root.editor !== null && root.editor.canPaste
-            onClicked: {
-                if (root.isClear)
-                    root.editor.text = ""
-                root.editor.paste()
-                root.hide()
+            Button {
+                width: parent.width
+                height: parent.height / 3
+                style: btnStl
+                text: qsTr("Paste")
+                enabled: root.editor !== null && root.editor.canPaste
+                onClicked: {
+                    if (root.isClear)
+                        root.editor.text = ""
+                    root.editor.paste()
+                    root.hide()
+                }
             }
         }
     }

@@ -1,13 +1,14 @@
 import QtQuick 2.5
 
 // The tooltip box of the chart views: the lines of what was pressed, in the glyph font, shown
-// for a moment at the place the view names. Lives in the main window so no page clips it.
+// for a moment at the place the view names. Lives in the main window so no page clips it. Its
+// label is made the first time it is shown and kept from then on.
 Rectangle {
     id: root
 
     // Lines of text the box is tall enough for.
     property int collumn: 1
-    property alias text: label.text
+    property string text
 
     width: apWin.ppp * 130
     height: apWin.ppp * 25 * Math.max(1, collumn)
@@ -16,6 +17,7 @@ Rectangle {
     visible: false
 
     function show() {
+        label.active = true
         hideTimer.restart()
         visible = true
     }
@@ -32,13 +34,17 @@ Rectangle {
         onTriggered: root.hide()
     }
 
-    Text {
+    Loader {
         id: label
         anchors.fill: parent
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        color: apWin.colorText
-        font.family: fontKelmarith.name
-        font.pixelSize: apWin.p
+        active: false
+        sourceComponent: Text {
+            text: root.text
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: apWin.colorText
+            font.family: fontKelmarith.name
+            font.pixelSize: apWin.p
+        }
     }
 }
