@@ -404,14 +404,22 @@ Item {
                 }
             }
 
-            Text {
+            // Made the first time a moment is refused.
+            Loader {
                 objectName: "dateRefused"
                 width: parent.width
                 visible: dateField.refused
-                text: qsTr("Not a date and time: nothing was changed")
-                color: "#E8403A"
-                font.pixelSize: apWin.h6
-                wrapMode: Text.WordWrap
+                active: false
+                onVisibleChanged: {
+                    if (visible)
+                        active = true
+                }
+                sourceComponent: Text {
+                    text: qsTr("Not a date and time: nothing was changed")
+                    color: "#E8403A"
+                    font.pixelSize: apWin.h6
+                    wrapMode: Text.WordWrap
+                }
             }
 
             ChartInfoBlock {
