@@ -3,7 +3,10 @@ import SoftShadow 1.0
 import "../controls"
 
 // The person in the bottom row: name and birth date, the way to the chart settings, and the
-// buttons that open the personal and the partners page.
+// buttons that open the personal and the partners page. The sizes of the glyphs follow the
+// heights of their buttons: those heights are bound, not anchored, so that they are whole when
+// the glyphs are first laid out (an anchored height comes later, and each size a glyph passes
+// through on its way costs the set-up of a font of that size).
 Item {
     id: root
 
@@ -21,7 +24,8 @@ Item {
 
     Rectangle {
         id: box
-        anchors.fill: parent
+        width: parent.width
+        height: parent.height
         color: "#333"
         border.color: "#444"
         border.width: apWin.ppp
@@ -109,11 +113,12 @@ Item {
         ButtonPanel {
             objectName: "buttonPartners"
             anchors.top: line.bottom
-            anchors.bottom: parent.bottom
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.margins: box.border.width
             anchors.topMargin: 0
+            // Down to the box's border, as the personal button above.
+            height: personal.height
             text: qsTr("Partners")
             onClicked: root.openPartners()
         }
