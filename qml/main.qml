@@ -324,16 +324,31 @@ Rectangle {
 
     // The data pages (personal, chart settings, partners) lie here, above the pages, each filling
     // the window and hidden until the person panel opens it. The first frame shows none of them:
-    // their files are read and they are made just after it, or at once when one is asked for
-    // before that.
+    // their files are read and they are made after it, or at once when one is asked for before
+    // that.
 
     property bool firstFrameShown: false
+
+    // What the first frame does not show is made after it in batches, one a turn of the event
+    // loop, so that none holds the window up long (each data page takes tens of milliseconds):
+    // the chart settings page, the personal page, the partners page, then the controls the
+    // first page drew as faces only (firstPageComplete).
+    property int batchesMade: 0
+    readonly property int batchCount: 4
+    readonly property bool firstPageComplete: batchesMade >= batchCount
+
+    function makeNextBatch() {
+        ++batchesMade
+        if (batchesMade < batchCount)
+            Qt.callLater(makeNextBatch)
+    }
 
     Connections {
         target: apWin.firstFrameShown ? null : apWin.Window.window
         // Once the frame is out: its other receivers come first.
         function onFrameSwapped() { Qt.callLater(function() { apWin.firstFrameShown = true }) }
     }
+    onFirstFrameShownChanged: Qt.callLater(makeNextBatch)
 
     // The page of a data page loader, made now if it was not yet.
     function dataPage(loader) {
@@ -347,7 +362,7 @@ Rectangle {
     Loader {
         id: astroSettingLoader
         anchors.fill: parent
-        active: apWin.firstFrameShown
+        active: apWin.batchesMade >= 1
         source: "modules/WidgetAstroSetting.qml"
         onLoaded: item.objectName = "astroSettingPage"
     }
@@ -355,7 +370,7 @@ Rectangle {
     Loader {
         id: personalLoader
         anchors.fill: parent
-        active: apWin.firstFrameShown
+        active: apWin.batchesMade >= 2
         source: "modules/WidgetPersonalInfo.qml"
         onLoaded: item.objectName = "personalPage"
     }
@@ -363,7 +378,7 @@ Rectangle {
     Loader {
         id: partnersLoader
         anchors.fill: parent
-        active: apWin.firstFrameShown
+        active: apWin.batchesMade >= 3
         source: "modules/WidgetPartnersInfo.qml"
         onLoaded: item.objectName = "partnersPage"
     }

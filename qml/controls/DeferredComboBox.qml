@@ -3,10 +3,11 @@ import QtQuick.Controls 1.4
 
 // A combo box of the first page that the window's first frame shows without making it: the
 // controls' combo box builds an editor with selection handles and an edit menu, a menu with an
-// item per entry and their styles, the most costly objects of that frame. Until just after the
-// frame only its face is drawn, as the window's combo box style draws a closed, enabled combo box
-// without the keys (frame, arrow, current entry); then the combo box itself takes its place and
-// its name (comboName), and stays. Made by the page it sits on, on the GUI thread.
+// item per entry and their styles, the most costly objects of that frame. Until shortly after
+// the frame (apWin.firstPageComplete) only its face is drawn, as the window's combo box style
+// draws a closed, enabled combo box without the keys (frame, arrow, current entry); then the
+// combo box itself takes its place and its name (comboName), and stays. Made by the page it sits
+// on, on the GUI thread.
 Item {
     id: root
 
@@ -25,7 +26,7 @@ Item {
     Loader {
         id: control
         anchors.fill: parent
-        active: apWin.firstFrameShown
+        active: apWin.firstPageComplete
         sourceComponent: ComboBox {
             objectName: root.comboName
             model: root.model

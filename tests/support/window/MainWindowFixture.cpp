@@ -9,9 +9,9 @@ bool MainWindowFixture::open(const QSize &size)
     m_view = std::make_unique<QuickView>(InstanceLock::secondName);
     m_view->resize(size);
     m_view->show();
-    // The data pages are made just after the first frame.
+    // The data pages and the first page's combo boxes are made after the first frame.
     return QTest::qWaitForWindowExposed(m_view.get())
-        && QTest::qWaitFor([this] { return root()->property("firstFrameShown").toBool(); }, 5000);
+        && QTest::qWaitFor([this] { return root()->property("firstPageComplete").toBool(); }, 5000);
 }
 
 void MainWindowFixture::close() { m_view.reset(); }
