@@ -37,10 +37,7 @@ Rectangle {
     // A press anywhere in the window: open popups close.
     signal clickedGlobalMouse()
 
-    onClickedGlobalMouse: {
-        contextMenu.hide()
-        mainForm.hideMapArea()
-    }
+    onClickedGlobalMouse: mainForm.hideMapArea()
 
     // A press outside a field that ends its editing there (a date field) takes the focus from it,
     // so that its typed value counts.
@@ -482,6 +479,7 @@ Rectangle {
 
     ContextMenu {
         id: contextMenu
+        objectName: "contextMenu"
         z: 10
     }
 
@@ -496,6 +494,10 @@ Rectangle {
         z: 100
         onPressed: {
             mouse.accepted = false
+            // A press on the context menu is for its buttons, on the text it was opened for.
+            if (contextMenu.visible && contextMenu.contains(contextMenu.mapFromItem(apWin, mouse.x, mouse.y)))
+                return
+            contextMenu.hide()
             apWin.endEditingOutside(mouse.x, mouse.y)
             apWin.clickedGlobalMouse()
         }

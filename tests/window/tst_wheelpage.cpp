@@ -14,6 +14,8 @@
 #include "ThreadCreate.h"
 #include "UserDataSamples.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -295,6 +297,49 @@ private slots:
 
     // A moment that does not read is refused where the user sees it: the text stays, the field's
     // border turns red and a line says so; the chart keeps its moment until a moment that reads.
+    // A right click on the date field brings up Cut, Copy and Paste, whole the first time too:
+    // Copy takes the selected moment, Paste puts the clipboard's text back into the field.
+    void dateFieldContextMenuCopiesAndPastes()
+    {
+        QQuickItem *menu = item("contextMenu");
+        QVERIFY(!menu->isVisible());
+        QVERIFY(m_window.click(item("dateField")));
+        const QString moment = dateInput()->property("text").toString();
+        QCOMPARE(dateInput()->property("selectedText").toString(), moment);
+        const QPointF centre = item("dateField")->mapToScene(QPointF(item("dateField")->width() / 2, 5));
+        QTest::mouseClick(m_window.view(), Qt::RightButton, Qt::NoModifier, centre.toPoint());
+        QTRY_VERIFY(menu->isVisible());
+
+        QStringList labels;
+        QQuickItem *copy = nullptr;
+        QQuickItem *paste = nullptr;
+        for (QQuickItem *button : menu->findChildren<QQuickItem *>()) {
+            if (button->metaObject()->indexOfSignal("clicked()") < 0 || button->property("text").isNull())
+                continue;
+            QVERIFY(button->isVisible() && button->width() > 0 && button->height() > 0);
+            labels << button->property("text").toString();
+            if (labels.last() == "Copy")
+                copy = button;
+            else if (labels.last() == "Paste")
+                paste = button;
+        }
+        QCOMPARE(labels, (QStringList{"Cut", "Copy", "Paste"}));
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(m_window.click(copy));
+        QCOMPARE(QGuiApplication::clipboard()->text(), moment);
+        QVERIFY(!menu->isVisible());
+
+        QGuiApplication::clipboard()->setText("01.02.2003 04:05:06");
+        QVERIFY(m_window.click(item("dateField")));
+        QTest::mouseClick(m_window.view(), Qt::RightButton, Qt::NoModifier, centre.toPoint());
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(m_window.click(paste));
+        QCOMPARE(dateInput()->property("text").toString(), QString("01.02.2003 04:05:06"));
+        QVERIFY(!menu->isVisible());
+        QTest::keyClick(m_window.view(), Qt::Key_Escape);
+        typeDate(moment);
+    }
+
     void unreadableMomentIsRefusedVisibly()
     {
         chooseType(1);
@@ -539,6 +584,12 @@ private slots:
         QQuickItem *tip = item("toolTip");
         QVERIFY(tip->isVisible());
         QVERIFY(tip->property("text").toString().startsWith(Planets::glyph(0) + " Sun"));
+        // The box shows the lines it holds, the first time too.
+        QStringList shown;
+        for (QQuickItem *label : tip->findChildren<QQuickItem *>())
+            if (label->isVisible() && label->metaObject()->indexOfProperty("textFormat") >= 0)
+                shown << label->property("text").toString();
+        QCOMPARE(shown, QStringList{tip->property("text").toString()});
         // Half its width right of the glyph, clear of the pressed finger.
         QVERIFY(qAbs(tip->x() - tip->width() / 2 - at.x()) <= sun->width());
         QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), 3000);
