@@ -1,4 +1,5 @@
 #include "MappedImage.h"
+#include "PreparedImage.h"
 
 #include <QImage>
 #include <QObject>
@@ -9,7 +10,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -23,6 +26,38 @@ bool isMapped(const void *address)
     if (mincore(start, page, &resident) == 0)
         return true;
     return errno != ENOMEM;
+}
+
+// Whether every page of the image's pixels is resident: written once, none faults on the
+// first paint.
+bool allPagesResident(const QImage &image)
+{
+    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<quintptr>(image.constBits()) & ~(page - 1);
+    const auto end = reinterpret_cast<quintptr>(image.constBits()) + quintptr(image.sizeInBytes());
+    std::vector<unsigned char> resident((end - first + page - 1) / page);
+    if (mincore(reinterpret_cast<void *>(first), end - first, resident.data()) != 0)
+        return false;
+    return std::all_of(resident.begin(), resident.end(), [](unsigned char flags) { return (flags & 1) != 0; });
+}
+
+bool isTransparent(const QImage &image)
+{
+    const uchar *bits = image.constBits();
+    return std::all_of(bits, bits + image.sizeInBytes(), [](uchar byte) { return byte == 0; });
+}
+
+// The prepared image once its worker is done (null if it never is within the wait).
+QImage takeWhenReady(PreparedImage &prepared, const QSize &pixels)
+{
+    QImage image;
+    QTest::qWaitFor(
+        [&] {
+            image = prepared.take(pixels, QImage::Format_ARGB32_Premultiplied);
+            return !image.isNull();
+        },
+        5000);
+    return image;
 }
 
 } // namespace
@@ -81,6 +116,35 @@ private slots:
             QVERIFY(!isMapped(first));
             QVERIFY(!isMapped(last));
         }
+    }
+
+    // An image made ahead is handed out once, of the size and format asked for, transparent and
+    // with every page already written; one of another size is not handed out, nor one let go.
+    void preparedAhead()
+    {
+        const QSize wheel(871, 871);
+        PreparedImage prepared;
+        prepared.prepare(wheel, QImage::Format_ARGB32_Premultiplied);
+        const QImage image = takeWhenReady(prepared, wheel);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), wheel);
+        QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(allPagesResident(image));
+        QVERIFY(isTransparent(image));
+        QVERIFY(prepared.take(wheel, QImage::Format_ARGB32_Premultiplied).isNull());
+
+        // A new size replaces the one being made; a size asked for that was not prepared gets nothing.
+        prepared.prepare(QSize(300, 200), QImage::Format_ARGB32_Premultiplied);
+        prepared.prepare(QSize(200, 300), QImage::Format_ARGB32_Premultiplied);
+        QTest::qWait(200);
+        QVERIFY(prepared.take(QSize(300, 200), QImage::Format_ARGB32_Premultiplied).isNull());
+        QVERIFY(prepared.take(QSize(200, 300), QImage::Format_RGB32).isNull());
+        QCOMPARE(takeWhenReady(prepared, QSize(200, 300)).size(), QSize(200, 300));
+
+        prepared.prepare(wheel, QImage::Format_ARGB32_Premultiplied);
+        prepared.prepare(QSize(), QImage::Format_ARGB32_Premultiplied);
+        QTest::qWait(200);
+        QVERIFY(prepared.take(wheel, QImage::Format_ARGB32_Premultiplied).isNull());
     }
 
     void nothingToMap()
