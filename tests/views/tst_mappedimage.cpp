@@ -47,19 +47,6 @@ bool isTransparent(const QImage &image)
     return std::all_of(bits, bits + image.sizeInBytes(), [](uchar byte) { return byte == 0; });
 }
 
-// The prepared image once its worker is done (null if it never is within the wait).
-QImage takeWhenReady(PreparedImage &prepared, const QSize &pixels)
-{
-    QImage image;
-    QTest::qWaitFor(
-        [&] {
-            image = prepared.take(pixels, QImage::Format_ARGB32_Premultiplied);
-            return !image.isNull();
-        },
-        5000);
-    return image;
-}
-
 } // namespace
 
 // The images the live wheel takes turns with: their pages go back to the system as soon as the
@@ -119,31 +106,42 @@ private slots:
     }
 
     // An image made ahead is handed out once, of the size and format asked for, transparent and
-    // with every page already written; one of another size is not handed out, nor one let go.
+    // with every page written, whether taken at once (its pages then written by the taker too)
+    // or after the worker is done; one of another size is not handed out, nor one let go.
+    void preparedAhead_data()
+    {
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("taken at once") << 0;
+        QTest::newRow("taken when made") << 300;
+    }
+
     void preparedAhead()
     {
+        QFETCH(int, waitMs);
         const QSize wheel(871, 871);
         PreparedImage prepared;
         prepared.prepare(wheel, QImage::Format_ARGB32_Premultiplied);
-        const QImage image = takeWhenReady(prepared, wheel);
+        QTest::qWait(waitMs);
+        QImage image = prepared.take(wheel, QImage::Format_ARGB32_Premultiplied);
         QVERIFY(!image.isNull());
+        // The only holder of its pixels: painting into it copies nothing.
+        const uchar *pixels = image.constBits();
+        QCOMPARE(const_cast<const uchar *>(image.bits()), pixels);
         QCOMPARE(image.size(), wheel);
         QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
         QVERIFY(allPagesResident(image));
         QVERIFY(isTransparent(image));
         QVERIFY(prepared.take(wheel, QImage::Format_ARGB32_Premultiplied).isNull());
 
-        // A new size replaces the one being made; a size asked for that was not prepared gets nothing.
+        // A new size replaces the one being made; a size or format not prepared gets nothing.
         prepared.prepare(QSize(300, 200), QImage::Format_ARGB32_Premultiplied);
         prepared.prepare(QSize(200, 300), QImage::Format_ARGB32_Premultiplied);
-        QTest::qWait(200);
         QVERIFY(prepared.take(QSize(300, 200), QImage::Format_ARGB32_Premultiplied).isNull());
         QVERIFY(prepared.take(QSize(200, 300), QImage::Format_RGB32).isNull());
-        QCOMPARE(takeWhenReady(prepared, QSize(200, 300)).size(), QSize(200, 300));
+        QCOMPARE(prepared.take(QSize(200, 300), QImage::Format_ARGB32_Premultiplied).size(), QSize(200, 300));
 
         prepared.prepare(wheel, QImage::Format_ARGB32_Premultiplied);
         prepared.prepare(QSize(), QImage::Format_ARGB32_Premultiplied);
-        QTest::qWait(200);
         QVERIFY(prepared.take(wheel, QImage::Format_ARGB32_Premultiplied).isNull());
     }
 
