@@ -22,7 +22,7 @@ constexpr qsizetype pagesPerChunk = 32;
 } // namespace
 
 // The image's pages in chunks, claimed in turn by the worker and, once the image is taken, by
-// the owner too; each chunk is written by the one thread that claimed it.
+// the owner too.
 struct PreparedImage::Job
 {
     QSize pixels;
@@ -33,18 +33,17 @@ struct PreparedImage::Job
     qsizetype chunkBytes = 0;
     qsizetype chunks = 0;
     std::atomic<qsizetype> nextChunk{0};
-    std::atomic<qsizetype> writtenChunks{0};
 
-    // Writes chunks until none is left unclaimed.
+    // Writes chunks until none is left unclaimed. Each page gets an atomic or of zero: a write
+    // that changes nothing, so the worker may still be writing its last chunk while the owner
+    // paints the image, without ever undoing a painted byte.
     void writeChunks()
     {
         const qsizetype page = pageSize();
         for (qsizetype chunk = nextChunk.fetch_add(1); chunk < chunks; chunk = nextChunk.fetch_add(1)) {
             const qsizetype end = qMin(length, (chunk + 1) * chunkBytes);
-            // One write of zero per page: each page becomes the image's own, still transparent.
             for (qsizetype offset = chunk * chunkBytes; offset < end; offset += page)
-                bits[offset] = 0;
-            writtenChunks.fetch_add(1, std::memory_order_release);
+                __atomic_fetch_or(bits + offset, uchar(0), __ATOMIC_RELAXED);
         }
     }
 };
@@ -81,10 +80,9 @@ QImage PreparedImage::take(const QSize &pixels, QImage::Format format)
     if (!job || job->pixels != pixels || job->format != format)
         return QImage();
     const std::shared_ptr<Job> taken = std::move(job);
+    // What the worker has not reached is written here; the chunk it is writing is not waited
+    // for (a worker put aside by a busy machine would hold the owner up).
     taken->writeChunks();
-    // At most the chunk the worker is writing is left.
-    while (taken->writtenChunks.load(std::memory_order_acquire) < taken->chunks)
-        std::this_thread::yield();
     // Moved out, not copied: the worker may still hold the job for a moment, and a second holder
     // of the pixels would make the first paint copy them.
     return std::move(taken->image);

@@ -13,9 +13,9 @@
 // image so, and its first paint finds the pages in place.
 //
 // Owned by one view and used on its thread. take() hands the image over at once when the
-// worker is done; otherwise the calling thread writes the pages the worker has not reached
-// yet alongside it, so the image is never later than the caller would have made it alone.
-// Letting go of the object does not wait for the worker, which drops what it made.
+// worker is done; otherwise the calling thread first writes the pages the worker has not
+// reached yet, alongside it, so the image is never later than the caller would have made it
+// alone. Letting go of the object does not wait for the worker, which drops what it made.
 class PreparedImage
 {
 public:
@@ -27,8 +27,8 @@ public:
     // Starts making a transparent image of this size and format, unless one is made or being
     // made already; an empty size lets go of what was prepared.
     void prepare(const QSize &pixels, QImage::Format format);
-    // The prepared image if one of this size and format was prepared, handed out once with all
-    // its pages written; else null.
+    // The prepared image if one of this size and format was prepared, handed out once with its
+    // pages written (but for the few the worker may still be writing); else null.
     QImage take(const QSize &pixels, QImage::Format format);
 
 private:
