@@ -48,6 +48,16 @@ struct PreparedImage::Job
     }
 };
 
+namespace {
+
+// The cleanup of a taken image: lets go of its hold on the job.
+void releaseJob(void *holder)
+{
+    delete static_cast<std::shared_ptr<PreparedImage::Job> *>(holder);
+}
+
+} // namespace
+
 PreparedImage::PreparedImage() = default;
 
 PreparedImage::~PreparedImage() = default;
@@ -83,7 +93,14 @@ QImage PreparedImage::take(const QSize &pixels, QImage::Format format)
     // What the worker has not reached is written here; the chunk it is writing is not waited
     // for (a worker put aside by a busy machine would hold the owner up).
     taken->writeChunks();
-    // Moved out, not copied: the worker may still hold the job for a moment, and a second holder
-    // of the pixels would make the first paint copy them.
-    return std::move(taken->image);
+    // An image of its own over the job's pixels: its one holder is the caller, so painting it
+    // copies nothing, and it keeps the job, and with it the mapping, until it is let go; the
+    // worker, still writing its last pages, keeps them as long.
+    auto *holder = new std::shared_ptr<Job>(taken);
+    const QImage &made = taken->image;
+    QImage image(taken->bits, made.width(), made.height(), made.bytesPerLine(), made.format(), releaseJob,
+                 holder);
+    if (image.isNull())
+        delete holder;
+    return image;
 }

@@ -31,7 +31,9 @@ public:
     // pages written (but for the few the worker may still be writing); else null.
     QImage take(const QSize &pixels, QImage::Format format);
 
-private:
+    // What is being or was made; shared by the worker, and by the image once it is taken.
     struct Job;
+
+private:
     std::shared_ptr<Job> job;
 };

@@ -147,6 +147,17 @@ private slots:
         QVERIFY(prepared.take(wheel, QImage::Format_ARGB32_Premultiplied).isNull());
     }
 
+    // Taken at once and let go at once, again and again: the worker may still be writing its
+    // last pages, which must stay mapped until it is done.
+    void takenAndDroppedAtOnce()
+    {
+        for (int round = 0; round < 200; ++round) {
+            PreparedImage prepared;
+            prepared.prepare(QSize(871, 871), QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(!prepared.take(QSize(871, 871), QImage::Format_ARGB32_Premultiplied).isNull());
+        }
+    }
+
     void nothingToMap()
     {
         QVERIFY(mappedImage(QSize(0, 10), QImage::Format_ARGB32_Premultiplied).isNull());
