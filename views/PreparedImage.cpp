@@ -33,6 +33,9 @@ struct PreparedImage::Job
     qsizetype chunkBytes = 0;
     qsizetype chunks = 0;
     std::atomic<qsizetype> nextChunk{0};
+    // Set when the owner no longer wants the image (another size came first): the worker stops
+    // writing pages nobody will paint.
+    std::atomic_bool abandoned{false};
 
     // Writes chunks until none is left unclaimed. Each page gets an atomic or of zero: a write
     // that changes nothing, so the worker may still be writing its last chunk while the owner
@@ -40,7 +43,8 @@ struct PreparedImage::Job
     void writeChunks()
     {
         const qsizetype page = pageSize();
-        for (qsizetype chunk = nextChunk.fetch_add(1); chunk < chunks; chunk = nextChunk.fetch_add(1)) {
+        for (qsizetype chunk = nextChunk.fetch_add(1); chunk < chunks && !abandoned.load(std::memory_order_relaxed);
+             chunk = nextChunk.fetch_add(1)) {
             const qsizetype end = qMin(length, (chunk + 1) * chunkBytes);
             for (qsizetype offset = chunk * chunkBytes; offset < end; offset += page)
                 __atomic_fetch_or(bits + offset, uchar(0), __ATOMIC_RELAXED);
@@ -60,15 +64,24 @@ void releaseJob(void *holder)
 
 PreparedImage::PreparedImage() = default;
 
-PreparedImage::~PreparedImage() = default;
+PreparedImage::~PreparedImage()
+{
+    abandon();
+}
+
+void PreparedImage::abandon()
+{
+    if (job)
+        job->abandoned = true;
+    job.reset();
+}
 
 void PreparedImage::prepare(const QSize &pixels, QImage::Format format)
 {
-    if (pixels.isEmpty()) {
-        job.reset();
-        return;
-    }
     if (job && job->pixels == pixels && job->format == format)
+        return;
+    abandon();
+    if (pixels.isEmpty())
         return;
     job = std::make_shared<Job>();
     job->pixels = pixels;

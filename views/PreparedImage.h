@@ -15,7 +15,7 @@
 // Owned by one view and used on its thread. take() hands the image over at once when the
 // worker is done; otherwise the calling thread first writes the pages the worker has not
 // reached yet, alongside it, so the image is never later than the caller would have made it
-// alone. Letting go of the object does not wait for the worker, which drops what it made.
+// alone. A new size, or letting go of the object, stops the worker without waiting for it.
 class PreparedImage
 {
 public:
@@ -25,7 +25,7 @@ public:
     PreparedImage &operator=(const PreparedImage &) = delete;
 
     // Starts making a transparent image of this size and format, unless one is made or being
-    // made already; an empty size lets go of what was prepared.
+    // made already; what was prepared for another size is let go (all of it for an empty size).
     void prepare(const QSize &pixels, QImage::Format format);
     // The prepared image if one of this size and format was prepared, handed out once with its
     // pages written (but for the few the worker may still be writing); else null.
@@ -35,5 +35,8 @@ public:
     struct Job;
 
 private:
+    // Lets go of the job, telling its worker to stop.
+    void abandon();
+
     std::shared_ptr<Job> job;
 };
