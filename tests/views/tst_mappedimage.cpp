@@ -1,4 +1,5 @@
 #include "MappedImage.h"
+#include "PreparedImage.h"
 
 #include <QImage>
 #include <QObject>
@@ -9,7 +10,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -23,6 +26,25 @@ bool isMapped(const void *address)
     if (mincore(start, page, &resident) == 0)
         return true;
     return errno != ENOMEM;
+}
+
+// Whether every page of the image's pixels is resident: written once, none faults on the
+// first paint.
+bool allPagesResident(const QImage &image)
+{
+    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<quintptr>(image.constBits()) & ~(page - 1);
+    const auto end = reinterpret_cast<quintptr>(image.constBits()) + quintptr(image.sizeInBytes());
+    std::vector<unsigned char> resident((end - first + page - 1) / page);
+    if (mincore(reinterpret_cast<void *>(first), end - first, resident.data()) != 0)
+        return false;
+    return std::all_of(resident.begin(), resident.end(), [](unsigned char flags) { return (flags & 1) != 0; });
+}
+
+bool isTransparent(const QImage &image)
+{
+    const uchar *bits = image.constBits();
+    return std::all_of(bits, bits + image.sizeInBytes(), [](uchar byte) { return byte == 0; });
 }
 
 } // namespace
@@ -80,6 +102,59 @@ private slots:
             shown = QImage();
             QVERIFY(!isMapped(first));
             QVERIFY(!isMapped(last));
+        }
+    }
+
+    // An image made ahead is handed out once, of the size and format asked for, transparent and
+    // with every page written, whether taken at once (its pages then written by the taker too)
+    // or after the worker is done; one of another size or format is not handed out, nor one
+    // let go.
+    void preparedAhead_data()
+    {
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("taken at once") << 0;
+        QTest::newRow("taken when made") << 300;
+    }
+
+    void preparedAhead()
+    {
+        QFETCH(int, waitMs);
+        const QSize wheel(871, 871);
+        PreparedImage prepared;
+        prepared.prepare(wheel, QImage::Format_ARGB32_Premultiplied);
+        QTest::qWait(waitMs);
+        QImage image = prepared.take(wheel, QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(!image.isNull());
+        // The only holder of its pixels: painting into it copies nothing.
+        const uchar *pixels = image.constBits();
+        QCOMPARE(const_cast<const uchar *>(image.bits()), pixels);
+        QCOMPARE(image.size(), wheel);
+        QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+        // Taken at once, the last pages the worker claimed may still be in its hands a moment.
+        QTRY_VERIFY_WITH_TIMEOUT(allPagesResident(image), 2000);
+        QVERIFY(isTransparent(image));
+        QVERIFY(prepared.take(wheel, QImage::Format_ARGB32_Premultiplied).isNull());
+
+        // A new size replaces the one being made; a size or format not prepared gets nothing.
+        prepared.prepare(QSize(300, 200), QImage::Format_ARGB32_Premultiplied);
+        prepared.prepare(QSize(200, 300), QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(prepared.take(QSize(300, 200), QImage::Format_ARGB32_Premultiplied).isNull());
+        QVERIFY(prepared.take(QSize(200, 300), QImage::Format_RGB32).isNull());
+        QCOMPARE(prepared.take(QSize(200, 300), QImage::Format_ARGB32_Premultiplied).size(), QSize(200, 300));
+
+        prepared.prepare(wheel, QImage::Format_ARGB32_Premultiplied);
+        prepared.prepare(QSize(), QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(prepared.take(wheel, QImage::Format_ARGB32_Premultiplied).isNull());
+    }
+
+    // Taken at once and let go at once, again and again: the worker may still be writing its
+    // last pages, which must stay mapped until it is done.
+    void takenAndDroppedAtOnce()
+    {
+        for (int round = 0; round < 200; ++round) {
+            PreparedImage prepared;
+            prepared.prepare(QSize(871, 871), QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(!prepared.take(QSize(871, 871), QImage::Format_ARGB32_Premultiplied).isNull());
         }
     }
 

@@ -27,6 +27,7 @@
 #include <QtMath>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using ImageProbes::angleDifference;
@@ -511,6 +512,69 @@ private slots:
         tick({9, 0, 0});
         QTRY_VERIFY(frames.count() > 0);
         QCOMPARE(shown(), first);
+    }
+
+    // At start the first result comes before the page is laid out, while the wheel has no size.
+    // When the size comes, the wheel of that result is drawn and its glyph items are placed
+    // before the scene of the next frame is built: that frame shows what a wheel that had its
+    // size all along shows, and the items stand where that wheel's stand.
+    void resultBeforeSizeIsDrawnBeforeTheFrame()
+    {
+        const auto exposedWindow = [](QQuickWindow &window, NatalChart &view) {
+            window.resize(side, side);
+            view.setParentItem(window.contentItem());
+            window.show();
+            return QTest::qWaitForWindowExposed(&window);
+        };
+        const auto glyphBoxes = [](const NatalChart &view) {
+            QList<QRectF> boxes;
+            for (const QQuickItem *item : view.findChildren<PainterLetter *>())
+                if (item->isVisible())
+                    boxes << QRectF(item->position(), item->size());
+            std::sort(boxes.begin(), boxes.end(), [](const QRectF &a, const QRectF &b) {
+                return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x());
+            });
+            return boxes;
+        };
+        QQuickWindow sizedWindow;
+        NatalChart sized;
+        sized.setSize({side, side});
+        QVERIFY(exposedWindow(sizedWindow, sized));
+        QQuickWindow lateWindow;
+        NatalChart late;
+        QVERIFY(exposedWindow(lateWindow, late));
+        QSignalSpy sizedChanged(&sized, &NatalChart::dataChanged);
+        QSignalSpy lateChanged(&late, &NatalChart::dataChanged);
+        emit mediator->dataUpdate(person, transits, partner, UpdateAll);
+        QTRY_VERIFY_WITH_TIMEOUT(sizedChanged.count() > 0 && lateChanged.count() > 0, 20000);
+        QCOMPARE(late.shownCharts().size(), 1);
+        QTRY_VERIFY(!glyphBoxes(sized).isEmpty());
+        QVERIFY(glyphBoxes(late).isEmpty());
+
+        // The glyph items as they stand when the next frame's scene is built.
+        QList<QRectF> atFirstSync;
+        bool synced = false;
+        connect(
+            &lateWindow, &QQuickWindow::beforeSynchronizing, &late,
+            [&] {
+                if (!synced)
+                    atFirstSync = glyphBoxes(late);
+                synced = true;
+            },
+            Qt::DirectConnection);
+        late.setSize({side, side});
+        QTRY_VERIFY(synced);
+        QCOMPARE(atFirstSync, glyphBoxes(sized));
+
+        const auto shown = [](QQuickWindow &window) {
+            const QSharedPointer<QQuickItemGrabResult> grab = window.contentItem()->grabToImage();
+            if (!grab || !QTest::qWaitFor([&] { return !grab->image().isNull(); }, 5000))
+                return QImage();
+            return grab->image();
+        };
+        const QImage expected = shown(sizedWindow);
+        QVERIFY(!expected.isNull());
+        QCOMPARE(shown(lateWindow), expected);
     }
 
     // Nothing of the wheel, painted or placed as a glyph item, lies outside the circle its square

@@ -10,6 +10,7 @@
 #include "ThreadCreate.h"
 #include "WheelOptionNames.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
@@ -305,7 +306,7 @@ void NatalChart::drawPicture()
         return;
     }
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    const QSize pixels = picturePixels(size());
     if (canDrawInPlace && picture.size() == pixels && picture.devicePixelRatio() == ratio) {
         // The scene's texture shares these pixels and reads them only on this thread, in its
         // frames: drawn over between two frames they are the new wheel at the next one, with
@@ -321,7 +322,9 @@ void NatalChart::drawPicture()
     } else {
         // A fresh mapping is transparent already. The picture before stays with the scene until
         // its next frame, which drops it.
-        QImage next = mappedImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        QImage next = nextPicture.take(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (next.isNull())
+            next = mappedImage(pixels, QImage::Format_ARGB32_Premultiplied);
         if (next.isNull()) {
             picture = QImage();
             return;
@@ -391,6 +394,35 @@ void NatalChart::itemChange(ItemChange change, const ItemChangeData &value)
     ShownPaintedItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged && !isPrint)
         drawPicture();
+}
+
+QSize NatalChart::picturePixels(const QSizeF &itemSize) const
+{
+    // Before the item is in its window (while the page is made) the screen's ratio is the one
+    // the window will have.
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : qGuiApp->devicePixelRatio();
+    return QSize(qCeil(itemSize.width() * ratio), qCeil(itemSize.height() * ratio));
+}
+
+void NatalChart::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    ShownPaintedItem::geometryChanged(newGeometry, oldGeometry);
+    if (isPrint || newGeometry.size() == oldGeometry.size() || newGeometry.isEmpty())
+        return;
+    // Made ahead only for a wheel that has no picture yet (the first one, or one shown again):
+    // while the window is resized, each size is drawn on as it comes.
+    if (isVisible() && picture.isNull())
+        nextPicture.prepare(picturePixels(newGeometry.size()), QImage::Format_ARGB32_Premultiplied);
+    polish();
+}
+
+void NatalChart::updatePolish()
+{
+    ShownPaintedItem::updatePolish();
+    if (isPrint || !isVisible() || width() <= 0 || height() <= 0 || pictureShowsCurrentData())
+        return;
+    drawPicture();
+    update();
 }
 
 void NatalChart::redraw()

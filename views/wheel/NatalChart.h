@@ -5,6 +5,7 @@
 #include "GlobalEnums.h"
 #include "NatalData.h"
 #include "PersonalData.h"
+#include "PreparedImage.h"
 #include "RequestTracker.h"
 #include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
@@ -32,8 +33,10 @@ class ThreadCreate;
 // On screen it follows the Mediator and keeps its style and alignment in the settings store.
 // A report builds it with the print constructor, sets the size and options, hands it the
 // report's data and paints it once the result is in (dataChanged). GUI thread only; on screen
-// the wheel of a result is painted on the GUI thread when it arrives and handed to the scene as
-// an image, other repaints may run on the scene's render thread while the GUI thread waits.
+// the wheel of a result is painted on the GUI thread when it arrives (or when the wheel gets
+// its size, if that comes later) into an image made ahead where it can be, and handed to the
+// scene as an image; other repaints may run on the scene's render thread while the GUI thread
+// waits.
 class NatalChart : public ShownPaintedItem
 {
     Q_OBJECT
@@ -113,6 +116,13 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    // A new size on screen: the image for it is made ahead, and the wheel drawn before the frame.
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    // Draws the picture for the size the wheel now has, with its glyph items placed, before the
+    // frame's scene is built: a result that came while the wheel had no size yet (at start, before
+    // the page is laid out) is shown in the first frame as a later result is, as one image with
+    // its items in place, not painted into a node of its own while the scene is built.
+    void updatePolish() override;
     // On screen, the picture of the newest result as an image node; otherwise a painted node.
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
@@ -130,6 +140,8 @@ private:
     // The picture shown would look the same drawn from the current data.
     bool pictureShowsCurrentData() const;
     WheelDrawnState currentState() const;
+    // The picture's size in pixels for an item size.
+    QSize picturePixels(const QSizeF &itemSize) const;
     void applyStyle(int style);
     void replacePainter(int style);
     void connectPainter();
@@ -164,6 +176,8 @@ private:
     // holds one image at rest.
     QImage picture;
     bool canDrawInPlace = false;
+    // The image of the next size the wheel is shown at, made ahead on a worker.
+    PreparedImage nextPicture;
     QSizeF pictureSize;
     bool pictureCurrent = false;
     // What the picture shows: a result that would draw it alike (most ticks of the clock) is
