@@ -36,6 +36,13 @@ Rectangle {
         close()
     }
 
+    // Escape closes it as a press elsewhere does; the field keeps its text and its focus.
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: root.visible
+        onActivated: root.hide()
+    }
+
     Loader {
         id: buttons
         anchors.fill: parent

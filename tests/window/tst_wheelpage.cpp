@@ -336,6 +336,14 @@ private slots:
         QVERIFY(m_window.click(paste));
         QCOMPARE(dateInput()->property("text").toString(), QString("01.02.2003 04:05:06"));
         QVERIFY(!menu->isVisible());
+
+        // From the keyboard: Escape closes the menu, and the field keeps its text and focus.
+        QTest::mouseClick(m_window.view(), Qt::RightButton, Qt::NoModifier, centre.toPoint());
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(m_window.view(), Qt::Key_Escape);
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(dateInput()->property("text").toString(), QString("01.02.2003 04:05:06"));
+        QVERIFY(dateInput()->hasActiveFocus());
         QTest::keyClick(m_window.view(), Qt::Key_Escape);
         typeDate(moment);
     }
