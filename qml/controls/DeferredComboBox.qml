@@ -56,6 +56,7 @@ Item {
                   ? root.model[root.currentIndex] : ""
             font.pixelSize: apWin.p
             color: apWin.colorText1
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             clip: true
