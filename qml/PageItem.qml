@@ -33,6 +33,7 @@ Item {
     onMadeChanged: {
         if (!made || content !== null || module.toString() === "")
             return
+        apWin.needControlStyles()
         var component = Qt.createComponent(module)
         if (component.status !== Component.Ready) {
             console.warn(component.errorString())

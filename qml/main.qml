@@ -1,6 +1,4 @@
 import QtQuick 2.5
-import QtQuick.Controls 1.4
-import QtQuick.Controls.Styles 1.4
 import QtQuick.Window 2.2
 import "controls"
 import "modules"
@@ -90,69 +88,6 @@ Rectangle {
     FontLoader { id: fontCommon; name: cGlobal.fontName }
     FontLoader { id: fontKelmarith; source: "qrc:///fonts/KelmarithFont.ttf" }
 
-    Component {
-        id: btnStl
-        ButtonStyle {
-            background: Rectangle {
-                implicitWidth: apWin.p * 12
-                implicitHeight: apWin.p * 2
-                color: !control.enabled ? "#303030"
-                                        : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
-                FocusMark { target: control; anchors.margins: 0 }
-            }
-            label: Text {
-                text: control.text
-                color: control.enabled ? apWin.colorText : apWin.colorText1
-                font.pixelSize: apWin.p
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                clip: true
-            }
-        }
-    }
-
-    Component {
-        id: btnStlColor
-        ButtonStyle {
-            background: Rectangle {
-                implicitWidth: apWin.p * 3
-                implicitHeight: apWin.p * 2
-                color: !control.enabled ? "#303030"
-                                        : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
-                FocusMark { target: control; anchors.margins: 0 }
-            }
-            label: Rectangle {
-                color: control.text
-                // A colour that cannot be changed here is shown faded, so it does not look like a button.
-                opacity: control.enabled ? 1 : 0.35
-            }
-        }
-    }
-
-    Component {
-        id: btnStlAwesome
-        ButtonStyle {
-            background: Rectangle {
-                implicitWidth: apWin.p * 12
-                implicitHeight: apWin.p * 2
-                color: !control.enabled ? "#303030"
-                                        : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
-                FocusMark { target: control; anchors.margins: 0 }
-            }
-            label: Text {
-                text: control.text
-                color: control.enabled ? apWin.colorText : apWin.colorText1
-                font.family: fontKelmarith.name
-                font.pixelSize: apWin.p
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                clip: true
-            }
-        }
-    }
-
     // Frame of the combo boxes. A style shows it through a Loader that names the combo box
     // (comboBox): the frame itself is made outside the style, where no control is known.
     Component {
@@ -186,119 +121,23 @@ Rectangle {
         }
     }
 
-    // The open list of a combo box, in the window's palette: the controls' own list is light.
-    Component {
-        id: dropDownStl
-        MenuStyle {
-            frame: Rectangle {
-                color: apWin.colorDialog
-                border.width: 1
-                border.color: apWin.colorBorder
-            }
-            font.pixelSize: apWin.p
-            __backgroundColor: apWin.colorDialog
-            __borderColor: apWin.colorBorder
-            __labelColor: apWin.colorText1
-            __selectedLabelColor: apWin.colorText
-            __selectedBackgroundColor: apWin.colorBorder
-            __disabledLabelColor: apWin.colorTextDisable
-            __maxPopupHeight: 600
-            __menuItemType: "comboboxitem"
-            // The base scroll bar parts reset a property of their own when hidden, which fails
-            // while a closing list tears them down ("Invalid write to global property"); these
-            // have no such handler, and draw in the window's palette instead of light grey.
-            __scrollerStyle: ScrollViewStyle {
-                transientScrollBars: false
-                scrollBarBackground: Rectangle {
-                    implicitWidth: Math.round(apWin.p * 0.8)
-                    implicitHeight: Math.round(apWin.p * 0.8)
-                    color: apWin.colorDialog
-                }
-                handle: Rectangle {
-                    implicitWidth: Math.round(apWin.p * 0.8)
-                    implicitHeight: Math.round(apWin.p * 0.8)
-                    color: apWin.colorBorder
-                    border.color: apWin.colorDialog
-                    border.width: 1
-                }
-                incrementControl: Item {}
-                decrementControl: Item {}
-            }
-        }
+    // The controls' styles, read once the first frame is out (see controls/ControlStyles.qml).
+    // Whatever makes such a control before then asks for them first (needControlStyles()).
+    property bool controlStylesWanted: false
+    function needControlStyles() {
+        controlStylesWanted = true
     }
-
-    Component {
-        id: comboStlCenter
-        ComboBoxStyle {
-            background: Loader {
-                property Item comboBox: control
-                sourceComponent: rectangleComboBox
-            }
-            label: Text {
-                text: control.currentText
-                font.family: fontKelmarith.name
-                font.bold: true
-                font.pixelSize: apWin.p
-                color: control.enabled ? apWin.colorText1 : apWin.colorTextDisable
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            selectionColor: apWin.colorDialog
-            __dropDownStyle: dropDownStl
-        }
+    Loader {
+        id: controlStyles
+        active: apWin.controlStylesWanted || apWin.batchesMade >= 1
+        source: "controls/ControlStyles.qml"
     }
-
-    Component {
-        id: comboStl
-        ComboBoxStyle {
-            background: Loader {
-                property Item comboBox: control
-                sourceComponent: rectangleComboBox
-            }
-            label: Text {
-                text: control.currentText
-                font.pixelSize: apWin.p
-                color: control.enabled ? apWin.colorText1 : apWin.colorTextDisable
-                horizontalAlignment: Text.AlignLeft
-                verticalAlignment: Text.AlignVCenter
-                clip: true
-            }
-            selectionColor: apWin.colorDialog
-            __dropDownStyle: dropDownStl
-        }
-    }
-
-
-    Component {
-        id: spinBoxStl
-        SpinBoxStyle {
-            background: Rectangle {
-                implicitWidth: apWin.p * (String(Math.floor(Math.abs(control.maximumValue))).length * 1.5 + 2)
-                implicitHeight: apWin.p * 2
-                color: "transparent"
-                border.color: apWin.colorBorder
-                FocusMark { target: control; anchors.margins: 0 }
-            }
-            incrementControl: Text {
-                text: "\uf106"
-                visible: control.enabled
-                font.family: fontKelmarith.name
-                font.pixelSize: apWin.p
-                color: "#CB3686"
-            }
-            decrementControl: Text {
-                text: "\uf107"
-                visible: control.enabled
-                font.family: fontKelmarith.name
-                font.pixelSize: apWin.p
-                color: styleData.downPressed ? "#75204d" : "#CB3686"
-            }
-            textColor: control.enabled ? apWin.colorText1 : "#aaa"
-            horizontalAlignment: Qt.AlignLeft
-            font.pixelSize: apWin.p
-        }
-    }
-
+    readonly property Component btnStl: controlStyles.item ? controlStyles.item.btnStl : null
+    readonly property Component btnStlColor: controlStyles.item ? controlStyles.item.btnStlColor : null
+    readonly property Component btnStlAwesome: controlStyles.item ? controlStyles.item.btnStlAwesome : null
+    readonly property Component comboStlCenter: controlStyles.item ? controlStyles.item.comboStlCenter : null
+    readonly property Component comboStl: controlStyles.item ? controlStyles.item.comboStl : null
+    readonly property Component spinBoxStl: controlStyles.item ? controlStyles.item.spinBoxStl : null
 
     MainForm {
         id: mainForm
@@ -328,10 +167,10 @@ Rectangle {
 
     // What the first frame does not show is made after it in batches, one a turn of the event
     // loop, so that none holds the window up long (each data page takes tens of milliseconds):
-    // the chart settings page, the personal page, the partners page, then the controls the
-    // first page drew as faces only (firstPageComplete).
+    // the controls' styles, the chart settings page, the personal page, the partners page, then
+    // the controls the first page drew as faces only (firstPageComplete).
     property int batchesMade: 0
-    readonly property int batchCount: 4
+    readonly property int batchCount: 5
     readonly property bool firstPageComplete: batchesMade >= batchCount
 
     function makeNextBatch() {
@@ -349,6 +188,7 @@ Rectangle {
 
     // The page of a data page loader, made now if it was not yet.
     function dataPage(loader) {
+        needControlStyles()
         loader.active = true
         return loader.item
     }
@@ -359,7 +199,7 @@ Rectangle {
     Loader {
         id: astroSettingLoader
         anchors.fill: parent
-        active: apWin.batchesMade >= 1
+        active: apWin.batchesMade >= 2
         source: "modules/WidgetAstroSetting.qml"
         onLoaded: item.objectName = "astroSettingPage"
     }
@@ -367,7 +207,7 @@ Rectangle {
     Loader {
         id: personalLoader
         anchors.fill: parent
-        active: apWin.batchesMade >= 2
+        active: apWin.batchesMade >= 3
         source: "modules/WidgetPersonalInfo.qml"
         onLoaded: item.objectName = "personalPage"
     }
@@ -375,7 +215,7 @@ Rectangle {
     Loader {
         id: partnersLoader
         anchors.fill: parent
-        active: apWin.batchesMade >= 3
+        active: apWin.batchesMade >= 4
         source: "modules/WidgetPartnersInfo.qml"
         onLoaded: item.objectName = "partnersPage"
     }

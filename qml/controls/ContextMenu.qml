@@ -1,5 +1,4 @@
 import QtQuick 2.5
-import QtQuick.Controls 1.4
 
 // Cut, Copy and Paste for the text input it is shown for. The buttons are made the first time
 // it is shown and kept from then on: most starts never show it.
@@ -25,6 +24,7 @@ Rectangle {
         var pos = editor.mapToItem(parent, 0, 0)
         x = pos.x
         y = pos.y
+        apWin.needControlStyles()
         buttons.active = true
         visible = true
     }
@@ -48,42 +48,15 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: root.border.width
         active: false
-        sourceComponent: Column {
-            Button {
-                width: parent.width
-                height: parent.height / 3
-                style: btnStl
-                text: qsTr("Cut")
-                enabled: root.editor !== null && root.editor.selectedText !== ""
-                onClicked: {
-                    root.editor.cut()
-                    root.hide()
-                }
-            }
-            Button {
-                width: parent.width
-                height: parent.height / 3
-                style: btnStl
-                text: qsTr("Copy")
-                enabled: root.editor !== null && root.editor.selectedText !== ""
-                onClicked: {
-                    root.editor.copy()
-                    root.hide()
-                }
-            }
-            Button {
-                width: parent.width
-                height: parent.height / 3
-                style: btnStl
-                text: qsTr("Paste")
-                enabled: root.editor !== null && root.editor.canPaste
-                onClicked: {
-                    if (root.isClear)
-                        root.editor.text = ""
-                    root.editor.paste()
-                    root.hide()
-                }
-            }
+        source: "ContextMenuButtons.qml"
+        onLoaded: {
+            item.editor = Qt.binding(function() { return root.editor })
+            item.isClear = Qt.binding(function() { return root.isClear })
         }
+    }
+
+    Connections {
+        target: buttons.item
+        function onDone() { root.hide() }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick 2.5
-import QtQuick.Controls 1.4
 
 // A combo box of the first page that the window's first frame shows without making it: the
 // controls' combo box builds an editor with selection handles and an edit menu, a menu with an
@@ -7,7 +6,8 @@ import QtQuick.Controls 1.4
 // the frame (apWin.firstPageComplete) only its face is drawn, as the window's combo box style
 // draws a closed, enabled combo box without the keys (frame, arrow, current entry); then the
 // combo box itself takes its place and its name (comboName), and stays. Made by the page it sits
-// on, on the GUI thread.
+// on, on the GUI thread. The combo box comes from a file of its own (StyledComboBox), as a
+// mention of the controls module's types here would have the start read that module.
 Item {
     id: root
 
@@ -27,12 +27,12 @@ Item {
         id: control
         anchors.fill: parent
         active: apWin.firstPageComplete
-        sourceComponent: ComboBox {
-            objectName: root.comboName
-            model: root.model
-            currentIndex: root.currentIndex
-            style: comboStl
-            onActivated: root.activated(index)
+        source: "StyledComboBox.qml"
+        onLoaded: {
+            item.objectName = root.comboName
+            item.model = Qt.binding(function() { return root.model })
+            item.currentIndex = Qt.binding(function() { return root.currentIndex })
+            item.activated.connect(root.activated)
         }
     }
 

@@ -14,6 +14,7 @@ Item {
     visible: false
 
     function show() {
+        apWin.needControlStyles()
         box.active = true
         box.item.showBeginText()
         visible = true
@@ -27,39 +28,13 @@ Item {
         id: box
         anchors.fill: parent
         active: false
-        sourceComponent: Component {
-            ShellWidget {
-                id: frame
-                useCancel: false
-                onClickedOk: root.hide()
+        source: "AspectInfoShell.qml"
+        onLoaded: item.text = Qt.binding(function() { return root.text })
+    }
 
-                function closeByKey() {
-                    root.hide()
-                }
-
-                function showBeginText() {
-                    reading.showBeginText()
-                }
-
-                Rectangle {
-                    width: frame.contentWidth
-                    height: frame.contentHeight
-                    color: apWin.colorDialog
-                    radius: apWin.ppp * 3
-                    border.width: apWin.ppp
-                    border.color: apWin.colorBorder
-
-                    TextInfo {
-                        id: reading
-                        objectName: "aspectInfoText"
-                        anchors.centerIn: parent
-                        width: parent.width - apWin.ppp * 30
-                        height: parent.height - apWin.ppp * 30
-                        color: apWin.colorText
-                        text: root.text
-                    }
-                }
-            }
-        }
+    Connections {
+        target: box.item
+        function onClickedOk() { root.hide() }
+        function onClosedByKey() { root.hide() }
     }
 }

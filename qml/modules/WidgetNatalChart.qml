@@ -1,5 +1,4 @@
 import QtQuick 2.5
-import QtQuick.Controls 1.4
 import QtQuick.Window 2.2
 import AspectGrid 1.0
 import AstroCustom 1.0
@@ -379,12 +378,11 @@ Item {
                         takeKeys()
                     }
                 }
-                Button {
+                DeferredButton {
                     id: showButton
-                    objectName: "showButton"
+                    buttonName: "showButton"
                     width: apWin.p * 5
                     height: infoColumn.rowHeight
-                    style: btnStl
                     text: qsTr("Show")
                     onClicked: {
                         // A typed moment counts once editing ends; the field's text is what is

@@ -1,0 +1,123 @@
+#include "AppSettings.h"
+#include "ChartInputs.h"
+#include "ControlPersonalData.h"
+#include "GlobalOptions.h"
+#include "InstanceLock.h"
+#include "QuickView.h"
+#include "TestEnvironment.h"
+#include "UserDataSamples.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QTest>
+#include <qqml.h>
+
+#include <atomic>
+#include <memory>
+
+// The main window's first frame on an ordinary start (not the first of a version, the user's
+// data in place): what it is made without, and what takes the place of the faces it drew.
+// A suite of its own: the controls module, once read, stays for the rest of the process.
+namespace {
+
+// A type the controls module registers from its plugin: known once the module was imported.
+bool controlsModuleRead() { return qmlTypeId("QtQuick.Controls", 1, 0, "ExclusiveGroup") >= 0; }
+
+} // namespace
+
+class TestFirstFrame : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QuickView> m_view;
+    // Whether the controls module was read when the first frame went out (checked on the thread
+    // that swaps the frame, as it happens).
+    std::atomic_int m_controlsAtFirstFrame{-1};
+
+    QQuickItem *item(const char *name) const
+    {
+        auto *found = m_view->rootObject()->findChild<QQuickItem *>(name);
+        if (!found)
+            qWarning("no item %s", name);
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        TestEnvironment::clearSettings();
+        {
+            const std::unique_ptr<QSettings> settings = constructAppSettings();
+            AppSettings::setPrevMajorVersionProgram(*settings, GlobalOptions::majorVersion());
+            ControlPersonalData entered;
+            UserDataSamples::enter(entered,
+                                   ChartInputs::inCity(ChartInputs::record("Here", {2024, 3, 10}, {17, 30}, 5.5f,
+                                                                           22.5726, 88.3639),
+                                                       "Kolkata", "Region", "Country"));
+        }
+        QVERIFY(!controlsModuleRead());
+        m_view = std::make_unique<QuickView>(InstanceLock::secondName);
+        QCOMPARE(m_view->status(), QQuickView::Ready);
+        connect(
+            m_view.get(), &QQuickWindow::frameSwapped, this,
+            [this] {
+                int unset = -1;
+                m_controlsAtFirstFrame.compare_exchange_strong(unset, controlsModuleRead() ? 1 : 0);
+            },
+            Qt::DirectConnection);
+        m_view->resize(1400, 900);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(QTest::qWaitFor([this] { return m_view->rootObject()->property("firstPageComplete").toBool(); },
+                                5000));
+    }
+
+    void cleanupTestCase() { m_view.reset(); }
+
+    // Reading the module and the window's styles for it took about a tenth of the start; the
+    // first frame shows none of its controls.
+    void firstFrameIsMadeWithoutTheControlsModule()
+    {
+        QCOMPARE(m_controlsAtFirstFrame.load(), 0);
+        QVERIFY(!item("mesInfoCorrectData")->isVisible());
+        // Read after the frame, for the controls that take the faces' places.
+        QVERIFY(controlsModuleRead());
+    }
+
+    // After the frame the first page's faces give way to the controls, in the window's styles.
+    void controlsTakeTheFacesPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("style");
+        QTest::newRow("Show") << "showButton" << "btnStl";
+        QTest::newRow("chart type") << "typeCombo" << "comboStl";
+    }
+    void controlsTakeTheFacesPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, style);
+        QQuickItem *control = item(qPrintable(name));
+        QVERIFY(control);
+        QVERIFY(control->isVisible());
+        const auto given = control->property("style").value<QObject *>();
+        QVERIFY(given);
+        QCOMPARE(given, m_view->rootObject()->property(qPrintable(style)).value<QObject *>());
+        // The face under it is hidden, so that nothing is drawn twice.
+        const QList<QQuickItem *> siblings = control->parentItem()->parentItem()->childItems();
+        int shown = 0;
+        for (QQuickItem *sibling : siblings)
+            shown += sibling->isVisible() ? 1 : 0;
+        QCOMPARE(shown, 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Without a display there is no OpenGL; the software scene graph draws the same items.
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestFirstFrame test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_firstframe.moc"
