@@ -61,6 +61,8 @@ private slots:
         QTest::addColumn<QSize>("pixels");
         QTest::addColumn<QImage::Format>("format");
         QTest::newRow("wheel") << QSize(833, 833) << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("whole huge pages and a tail") << QSize(1920, 1081) << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("exactly one huge page") << QSize(1024, 512) << QImage::Format_ARGB32_Premultiplied;
         QTest::newRow("one pixel") << QSize(1, 1) << QImage::Format_ARGB32_Premultiplied;
         QTest::newRow("odd lines of three bytes") << QSize(5, 3) << QImage::Format_RGB888;
     }
@@ -85,6 +87,28 @@ private slots:
         // Painted in place, not into a copy.
         QCOMPARE(image.constBits(), pixelsBefore);
         QCOMPARE(image.pixel(pixels.width() - 1, pixels.height() - 1), qRgb(255, 0, 0));
+    }
+
+    // An image that holds a whole huge page starts on a huge page boundary, so that the system
+    // may back it with huge pages; a smaller one is placed where the system puts it.
+    void largeImagesStartOnAHugePage_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("wheel") << QSize(833, 833);
+        QTest::newRow("exactly one huge page") << QSize(1024, 512);
+        QTest::newRow("window") << QSize(1920, 1080);
+    }
+    void largeImagesStartOnAHugePage()
+    {
+        QFETCH(QSize, pixels);
+        constexpr quintptr hugePage = quintptr(2) << 20;
+        // Several at once, so that one aligned by chance shows nothing.
+        std::vector<QImage> images;
+        for (int i = 0; i < 4; ++i) {
+            images.push_back(mappedImage(pixels, QImage::Format_ARGB32_Premultiplied));
+            QVERIFY(!images.back().isNull());
+            QCOMPARE(reinterpret_cast<quintptr>(images.back().constBits()) % hugePage, quintptr(0));
+        }
     }
 
     void pagesGoBackWithTheLastCopy()
