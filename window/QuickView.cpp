@@ -58,6 +58,9 @@ QuickView::QuickView(const QString &mutexName)
 
     // The surface is OpenGL already: the window takes it from the OpenGL scene graph.
     setResizeMode(QQuickView::SizeRootObjectToView);
+    // Made at the size it will be shown at, the scene is not laid out a second time at show,
+    // its wrapped texts at every width in between.
+    resize(sizeToShow());
     setSource(source);
     delete earlyLoad;
 
@@ -67,6 +70,8 @@ QuickView::QuickView(const QString &mutexName)
     connect(this, &QWindow::yChanged, this, &QuickView::changedGeometry);
     connect(this, &QWindow::widthChanged, this, &QuickView::changedGeometry);
     connect(this, &QWindow::heightChanged, this, &QuickView::changedGeometry);
+    // The size was set before these connections; a show that keeps it changes none of them.
+    changedGeometry(0);
     connect(m_mediator, &Mediator::signalRestart, this, &QuickView::restart);
     // The render thread may swap the frame.
     connect(this, &QQuickWindow::frameSwapped, this, &QuickView::takeReadings, Qt::QueuedConnection);
@@ -120,20 +125,43 @@ QuickView::~QuickView()
     AppSettings::destroyInstance();
 }
 
-void QuickView::showWithSavedGeometry()
+QSize QuickView::minimumWindowSize()
 {
     const double ppp = GlobalOptions::ppp();
-    const QSize minimum(static_cast<int>(GlobalOptions::minimumWidth() * ppp),
-                        static_cast<int>(GlobalOptions::minimumHeight() * ppp));
-    setMinimumSize(minimum);
+    return QSize(static_cast<int>(GlobalOptions::minimumWidth() * ppp),
+                 static_cast<int>(GlobalOptions::minimumHeight() * ppp));
+}
 
+QRect QuickView::savedGeometryOnScreens() const
+{
     const QRect saved = AppSettings::geometry(*m_settings);
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (saved.isNull() || !screen) {
+    if (saved.isNull() || !screen)
+        return QRect();
+    return fitToScreens(saved, minimumWindowSize(), screen->availableVirtualGeometry(), screen->virtualGeometry());
+}
+
+QSize QuickView::sizeToShow() const
+{
+    const QRect saved = savedGeometryOnScreens();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int state = saved.isNull() ? int(Qt::WindowMaximized) : AppSettings::windowState(*m_settings);
+    if (!screen || (state != Qt::WindowMaximized && state != Qt::WindowFullScreen))
+        return saved.size().expandedTo(minimumWindowSize());
+    // The window manager decides the last pixels (a title bar, panels): a relayout then is small.
+    const QSize filled = state == Qt::WindowFullScreen ? screen->size() : screen->availableSize();
+    return filled.expandedTo(minimumWindowSize());
+}
+
+void QuickView::showWithSavedGeometry()
+{
+    setMinimumSize(minimumWindowSize());
+    const QRect saved = savedGeometryOnScreens();
+    if (saved.isNull()) {
         showMaximized();
         return;
     }
-    setGeometry(fitToScreens(saved, minimum, screen->availableVirtualGeometry(), screen->virtualGeometry()));
+    setGeometry(saved);
     // show() would put a state set before it back to normal: the stored rectangle came back,
     // not the maximized window. Maximized, the window fills the screen it opens on, whatever
     // size that screen has now; the stored rectangle is what un-maximizing gives.

@@ -46,6 +46,13 @@ private slots:
     void takeReadings();
 
 private:
+    static QSize minimumWindowSize();
+    // The saved rectangle fitted to the screens (fitToScreens), null when none is saved or there
+    // is no screen.
+    QRect savedGeometryOnScreens() const;
+    // The size the window will have once shown with its saved geometry and state; the screen's
+    // available area when it opens maximized.
+    QSize sizeToShow() const;
     // Geometry and window state into the settings store; a minimized window is stored as it
     // was before it was minimized.
     void storeGeometry();

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <qqml.h>
 
@@ -16,7 +17,8 @@
 #include <memory>
 
 // The main window's first frame on an ordinary start (not the first of a version, the user's
-// data in place): what it is made without, and what takes the place of the faces it drew.
+// data and the window's geometry in place): the size it is made at, what it is made without,
+// and what takes the place of the faces it drew.
 // A suite of its own: the controls module, once read, stays for the rest of the process.
 namespace {
 
@@ -33,6 +35,9 @@ private:
     // Whether the controls module was read when the first frame went out (checked on the thread
     // that swaps the frame, as it happens).
     std::atomic_int m_controlsAtFirstFrame{-1};
+    // The scene's size when it was made, and how often it changed from then to its first frame.
+    QSizeF m_sizeMade;
+    int m_sizeChanges = -1;
 
     QQuickItem *item(const char *name) const
     {
@@ -50,6 +55,8 @@ private slots:
         {
             const std::unique_ptr<QSettings> settings = constructAppSettings();
             AppSettings::setPrevMajorVersionProgram(*settings, GlobalOptions::majorVersion());
+            AppSettings::setGeometry(*settings, QRect(20, 30, 1400, 900));
+            AppSettings::setWindowState(*settings, Qt::WindowNoState);
             ControlPersonalData entered;
             UserDataSamples::enter(entered,
                                    ChartInputs::inCity(ChartInputs::record("Here", {2024, 3, 10}, {17, 30}, 5.5f,
@@ -66,11 +73,14 @@ private slots:
                 m_controlsAtFirstFrame.compare_exchange_strong(unset, controlsModuleRead() ? 1 : 0);
             },
             Qt::DirectConnection);
-        m_view->resize(1400, 900);
-        m_view->show();
+        m_sizeMade = m_view->rootObject()->size();
+        QSignalSpy widthSpy(m_view->rootObject(), &QQuickItem::widthChanged);
+        QSignalSpy heightSpy(m_view->rootObject(), &QQuickItem::heightChanged);
+        m_view->showWithSavedGeometry();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QVERIFY(QTest::qWaitFor([this] { return m_view->rootObject()->property("firstPageComplete").toBool(); },
                                 5000));
+        m_sizeChanges = widthSpy.count() + heightSpy.count();
     }
 
     void cleanupTestCase() { m_view.reset(); }
@@ -83,6 +93,15 @@ private slots:
         QVERIFY(!item("mesInfoCorrectData")->isVisible());
         // Read after the frame, for the controls that take the faces' places.
         QVERIFY(controlsModuleRead());
+    }
+
+    // Made at the size the window shows it at, the scene is laid out once, not again at show.
+    void sceneIsMadeAtTheSizeItIsShownAt()
+    {
+        // The saved rectangle, fitted to the test's small screen.
+        QVERIFY(!m_view->size().isEmpty());
+        QCOMPARE(m_sizeMade, QSizeF(m_view->size()));
+        QCOMPARE(m_sizeChanges, 0);
     }
 
     // After the frame the first page's faces give way to the controls, in the window's styles.
