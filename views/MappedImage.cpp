@@ -44,7 +44,7 @@ void *mapPixels(std::size_t length)
     const auto address = reinterpret_cast<std::uintptr_t>(first);
     auto *start = first + ((hugePage - address % hugePage) % hugePage);
     // The kernel maps whole pages: the length rounds up to one.
-    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
+    const std::size_t page = systemPageSize();
     const std::size_t kept = (length + page - 1) / page * page;
     if (start > first)
         munmap(first, std::size_t(start - first));
@@ -57,6 +57,12 @@ void *mapPixels(std::size_t length)
 }
 
 } // namespace
+
+std::size_t systemPageSize()
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    return page > 0 ? std::size_t(page) : 4096;
+}
 
 QImage mappedImage(const QSize &pixels, QImage::Format format)
 {

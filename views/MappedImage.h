@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstddef>
+
 // An image whose pixels are a mapping of their own from the system, unmapped the moment the
 // last copy of the image (the scene's texture among them) lets go of them. A large image the
 // heap allocator hands out is only mapped for itself while the allocator's threshold for that
@@ -12,3 +14,6 @@
 // image's pages at rest, not two. The pixels start out transparent (zero). A null image when
 // the system refuses the mapping. Any thread.
 QImage mappedImage(const QSize &pixels, QImage::Format format);
+
+// The system's page size in bytes (4 kB where it cannot be asked). Any thread.
+std::size_t systemPageSize();

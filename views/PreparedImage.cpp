@@ -2,18 +2,10 @@
 
 #include "MappedImage.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <thread>
 
 namespace {
-
-qsizetype pageSize()
-{
-    const long page = sysconf(_SC_PAGESIZE);
-    return page > 0 ? qsizetype(page) : 4096;
-}
 
 // Pages written per claim: few enough that the worker's last claim is soon done when the
 // owner takes the image, enough to keep the claiming cheap.
@@ -42,7 +34,7 @@ struct PreparedImage::Job
     // paints the image, without ever undoing a painted byte.
     void writeChunks()
     {
-        const qsizetype page = pageSize();
+        const qsizetype page = qsizetype(systemPageSize());
         for (qsizetype chunk = nextChunk.fetch_add(1); chunk < chunks && !abandoned.load(std::memory_order_relaxed);
              chunk = nextChunk.fetch_add(1)) {
             const qsizetype end = qMin(length, (chunk + 1) * chunkBytes);
@@ -93,7 +85,7 @@ void PreparedImage::prepare(const QSize &pixels, QImage::Format format)
     // The image is the only holder of its pixels: bits() copies nothing.
     job->bits = job->image.bits();
     job->length = job->image.sizeInBytes();
-    job->chunkBytes = pageSize() * pagesPerChunk;
+    job->chunkBytes = qsizetype(systemPageSize()) * pagesPerChunk;
     job->chunks = (job->length + job->chunkBytes - 1) / job->chunkBytes;
     std::thread([job = job] { job->writeChunks(); }).detach();
 }

@@ -14,34 +14,14 @@ Item {
 
     readonly property Component btnStl: Component {
         ButtonStyle {
-            background: Rectangle {
-                implicitWidth: apWin.p * 12
-                implicitHeight: apWin.p * 2
-                color: !control.enabled ? "#303030"
-                                        : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
-                FocusMark { target: control; anchors.margins: 0 }
-            }
-            label: Text {
-                text: control.text
-                color: control.enabled ? apWin.colorText : apWin.colorText1
-                font.pixelSize: apWin.p
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                clip: true
-            }
+            background: ButtonBackground { button: control }
+            label: ButtonLabel { button: control }
         }
     }
 
     readonly property Component btnStlColor: Component {
         ButtonStyle {
-            background: Rectangle {
-                implicitWidth: apWin.p * 3
-                implicitHeight: apWin.p * 2
-                color: !control.enabled ? "#303030"
-                                        : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
-                FocusMark { target: control; anchors.margins: 0 }
-            }
+            background: ButtonBackground { button: control; implicitWidth: apWin.p * 3 }
             label: Rectangle {
                 color: control.text
                 // A colour that cannot be changed here is shown faded, so it does not look like a button.
@@ -52,23 +32,8 @@ Item {
 
     readonly property Component btnStlAwesome: Component {
         ButtonStyle {
-            background: Rectangle {
-                implicitWidth: apWin.p * 12
-                implicitHeight: apWin.p * 2
-                color: !control.enabled ? "#303030"
-                                        : control.hovered ? (control.pressed ? "#222222" : "#3B3B3B") : "#414141"
-                FocusMark { target: control; anchors.margins: 0 }
-            }
-            label: Text {
-                text: control.text
-                color: control.enabled ? apWin.colorText : apWin.colorText1
-                font.family: fontKelmarith.name
-                font.pixelSize: apWin.p
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                clip: true
-            }
+            background: ButtonBackground { button: control }
+            label: ButtonLabel { button: control; font.family: fontKelmarith.name }
         }
     }
 

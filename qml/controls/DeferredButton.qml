@@ -33,23 +33,16 @@ Item {
 
     // The face: the style's background and its label where the style's panel puts it (inside its
     // padding of 4 pixels).
-    Rectangle {
+    ButtonBackground {
         anchors.fill: parent
         visible: control.status !== Loader.Ready
-        color: "#414141"
 
-        Text {
+        ButtonLabel {
             x: 4
             y: 4
             width: parent.width - 8
             height: parent.height - 8
             text: root.text
-            color: apWin.colorText
-            font.pixelSize: apWin.p
-            wrapMode: Text.WordWrap
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            clip: true
         }
     }
 }
