@@ -272,6 +272,8 @@ Rectangle {
     MessageBox {
         id: mesNotice
         objectName: "mesNotice"
+        // Notices name the user's files and join several with line breaks.
+        textFormat: Text.PlainText
         anchors.fill: parent
         textTitle: qsTr("Warning")
     }

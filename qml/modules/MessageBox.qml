@@ -11,6 +11,9 @@ FocusScope {
     property string textBtnCancel
     property string textBtnAdditional
     property string textInfo
+    // How textInfo is read: markup the program wrote (the default), or plain text, whose line
+    // breaks stand and whose markup-like characters (a file's name) are shown as they are.
+    property int textFormat: Text.RichText
     property string textTitle
 
     signal cancel()
@@ -36,6 +39,7 @@ FocusScope {
         onLoaded: {
             item.textTitle = Qt.binding(function() { return root.textTitle })
             item.textInfo = Qt.binding(function() { return root.textInfo })
+            item.textFormat = Qt.binding(function() { return root.textFormat })
             item.textBtnOk = Qt.binding(function() { return root.textBtnOk })
             item.textBtnCancel = Qt.binding(function() { return root.textBtnCancel })
             item.textBtnAdditional = Qt.binding(function() { return root.textBtnAdditional })

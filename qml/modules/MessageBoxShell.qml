@@ -13,6 +13,7 @@ ShellWidget {
     property string textBtnCancel
     property string textBtnAdditional
     property string textInfo
+    property int textFormat: Text.RichText
     property string textTitle
 
     // A button was pressed, or Escape closed a box without a cancel button (closedByKey).
@@ -53,11 +54,12 @@ ShellWidget {
     }
 
     Text {
+        objectName: "messageText"
         anchors.top: title.visible ? title.bottom : parent.top
         anchors.bottom: buttons.visible ? buttons.top : parent.bottom
         width: parent.width
         text: shell.textInfo
-        textFormat: Text.RichText
+        textFormat: shell.textFormat
         color: apWin.color1
         font.pixelSize: apWin.h1
         horizontalAlignment: Text.AlignHCenter

@@ -8,6 +8,8 @@
 #include "QuickView.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QQuickItem>
 #include <QScreen>
@@ -117,6 +119,27 @@ private slots:
         QVERIFY2(box->property("textInfo").toString().contains("could not be read"),
                  qPrintable(box->property("textInfo").toString()));
         QVERIFY(data->notice().isEmpty());
+    }
+
+    // A notice names the file as it is called, markup-like characters and all, on its own line.
+    void noticeShowsAFileNameAsItIsCalled()
+    {
+        auto *data = m_view->findChild<ControlPersonalData *>();
+        QVERIFY(data);
+        QMetaObject::invokeMethod(item("mesNotice"), "hide");
+        const QString path = QDir::homePath() + "/<b>bold & co<br>.ast";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a person file");
+        file.close();
+        QVERIFY(!data->importFrom(path));
+        QObject *box = item("mesNotice");
+        QTRY_VERIFY(box->property("visible").toBool());
+        auto *shown = box->findChild<QQuickItem *>("messageText");
+        QVERIFY(shown);
+        QCOMPARE(shown->property("textFormat").toInt(), 0); // Text.PlainText
+        QVERIFY2(shown->property("text").toString().contains(path), qPrintable(shown->property("text").toString()));
+        QMetaObject::invokeMethod(box, "hide");
     }
 
     void locationCheckAsksForTheBirthPlace()
