@@ -6,11 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-// The city chooser searches on every keystroke. The cities are read when the chooser opens; a
-// keystroke walks the rows in memory. Keys: a common first letter (30 hits near the top), a name prefix, and keys that
-// match nothing or very little, which walk every row.
+// The city chooser searches on every keystroke. The cities are read (and their names folded) when
+// the chooser opens; a keystroke walks every row in memory, since a whole name or a larger place
+// may come late in the file. Keys: a common first letter, a name prefix, keys that match nothing
+// or very little, and names typed without their accents.
 namespace {
-const char *const keys[] = {"s", "Ber", "Springf", "zzq", "Qaqortoq-not-a-city"};
+const char *const keys[] = {"s", "Ber", "Springf", "zzq", "Qaqortoq-not-a-city", "sao paulo", "zurich", "e"};
 }
 
 static void BM_readCityFile(benchmark::State &state)
@@ -34,7 +35,7 @@ static void BM_searchKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(database.search(key));
     state.SetLabel(keys[state.range(0)]);
 }
-BENCHMARK(BM_searchKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_searchKeystroke)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 // Opening the chooser reads the three files.
 static void BM_openChooser(benchmark::State &state)

@@ -1,5 +1,7 @@
 #include "ChooseCity.h"
 
+#include "CityNameMatch.h"
+
 #include "OwnCities.h"
 #include "Paths.h"
 #include "WorldMapPosition.h"
@@ -92,8 +94,9 @@ void ChooseCity::searchCity(const QString &key)
         // The user's own cities first: a city entered by hand is the one meant.
         const std::shared_ptr<OwnCities> own = ownCities ? ownCities : OwnCities::shared();
         const QList<CityData> cities = own->cities();
+        const QString foldedKey = CityNameMatch::folded(key);
         for (const CityData &city : cities)
-            if (city.city().startsWith(key, Qt::CaseInsensitive))
+            if (CityNameMatch::rank(CityNameMatch::folded(city.city()), foldedKey) != CityNameMatch::NoMatch)
                 m_results.append(city);
     }
     m_results.append(m_database.search(key));

@@ -46,8 +46,8 @@ public:
     Q_INVOKABLE void startUsing();
     // Empties both tables and lets go of the cities.
     Q_INVOKABLE void endUsing();
-    // Replaces the results by the own and the shipped cities whose names begin with key (any
-    // case) and emits cityDataChanged().
+    // Replaces the results by the own and the shipped cities with a word of the name that begins
+    // with key (any case, any accents: CityNameMatch) and emits cityDataChanged().
     Q_INVOKABLE void searchCity(const QString &key);
     // Centre of the place marker on a world map of width x height (see worldMapPosition).
     Q_INVOKABLE QPointF markerPosition(double latitude, double longitude, double width, double height) const;

@@ -1,5 +1,7 @@
 #include "CityDatabase.h"
 
+#include "CityNameMatch.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -64,12 +66,19 @@ QList<CityData> CityDatabase::search(const QString &key)
         return found;
     if (!m_cities)
         m_cities = CityFile::shared(m_citiesPath);
-    const QString lowerKey = key.toLower();
+    const QString foldedKey = CityNameMatch::folded(key);
+    // The rows of each rank in file order, each list no longer than the results can use.
+    QVector<int> ranked[CityNameMatch::NoMatch];
     const int rows = m_cities->rowCount();
-    for (int row = 0; row < rows && found.size() < resultLimit; ++row) {
-        if (m_cities->field(row, CityFile::Name).left(key.size()).toString().toLower() == lowerKey)
-            found.append(cityAt(row));
+    for (int row = 0; row < rows; ++row) {
+        const CityNameMatch::Rank rank = CityNameMatch::rank(m_cities->foldedName(row), foldedKey);
+        if (rank != CityNameMatch::NoMatch && ranked[rank].size() < resultLimit)
+            ranked[rank].append(row);
     }
+    for (const QVector<int> &rowsOfRank : ranked)
+        for (int row : rowsOfRank)
+            if (found.size() < resultLimit)
+                found.append(cityAt(row));
     return found;
 }
 

@@ -33,8 +33,10 @@ public:
     // Empties both tables and lets go of the cities.
     void clear();
 
-    // The first resultLimit cities, in file order, whose name begins with key, ignoring case
-    // (the key is not trimmed; an empty key finds nothing). The country comes from the country
+    // The first resultLimit cities whose name has a word that begins with key, compared without
+    // regard to case and accents (CityNameMatch; the key is not trimmed, an empty key finds
+    // nothing): the names equal to the key first, then those that begin with it, then those with
+    // a later word that does, each in file order (the larger places first). The country comes from the country
     // table, the region from the state table for rows of country code "us" in any case; a code
     // missing from its table gives an empty text.
     QList<CityData> search(const QString &key);

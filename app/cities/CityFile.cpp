@@ -1,5 +1,7 @@
 #include "CityFile.h"
 
+#include "CityNameMatch.h"
+
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -40,6 +42,23 @@ CityFile::CityFile(const QString &path)
         start = end + 1;
     }
     m_rows.squeeze();
+    foldNames();
+}
+
+void CityFile::foldNames()
+{
+    m_foldedStarts.reserve(m_rows.size() + 1);
+    for (int row = 0; row < m_rows.size(); ++row) {
+        m_foldedStarts.append(m_foldedNames.size());
+        m_foldedNames += CityNameMatch::folded(field(row, Name));
+    }
+    m_foldedStarts.append(m_foldedNames.size());
+    m_foldedNames.squeeze();
+}
+
+QStringView CityFile::foldedName(int row) const
+{
+    return QStringView(m_foldedNames).mid(m_foldedStarts.at(row), m_foldedStarts.at(row + 1) - m_foldedStarts.at(row));
 }
 
 QByteArray CityFile::readBounded(QIODevice &device)

@@ -15,7 +15,8 @@
 // A row is six comma-separated fields: name, latitude, longitude (decimal degrees, north and east
 // positive), country code, region code, time-zone id. Only rows with exactly six fields and with
 // a latitude within +-90 and a longitude within +-180 are kept; the texts stay as they stand
-// (quote characters included). The file is read as UTF-8. A missing or unreadable file, or one
+// (quote characters included), and each name is kept folded too (CityNameMatch), so that a
+// keystroke compares without folding fifty thousand names again. The file is read as UTF-8. A missing or unreadable file, or one
 // larger than maximumBytes, gives no rows. A CityFile may be made on any thread; the sharing
 // among holders is the GUI thread's.
 class CityFile
@@ -42,6 +43,8 @@ public:
 
     int rowCount() const { return m_rows.size(); }
     QStringView field(int row, Field which) const { return fieldOf(m_rows.at(row), which); }
+    // The row's name as CityNameMatch::folded gives it.
+    QStringView foldedName(int row) const;
 
 private:
     // Where a row's fields begin in m_text; a field ends one character (the comma or the line's
@@ -52,7 +55,13 @@ private:
     void addRow(const QLocale &c, int start, int end);
     QStringView fieldOf(const Row &row, Field which) const;
 
+    // Folds every kept row's name into m_foldedNames.
+    void foldNames();
+
     // The whole file as read.
     QString m_text;
     QVector<Row> m_rows;
+    // The folded names one after another; row r's is [m_foldedStarts[r], m_foldedStarts[r + 1]).
+    QString m_foldedNames;
+    QVector<int> m_foldedStarts;
 };

@@ -1,6 +1,7 @@
 #include "ChooseCity.h"
 #include "CityData.h"
 #include "CityDatabase.h"
+#include "CityNameMatch.h"
 #include "Paths.h"
 #include "TestEnvironment.h"
 #include "WorldMapPosition.h"
@@ -16,7 +17,8 @@
 #include <cmath>
 #include <limits>
 
-// The city search and the chooser's pieces: prefix search in file order over the shipped tables
+// The city search and the chooser's pieces: search by the start of any word of a name, without
+// regard to case and accents, best matches first, over the shipped tables
 // and over small fixtures, the names the codes resolve to, what the chooser hands QML, the marker
 // on the world map, and files that are missing, damaged or hostile.
 namespace {
@@ -277,7 +279,7 @@ private slots:
         QStringList inFileOrder;
         while (!file.atEnd() && inFileOrder.size() < CityDatabase::resultLimit) {
             const QString name = QString::fromUtf8(file.readLine()).section(QLatin1Char(','), 0, 0);
-            if (name.startsWith(QLatin1Char('s'), Qt::CaseInsensitive))
+            if (CityNameMatch::folded(name).startsWith(QLatin1Char('s')))
                 inFileOrder.append(name);
         }
         CityDatabase database(resourceDir());
@@ -285,6 +287,84 @@ private slots:
         for (const CityData &city : database.search("S"))
             found.append(city.city());
         QCOMPARE(found, inFileOrder);
+    }
+
+    // What users type for the cities they mean: no accents, lower case, the start of a later word.
+    void shippedSearchFindsTheCityMeantFirst_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("country");
+        QTest::newRow("sao paulo") << "sao paulo" << "São Paulo" << "Brazil";
+        QTest::newRow("Sao") << "Sao" << "São Paulo" << "Brazil";
+        QTest::newRow("zurich") << "zurich" << "Zürich" << "Switzerland";
+        QTest::newRow("bogota: the capital before the town in New Jersey") << "bogota" << "Bogotá" << "Colombia";
+        QTest::newRow("malmo") << "malmo" << "Malmö" << "Sweden";
+        QTest::newRow("reykjavik") << "reykjavik" << "Reykjavík" << "Iceland";
+        QTest::newRow("cordoba: the largest of its name") << "cordoba" << "Córdoba" << "Argentina";
+        QTest::newRow("new york") << "new york" << "New York City" << "United States";
+        QTest::newRow("a later word") << "york city" << "New York City" << "United States";
+        QTest::newRow("york: the whole name before larger places holding it") << "york" << "York" << "United Kingdom";
+        QTest::newRow("accents typed where the name has none") << "bérlin" << "Berlin" << "Germany";
+        QTest::newRow("sharp s") << "giessen" << "Gießen" << "Germany";
+        QTest::newRow("stroke letter") << "lodz" << "Łódź" << "Poland";
+    }
+    void shippedSearchFindsTheCityMeantFirst()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, city);
+        QFETCH(QString, country);
+        CityDatabase database(resourceDir());
+        database.loadCountries();
+        database.loadStates();
+        const QList<CityData> found = database.search(key);
+        QVERIFY2(!found.isEmpty(), qPrintable(key));
+        QCOMPARE(found.first().city(), city);
+        QCOMPARE(found.first().country(), country);
+    }
+
+    // The order of the results: the whole name, then names that begin with the key, then names
+    // with a later word that does; each in file order. A key inside a word finds nothing.
+    void searchRanksWholeNamesThenStartsThenLaterWords_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("whole name first") << "la paz" << QStringList{"La Paz", "La Paz Centro", "Nuestra Señora de La Paz"};
+        QTest::newRow("later word after the starts") << "paz" << QStringList{"Paziols", "La Paz Centro", "La Paz", "Nuestra Señora de La Paz"};
+        QTest::newRow("after a hyphen or an apostrophe") << "dor" << QStringList{"Saint-Dorothée", "L'Dora"};
+        QTest::newRow("not inside a word") << "aziols" << QStringList();
+        QTest::newRow("folded both ways") << "SENORA" << QStringList{"Nuestra Señora de La Paz"};
+        QTest::newRow("stroke letters") << "lodz" << QStringList{"Łódź"};
+        QTest::newRow("ligature") << "aeroskobing" << QStringList{"Ærøskøbing"};
+    }
+    void searchRanksWholeNamesThenStartsThenLaterWords()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        writeFile(folder.path() + "/geonames.csv",
+                  "La Paz Centro,12.34,-86.67,NI,09,America/Managua\n"
+                  "Paziols,42.86,2.72,FR,76,Europe/Paris\n"
+                  "La Paz,-16.5,-68.15,BO,04,America/La_Paz\n"
+                  "Nuestra Señora de La Paz,10.0,-66.0,VE,01,America/Caracas\n"
+                  "Saint-Dorothée,45.5,-73.8,CA,10,America/Toronto\n"
+                  "L'Dora,1,2,FR,76,Europe/Paris\n"
+                  "Łódź,51.75,19.47,PL,74,Europe/Warsaw\n"
+                  "Ærøskøbing,54.89,10.41,DK,21,Europe/Copenhagen\n");
+        CityDatabase database(folder.path() + QLatin1Char('/'));
+        QStringList names;
+        for (const CityData &city : database.search(key))
+            names.append(city.city());
+        QCOMPARE(names, expected);
+    }
+
+    void chooserSearchesWithoutAccents()
+    {
+        ChooseCity chooser(fixtureFolder());
+        startUsing(chooser);
+        chooser.searchCity("usti");
+        QCOMPARE(described(chooser.results()).value(0), QStringLiteral("Ústí nad Labem||Czechia"));
     }
 
     void chooserHandsQmlMaps()

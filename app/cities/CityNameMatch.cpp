@@ -1,0 +1,70 @@
+#include "CityNameMatch.h"
+
+#include <QChar>
+
+namespace {
+// Letters a canonical decomposition leaves whole, as they are commonly written without their
+// stroke or ligature on a keyboard without them.
+QStringView plainLetters(QChar letter)
+{
+    switch (letter.unicode()) {
+    case 0x00DF: return u"ss"; // ß
+    case 0x00E6: return u"ae"; // æ
+    case 0x00F0: return u"d";  // ð
+    case 0x00F8: return u"o";  // ø
+    case 0x00FE: return u"th"; // þ
+    case 0x0111: return u"d";  // đ
+    case 0x0131: return u"i";  // dotless i
+    case 0x0142: return u"l";  // ł
+    case 0x0153: return u"oe"; // œ
+    default: return {};
+    }
+}
+
+bool isMark(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+// A word begins after anything that is neither a letter nor a digit: a space, a hyphen, an
+// apostrophe, a bracket.
+bool beginsWord(QStringView text, int index)
+{
+    return index == 0 || !text.at(index - 1).isLetterOrNumber();
+}
+} // namespace
+
+QString CityNameMatch::folded(QStringView text)
+{
+    const QString decomposed = text.toString().toCaseFolded().normalized(QString::NormalizationForm_D);
+    QString result;
+    result.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (isMark(c))
+            continue;
+        const QStringView plain = plainLetters(c);
+        if (plain.isEmpty())
+            result.append(c);
+        else
+            result.append(plain);
+    }
+    return result;
+}
+
+CityNameMatch::Rank CityNameMatch::rank(QStringView foldedName, QStringView foldedKey)
+{
+    if (foldedKey.isEmpty() || foldedKey.size() > foldedName.size())
+        return NoMatch;
+    if (foldedName.startsWith(foldedKey))
+        return foldedName.size() == foldedKey.size() ? WholeName : NameStart;
+    for (int from = 1;;) {
+        const int at = foldedName.indexOf(foldedKey, from);
+        if (at < 0)
+            return NoMatch;
+        if (beginsWord(foldedName, at))
+            return WordStart;
+        from = at + 1;
+    }
+}

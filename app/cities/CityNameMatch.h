@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// How a typed search key meets a city's name: both are folded (case, accents and the few letters
+// that have no decomposition, "ø", "ß", "ł" …), and the key is looked for at the start of any word
+// of the name, so that "sao paulo" finds "São Paulo" and "york" finds "New York City". A match
+// is ranked: the whole name first, then a name that begins with the key, then a later word.
+// Stateless; any thread.
+class CityNameMatch
+{
+public:
+    enum Rank { WholeName, NameStart, WordStart, NoMatch };
+
+    // The text as it is compared: canonical decomposition, marks dropped, case folded, the
+    // letters without decomposition written in plain Latin letters.
+    static QString folded(QStringView text);
+    // Where the folded key meets the folded name.
+    static Rank rank(QStringView foldedName, QStringView foldedKey);
+};
