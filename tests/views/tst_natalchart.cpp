@@ -861,8 +861,9 @@ private slots:
         }
     }
 
-    // Clicks: a glyph opens the tooltip of the Part's lines; presses on or outside the circle
-    // (7/16 of the side from the centre) report the outside, and go on to what lies below.
+    // Clicks: a glyph opens its tooltip (a point's lines headed by its glyph and name, a sign's
+    // one line); presses on or outside the circle (7/16 of the side from the centre) report the
+    // outside, and go on to what lies below.
     void clicks()
     {
         QQuickWindow window;
