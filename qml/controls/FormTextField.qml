@@ -8,8 +8,6 @@ Rectangle {
     property alias text: input.text
     property alias input: input
     property string errorText
-    // The field Tab moves to.
-    property Item nextField
 
     implicitWidth: apWin.p * 10
     implicitHeight: apWin.p * 2
@@ -30,7 +28,6 @@ Rectangle {
         color: apWin.colorText
         selectionColor: apWin.colorBorder
         font.pixelSize: apWin.p
-        KeyNavigation.tab: root.nextField ? root.nextField.input : null
         onTextEdited: root.errorText = ""
         onActiveFocusChanged: {
             if (activeFocus)

@@ -70,17 +70,27 @@ FocusScope {
     }
 
     // After the bindings that follow the box's closing have settled (a page coming back), the
-    // focus goes back where it was, else to the window, so that keys keep reaching a control.
+    // focus goes back where it was, else to the window, so that keys keep reaching a control. A
+    // box inside another box leaves the keys with the outer box itself, which answers no key of
+    // its controls: that counts as no focus either.
     function giveFocusBack() {
         if (root.visible)
             return
         var current = Window.activeFocusItem
-        if (current && current.visible && current !== apWin)
+        if (current && current.visible && !encloses(current, root))
             return
         if (focusBefore && focusBefore.visible)
             focusBefore.forceActiveFocus()
         else
             apWin.forceActiveFocus()
+    }
+
+    function encloses(outer, item) {
+        for (var parentItem = item; parentItem; parentItem = parentItem.parent) {
+            if (parentItem === outer)
+                return true
+        }
+        return false
     }
 
     function isInside(item) {

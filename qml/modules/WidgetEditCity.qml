@@ -163,7 +163,6 @@ ShellWidget {
                 id: cityField
                 objectName: "cityNameField"
                 width: apWin.ppp * 340
-                nextField: regionField
             }
 
             Text { text: qsTr("Region"); color: apWin.colorText; font.pixelSize: apWin.p }
@@ -171,7 +170,6 @@ ShellWidget {
                 id: regionField
                 objectName: "regionField"
                 width: apWin.ppp * 340
-                nextField: countryField
             }
 
             Text { text: qsTr("Country"); color: apWin.colorText; font.pixelSize: apWin.p }
@@ -179,7 +177,6 @@ ShellWidget {
                 id: countryField
                 objectName: "countryField"
                 width: apWin.ppp * 340
-                nextField: latitudeField
             }
 
             Text { text: qsTr("Latitude"); color: apWin.colorText; font.pixelSize: apWin.p }
@@ -189,7 +186,6 @@ ShellWidget {
                     id: latitudeField
                     objectName: "latitudeField"
                     width: apWin.ppp * 260
-                    nextField: longitudeField
                 }
                 ComboBox {
                     id: latitudeSide
@@ -208,7 +204,6 @@ ShellWidget {
                     id: longitudeField
                     objectName: "longitudeField"
                     width: apWin.ppp * 260
-                    nextField: cityField
                 }
                 ComboBox {
                     id: longitudeSide

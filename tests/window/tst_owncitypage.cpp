@@ -53,6 +53,21 @@ private:
         return nullptr;
     }
     void setText(QQuickItem *field, const QString &text) { QVERIFY(field->setProperty("text", text)); }
+    // The name of the control that has the keys: a field's text input goes by its field's name.
+    QString focusedControl() const
+    {
+        for (QQuickItem *at = m_window.view()->activeFocusItem(); at; at = at->parentItem())
+            if (!at->objectName().isEmpty())
+                return at->objectName();
+        return QStringLiteral("(none)");
+    }
+    // Tab until the control has the keys; false when a round of Tab never reaches it.
+    bool tabTo(QQuickItem *control)
+    {
+        for (int step = 0; step < 40 && !control->hasActiveFocus(); ++step)
+            QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        return control->hasActiveFocus();
+    }
     // Keystrokes into the item that has the focus.
     void type(const QString &text)
     {
@@ -196,6 +211,82 @@ private slots:
         QCOMPARE(cities->results().first().city(), QString("Patan Durbar"));
         QCOMPARE(cities->results().first().timeZone(), QString("Asia/Kathmandu"));
         QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
+    }
+
+    // A city added with the keyboard alone: Tab goes round every control of the form, the sides,
+    // the zone filter, the zone list and the buttons included; Enter adds the city. Each box that
+    // closes gives the keys back to the control that opened it, so that Escape closes the next.
+    void keyboardAloneAddsACityAndTheFocusComesBack()
+    {
+        std::unique_ptr<QObject> place;
+        QQmlComponent component(m_window.view()->engine());
+        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
+        place.reset(component.create(qmlContext(m_window.root())));
+        QVERIFY2(place, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
+        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
+        QQuickItem *chooser = item("cityChooser", place.get());
+        QTRY_VERIFY(chooser->isVisible());
+
+        QQuickItem *ownCitiesButton = item("ownCitiesButton", chooser);
+        QVERIFY(tabTo(ownCitiesButton));
+        QTest::keyClick(m_window.view(), Qt::Key_Space);
+        QQuickItem *ownPage = item("ownCityPage", chooser);
+        QTRY_VERIFY(ownPage->isVisible());
+        const int listed = item("ownCityList", ownPage)->property("count").toInt();
+
+        QQuickItem *addButton = item("addOwnCity", ownPage);
+        QVERIFY(tabTo(addButton));
+        QTest::keyClick(m_window.view(), Qt::Key_Space);
+        QQuickItem *form = item("editCityForm", ownPage);
+        QTRY_VERIFY(form->isVisible());
+        QTRY_COMPARE(focusedControl(), QString("cityNameField"));
+
+        QStringList round;
+        for (int step = 0; step < 11; ++step) {
+            QTest::keyClick(m_window.view(), Qt::Key_Tab);
+            round << focusedControl();
+        }
+        QCOMPARE(round, (QStringList{"regionField", "countryField", "latitudeField", "latitudeSide", "longitudeField",
+                                     "longitudeSide", "zoneFilter", "zoneCombo", "shellCancel", "shellOk",
+                                     "cityNameField"}));
+
+        type("Bhaktapur");
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        type("Nepal");
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        type("27.67");
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        type("85.43");
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        QCOMPARE(focusedControl(), QString("longitudeSide"));
+        QTest::keyClick(m_window.view(), Qt::Key_Down); // east
+        QCOMPARE(item("longitudeSide", form)->property("currentIndex").toInt(), 1);
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        QCOMPARE(focusedControl(), QString("zoneFilter"));
+        QQuickItem *zones = item("zoneCombo", form);
+        QTRY_VERIFY(zones->property("choices").toList().size() > 300);
+        type("kathm");
+        QTRY_COMPARE(zones->property("currentIndex").toInt(), 1);
+        QTest::keyClick(m_window.view(), Qt::Key_Return);
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(item("ownCityList", ownPage)->property("count").toInt(), listed + 1);
+        QVariant added;
+        QVERIFY(QMetaObject::invokeMethod(ownPage, "cityAt", Q_RETURN_ARG(QVariant, added), Q_ARG(QVariant, listed)));
+        const CityData city(added);
+        QCOMPARE(city.city(), QString("Bhaktapur"));
+        QCOMPARE(city.country(), QString("Nepal"));
+        QCOMPARE(city.longitude(), QString("85.43"));
+        QCOMPARE(city.timeZone(), QString("Asia/Kathmandu"));
+        QTRY_VERIFY(addButton->hasActiveFocus());
+
+        QTest::keyClick(m_window.view(), Qt::Key_Escape);
+        QTRY_VERIFY(!ownPage->isVisible());
+        QTRY_VERIFY(ownCitiesButton->hasActiveFocus());
+        QTest::keyClick(m_window.view(), Qt::Key_Escape);
+        QTRY_VERIFY(!chooser->isVisible());
     }
 
     // The zone list of the form opened, scrolled with the wheel and closed by a press outside
