@@ -88,6 +88,13 @@ Rectangle {
     FontLoader { id: fontCommon; name: cGlobal.fontName }
     FontLoader { id: fontKelmarith; source: "qrc:///fonts/KelmarithFont.ttf" }
 
+    // Ctrl+Q ends the program from anywhere in the window, as the close button does.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: apWin.Window.window.close()
+    }
+
     // Frame of the combo boxes. A style shows it through a Loader that names the combo box
     // (comboBox): the frame itself is made outside the style, where no control is known.
     Component {

@@ -522,6 +522,16 @@ private slots:
         QVERIFY(m_window.click(item("buttonWheel")));
     }
 
+    // Ctrl+Q ends the program as the window's close button does, wherever the keys are, a data
+    // page open included. (Last: it closes the window the suite shares.)
+    void ctrlQClosesTheWindow()
+    {
+        openPersonPage();
+        QVERIFY(m_window.view()->isVisible());
+        QTest::keyClick(m_window.view(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!m_window.view()->isVisible());
+    }
+
 private:
     // Presses Tab (with `modifiers`) until the focus comes back to the first control it reached;
     // returns the names of the controls on the way, each followed by "(off the screen)" or
