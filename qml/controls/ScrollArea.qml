@@ -1,7 +1,9 @@
 import QtQuick 2.5
+import QtQuick.Window 2.2
 
 // Clipped flickable area whose scroll bars show up while the content moves.
-// Neither or both of the flags: the direction follows the content.
+// Neither or both of the flags: the direction follows the content. A control inside that takes
+// the keyboard focus (Tab) is scrolled into view, so that the keys never work on a hidden control.
 Item {
     id: root
 
@@ -12,6 +14,37 @@ Item {
     property alias contentY: flick.contentY
     property bool horizontalScroll: false
     property bool verticalScroll: false
+
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: showFocused()
+
+    function holds(item) {
+        for (var at = item; at; at = at.parent) {
+            if (at === flick.contentItem)
+                return true
+        }
+        return false
+    }
+
+    // The smallest move of the content that shows the whole control, with a margin; a control
+    // larger than the area shows its start.
+    function showFocused() {
+        var item = focusedItem
+        if (!item || !holds(item))
+            return
+        var margin = apWin.ppp * 10
+        var shown = item.mapToItem(flick.contentItem, 0, 0, item.width, item.height)
+        var scrolled = function(start, length, position, view, total) {
+            var wanted = position
+            if (start - margin < position || length + 2 * margin > view)
+                wanted = start - margin
+            else if (start + length + margin > position + view)
+                wanted = start + length + margin - view
+            return Math.min(Math.max(0, total - view), Math.max(0, wanted))
+        }
+        flick.contentY = scrolled(shown.y, shown.height, flick.contentY, flick.height, flick.contentHeight)
+        flick.contentX = scrolled(shown.x, shown.width, flick.contentX, flick.width, flick.contentWidth)
+    }
 
     Flickable {
         id: flick

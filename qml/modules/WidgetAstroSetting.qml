@@ -78,6 +78,7 @@ Item {
 
         ScrollArea {
             id: area
+            objectName: "settingsArea"
             anchors.fill: parent
             verticalScroll: true
             contentWidth: width

@@ -522,6 +522,39 @@ private slots:
         QVERIFY(m_window.click(item("buttonWheel")));
     }
 
+    // Tab through the chart settings box, taller than the window's smallest height: each control
+    // that takes the keys is scrolled into the box's view first, so that Space never opens a
+    // list nobody sees.
+    void tabScrollsEachSettingIntoView()
+    {
+        m_window.view()->resize(1071, 570);
+        // The window lays itself out at the new size on its next turn (a window manager's later).
+        QTRY_COMPARE(m_window.view()->rootObject()->height(), 570.0);
+        QVERIFY(m_window.click(item("buttonAstroSettings")));
+        QQuickItem *area = item("settingsArea");
+        QVERIFY(area);
+        QTRY_VERIFY(area->isVisible());
+        QTRY_VERIFY(area->property("contentHeight").toReal() > area->height());
+        QStringList hidden;
+        QSet<QQuickItem *> reached;
+        for (int step = 0; step < 60; ++step) {
+            QTest::keyClick(m_window.view(), Qt::Key_Tab);
+            QQuickItem *focused = m_window.view()->activeFocusItem();
+            if (!focused || !area->isAncestorOf(focused))
+                continue;
+            reached << focused;
+            const QRectF shown = focused->mapRectToItem(area, focused->boundingRect());
+            if (!QRectF(0, 0, area->width(), area->height()).contains(shown.center()))
+                hidden << controlName(focused);
+        }
+        QVERIFY(reached.size() > 10);
+        QVERIFY2(hidden.isEmpty(), qPrintable("out of view: " + hidden.join(", ")));
+        QTest::keyClick(m_window.view(), Qt::Key_Escape);
+        QTRY_VERIFY(!area->isVisible());
+        m_window.view()->resize(1280, 800);
+        QTRY_COMPARE(m_window.view()->rootObject()->height(), 800.0);
+    }
+
     // Ctrl+Q ends the program as the window's close button does, wherever the keys are, a data
     // page open included. (Last: it closes the window the suite shares.)
     void ctrlQClosesTheWindow()
