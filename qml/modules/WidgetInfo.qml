@@ -109,6 +109,10 @@ Item {
             style: TextAreaStyle {
                 backgroundColor: "white"
                 textColor: "black"
+                // Tab reaches the text (to scroll it with the keys): the mark says it has them.
+                frame: Item {
+                    FocusMark { target: control; anchors.margins: 0 }
+                }
             }
         }
 

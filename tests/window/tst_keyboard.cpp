@@ -555,6 +555,23 @@ private slots:
         QTRY_COMPARE(m_window.view()->rootObject()->height(), 800.0);
     }
 
+    // Tab reaches the reading, to scroll it with the keys, and the reading shows that it has them.
+    void tabMarksTheReading()
+    {
+        QVERIFY(m_window.click(item("buttonReport")));
+        QQuickItem *reading = nullptr;
+        QTRY_VERIFY((reading = m_window.root()->findChild<QQuickItem *>("readingText")) && reading->isVisible());
+        const auto inReading = [&] { return reading->isAncestorOf(m_window.view()->activeFocusItem()); };
+        for (int step = 0; step < 40 && !inReading(); ++step)
+            press(Qt::Key_Tab);
+        QVERIFY(inReading());
+        const QList<QQuickItem *> marks = reading->findChildren<QQuickItem *>("focusMark");
+        QVERIFY(std::any_of(marks.begin(), marks.end(), [](QQuickItem *mark) {
+            return mark->isVisible() && mark->width() > 0 && mark->height() > 0;
+        }));
+        QVERIFY(m_window.click(item("buttonWheel")));
+    }
+
     // Ctrl+Q ends the program as the window's close button does, wherever the keys are, a data
     // page open included. (Last: it closes the window the suite shares.)
     void ctrlQClosesTheWindow()
