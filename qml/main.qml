@@ -361,10 +361,11 @@ Rectangle {
         console.log("pointSize:", cGlobal.pointSize)
         console.log("ppp:", cGlobal.ppp)
         console.log("correctData", cMediator.correctData)
+        // The location check asks when the user leaves the data pages, not at every start.
         if (isStartNewProgram)
             mesInfoInNow.show()
         else
-            correctData()
+            updateCurrentWindow()
         showNotice()
     }
 }

@@ -30,7 +30,8 @@ Item {
     readonly property var secondCaptions: ["", "", "", qsTr("Transit"), qsTr("Transit"), qsTr("Partner")]
 
     // The partner types need an enabled partner; until there is one the wheel draws the chart
-    // that remains. Asked while this page is shown.
+    // that remains. Asked while this page is shown, when the user's choice or data leaves the
+    // chart without its partner.
     function checkPartner() {
         if (control.isPartnerMissing() && mainForm.state === "")
             mesInfoChoosePartner.show()
@@ -539,6 +540,5 @@ Item {
         widgetNatalChart.giveTypeToTable()
         widgetNatalChart.giveTypeToGrid()
         widgetNatalChart.takeTexts()
-        widgetNatalChart.checkPartner()
     }
 }

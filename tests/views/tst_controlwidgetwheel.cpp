@@ -382,8 +382,8 @@ private slots:
     }
 
     // The partner types without an enabled partner draw the chart that remains; the question
-    // comes with the choice and with every full broadcast that still lacks the partner, not
-    // with the clock's ticks.
+    // comes with the choice and with a full broadcast that takes the partner away, once, never
+    // with the clock's ticks nor for the records the program starts with.
     void partnerTypesWithoutAPartner()
     {
         QCOMPARE(ControlWidgetWheel::drawnType(GlobalEnums::Partner, false), GlobalEnums::Personal);
@@ -393,10 +393,17 @@ private slots:
             QCOMPARE(int(ControlWidgetWheel::drawnType(type, true)), type);
         QCOMPARE(ControlWidgetWheel::drawnType(GlobalEnums::PersonalTransit, false), GlobalEnums::PersonalTransit);
 
-        store(GlobalEnums::Personal, 1);
-        ControlWidgetWheel control;
         PersonalData switchedOff = partner;
         switchedOff.isEnabled = false;
+        store(GlobalEnums::PersonalPartner, 1);
+        {
+            ControlWidgetWheel started;
+            QSignalSpy asked(&started, &ControlWidgetWheel::askForPartner);
+            emit mediator->dataUpdate(person, local, switchedOff, UpdateAll);
+            QCOMPARE(asked.count(), 0);
+        }
+        store(GlobalEnums::Personal, 1);
+        ControlWidgetWheel control;
         emit mediator->dataUpdate(person, local, switchedOff, UpdateAll);
         QSignalSpy asked(&control, &ControlWidgetWheel::askForPartner);
         control.setIndexTypeNatal(GlobalEnums::PersonalPartner);
@@ -405,12 +412,16 @@ private slots:
         QVERIFY(control.localCity().isEmpty());
         emit mediator->dataUpdate(person, local, switchedOff, UpdateRenewal);
         QCOMPARE(asked.count(), 1);
+        // Asked once: another change that leaves the partner off does not ask again.
         emit mediator->dataUpdate(person, local, switchedOff, UpdateAll);
-        QCOMPARE(asked.count(), 2);
+        QCOMPARE(asked.count(), 1);
         emit mediator->dataUpdate(person, local, partner, UpdateAll);
-        QCOMPARE(asked.count(), 2);
+        QCOMPARE(asked.count(), 1);
         QCOMPARE(control.typeNatal(), GlobalEnums::PersonalPartner);
         QCOMPARE(control.localCity(), partnerTexts.city);
+        // A change that takes the partner away again asks again.
+        emit mediator->dataUpdate(person, local, switchedOff, UpdateAll);
+        QCOMPARE(asked.count(), 2);
     }
 
     // A text that cannot be read leaves the chart where it is, now and at the next data change;

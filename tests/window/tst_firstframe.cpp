@@ -1,8 +1,10 @@
 #include "AppSettings.h"
 #include "ChartInputs.h"
 #include "ControlPersonalData.h"
+#include "GlobalEnums.h"
 #include "GlobalOptions.h"
 #include "InstanceLock.h"
+#include "PainterLetter.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
 #include "UserDataSamples.h"
@@ -57,11 +59,15 @@ private slots:
             AppSettings::setPrevMajorVersionProgram(*settings, GlobalOptions::majorVersion());
             AppSettings::setGeometry(*settings, QRect(20, 30, 1400, 900));
             AppSettings::setWindowState(*settings, Qt::WindowNoState);
+            // A chart type that needs a partner, with none, for a person without a birth place:
+            // the user's own choices, left so on purpose, which a start asks nothing about.
+            AppSettings::setNatalIndexTypeNatal(*settings, GlobalEnums::PersonalPartner);
             ControlPersonalData entered;
             UserDataSamples::enter(entered,
                                    ChartInputs::inCity(ChartInputs::record("Here", {2024, 3, 10}, {17, 30}, 5.5f,
                                                                            22.5726, 88.3639),
-                                                       "Kolkata", "Region", "Country"));
+                                                       "Kolkata", "Region", "Country"),
+                                   ChartInputs::record("Unplaced", {1990, 5, 1}, {8, 0}, 0.0f, 0.0, 0.0), {});
         }
         QVERIFY(!controlsModuleRead());
         m_view = std::make_unique<QuickView>(InstanceLock::secondName);
@@ -93,6 +99,18 @@ private slots:
         QVERIFY(!item("mesInfoCorrectData")->isVisible());
         // Read after the frame, for the controls that take the faces' places.
         QVERIFY(controlsModuleRead());
+    }
+
+    // The start shows no question about what the stored data lacks (the birth place, the partner
+    // of the chart type): they come where the user acts, on the data pages and the chart type.
+    void startAsksNothing()
+    {
+        // A question would come with the first result: its glyphs drawn.
+        QVERIFY(QTest::qWaitFor([this] { return !item("natalChart")->findChildren<PainterLetter *>().isEmpty(); },
+                                10000));
+        QCoreApplication::processEvents();
+        QVERIFY(!item("mesInfoCorrectData")->isVisible());
+        QVERIFY(!item("mesInfoChoosePartner")->isVisible());
     }
 
     // Made at the size the window shows it at, the scene is laid out once, not again at show.

@@ -122,6 +122,10 @@ private slots:
         m_view = std::make_unique<QuickView>(InstanceLock::secondName);
         m_view->resize(1100, 600);
         QCOMPARE(m_view->status(), QQuickView::Ready);
+        // The window is never shown, so its styles do not come after a first frame: the files
+        // ask for them first, as the pages and boxes do.
+        QVERIFY(QMetaObject::invokeMethod(m_view->rootObject(), "needControlStyles"));
+        QTRY_VERIFY(m_view->rootObject()->property("btnStl").value<QObject *>());
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
     }
 

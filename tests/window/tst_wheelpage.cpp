@@ -212,8 +212,9 @@ private slots:
     }
 
     // A partner type without an enabled partner draws the chart that remains instead of an
-    // empty record (now, 0°N 0°W) as the partner; Cancel on the question keeps it so, and every
-    // recalculation that still has no partner asks again. A partner switched on brings its ring.
+    // empty record (now, 0°N 0°W) as the partner; Cancel on the question keeps it so, and a
+    // recalculation that still has no partner leaves it so, unasked. A partner switched on brings
+    // its ring; switched off again, the question comes again.
     void partnerTypesWithoutAPartner_data()
     {
         QTest::addColumn<int>("type");
@@ -243,14 +244,20 @@ private slots:
         QVERIFY(!line("secondInfo", 1).startsWith("Sydney"));
 
         data()->updateData();
-        QVERIFY(question->isVisible());
-        QVERIFY(m_window.click(question->findChild<QQuickItem *>("messageCancel")));
+        QVERIFY(!question->isVisible());
 
         setPartnerEnabled(true);
         QVERIFY(!question->isVisible());
         QCOMPARE(item("natalChart")->property("typeNatal").toInt(), type);
         QTRY_COMPARE(visibleSuns(), rings);
         QCOMPARE(line(type == 5 ? "secondInfo" : "firstInfo", 1), QString("Sydney, Region, Country"));
+
+        setPartnerEnabled(false);
+        QVERIFY(question->isVisible());
+        QVERIFY(m_window.click(question->findChild<QQuickItem *>("messageCancel")));
+        setPartnerEnabled(true);
+        QVERIFY(!question->isVisible());
+        QTRY_COMPARE(visibleSuns(), rings);
         if (control()->isNow())
             click("nowSwitch");
     }

@@ -252,7 +252,8 @@ void ControlWidgetWheel::setIndexTypeNatal(int index)
     applyTypeNatal();
     AppSettings::setNatalIndexTypeNatal(*settings, m_indexTypeNatal);
     emit indexTypeNatalChanged();
-    if (isPartnerMissing())
+    missingPartnerKnown = isPartnerMissing();
+    if (missingPartnerKnown)
         emit askForPartner();
 }
 
@@ -356,9 +357,14 @@ void ControlWidgetWheel::updateData(PersonalData pers, PersonalData localData, P
     m_clockTick = type == UpdateRenewal;
     announceData();
     emit currentDateChanged();
-    // Each recalculation that still lacks the partner asks again; the clock's ticks do not.
-    if (type == UpdateAll && isPartnerMissing())
-        emit askForPartner();
+    // A data change that takes the partner away asks once; the clock's ticks do not.
+    if (type == UpdateAll) {
+        const bool missing = isPartnerMissing();
+        if (missing && hadData && !missingPartnerKnown)
+            emit askForPartner();
+        missingPartnerKnown = missing;
+        hadData = true;
+    }
 }
 
 void ControlWidgetWheel::applyTypeNatal()

@@ -153,7 +153,8 @@ signals:
     void typeNatalChanged();
     // One of the place texts of the information column changed; comes before dataChanged.
     void placesChanged();
-    // A partner type was chosen, or the data changed, and still no partner is enabled.
+    // A partner type was chosen without an enabled partner, or a data change took the partner of
+    // the chosen type away: asked once for each, never for what the program starts with.
     void askForPartner();
 
 private:
@@ -185,6 +186,10 @@ private:
     QDateTime typedDateTime;
     // Until the first broadcast says otherwise, a partner is assumed.
     bool hasPartner = true;
+    // Whether the chart's missing partner is known to the user: asked for, or as the program
+    // started (a question at every start where the stored type lacks a partner helps no one).
+    bool missingPartnerKnown = false;
+    bool hadData = false;
     bool m_useNow = false;
     bool m_isNow = false;
     QString m_dateWheel;
