@@ -2,7 +2,7 @@
 
 #include "AspectDescriptionCommon.h"
 #include "AspectFinder.h"
-#include "CivilFrame.h"
+#include "CivilTime.h"
 #include "MovingPointTrack.h"
 #include "PointMotion.h"
 
@@ -147,7 +147,7 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
     // Terrestrial Time from the seconds since the first the track judges, with that one's delta
     // T, which over the years a period may last moves by seconds at most, nothing to the track's
     // tolerance.
-    const int offset = CivilFrame::offsetSeconds(utc);
+    const int offset = CivilTime::offsetSeconds(utc);
     qint64 knownSeconds = 0;
     double knownJulianDay = std::numeric_limits<double>::quiet_NaN();
     double deltaT = 0.0;
@@ -213,7 +213,7 @@ AspectPeriod Calculation::aspectPeriods(const AspectPeriod &period, int finestSt
     // handed back carrying it, moved or not.
     AspectPeriod result = period;
     const auto edge = [&](const QDateTime &from, int direction, bool brokenHourBeyond) {
-        const qint64 start = CivilFrame::atOffset(from, offset).toMSecsSinceEpoch();
+        const qint64 start = CivilTime::atOffset(from, offset).toMSecsSinceEpoch();
         const qint64 found =
             edgeOf(start, direction, firstMinutes, finestMinutes, fastestApart, brokenHourBeyond, margin);
         return QDateTime::fromMSecsSinceEpoch(found, Qt::OffsetFromUTC, offset);

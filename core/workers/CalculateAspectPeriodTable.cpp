@@ -7,7 +7,7 @@
 #include "AspectPeriodRows.h"
 #include "AspectPeriodScan.h"
 #include "Calculation.h"
-#include "CivilFrame.h"
+#include "CivilTime.h"
 #include "HourlyLongitudes.h"
 #include "MovingPointTrack.h"
 
@@ -75,9 +75,9 @@ void CalculateAspectPeriodTable::calculate()
     // offset is an instant, and the start's offset is then the frame. The steps go at that one
     // offset, so a change of summer time inside the range moves no hour.
     const bool wallClock = dateStart.timeSpec() == Qt::LocalTime;
-    const int offset = wallClock ? CivilFrame::offsetSeconds(local.utcOffset()) : dateStart.offsetFromUtc();
+    const int offset = wallClock ? CivilTime::offsetSeconds(local.utcOffset()) : dateStart.offsetFromUtc();
     const auto inFrame = [&](const QDateTime &edge) {
-        return wallClock || !edge.isValid() ? CivilFrame::atOffset(edge, offset) : edge.toOffsetFromUtc(offset);
+        return wallClock || !edge.isValid() ? CivilTime::atOffset(edge, offset) : edge.toOffsetFromUtc(offset);
     };
     const QDateTime start = inFrame(dateStart);
     const QDateTime end = inFrame(dateEnd);

@@ -3,7 +3,7 @@
 
 #include "CREPageItem.h"
 #include "CReportPE.h"
-#include "LocalMoment.h"
+#include "CivilTime.h"
 #include "Paths.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
@@ -155,7 +155,7 @@ void CReportCreator::addChartItem(const QString &name, QPoint pos, bool withCapt
     // Today and now are those of the report's place, and the offset its clock has now: a graph
     // reads its start as civil time at that offset, a table its midnights. Without report data
     // they are UTC's.
-    const QDateTime now = chartData ? presentAt(chartData->localData()) : QDateTime::currentDateTimeUtc();
+    const QDateTime now = chartData ? CivilTime::present(chartData->localData()) : QDateTime::currentDateTimeUtc();
     const QDate today = now.date();
     const float offsetHours = float(now.offsetFromUtc() / 3600.0);
     switch (type) {
