@@ -131,6 +131,11 @@ Planet Calculation::planet(int id, bool atStored) const
     return planetAt(id, terrestrialTime(momentUtc(atStored)));
 }
 
+Planet Calculation::pointAt(int id, const QDateTime &instant) const
+{
+    return planetAt(id, terrestrialTime(instant.toUTC()));
+}
+
 bool Calculation::eclipticMotion(int id, double julianDayTT, double *longitude, double *speed) const
 {
     const bool descendingNode = id == PointId::DescendingNode;

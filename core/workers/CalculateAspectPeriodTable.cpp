@@ -156,7 +156,7 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
                                         const PersonalData &natal, const AspectDescriptionCommon &definitions)
 {
     const bool transitToNatal = typeTable == 1;
-    const int mode = transitToNatal ? 1 : 0;
+    const PeriodPairs pairs = transitToNatal ? PeriodPairs::TransitToNatal : PeriodPairs::MovingPoints;
     calculation->setUtc(start.offsetFromUtc() / 3600.0f);
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
     PeriodSearchAids aids;
@@ -175,7 +175,7 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
         PeriodBreaksSeen seen;
         seen.hourBeforeBegin = period.begin > start;
         seen.hourAfterEnd = period.end.addSecs(hour) <= end;
-        period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, mode, definitions, seen,
+        period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, pairs, definitions, seen,
                                             aids);
         report(progress + refinementShare / periods.size());
     }
