@@ -310,7 +310,7 @@ const ContentPainter contentPainters[] = {
     CREPageItemPainting::chart,              // ItemMap
     CREPageItemPainting::chart,              // ItemPeriodTable
 };
-static_assert(sizeof(contentPainters) / sizeof(contentPainters[0]) == ItemPeriodTable + 1,
+static_assert(sizeof(contentPainters) / sizeof(contentPainters[0]) == ItemTypeEnd,
               "one painter for every item type");
 } // namespace
 
@@ -322,7 +322,7 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
         resources = &noResources;
     paintColor = background;
     // A type outside the table comes only from a damaged file: nothing to paint.
-    if (type <= ItemNone || type > ItemPeriodTable)
+    if (!isItemType(type))
         return;
     painter->save();
     painter->setTransform(transform * painter->transform());

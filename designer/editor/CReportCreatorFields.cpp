@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 
+#include <iterator>
+
 namespace {
 // Entry ids (Qt::UserRole of a leaf): every chart entry has the same id and is told apart by its
 // text; data fields count up from the first; the three plain objects follow.
@@ -27,6 +29,8 @@ const char *const chartEntries[] = {"Chart", "Grid", "Table", "Graph", "Table Pl
                                     "Table Aspects", "Map", "Aspect Period Table"};
 const ReportItemType chartTypes[] = {ItemChart, ItemGrid, ItemTable, ItemGraph, ItemPlanetTable,
                                      ItemMoonTable, ItemAspectTable, ItemMap, ItemPeriodTable};
+static_assert(std::size(chartTypes) == ItemTypeEnd - ItemChart, "a menu entry for every chart item type");
+static_assert(std::size(chartEntries) == std::size(chartTypes), "one type for every chart menu entry");
 
 struct DataField
 {
