@@ -2,7 +2,7 @@
 
 #include "AppSettings.h"
 #include "AstroSettingsObjectCommon.h"
-#include "CivilMoment.h"
+#include "CivilTime.h"
 #include "Clock.h"
 #include "ClockTimer.h"
 #include "ControlPersonalData.h"
@@ -300,5 +300,5 @@ void Mediator::broadcast(TypeUpdate type)
 
 QDateTime Mediator::presentMoment() const
 {
-    return CivilMoment::of(local, clock->currentUtc());
+    return CivilTime::localTime(local, clock->currentUtc());
 }

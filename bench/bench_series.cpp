@@ -66,7 +66,9 @@ void BM_aspectPeriodsOfAMonth(benchmark::State &state)
     for (auto _ : state) {
         for (const AspectPeriod &period : periods)
             benchmark::DoNotOptimize(
-                calculation.aspectPeriods(period, 1, mode == 0, true, natal, local, mode, definitions));
+                calculation.aspectPeriods(period, 1, mode == 0, true, natal, local,
+                                          mode == 1 ? PeriodPairs::TransitToNatal : PeriodPairs::MovingPoints,
+                                          definitions));
     }
     state.counters["periods"] = periods.size();
 }

@@ -3,7 +3,7 @@
 #include "AspectDescriptionCommon.h"
 #include "AspectFinder.h"
 #include "CalculationMutexHolder.h"
-#include "CivilFrame.h"
+#include "CivilTime.h"
 #include "EphemerisCalls.h"
 #include "NatalData.h"
 
@@ -94,7 +94,7 @@ void Calculation::setUtc(float hours)
 QDateTime Calculation::toUtc(const QDateTime &t) const
 {
     const QDateTime civil = t.isValid() ? t : storedDateTime;
-    return CivilFrame::atOffset(civil, CivilFrame::offsetSeconds(utc)).toUTC();
+    return CivilTime::atOffset(civil, CivilTime::offsetSeconds(utc)).toUTC();
 }
 
 QDateTime Calculation::utcOf(const QDateTime &t) const
@@ -129,6 +129,11 @@ double Calculation::terrestrialTime(const QDateTime &utc) const
 Planet Calculation::planet(int id, bool atStored) const
 {
     return planetAt(id, terrestrialTime(momentUtc(atStored)));
+}
+
+Planet Calculation::pointAt(int id, const QDateTime &instant) const
+{
+    return planetAt(id, terrestrialTime(instant.toUTC()));
 }
 
 bool Calculation::eclipticMotion(int id, double julianDayTT, double *longitude, double *speed) const

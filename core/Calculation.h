@@ -35,6 +35,14 @@ struct PeriodBreaksSeen
     bool hourAfterEnd = false;
 };
 
+// Which points a search for a period's edges pairs.
+enum class PeriodPairs {
+    // Two points of the current person, both moving; a point never aspects its namesake.
+    MovingPoints,
+    // A point of a natal chart and a moving point of another; a point may aspect its namesake.
+    TransitToNatal
+};
+
 // What a caller that widens many periods of one search computes once for all of them: a track
 // of the moving points, the aspect search of the definitions and settings in use, and the points
 // of the first chart at its own moment (by id).
@@ -74,6 +82,8 @@ public:
     // One point: ids 0-9 and 12 are library bodies, 10 the mean ascending node, 24 the point
     // opposite it.
     Planet planet(int id, bool atStored) const;
+    // One point at an instant (any time spec).
+    Planet pointAt(int id, const QDateTime &instant) const;
     // Ecliptic longitude (degrees 0-360) and its speed (degrees a day) of one point as planet()
     // has them, at a Terrestrial Time; false when the library could not compute it (logged).
     bool eclipticMotion(int id, double julianDayTT, double *longitude, double *speed) const;
@@ -186,12 +196,14 @@ public:
     // its aspect (id, kind and colour class) holds without a break between points id1 and id2
     // (never across a stretch, longer than an hour, in which it broke off), to within
     // finestStep minutes (a step of 144000, 14400, 1440, 720, 60, 30, 15, 5 or 1; any other value
-    // searches to the next finer of them). Mode 1: id1 is a point of `first` (at its own moment
-    // unless firstAtStored), id2 a moving point of `second`, and the person is left as `second`;
-    // other modes: both points of the current person, no same-id pairs. begin and end are read
-    // like the stored date-time, as civil time at the stored offset, and come back carrying it; a
-    // period never reaches further than 300 years. Moves the stored date-time. The definitions
-    // are read once by the caller for all its searches. A caller that has already seen the
+    // searches to the next finer of them). A transit to natal: id1 is a point of `first` (at its
+    // own moment unless firstAtStored), id2 a moving point of `second` (at its own moment unless
+    // secondAtStored); moving points: both points of the current person, no same-id pairs, each
+    // at the probed moment when AtStored and at the person's own moment otherwise. begin and end
+    // are read like the stored date-time, as civil time at the stored offset, and come back
+    // carrying it; a period never reaches further than 300 years. The calculation's person and
+    // stored date-time stay as they were. The definitions are read once by the caller for all
+    // its searches. A caller that has already seen the
     // aspect not hold an hour before begin or after end says so in `seen`, which spares the
     // search every probe from there on outward (the result is the same). With a track of the
     // moving points in `aids`, a probe a step of an hour or less away is judged on the track's
@@ -199,9 +211,9 @@ public:
     // and on the library's elsewhere (the result is again the same); the rest of `aids` spares
     // each search computing it anew.
     AspectPeriod aspectPeriods(const AspectPeriod &period, int finestStep, bool firstAtStored, bool secondAtStored,
-                               const PersonalData &first, const PersonalData &second, int mode,
+                               const PersonalData &first, const PersonalData &second, PeriodPairs pairs,
                                const AspectDescriptionCommon &definitions, const PeriodBreaksSeen &seen = {},
-                               const PeriodSearchAids &aids = {});
+                               const PeriodSearchAids &aids = {}) const;
 
 signals:
     void dataEphemerisChart(QList<EphemerisList> list, QList<QDateTime> listDate);

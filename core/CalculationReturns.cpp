@@ -1,6 +1,6 @@
 #include "Calculation.h"
 
-#include "CivilFrame.h"
+#include "CivilTime.h"
 #include "EphemerisCalls.h"
 
 #include <QDebug>
@@ -227,7 +227,7 @@ QDateTime Calculation::nextReturn(const QDateTime &from, const QDateTime &after,
         QMutexLocker lock(mutex);
         found = findReturn(id, longitudeAt(id, anchor), anchor, searchFrom);
     }
-    return found.isValid() ? found.toOffsetFromUtc(CivilFrame::offsetSeconds(utc)) : QDateTime();
+    return found.isValid() ? found.toOffsetFromUtc(CivilTime::offsetSeconds(utc)) : QDateTime();
 }
 
 QList<QDateTime> Calculation::returnDates(const QDateTime &date, int id) const
@@ -249,7 +249,7 @@ QList<QDateTime> Calculation::returnsFrom(const QDateTime &start, const QDateTim
     QList<QDateTime> moments{start};
     if (id < SE_SUN || id > PointId::Pluto || !start.isValid())
         return moments;
-    const int offset = CivilFrame::offsetSeconds(utc);
+    const int offset = CivilTime::offsetSeconds(utc);
     const QDateTime startUtc = wholeSeconds(utcOf(start));
     const QDateTime endUtc = end.isValid() ? utcOf(end) : QDateTime();
     double natal = 0.0;

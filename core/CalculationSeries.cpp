@@ -1,6 +1,6 @@
 #include "Calculation.h"
 
-#include "CivilFrame.h"
+#include "CivilTime.h"
 #include "EphemerisCalls.h"
 #include "EphemerisStep.h"
 
@@ -73,7 +73,7 @@ void Calculation::ephemerisTable(QList<EphemerisList> &list, QList<QDateTime> &d
     list.clear();
     dates.clear();
     const qint64 step = ephemerisStepSeconds(typeStep);
-    const QDateTime first = CivilFrame::atOffset(start, CivilFrame::offsetSeconds(utc));
+    const QDateTime first = CivilTime::atOffset(start, CivilTime::offsetSeconds(utc));
     const qint64 rows = first.isValid() && step > 0 && count > 0 ? count : 0;
     const QList<int> ids = settings.planetIds(false);
     for (int id : ids) {

@@ -6,7 +6,7 @@
 #include "CStyleManager.h"
 #include "CalculateAspectPeriodTable.h"
 #include "CalculateInfo.h"
-#include "CivilMoment.h"
+#include "CivilTime.h"
 #include "DamagedLayoutNotice.h"
 #include "LayoutFiles.h"
 #include "Mediator.h"
@@ -171,9 +171,9 @@ void InfoControl::forecastRange(const PersonalData &local, int period, QDateTime
     // Each edge is its own day's start at the present place, at the offset of that moment: a
     // range across a change of summer time ends on midnight, not an hour beside it.
     const QDate first = local.date;
-    *begin = CivilMoment::midnight(local, first);
+    *begin = CivilTime::dayStart(local, first);
     const QDate last = period == 1 ? first.addDays(1) : period == 2 ? first.addDays(7) : first.addMonths(1);
-    *end = CivilMoment::midnight(local, last);
+    *end = CivilTime::dayStart(local, last);
 }
 
 void InfoControl::updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type)
@@ -239,7 +239,7 @@ void InfoControl::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePo
         return;
     // The worker's moments share the range start's offset; the reading tells each date as the
     // present place's clock read it then.
-    CivilMoment::ownOffsets(asp, periodsPlace);
+    CivilTime::ownOffsets(asp, periodsPlace);
     periods = asp;
     periodsCurrent = true;
     if (!infoCurrent)

@@ -2,7 +2,7 @@
 
 #include "AtomicIniWriter.h"
 #include "CityDatabase.h"
-#include "CivilMoment.h"
+#include "CivilTime.h"
 #include "DamagedFile.h"
 #include "FormatDateTime.h"
 #include "Paths.h"
@@ -89,7 +89,7 @@ void ControlPersonalData::loadData()
     personal = persons.first();
     local = usePersonal ? personal : storedLocal;
     // The present as the present place's clock reads it, not the computer's.
-    local.setDateTime(CivilMoment::of(local, QDateTime::currentDateTimeUtc()));
+    local.setDateTime(CivilTime::localTime(local, QDateTime::currentDateTimeUtc()));
 
     if (damaged) {
         const QString keptAs = DamagedFile::setAside(userDataPath);

@@ -7,7 +7,7 @@
 #include "AspectPeriodRows.h"
 #include "AspectPeriodScan.h"
 #include "Calculation.h"
-#include "CivilFrame.h"
+#include "CivilTime.h"
 #include "HourlyLongitudes.h"
 #include "MovingPointTrack.h"
 
@@ -75,9 +75,9 @@ void CalculateAspectPeriodTable::calculate()
     // offset is an instant, and the start's offset is then the frame. The steps go at that one
     // offset, so a change of summer time inside the range moves no hour.
     const bool wallClock = dateStart.timeSpec() == Qt::LocalTime;
-    const int offset = wallClock ? CivilFrame::offsetSeconds(local.utcOffset()) : dateStart.offsetFromUtc();
+    const int offset = wallClock ? CivilTime::offsetSeconds(local.utcOffset()) : dateStart.offsetFromUtc();
     const auto inFrame = [&](const QDateTime &edge) {
-        return wallClock || !edge.isValid() ? CivilFrame::atOffset(edge, offset) : edge.toOffsetFromUtc(offset);
+        return wallClock || !edge.isValid() ? CivilTime::atOffset(edge, offset) : edge.toOffsetFromUtc(offset);
     };
     const QDateTime start = inFrame(dateStart);
     const QDateTime end = inFrame(dateEnd);
@@ -156,7 +156,7 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
                                         const PersonalData &natal, const AspectDescriptionCommon &definitions)
 {
     const bool transitToNatal = typeTable == 1;
-    const int mode = transitToNatal ? 1 : 0;
+    const PeriodPairs pairs = transitToNatal ? PeriodPairs::TransitToNatal : PeriodPairs::MovingPoints;
     calculation->setUtc(start.offsetFromUtc() / 3600.0f);
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
     PeriodSearchAids aids;
@@ -175,7 +175,7 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
         PeriodBreaksSeen seen;
         seen.hourBeforeBegin = period.begin > start;
         seen.hourAfterEnd = period.end.addSecs(hour) <= end;
-        period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, mode, definitions, seen,
+        period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, pairs, definitions, seen,
                                             aids);
         report(progress + refinementShare / periods.size());
     }

@@ -1,7 +1,7 @@
 #include "CalculateReturnDatePlanets.h"
 
 #include "Calculation.h"
-#include "CivilFrame.h"
+#include "CivilTime.h"
 
 CalculateReturnDatePlanets::CalculateReturnDatePlanets(QObject *parent)
     : CalculateCommon(false, parent)
@@ -31,8 +31,9 @@ void CalculateReturnDatePlanets::calculate()
     } else {
         returns = stepTo(target);
     }
-    emit result(atPresentPlace(returns.previous), atPresentPlace(returns.current), atPresentPlace(returns.next),
-                requestNumber());
+    // Each return at the offset the present place has at that moment (summer time or not).
+    emit result(CivilTime::localTime(local, returns.previous), CivilTime::localTime(local, returns.current),
+                CivilTime::localTime(local, returns.next), requestNumber());
 }
 
 CalculateReturnDatePlanets::Returns CalculateReturnDatePlanets::stepTo(const QDateTime &moment)
@@ -93,22 +94,4 @@ void CalculateReturnDatePlanets::setCache(const QList<QDateTime> &moments)
     cache.clear();
     for (const QDateTime &moment : moments)
         cache.append(moment.toUTC());
-}
-
-QDateTime CalculateReturnDatePlanets::atPresentPlace(const QDateTime &moment) const
-{
-    if (!moment.isValid())
-        return moment;
-    // The zone gives the offset of a civil time: starting from the offset of the date shown,
-    // the civil time of the moment settles on the offset in force then (summer time or not).
-    PersonalData place = local;
-    int offset = CivilFrame::offsetSeconds(local.utcOffset());
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        place.setDateTime(moment.toOffsetFromUtc(offset));
-        const int settled = CivilFrame::offsetSeconds(place.utcOffset());
-        if (settled == offset)
-            break;
-        offset = settled;
-    }
-    return moment.toOffsetFromUtc(offset);
 }

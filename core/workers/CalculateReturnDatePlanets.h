@@ -48,8 +48,6 @@ private:
     void keepCacheOnlyFor(const QDateTime &birth);
     // The moments, in UTC, become the cache.
     void setCache(const QList<QDateTime> &moments);
-    // The moment at the offset the present place has at that moment; invalid stays invalid.
-    QDateTime atPresentPlace(const QDateTime &moment) const;
 
     int planetId = 0;
     QDateTime target;

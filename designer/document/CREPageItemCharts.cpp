@@ -12,10 +12,10 @@
 #include "AspectPeriodTableWithHeaders.h"
 #include "ChartItemDrawing.h"
 #include "ChartItemWait.h"
+#include "CivilTime.h"
 #include "EphemerisChartReport.h"
 #include "EphemerisTable.h"
 #include "GlobalEnums.h"
-#include "LocalMoment.h"
 #include "NatalChart.h"
 #include "ProjectionOnMap.h"
 #include "ReportChartData.h"
@@ -251,7 +251,7 @@ void CREPageItem::paintNatalChart(QPainter *painter)
         ChartItemWait wait(view.get(), &NatalChart::dataChanged);
         const PersonalData local = chartData->localData();
         view->setReportData(chartData->personalData(), local, chartData->partnerData(), chartData->astroSettings(),
-                            atLocalOffset(local, chartMoment()));
+                            CivilTime::localTime(local, chartMoment()));
         if (!wait.run(defaultLimit)) {
             paintWithoutResult(painter);
             return;
@@ -272,7 +272,7 @@ void CREPageItem::paintAspectGrid(QPainter *painter)
         const PersonalData local = chartData->localData();
         ChartItemWait wait(view.get(), &AspectGrid::calcFinish);
         view->setReportData(chartData->personalData(), local, chartData->partnerData(), chartData->astroSettings(),
-                            atLocalOffset(local, chartMoment()), natalType);
+                            CivilTime::localTime(local, chartMoment()), natalType);
         if (!wait.run(defaultLimit)) {
             paintWithoutResult(painter);
             return;
@@ -425,7 +425,7 @@ void CREPageItem::paintMap(QPainter *painter)
         }
         const PersonalData local = chartData->localData();
         ChartItemWait wait(view.get(), &ProjectionOnMap::calcFinish);
-        view->setReportData(chartData->personalData(), local, chartData->astroSettings(), atLocalOffset(local, moment));
+        view->setReportData(chartData->personalData(), local, chartData->astroSettings(), CivilTime::localTime(local, moment));
         if (!wait.run(defaultLimit)) {
             paintWithoutResult(painter);
             return;

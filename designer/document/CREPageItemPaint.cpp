@@ -1,8 +1,8 @@
 #include "CREPageItem.h"
 
 #include "BarcodeImage.h"
+#include "CivilTime.h"
 #include "FormatDateTime.h"
-#include "LocalMoment.h"
 #include "PersonalData.h"
 #include "ReportChartData.h"
 #include "TimeZone.h"
@@ -105,10 +105,10 @@ FieldValue fieldValue(const QString &key, const PersonalData &person, const Pers
     else if (key == QLatin1String("#partner_city_coordinate"))
         value.text = coordinates(partner);
     else if (key == QLatin1String("#print_date"))
-        value.text = dayText(presentAt(local).date());
+        value.text = dayText(CivilTime::present(local).date());
     else if (key == QLatin1String("#chart_moment")) {
         PersonalData here = local;
-        here.setDateTime(atLocalOffset(local, moment));
+        here.setDateTime(CivilTime::localTime(local, moment));
         value.text = dateText(here);
     }
     else
@@ -310,7 +310,7 @@ const ContentPainter contentPainters[] = {
     CREPageItemPainting::chart,              // ItemMap
     CREPageItemPainting::chart,              // ItemPeriodTable
 };
-static_assert(sizeof(contentPainters) / sizeof(contentPainters[0]) == ItemPeriodTable + 1,
+static_assert(sizeof(contentPainters) / sizeof(contentPainters[0]) == ItemTypeEnd,
               "one painter for every item type");
 } // namespace
 
@@ -322,7 +322,7 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
         resources = &noResources;
     paintColor = background;
     // A type outside the table comes only from a damaged file: nothing to paint.
-    if (type <= ItemNone || type > ItemPeriodTable)
+    if (!isItemType(type))
         return;
     painter->save();
     painter->setTransform(transform * painter->transform());

@@ -1,7 +1,9 @@
 #pragma once
 
 // What a report item is (CREPageItem::type). A page lists frames; each frame owns one content
-// item of one of the other types. Types 3, 4, 7, 8 and 9 only come from layout files.
+// item of one of the other types. Types 3, 4, 7, 8 and 9 only come from layout files. The
+// numbers are stored in layout files and never change; a new type takes the number of
+// ItemTypeEnd, which moves on by one (README: "A new report item, step by step").
 enum ReportItemType : int {
     ItemNone = 0,
     ItemFrame = 1,
@@ -22,8 +24,23 @@ enum ReportItemType : int {
     ItemMoonTable = 16,
     ItemAspectTable = 17,
     ItemMap = 18,
-    ItemPeriodTable = 19
+    ItemPeriodTable = 19,
+    // One past the last type. The types from ItemChart up to here are chart items.
+    ItemTypeEnd
 };
+
+// Whether a number (read from a file, say) names an item type.
+constexpr bool isItemType(int type)
+{
+    return type > ItemNone && type < ItemTypeEnd;
+}
+
+// Whether an item of the type is a chart: a view of the report's data, built and laid out anew
+// at the item's size.
+constexpr bool isChartItem(int type)
+{
+    return type >= ItemChart && type < ItemTypeEnd;
+}
 
 // Keys of CREPageItem::intProperties.
 enum IntPropertyId : int {

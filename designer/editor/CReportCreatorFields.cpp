@@ -3,7 +3,7 @@
 
 #include "CREPageItem.h"
 #include "CReportPE.h"
-#include "LocalMoment.h"
+#include "CivilTime.h"
 #include "Paths.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QTreeWidget>
+
+#include <iterator>
 
 namespace {
 // Entry ids (Qt::UserRole of a leaf): every chart entry has the same id and is told apart by its
@@ -27,6 +29,8 @@ const char *const chartEntries[] = {"Chart", "Grid", "Table", "Graph", "Table Pl
                                     "Table Aspects", "Map", "Aspect Period Table"};
 const ReportItemType chartTypes[] = {ItemChart, ItemGrid, ItemTable, ItemGraph, ItemPlanetTable,
                                      ItemMoonTable, ItemAspectTable, ItemMap, ItemPeriodTable};
+static_assert(std::size(chartTypes) == ItemTypeEnd - ItemChart, "a menu entry for every chart item type");
+static_assert(std::size(chartEntries) == std::size(chartTypes), "one type for every chart menu entry");
 
 struct DataField
 {
@@ -155,7 +159,7 @@ void CReportCreator::addChartItem(const QString &name, QPoint pos, bool withCapt
     // Today and now are those of the report's place, and the offset its clock has now: a graph
     // reads its start as civil time at that offset, a table its midnights. Without report data
     // they are UTC's.
-    const QDateTime now = chartData ? presentAt(chartData->localData()) : QDateTime::currentDateTimeUtc();
+    const QDateTime now = chartData ? CivilTime::present(chartData->localData()) : QDateTime::currentDateTimeUtc();
     const QDate today = now.date();
     const float offsetHours = float(now.offsetFromUtc() / 3600.0);
     switch (type) {

@@ -33,7 +33,7 @@ bool refitsOnResize(const CREPageItem *frame)
     case ItemListImage:
     case ItemImageStrip:
     case ItemBarcode: return true;
-    default: return frame->content->type >= ItemChart && frame->content->type <= ItemPeriodTable;
+    default: return isChartItem(frame->content->type);
     }
 }
 

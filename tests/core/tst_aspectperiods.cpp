@@ -99,6 +99,12 @@ private:
     Planet natalPoint;
 };
 
+// The rows name a transit to natal 1, a search among the moving points 0.
+PeriodPairs pairsOf(int mode)
+{
+    return mode == 1 ? PeriodPairs::TransitToNatal : PeriodPairs::MovingPoints;
+}
+
 } // namespace
 
 class TestAspectPeriods : public QObject
@@ -112,6 +118,7 @@ private slots:
     void boundsWithinFinestStep();
     void guessAtTheEdgeStays();
     void everlastingAspectEnds();
+    void searchLeavesTheCalculationAlone();
 
 private:
     std::unique_ptr<AspectDescriptionCommon> definitionsStore;
@@ -191,7 +198,7 @@ void TestAspectPeriods::boundsWithinFinestStep()
     period.transitRetrograde = 1;
 
     const AspectPeriod found =
-        calculation.aspectPeriods(period, finestStep, mode != 1, true, natal, local, mode, definitions);
+        calculation.aspectPeriods(period, finestStep, mode != 1, true, natal, local, pairsOf(mode), definitions);
 
     const qint64 beginLate = trueBegin.secsTo(found.begin);
     const qint64 endEarly = found.end.secsTo(trueEnd);
@@ -228,7 +235,8 @@ void TestAspectPeriods::guessAtTheEdgeStays()
     calculation.setPersonalData(local);
     calculation.setUtc(1.0f);
     const AspectPeriod found =
-        calculation.aspectPeriods(period, 1, false, true, person(birth, 1.0f), local, 1, definitions);
+        calculation.aspectPeriods(period, 1, false, true, person(birth, 1.0f), local, PeriodPairs::TransitToNatal,
+                                  definitions);
     QCOMPARE(found.begin, period.begin);
     QCOMPARE(found.end, period.end);
 }
@@ -249,9 +257,40 @@ void TestAspectPeriods::everlastingAspectEnds()
     calculation.setAstroSettings(bothAspectKinds());
     calculation.setPersonalData(local);
     calculation.setUtc(1.0f);
-    const AspectPeriod found = calculation.aspectPeriods(period, 1, true, true, local, local, 0, *definitionsStore);
+    const AspectPeriod found = calculation.aspectPeriods(period, 1, true, true, local, local, PeriodPairs::MovingPoints, *definitionsStore);
     QVERIFY(found.begin < guess.addYears(-299) && found.begin >= guess.addYears(-300));
     QVERIFY(found.end > guess.addYears(299) && found.end <= guess.addYears(300));
+}
+
+// A search reads positions at its probes and at the natal moment; the person and the stored
+// moment the calculation was given stay what its next caller expects.
+void TestAspectPeriods::searchLeavesTheCalculationAlone()
+{
+    const AspectDescriptionCommon &definitions = *definitionsStore;
+    const Judge judge(1, 0, 1, 0, birth, definitions);
+    const QDateTime inside = judge.inFirstPeriodAfter(utcMoment("2024-03-01 00:00:00"));
+    AspectPeriod period;
+    static_cast<AspectDescription &>(period) = definitions.aspect(0);
+    period.id1 = 0;
+    period.id2 = 1;
+    period.begin = inside.toOffsetFromUtc(localOffset);
+    period.end = period.begin;
+
+    const PersonalData local = person(inside, 1.0f);
+    const PersonalData given = person(inside.addDays(-3), 1.0f);
+    const QDateTime stored = inside.addDays(40).toOffsetFromUtc(localOffset);
+    Calculation calculation;
+    calculation.setAstroSettings(bothAspectKinds());
+    calculation.setPersonalData(given);
+    calculation.setDateTime(stored);
+    calculation.setUtc(1.0f);
+    for (const PeriodPairs pairs : {PeriodPairs::TransitToNatal, PeriodPairs::MovingPoints}) {
+        const AspectPeriod found =
+            calculation.aspectPeriods(period, 1, false, true, person(birth, 1.0f), local, pairs, definitions);
+        QVERIFY(found.begin.isValid() && found.end.isValid());
+        QCOMPARE(calculation.toUtc(QDateTime()), stored.toUTC());
+        QCOMPARE(calculation.julianDay(QDateTime()), calculation.julianDay(given.dateTime()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAspectPeriods)

@@ -6,7 +6,7 @@
 #include "CalculateAspectPeriodTable.h"
 #include "ChartInputs.h"
 #include "CityData.h"
-#include "CivilMoment.h"
+#include "CivilTime.h"
 #include "ControlPersonalData.h"
 #include "ControlWidgetAspect.h"
 #include "ControlWidgetWheel.h"
@@ -268,7 +268,7 @@ class TestTour : public QObject
     PersonalData shownPartner;
 
     // The present as the present place's clock reads it.
-    QDateTime present() const { return CivilMoment::of(shownLocal, QDateTime::currentDateTimeUtc()); }
+    QDateTime present() const { return CivilTime::localTime(shownLocal, QDateTime::currentDateTimeUtc()); }
 
     QObject *object(const char *name, QObject *under = nullptr) const
     {

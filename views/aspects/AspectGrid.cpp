@@ -3,8 +3,8 @@
 #include "AspectGridItem.h"
 #include "AspectReadings.h"
 #include "Calculation.h"
-#include "CivilMoment.h"
 #include "CalculateAspectGrid.h"
+#include "CivilTime.h"
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
 #include "Mediator.h"
@@ -148,7 +148,7 @@ void AspectGrid::applyGivenMoment()
     // change; it keeps the wall-clock time of that moment, the same time past the gap.
     const QDateTime moment = local.dateTime();
     if (moment.isValid())
-        local.setDateTime(CivilMoment::of(local, moment.toUTC()));
+        local.setDateTime(CivilTime::localTime(local, moment.toUTC()));
 }
 
 void AspectGrid::setTypePlanetPosition(GlobalEnums::TypeNatal type)

@@ -5,7 +5,7 @@
 #include "AspectPeriodItem.h"
 #include "AspectReadings.h"
 #include "CalculateAspectPeriodTable.h"
-#include "CivilMoment.h"
+#include "CivilTime.h"
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
 #include "Mediator.h"
@@ -20,13 +20,6 @@ namespace {
 
 const QColor gridColor("#7D7D7D");
 const QColor subdivisionColor("#292929");
-constexpr double secondsPerDay = 86400.0;
-
-// Days from the start day's midnight to the moment, as its own clock reads it.
-double wallClockDays(const QDate &start, const QDateTime &moment)
-{
-    return double(start.daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / (1000.0 * secondsPerDay);
-}
 
 } // namespace
 
@@ -133,8 +126,8 @@ bool AspectPeriodTable::calculate()
         return false;
     // A range whose edges the local record cannot read (an offset that is no offset) is refused
     // like any other wrong choice, never searched into an empty table.
-    const QDateTime start = CivilMoment::midnight(local, m_dateStart);
-    const QDateTime end = CivilMoment::midnight(local, m_dateEnd.addDays(1));
+    const QDateTime start = CivilTime::dayStart(local, m_dateStart);
+    const QDateTime end = CivilTime::dayStart(local, m_dateEnd.addDays(1));
     if (!start.isValid() || !end.isValid())
         return false;
     if ((!settings.majorAspects && !settings.minorAspects) || ids.isEmpty())
@@ -170,7 +163,7 @@ void AspectPeriodTable::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> max
         return;
     clearItems();
     // The worker's moments share the range start's offset.
-    CivilMoment::ownOffsets(asp, local);
+    CivilTime::ownOffsets(asp, local);
     periods = asp;
     m_maxLinePosition = maxLinePosition;
     emit stopCalculate();
@@ -302,8 +295,8 @@ QRectF AspectPeriodTable::barRectangle(int k) const
     for (int b = 0; b < band && b < m_planets.size(); ++b)
         top += bandRows(m_planets.at(b));
 
-    const double start = period.begin.date() < m_dateStart ? 0.0 : wallClockDays(m_dateStart, period.begin);
-    const double end = period.end.date() > m_dateEnd ? double(m_numColumn) : wallClockDays(m_dateStart, period.end);
+    const double start = period.begin.date() < m_dateStart ? 0.0 : CivilTime::wallClockDays(m_dateStart, period.begin);
+    const double end = period.end.date() > m_dateEnd ? double(m_numColumn) : CivilTime::wallClockDays(m_dateStart, period.end);
     return QRectF(leftMargin + m_widthItem * start, topMargin + m_heightItem * (period.linePosition + top),
                   m_widthItem * (end - start), m_heightItem);
 }

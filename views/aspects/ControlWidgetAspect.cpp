@@ -1,6 +1,7 @@
 #include "ControlWidgetAspect.h"
 
 #include "AppSettings.h"
+#include "CivilTime.h"
 #include "FormatDateTime.h"
 #include "Mediator.h"
 
@@ -14,12 +15,6 @@ namespace {
 constexpr qint64 secondsPerDay = 86400;
 const QString timeOfDayFormat = QStringLiteral("hh:mm:ss");
 
-// A civil moment with no zone: one that no change of summer time can move or make impossible.
-QDateTime wallClock(const QDate &date, const QTime &time)
-{
-    return QDateTime(date, time, Qt::UTC);
-}
-
 // The date and time of a text in dateTimeFormat(DateTimeSec); invalid when it does not read.
 QDateTime readMoment(const QString &text)
 {
@@ -30,7 +25,7 @@ QDateTime readMoment(const QString &text)
     const QTime time = QTime::fromString(parts.at(1), timeOfDayFormat);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    return wallClock(date, time);
+    return CivilTime::wallClock(date, time);
 }
 
 } // namespace
@@ -58,7 +53,7 @@ ControlWidgetAspect::ControlWidgetAspect(QObject *parent)
     AppSettings::setPeriodDateEnd(*settings, m_dateEnd);
     const QDateTime stored = AppSettings::periodDateAspectGrid(*settings);
     const QDateTime moment = stored.isValid() ? stored : present;
-    applyDateAspectGrid(wallClock(moment.date(), moment.time()));
+    applyDateAspectGrid(CivilTime::wallClock(moment.date(), moment.time()));
 
     connect(mediator, &Mediator::dataUpdate, this, &ControlWidgetAspect::updateData);
 }
@@ -240,7 +235,7 @@ QDateTime ControlWidgetAspect::momentAt(const QDate &start, float position)
     const qint64 seconds = qint64(std::llround(double(position) * secondsPerDay));
     const qint64 days = seconds >= 0 ? seconds / secondsPerDay : -((-seconds + secondsPerDay - 1) / secondsPerDay);
     const qint64 rest = seconds - days * secondsPerDay;
-    return wallClock(start.addDays(days), QTime(0, 0).addSecs(int(rest)));
+    return CivilTime::wallClock(start.addDays(days), QTime(0, 0).addSecs(int(rest)));
 }
 
 void ControlWidgetAspect::updateData(PersonalData, PersonalData, PersonalData partner, TypeUpdate type)

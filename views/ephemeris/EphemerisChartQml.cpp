@@ -1,7 +1,7 @@
 #include "EphemerisChartQml.h"
 
 #include "CalculateEphemerisChart.h"
-#include "CivilFrame.h"
+#include "CivilTime.h"
 #include "EphemerisStep.h"
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
@@ -75,7 +75,7 @@ void EphemerisChartQml::registerQmlType()
 
 QDateTime EphemerisChartQml::atGraphOffset(const QDateTime &t) const
 {
-    return CivilFrame::atOffset(t, CivilFrame::offsetSeconds(m_utc));
+    return CivilTime::atOffset(t, CivilTime::offsetSeconds(m_utc));
 }
 
 void EphemerisChartQml::setDateTimeStartText(const QString &text)

@@ -200,7 +200,7 @@ void fillDocument(ReportDocument &document)
     first->backgroundMode = 2;
     first->backgroundImage = picture(5, 4, 9);
     int seed = 0;
-    for (int type = ItemImage; type <= ItemPeriodTable; ++type) {
+    for (int type = ItemImage; type < ItemTypeEnd; ++type) {
         CREPageItem *content = addFrame(first, type, 20 + seed * 5, 30 + seed * 50, 150 + seed, 40);
         fill(content, seed);
         content->frame->selected = seed == 1;
