@@ -82,17 +82,14 @@ AstroSettings ReportChartData::astroSettings() const
 
 QDateTime ReportChartData::dateTime() const
 {
-    if (!custom)
-        return m_appDateTime;
-    // Without a moment of its own the report is of its place record's moment, as the
-    // application's moment is the application's place record's.
-    return m_customDateTime.isValid() ? m_customDateTime : m_customLocal.dateTime();
+    // Without a moment of its own the report is of the application's moment, as the designer
+    // shows it, never of none.
+    return custom && m_customDateTime.isValid() ? m_customDateTime : m_appDateTime;
 }
 
 QDateTime ReportChartData::shownDateTime() const
 {
-    const QDateTime own = dateTime();
-    return own.isValid() ? own : m_appDateTime;
+    return dateTime();
 }
 
 QDateTime ReportChartData::returnMoment(int entryNumber) const

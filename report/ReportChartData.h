@@ -68,11 +68,10 @@ public:
     // record when that index names no partner (the "New data" position or none).
     PersonalData partnerData() const;
     AstroSettings astroSettings() const;
-    // The own moment, or while there is none the own local record's moment (date, time and offset).
+    // The report's own moment while it uses its own data and has one, else the application's.
     QDateTime dateTime() const;
     bool isCustom() const { return custom; }
-    // The moment the designer shows for the report: dateTime(), or the application's moment
-    // while the report's own data gives none.
+    // The moment the designer shows for the report: dateTime().
     QDateTime shownDateTime() const;
     // The moment a chart item shows for its "Planetary Returns" choice: entry number n (1 the
     // first) of the return dates, or the report's date-time for 0 and for a number the list

@@ -301,11 +301,10 @@ private slots:
         QCOMPARE(fields("p", record.partnerData()), fields("p", person("own partner", 22)));
         QCOMPARE(flags(record.astroSettings()), flags(settingsWithSeed(0)));
         QCOMPARE(moment(record.dateTime()), moment(record.customDateTime()));
-        // Without a moment of its own, the report is of its own place record's moment, never
-        // of none (a transit chart, the chart moment and the Moon table agree on it).
+        // Without a moment of its own, the report is of the application's moment, as the
+        // designer shows it, never of none.
         record.setCustomDateTime(QDateTime());
-        QVERIFY(record.dateTime().isValid());
-        QCOMPARE(moment(record.dateTime()), moment(person("own place", 21).dateTime()));
+        QCOMPARE(moment(record.dateTime()), moment(record.appDateTime()));
         QCOMPARE(moment(record.shownDateTime()), moment(record.dateTime()));
     }
 
