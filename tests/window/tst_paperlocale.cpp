@@ -4,6 +4,7 @@
 #include "ReportPdf.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -85,5 +86,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaperLocale)
+int main(int argc, char **argv)
+{
+    // Without a display there is no OpenGL; the software scene graph draws the same items.
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestPaperLocale test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_paperlocale.moc"
