@@ -1,10 +1,11 @@
 #include "ReportPdf.h"
 
+#include "LocalePaper.h"
+
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -29,13 +30,12 @@ QString tr(const char *text)
 namespace ReportPdf {
 
 namespace {
-QPageLayout paperFor(const QLocale &locale)
+QPageLayout paperFor(QPageSize::PageSizeId size)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QPageLayout paper = printer.pageLayout();
-    paper.setPageSize(QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                        : QPageSize::A4));
+    paper.setPageSize(QPageSize(size));
     paper.setOrientation(QPageLayout::Portrait);
     return paper;
 }
@@ -43,7 +43,7 @@ QPageLayout paperFor(const QLocale &locale)
 
 QPageLayout defaultPaper()
 {
-    QPageLayout paper = paperFor(QLocale());
+    QPageLayout paper = paperFor(LocalePaper::fromEnvironment());
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (!printer.isNull() && printer.defaultPageSize().isValid())
         paper.setPageSize(printer.defaultPageSize());

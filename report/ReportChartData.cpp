@@ -26,6 +26,34 @@ private:
     QDataStream &stream;
     const int saved;
 };
+
+// What a layout stores of a person beyond the record's own stream form: whether its zone is in
+// use, and its place.
+void writeWholePerson(QDataStream &stream, const PersonalData &person)
+{
+    person.writeToStream(stream);
+    stream << person.autoDst << person.country << person.region << person.city << qint32(person.indexCountry)
+           << qint32(person.indexRegion) << qint32(person.indexCity);
+}
+
+// Reads a person as a layout of that version stores it, into a record at its defaults.
+void readPerson(QDataStream &stream, int version, PersonalData &person)
+{
+    person.readFromStream(stream, version);
+    if (version < ReportChartData::firstVersionWithWholePersons) {
+        // Layouts before the zone choice was stored were written for a zone whenever they name one.
+        person.autoDst = !person.timeZone.isEmpty();
+        return;
+    }
+    qint32 indexCountry = 0;
+    qint32 indexRegion = 0;
+    qint32 indexCity = 0;
+    stream >> person.autoDst >> person.country >> person.region >> person.city >> indexCountry >> indexRegion
+        >> indexCity;
+    person.indexCountry = indexCountry;
+    person.indexRegion = indexRegion;
+    person.indexCity = indexCity;
+}
 } // namespace
 
 PersonalData ReportChartData::personalData() const
@@ -54,13 +82,14 @@ AstroSettings ReportChartData::astroSettings() const
 
 QDateTime ReportChartData::dateTime() const
 {
-    return custom ? m_customDateTime : m_appDateTime;
+    // Without a moment of its own the report is of the application's moment, as the designer
+    // shows it, never of none.
+    return custom && m_customDateTime.isValid() ? m_customDateTime : m_appDateTime;
 }
 
 QDateTime ReportChartData::shownDateTime() const
 {
-    const QDateTime own = dateTime();
-    return own.isValid() ? own : m_appDateTime;
+    return dateTime();
 }
 
 QDateTime ReportChartData::returnMoment(int entryNumber) const
@@ -78,6 +107,36 @@ void ReportChartData::clearEphemerisCache()
 void ReportChartData::clearPeriodCache()
 {
     periodCache.clear();
+}
+
+void ReportChartData::setCustomPersonalData(const PersonalData &data)
+{
+    m_customPersonal = data;
+    ownSet = true;
+}
+
+void ReportChartData::setCustomLocalData(const PersonalData &data)
+{
+    m_customLocal = data;
+    ownSet = true;
+}
+
+void ReportChartData::setCustomPartnerData(const PersonalData &data)
+{
+    m_customPartner = data;
+    ownSet = true;
+}
+
+void ReportChartData::setCustomAstroSettings(const AstroSettings &settings)
+{
+    m_customAstroSettings = settings;
+    ownSet = true;
+}
+
+void ReportChartData::setCustomDateTime(const QDateTime &dateTime)
+{
+    m_customDateTime = dateTime;
+    ownSet = true;
 }
 
 void ReportChartData::setAppPersonalData(const PersonalData &data)
@@ -103,15 +162,36 @@ void ReportChartData::setAppPartners(const QList<PersonalData> &list, int index)
         m_customPartner = list.at(position);
 }
 
+void ReportChartData::setAppAstroSettings(const AstroSettings &settings)
+{
+    m_appAstroSettings = settings;
+    if (!hasOwnSet())
+        m_customAstroSettings = settings;
+}
+
+void ReportChartData::followApplication()
+{
+    m_personalIndex = -1;
+    m_customPersonal = m_appPersonal;
+    m_customLocal = m_appLocal;
+    const int position = qMax(m_partnerIndex, 0);
+    m_customPartner = position < followedPartners ? m_appPartners.value(position) : PersonalData();
+    m_customAstroSettings = m_appAstroSettings;
+    m_customDateTime = QDateTime();
+    ownSet = false;
+}
+
 void ReportChartData::write(QDataStream &stream) const
 {
     const RecordStreamVersion version(stream);
-    stream << qint32(m_personalIndex) << qint32(m_partnerIndex) << custom;
-    StoredDateTime::write(stream, m_customDateTime);
-    m_customPersonal.writeToStream(stream);
-    m_customLocal.writeToStream(stream);
-    m_customPartner.writeToStream(stream);
-    m_customAstroSettings.writeToStream(stream);
+    const bool own = hasOwnSet();
+    stream << qint32(m_personalIndex) << qint32(m_partnerIndex) << custom << own;
+    if (own) {
+        StoredDateTime::write(stream, m_customDateTime);
+        for (const PersonalData *person : {&m_customPersonal, &m_customLocal, &m_customPartner})
+            writeWholePerson(stream, *person);
+        m_customAstroSettings.writeToStream(stream);
+    }
     writeReturnDates(returnDates, stream);
 }
 
@@ -119,29 +199,35 @@ bool ReportChartData::read(QDataStream &stream, int version)
 {
     const RecordStreamVersion streamVersion(stream);
     const bool full = version >= firstVersionWithOwnMoment;
+    const bool whole = version >= firstVersionWithWholePersons;
 
     // Everything is read into copies first: a layout that breaks off half-way must not leave
     // the report's data half overwritten with the zeros Qt hands out past the end.
     qint32 storedPersonalIndex = -1;
     qint32 storedPartnerIndex = -1;
     bool storedCustom = false;
+    bool storedOwnSet = true;
     stream >> storedPersonalIndex >> storedPartnerIndex >> storedCustom;
+    if (whole)
+        stream >> storedOwnSet;
     QDateTime ownDateTime = m_customDateTime;
-    if (full)
-        readStreamDateTime(stream, ownDateTime);
-    // A stored person carries no place names, list indexes or zone flag: those stay at their
-    // defaults rather than keep what the application person had.
+    // A stored person replaces the record's whole: nothing of the person it replaces (a city,
+    // a zone choice) survives into it.
     PersonalData personal;
-    personal.readFromStream(stream, version);
     PersonalData local = m_customLocal;
-    if (full) {
-        local = PersonalData();
-        local.readFromStream(stream, version);
-    }
     PersonalData partner;
-    partner.readFromStream(stream, version);
     AstroSettings settings;
-    settings.readFromStream(stream);
+    if (storedOwnSet) {
+        if (full)
+            readStreamDateTime(stream, ownDateTime);
+        readPerson(stream, version, personal);
+        if (full) {
+            local = PersonalData();
+            readPerson(stream, version, local);
+        }
+        readPerson(stream, version, partner);
+        settings.readFromStream(stream);
+    }
     QList<ReturnDateEntry> dates = returnDates;
     if (full && !readReturnDates(dates, stream))
         return false;
@@ -159,11 +245,16 @@ bool ReportChartData::read(QDataStream &stream, int version)
         m_personalIndex = storedPersonalIndex;
     if (storedCustom && storedPartnerIndex != -1)
         m_partnerIndex = storedPartnerIndex;
-    m_customDateTime = ownDateTime;
-    m_customPersonal = personal;
-    m_customLocal = local;
-    m_customPartner = partner;
-    m_customAstroSettings = settings;
+    if (storedOwnSet) {
+        m_customDateTime = ownDateTime;
+        m_customPersonal = personal;
+        m_customLocal = local;
+        m_customPartner = partner;
+        m_customAstroSettings = settings;
+        ownSet = true;
+    } else {
+        followApplication();
+    }
     returnDates = dates;
     return true;
 }

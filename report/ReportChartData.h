@@ -29,6 +29,9 @@ public:
     // First layout version that stores the report's date-time, local data and return dates,
     // and the person records with their offset and zone.
     static constexpr int firstVersionWithOwnMoment = 263;
+    // First layout version that stores whether the report has an own set at all, and with each
+    // person whether its zone is in use and its place names.
+    static constexpr int firstVersionWithWholePersons = 265;
 
     // Finished results of the chart items, so that a report painted again, or an item repeated
     // on several pages, computes once. Each entry is keyed by everything its result depends on
@@ -65,10 +68,10 @@ public:
     // record when that index names no partner (the "New data" position or none).
     PersonalData partnerData() const;
     AstroSettings astroSettings() const;
+    // The report's own moment while it uses its own data and has one, else the application's.
     QDateTime dateTime() const;
     bool isCustom() const { return custom; }
-    // The moment the designer shows for the report: dateTime(), or the application's moment
-    // while the report uses its own data but has no moment of its own yet.
+    // The moment the designer shows for the report: dateTime().
     QDateTime shownDateTime() const;
     // The moment a chart item shows for its "Planetary Returns" choice: entry number n (1 the
     // first) of the return dates, or the report's date-time for 0 and for a number the list
@@ -92,11 +95,16 @@ public:
     PersonalData customPartnerData() const { return m_customPartner; }
     AstroSettings customAstroSettings() const { return m_customAstroSettings; }
     QDateTime customDateTime() const { return m_customDateTime; }
-    void setCustomPersonalData(const PersonalData &data) { m_customPersonal = data; }
-    void setCustomLocalData(const PersonalData &data) { m_customLocal = data; }
-    void setCustomPartnerData(const PersonalData &data) { m_customPartner = data; }
-    void setCustomAstroSettings(const AstroSettings &settings) { m_customAstroSettings = settings; }
-    void setCustomDateTime(const QDateTime &dateTime) { m_customDateTime = dateTime; }
+    // Each makes the own set the report's own (hasOwnSet()).
+    void setCustomPersonalData(const PersonalData &data);
+    void setCustomLocalData(const PersonalData &data);
+    void setCustomPartnerData(const PersonalData &data);
+    void setCustomAstroSettings(const AstroSettings &settings);
+    void setCustomDateTime(const QDateTime &dateTime);
+    // Whether the own set is the report's own: read from a layout that stores one, given
+    // through a setter above, or in use (`custom`). Until then it is a copy of the application's
+    // set, as a new report starts, and a layout stores none of it.
+    bool hasOwnSet() const { return ownSet || custom; }
 
     PersonalData appPersonalData() const { return m_appPersonal; }
     PersonalData appLocalData() const { return m_appLocal; }
@@ -110,20 +118,28 @@ public:
     // Sets the partner list and the active partner's index; the active partner becomes the
     // report's partner when it is one of the first four.
     void setAppPartners(const QList<PersonalData> &list, int index);
-    void setAppAstroSettings(const AstroSettings &settings) { m_appAstroSettings = settings; }
+    // Until the report has an own set, its own chart settings are the user's.
+    void setAppAstroSettings(const AstroSettings &settings);
     void setAppDateTime(const QDateTime &dateTime) { m_appDateTime = dateTime; }
 
-    // The report's own set, `custom`, the indexes and the return dates as a layout stores them.
-    // The application set and the caches are never stored.
+    // The report's own set (when it has one), `custom`, the indexes and the return dates as a
+    // layout stores them. The application set and the caches are never stored.
     void write(QDataStream &stream) const;
     // Reads what write() stores, as the layout of the given version has it. The indexes are
-    // taken only when the stream says the report uses its own data and names an index; parts
-    // the version lacks keep their values, and the persons' fields no layout stores (place
-    // names, list indexes, zone flag) are at their defaults. A stream that breaks off or is damaged changes
-    // nothing, returns false and keeps its error status.
+    // taken only when the stream says the report uses its own data and names an index. Each
+    // person is read back whole, as it was written: its zone, fixed offset or local mean time
+    // and its place. Older versions lack parts: the date-time, local data and return dates
+    // before 263 keep their values, the persons' fields not stored then (offset and zone before
+    // 263, place names and list indexes before 265) are at their defaults, and a zone stored
+    // before 265 is in use when there is one. A layout that stores no own set leaves the own set
+    // a copy of the application's. A stream that breaks off or is damaged changes nothing,
+    // returns false and keeps its error status.
     bool read(QDataStream &stream, int version);
 
 private:
+    // The own set becomes a copy of the application's: what a new report starts with.
+    void followApplication();
+
     PersonalData m_appPersonal;
     PersonalData m_appLocal;
     QList<PersonalData> m_appPartners;
@@ -136,4 +152,5 @@ private:
     QDateTime m_customDateTime;
     int m_personalIndex = -1;
     int m_partnerIndex = -1;
+    bool ownSet = false;
 };

@@ -2,11 +2,12 @@
 // program's own layout writer:
 //   QT_QPA_PLATFORM=offscreen make_default_layouts <folder>
 // Natal, Transits, Synastry, Ephemeris and Map, A4 pages (one each, two for the Transits) whose
-// content keeps a margin of 10 mm, so that it also fits a Letter sheet scaled to its height. The reports take the person,
-// partner, chart settings and moment of the main window: the dated objects carry no dates of
-// their own, so the ephemeris month, the graph and the aspect periods cover the month of the
-// main window's moment and the map shows the birth moment, until the user gives them dates in
-// the designer.
+// content keeps a margin of 10 mm, so that it also fits a Letter sheet scaled to its height.
+// The reports take the person, partner, chart settings and moment of the main window and store
+// no data set of their own: ticking "Other" starts from the main window's data, as in a new
+// report. The dated objects carry no dates of their own, so the ephemeris month, the graph and
+// the aspect periods cover the month of the main window's moment and the map shows the birth
+// moment, until the user gives them dates in the designer.
 #include "CREPageItem.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
@@ -31,6 +32,9 @@ const QColor lineColour(150, 150, 170);
 enum NatalType { Personal = 1, PersonalTransit = 3, PersonalPartner = 5 };
 // The graph's step choices: 0 an hour, 1 a day.
 constexpr int StepDay = 1;
+// The period table's "Type" and "Type data" choices.
+constexpr int NatalTransitPeriods = 1;
+constexpr int PersonsChart = 0;
 
 class LayoutBuilder
 {
@@ -187,7 +191,10 @@ bool transits(const QString &folder)
     b.nextPage();
     b.title(QStringLiteral("Transits of the Month"));
     b.field(QStringLiteral("Name"), QStringLiteral("#full_name"), 40, 104);
-    b.chart(ItemPeriodTable, QStringLiteral("Aspect Period Table"), QRectF(40, 144, 760, 986));
+    // The moving points' aspects to the person's natal chart.
+    CREPageItem *periods = b.chart(ItemPeriodTable, QStringLiteral("Aspect Period Table"), QRectF(40, 144, 760, 986));
+    periods->intProperties[PropertyPeriodType] = NatalTransitPeriods;
+    periods->intProperties[PropertyPeriodData] = PersonsChart;
     return b.finish(folder, QStringLiteral("Transits"));
 }
 

@@ -12,9 +12,13 @@
 #include <QSignalBlocker>
 
 #include <array>
+#include <cmath>
 
 namespace {
 constexpr double millimetresPerInch = 25.4;
+// A page within this many inches of a listed paper is that paper (a page size stored in the
+// layout's units rounds a millimetre size).
+constexpr double listedPaperTolerance = 0.01;
 constexpr double smallestInches = 0.1;
 constexpr double largestInches = 50.0;
 
@@ -106,18 +110,41 @@ void CPaperSizeDlg::placeDialog()
 
 void CPaperSizeDlg::setPageSize(double widthInches, double heightInches)
 {
-    m_pWidth->setText(twoDecimals(widthInches));
-    m_pHeight->setText(twoDecimals(heightInches));
+    // A page of a listed paper, either way round, shows as that paper in its own unit.
+    int listed = -1;
+    for (int i = 0; i < paperSizes.size() && listed < 0; ++i) {
+        const PaperSizeEntry &entry = paperSizes.at(i);
+        if (entry.custom)
+            continue;
+        const double factor = entry.unit == 1 ? millimetresPerInch : 1.0;
+        const double w = entry.width / factor;
+        const double h = entry.height / factor;
+        const auto near = [](double a, double b) { return std::fabs(a - b) < listedPaperTolerance; };
+        if ((near(w, widthInches) && near(h, heightInches)) || (near(h, widthInches) && near(w, heightInches)))
+            listed = i;
+    }
+    const double factor = listed >= 0 && paperSizes.at(listed).unit == 1 ? millimetresPerInch : 1.0;
+    {
+        const QSignalBlocker blockSizes(m_pPaperSizes);
+        const QSignalBlocker blockUnits(m_pUnits);
+        const QSignalBlocker blockTurn(m_pOrientation);
+        unit = listed >= 0 ? paperSizes.at(listed).unit : 0;
+        m_pUnits->setCurrentIndex(unit);
+        m_pPaperSizes->setCurrentIndex(qMax(listed, 0));
+        if (listed >= 0)
+            m_pOrientation->setCurrentIndex(widthInches > heightInches ? 1 : 0);
+        setEditorsEnabled(listed < 0);
+    }
+    m_pWidth->setText(twoDecimals(widthInches * factor));
+    m_pHeight->setText(twoDecimals(heightInches * factor));
     exactSizes = {{m_pWidth->text(), widthInches}, {m_pHeight->text(), heightInches}};
 }
 
 double CPaperSizeDlg::fieldInches(const QLineEdit *field) const
 {
-    if (unit == 0) {
-        for (const ExactSize &exact : exactSizes) {
-            if (exact.text == field->text())
-                return exact.inches;
-        }
+    for (const ExactSize &exact : exactSizes) {
+        if (exact.text == field->text())
+            return exact.inches;
     }
     const double value = numberIn(field);
     return unit == 1 ? value / millimetresPerInch : value;

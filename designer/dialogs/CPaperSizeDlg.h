@@ -23,8 +23,10 @@ public:
     CPaperSizeDlg(CStyleManager *style, QWidget *parent);
 
     void setNameCheck(bool on) { nameCheck = on; }
-    // Writes a page size (inches) into the size fields; an Ok that leaves a field's text as
-    // written gives this exact value back, not the two decimals shown.
+    // Writes a page size (inches) into the size fields: a size of a listed paper, either way
+    // round, selects that paper and shows it in its unit and orientation, any other is
+    // "Custom" in inches. An Ok that leaves a field's text as written gives this exact value
+    // back, not the two decimals shown.
     void setPageSize(double widthInches, double heightInches);
 
     QString title;

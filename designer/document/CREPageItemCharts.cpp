@@ -373,7 +373,12 @@ void CREPageItem::paintTableMoonInfo(QPainter *painter)
         if (paintMissingBirthDate(painter, true, false))
             return;
         const PersonalData personal = chartData->personalData();
-        const PersonalData local = chartData->localData();
+        // The Moon of the report's moment, at the offset of the report's place then (the
+        // place record's own clock is the moment it was saved at).
+        PersonalData local = chartData->localData();
+        const QDateTime moment = atLocalOffset(local, chartData->dateTime());
+        if (moment.isValid())
+            local.setDateTime(moment);
         const QByteArray cacheKey = ChartItemCacheKey(ItemMoonTable).add(personal).add(local).bytes();
         const auto cached = chartData->moonCache.constFind(cacheKey);
         if (cached != chartData->moonCache.cend()) {
@@ -443,7 +448,15 @@ void CREPageItem::paintAspectPeriodTable(QPainter *painter)
     const QDate end = validOr(dateProperties.value(PropertyDateEnd), start.addMonths(1).addDays(-1));
     const AstroSettings settings = chartData ? chartData->astroSettings() : AstroSettings();
     view->setReportPeriod(settings, start, end);
+    // "Type": the moving points among themselves (0) or to a natal chart (1); "Type data": that
+    // chart the person's (0) or the partner's (1).
+    const int periodType = intProperties.value(PropertyPeriodType) == 1 ? 1 : 0;
+    const int periodData = intProperties.value(PropertyPeriodData) == 1 ? 1 : 0;
+    view->setTypeTable(periodType);
+    view->setTypeData(periodData);
     if (calculates()) {
+        if (periodType == 1 && paintMissingBirthDate(painter, periodData == 0, periodData == 1))
+            return;
         const PersonalData personal = chartData->personalData();
         const PersonalData local = chartData->localData();
         const PersonalData partner = chartData->partnerData();
@@ -454,6 +467,8 @@ void CREPageItem::paintAspectPeriodTable(QPainter *painter)
                                         .add(settings)
                                         .add(start)
                                         .add(end)
+                                        .add(periodType)
+                                        .add(periodData)
                                         .bytes();
         const auto cached = chartData->periodCache.constFind(cacheKey);
         if (cached != chartData->periodCache.cend()) {

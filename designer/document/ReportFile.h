@@ -8,14 +8,14 @@ class ReportDocument;
 
 // The report layout file (".qkl"): a header with the report name and a thumbnail, the editor's
 // grid settings, the shared pages, the page lists with their pages and items, and the report's
-// own data set. Writes the newest version (264); reads 264, 263, 262 and older, and files of
-// the older program line's magic.
+// own data set. Writes the newest version (265); reads 265, 264, 263, 262 and older, and files
+// of the older program line's magic.
 // Reading is all or nothing: a file that is cut short, damaged, hostile, of a newer version or
 // without a page leaves the document as a new document, the data source untouched, and gives
 // -1. GUI thread only.
 namespace ReportFile {
 
-constexpr int currentVersion = 264;
+constexpr int currentVersion = 265;
 
 // 0, or -1 when the document has no page to write or the stream failed (a full disk).
 int save(QDataStream &stream, ReportDocument &document);

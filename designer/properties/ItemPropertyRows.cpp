@@ -83,7 +83,7 @@ ItemPropertyRows::ItemPropertyRows(CREPageItem *content, ReportPage *page, const
                                 translated("6 mounth"), translated("1 year")},
                                PropertyStep)
              << Row{translated("Points"), KindSpin,
-                    [graph](CPWItem *row) { row->intValue = graph->pointsProperties[PropertyPoints]; },
+                    [graph](CPWItem *row) { row->intValue = graph->pointsProperties.value(PropertyPoints); },
                     [graph](const CPWItem &row) { graph->pointsProperties[PropertyPoints] = row.intValue; }}
              << utcRow(translated("TimeZone"));
         addFrameRows();
@@ -161,7 +161,7 @@ ItemPropertyRows::Row ItemPropertyRows::intPropertyRow(const QString &caption, c
     return {caption, KindChoice,
             [target, options, key](CPWItem *row) {
                 row->options = options;
-                row->choice = target->intProperties[key];
+                row->choice = target->intProperties.value(key);
             },
             [target, key](const CPWItem &row) { target->intProperties[key] = row.choice; }};
 }
@@ -169,14 +169,14 @@ ItemPropertyRows::Row ItemPropertyRows::intPropertyRow(const QString &caption, c
 ItemPropertyRows::Row ItemPropertyRows::dateRow(const QString &caption, int kind, int key) const
 {
     CREPageItem *target = item;
-    return {caption, kind, [target, key](CPWItem *row) { row->date = target->dateProperties[key]; },
+    return {caption, kind, [target, key](CPWItem *row) { row->date = target->dateProperties.value(key); },
             [target, key](const CPWItem &row) { target->dateProperties[key] = row.date; }};
 }
 
 ItemPropertyRows::Row ItemPropertyRows::dateTimeRow(const QString &caption, int key) const
 {
     CREPageItem *target = item;
-    return {caption, KindDateTime, [target, key](CPWItem *row) { row->dateTime = target->dateTimeProperties[key]; },
+    return {caption, KindDateTime, [target, key](CPWItem *row) { row->dateTime = target->dateTimeProperties.value(key); },
             [target, key](const CPWItem &row) { target->dateTimeProperties[key] = row.dateTime; }};
 }
 

@@ -351,12 +351,15 @@ private slots:
         QTEST(captionsOf(grid()).join('|'), "captions");
     }
 
-    void chartPropertiesAreCompletedOnSelection()
+    // Showing a chart's rows writes nothing into it: a property it never had shows its
+    // default, and the layout stays as it was (closing asks nothing).
+    void chartPropertiesAreShownWithoutChange()
     {
         CREPageItem *chart = makeItem("Chart");
         QVERIFY(chart->intProperties.isEmpty());
         select(chart);
-        QCOMPARE(chart->intProperties.keys(), QList<int>({PropertyStyle, PropertyAlign, PropertyNatalType, PropertyPlanetaryReturn}));
+        QVERIFY(chart->intProperties.isEmpty());
+        QCOMPARE(row("Natal Type")->choice, 0);
         QCOMPARE(reread(0, "int0"), QVariant(0));
     }
 

@@ -33,6 +33,8 @@ private slots:
     void okLimitsSize_data();
     void okLimitsSize();
     void okKeepsExactSize();
+    void pageOfAListedPaper_data();
+    void pageOfAListedPaper();
     void nameCheck();
     void unsafeNamesAreMarked_data();
     void unsafeNamesAreMarked();
@@ -67,11 +69,12 @@ void TestPagePropertiesDialog::newReportState()
     QCOMPARE(window->windowTitle(), QStringLiteral("Properties"));
     QCOMPARE(form()->m_pWidth->text(), QStringLiteral("8.50"));
     QCOMPARE(form()->m_pHeight->text(), QStringLiteral("11.00"));
-    QCOMPARE(form()->m_pPaperSizes->currentText(), QStringLiteral("Custom"));
+    // A new report's Letter page shows as Letter.
+    QCOMPARE(form()->m_pPaperSizes->currentText(), QStringLiteral("Letter (8.5\" x 11\")"));
     QCOMPARE(form()->m_pPaperSizes->count(), 12);
     QCOMPARE(form()->m_pOrientation->currentText(), QStringLiteral("Vertical"));
     QCOMPARE(form()->m_pUnits->currentText(), QStringLiteral("inches"));
-    QVERIFY(form()->m_pWidth->isEnabled() && form()->m_pHeight->isEnabled() && form()->m_pUnits->isEnabled());
+    QVERIFY(!form()->m_pWidth->isEnabled() && !form()->m_pHeight->isEnabled() && !form()->m_pUnits->isEnabled());
     QCOMPARE(form()->result, -1);
 }
 
@@ -178,11 +181,46 @@ void TestPagePropertiesDialog::okLimitsSize()
 void TestPagePropertiesDialog::okKeepsExactSize()
 {
     form()->setPageSize(840 / 101.6, 1188 / 101.6);
-    QCOMPARE(form()->m_pWidth->text(), QStringLiteral("8.27"));
-    QCOMPARE(form()->m_pHeight->text(), QStringLiteral("11.69"));
+    QCOMPARE(form()->m_pWidth->text(), QStringLiteral("210.00"));
+    QCOMPARE(form()->m_pHeight->text(), QStringLiteral("297.00"));
     form()->m_pOk->click();
     QCOMPARE(form()->width, 840 / 101.6);
     QCOMPARE(form()->height, 1188 / 101.6);
+}
+
+void TestPagePropertiesDialog::pageOfAListedPaper_data()
+{
+    QTest::addColumn<double>("width"); // inches
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("widthText");
+    QTest::newRow("A4, as a layout stores it") << 840 / 101.6 << 1188 / 101.6 << "A4 (210mm x 297mm)" << "Vertical" << "mm" << "210.00";
+    QTest::newRow("A4 turned") << 1188 / 101.6 << 840 / 101.6 << "A4 (210mm x 297mm)" << "Horizontal" << "mm" << "297.00";
+    QTest::newRow("Letter") << 8.5 << 11.0 << "Letter (8.5\" x 11\")" << "Vertical" << "inches" << "8.50";
+    QTest::newRow("Legal turned") << 14.0 << 8.5 << "Legal (8.5\" x 14\")" << "Horizontal" << "inches" << "14.00";
+    QTest::newRow("no listed paper") << 5.0 << 7.0 << "Custom" << "Vertical" << "inches" << "5.00";
+}
+
+// The page dialog shows the paper a page is of, and Ok gives back the page's own size.
+void TestPagePropertiesDialog::pageOfAListedPaper()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(QString, paper);
+    QFETCH(QString, orientation);
+    QFETCH(QString, unit);
+    QFETCH(QString, widthText);
+    form()->setPageSize(width, height);
+    QCOMPARE(form()->m_pPaperSizes->currentText(), paper);
+    QCOMPARE(form()->m_pOrientation->currentText(), orientation);
+    QCOMPARE(form()->m_pUnits->currentText(), unit);
+    QCOMPARE(form()->m_pWidth->text(), widthText);
+    QCOMPARE(form()->m_pWidth->isEnabled(), paper == QLatin1String("Custom"));
+    form()->m_pOk->click();
+    QCOMPARE(form()->width, width);
+    QCOMPARE(form()->height, height);
 }
 
 void TestPagePropertiesDialog::nameCheck()

@@ -17,6 +17,7 @@
 #include "ReportChartData.h"
 #include "LayoutWriter.h"
 #include "ReportDocument.h"
+#include "ReportFile.h"
 #include "ReportFolder.h"
 #include "ReportItemType.h"
 #include "ReportPage.h"
@@ -163,6 +164,7 @@ private slots:
     void aClickMovesNothing();
     void olderLayoutsReadUnchangedAreNoChange_data();
     void olderLayoutsReadUnchangedAreNoChange();
+    void selectingItemsIsNoChange();
     void unreadableLayoutsAreNeverReplaced_data();
     void unreadableLayoutsAreNeverReplaced();
     void gridsShowAllTheirRows_data();
@@ -762,8 +764,10 @@ void TestReportCreator::pagePropertiesFromToolbar()
     bool shown = false;
     onPageDialog([&shown](CPaperSizeDlg *form) {
         shown = true;
-        QCOMPARE(form->m_pWidth->text(), QStringLiteral("8.27"));
-        QCOMPARE(form->m_pHeight->text(), QStringLiteral("11.69"));
+        // The A4 page shows as A4.
+        QCOMPARE(form->m_pPaperSizes->currentText(), QStringLiteral("A4 (210mm x 297mm)"));
+        QCOMPARE(form->m_pWidth->text(), QStringLiteral("210.00"));
+        QCOMPARE(form->m_pHeight->text(), QStringLiteral("297.00"));
         QCOMPARE(form->m_pReportName->text(), QStringLiteral("New report"));
         form->m_pOk->click();
     });
@@ -883,6 +887,7 @@ void TestReportCreator::olderLayoutsReadUnchangedAreNoChange_data()
     QTest::newRow("262") << 262;
     QTest::newRow("263") << 263;
     QTest::newRow("264") << 264;
+    QTest::newRow("265") << 265;
 }
 
 // A layout of an older version, read and left as it was, is no change although this program
@@ -912,6 +917,50 @@ void TestReportCreator::olderLayoutsReadUnchangedAreNoChange()
     QCOMPARE(fileBytes(path), bytes);
 }
 
+// Clicking the chart items of a layout read from its file, which shows their properties in
+// the item grid, changes nothing: closing asks nothing and the file stays as it was.
+void TestReportCreator::selectingItemsIsNoChange()
+{
+    ReportChartData sampleData;
+    ReportResources resources = ReportSamples::resources();
+    ReportDocument sample(&sampleData, &resources, true);
+    sample.clearDocument();
+    sample.reportName = QStringLiteral("clicked");
+    auto *page = new ReportPage(&sampleData, &resources, true);
+    page->name = QStringLiteral("Page 1");
+    const QList<QPair<int, QString>> charts{{ItemChart, QStringLiteral("Chart")},
+                                            {ItemPeriodTable, QStringLiteral("Aspect Period Table")},
+                                            {ItemGraph, QStringLiteral("Graph")},
+                                            {ItemTable, QStringLiteral("Table")},
+                                            {ItemMap, QStringLiteral("Map")}};
+    double y = 20;
+    for (const auto &chart : charts) {
+        ReportSamples::addFrame(page, chart.first, 40, y, 300, 150)->key = chart.second;
+        y += 180;
+    }
+    sample.pageLists << QVector<ReportPage *>{page};
+    sample.currentPage = page;
+    const QString path = reportPath(QStringLiteral("clicked"));
+    QCOMPARE(ReportFile::saveFile(path, sample), 0);
+    const QByteArray bytes = fileBytes(path);
+
+    loadFile(path);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QWidget *view = editor()->viewport();
+    for (CREPageItem *frame : editor()->currentPage()->items) {
+        QTest::mouseClick(view, Qt::LeftButton, {}, toView(frame->boundingRect().center()));
+        QVERIFY(frame->selected);
+        QVERIFY(!creator()->propList->currentRows().isEmpty());
+    }
+    QVERIFY(!creator()->isModified());
+    BoxAnswerer answers;
+    creator()->m_pCancel->click();
+    QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join('\n')));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(fileBytes(path), bytes);
+}
+
 void TestReportCreator::unreadableLayoutsAreNeverReplaced_data()
 {
     QTest::addColumn<QString>("damage");
@@ -933,7 +982,7 @@ void TestReportCreator::unreadableLayoutsAreNeverReplaced()
     LayoutWriter writer(264);
     QByteArray bytes = writer.write(sample);
     if (damage == QLatin1String("newer")) {
-        bytes = LayoutWriter::withInt32(bytes, writer.offset(QStringLiteral("version")), 265);
+        bytes = LayoutWriter::withInt32(bytes, writer.offset(QStringLiteral("version")), 266);
     } else if (damage == QLatin1String("cut")) {
         bytes.chop(9);
     } else {

@@ -65,7 +65,11 @@ PersonalData stored(const PersonalData &p, int version)
         result.utc = p.utc;
         result.useUtc = p.useUtc;
         result.timeZone = p.timeZone;
+        // Before the zone choice was stored, a named zone is in use.
+        result.autoDst = !p.timeZone.isEmpty();
     }
+    if (version >= 265)
+        return p;
     return result;
 }
 
@@ -204,13 +208,14 @@ private slots:
         // The program's writer and a writer built from the file's tables agree byte for byte.
         Sample sample(&resources);
         const QByteArray program = saved(sample.document);
-        LayoutWriter writer(264);
+        LayoutWriter writer(265);
         QCOMPARE(writer.write(sample.document).toHex(), program.toHex());
     }
 
     void readsOlderVersions_data()
     {
         QTest::addColumn<int>("version");
+        QTest::newRow("264") << 264;
         QTest::newRow("263") << 263;
         QTest::newRow("262") << 262;
         QTest::newRow("250") << 250;
@@ -271,7 +276,7 @@ private slots:
         // The program's own bytes for this document (layoutFollowsTheRecordTables), each row
         // damaged in one field.
         Sample sample(&resources);
-        LayoutWriter writer(264);
+        LayoutWriter writer(265);
         const QByteArray good = writer.write(sample.document);
         auto at = [&writer](const char *field) {
             const int offset = writer.offset(QLatin1String(field));
@@ -289,7 +294,7 @@ private slots:
         QTest::newRow("wrong magic") << QByteArray(good).replace(4, 9, "Kelmarixh");
         QTest::newRow("magic of another program") << QByteArray(good).replace(4, 21, "SomeOtherReportFile->");
         QTest::newRow("magic without its NUL") << QByteArray(good).replace(25, 1, "x");
-        QTest::newRow("newer version") << withInt("version", 265);
+        QTest::newRow("newer version") << withInt("version", 266);
         QTest::newRow("two billion shared pages") << withInt("sharedCount", 0x7fffffff);
         QTest::newRow("negative shared page count") << withInt("sharedCount", -1);
         QTest::newRow("two billion page lists") << withInt("listCount", 0x7fffffff);
@@ -323,7 +328,7 @@ private slots:
         auto damagedDocument = [this](auto change) {
             Sample damaged(&resources);
             change(damaged.document);
-            return LayoutWriter(264).write(damaged.document);
+            return LayoutWriter(265).write(damaged.document);
         };
         auto firstContent = [](ReportDocument &document) { return document.pageLists.first().first()->items.first()->content; };
         QTest::newRow("font size NaN") << damagedDocument([&](ReportDocument &document) {
@@ -435,7 +440,7 @@ private slots:
         QImage thumbnail;
         in >> version >> name >> one >> thumbnail;
         QCOMPARE(magic, QByteArray("KelmarithReportFile->", 22));
-        QCOMPARE(version, 264);
+        QCOMPARE(version, 265);
         QCOMPARE(name, QString("New report"));
         QCOMPARE(one, 1);
         QCOMPARE(thumbnail.size(), QSize(181, 256));

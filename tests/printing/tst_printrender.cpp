@@ -17,8 +17,12 @@
 #include "PrintedAngles.h"
 #include "ProcessResources.h"
 #include "ReportChartData.h"
+#include "ReportDocument.h"
+#include "ReportFile.h"
 #include "ReportItemType.h"
+#include "ReportPage.h"
 #include "ReportPdf.h"
+#include "ReportSamples.h"
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
 #include "TextCapture.h"
@@ -76,6 +80,14 @@ struct Sample
     QString localMoment;
 };
 Q_DECLARE_METATYPE(Sample)
+
+// How a shipped layout comes to print a sample's persons: as shipped, from the main window's
+// data; with "Other" ticked in the designer and nothing else changed while the main window
+// showed them; with "Other" ticked and them typed in as the report's own while the main window
+// showed someone else. The last two are saved and read back, and print while the main window
+// shows someone else.
+enum class OwnData { None, TickedOnly, TypedIn };
+Q_DECLARE_METATYPE(OwnData)
 
 namespace {
 
@@ -246,6 +258,10 @@ private slots:
     void shippedLayoutsShowThePerson();
     void everyPrintedNumber_data();
     void everyPrintedNumber();
+    void ownDataKeepsItsZones_data();
+    void ownDataKeepsItsZones();
+    void periodTablePrintsItsType_data();
+    void periodTablePrintsItsType();
     void synastryAspectsAgreeWithSwetest_data();
     void synastryAspectsAgreeWithSwetest();
     void synastryGridAgreesWithSwetest_data();
@@ -514,24 +530,35 @@ void TestPrintRender::pdfHasOnePagePerCachedPage()
 
 void TestPrintRender::paperByLocaleAndOrientation_data()
 {
-    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("lcPaper");
+    QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("paperName");
-    QTest::newRow("en_US") << "en_US" << "(letter)";
-    QTest::newRow("en_GB") << "en_GB" << "(A4)";
-    QTest::newRow("de_DE") << "de_DE" << "(A4)";
+    QTest::newRow("en_US") << "" << "en_US.UTF-8" << "(letter)";
+    QTest::newRow("en_GB") << "" << "en_GB.UTF-8" << "(A4)";
+    QTest::newRow("de_DE") << "" << "de_DE" << "(A4)";
+    QTest::newRow("en_GB, paper en_US") << "en_US.UTF-8" << "en_GB.UTF-8" << "(letter)";
+    QTest::newRow("es_MX") << "" << "es_MX.UTF-8" << "(letter)";
 }
 
-// Without a printer the paper follows the locale's measurement system; a page wider than tall
-// goes on a sheet turned landscape.
+// Without a printer the paper follows the user's locale settings for paper, whatever Qt's
+// default locale; a page wider than tall goes on a sheet turned landscape.
 void TestPrintRender::paperByLocaleAndOrientation()
 {
-    QFETCH(QString, locale);
+    QFETCH(QString, lcPaper);
+    QFETCH(QString, lang);
     QFETCH(QString, paperName);
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("a default printer chooses the paper");
-    QLocale::setDefault(QLocale(locale));
+    const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_PAPER"), qgetenv("LANG")};
+    qputenv("LC_ALL", "C");
+    qputenv("LC_PAPER", lcPaper.toLatin1());
+    qputenv("LANG", lang.toLatin1());
+    QLocale::setDefault(QLocale(paperName == QLatin1String("(A4)") ? "en_US" : "en_GB"));
     const QPageLayout paper = ReportPdf::defaultPaper();
     QLocale::setDefault(QLocale::c());
+    qputenv("LC_ALL", saved[0]);
+    qputenv("LC_PAPER", saved[1]);
+    qputenv("LANG", saved[2]);
     LayoutRenderer::Page portrait;
     portrait.size = QSize(629, 890);
     LayoutRenderer::Page landscape;
@@ -786,6 +813,266 @@ void TestPrintRender::shippedLayoutsShowThePerson()
             QVERIFY2(found, qPrintable(alternatives.join(" or ") + " not in: " + text));
         }
     }
+}
+
+void TestPrintRender::ownDataKeepsItsZones_data()
+{
+    QTest::addColumn<Sample>("sample");
+    QTest::addColumn<OwnData>("ownData");
+    // Summer time at a half-hour zone, and a quarter-hour zone.
+    Sample summer;
+    summer.person = ChartInputs::inCity(
+        ChartInputs::inZone(QDateTime(QDate(1992, 6, 15), QTime(14, 20)), QStringLiteral("America/St_Johns"), 0.0f, 47.5615, -52.7126),
+        QStringLiteral("St. John's"), QStringLiteral("Newfoundland and Labrador"), QStringLiteral("Canada"));
+    summer.person.name = QStringLiteral("Pat Kelly");
+    summer.partner = ChartInputs::enabled(ChartInputs::inCity(
+        ChartInputs::inZone(QDateTime(QDate(1990, 2, 11), QTime(6, 5)), QStringLiteral("Asia/Kathmandu"), 0.0f, 27.7172, 85.324),
+        QStringLiteral("Kathmandu"), QStringLiteral("Bagmati"), QStringLiteral("Nepal")));
+    summer.partner.name = QStringLiteral("Sita Rana");
+    // A fixed offset for the place and moment of the report.
+    summer.local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), -3.5f, 47.5615, -52.7126);
+    summer.personBorn = QStringLiteral("15 Jun 1992 14:20 UTC -2.5");
+    summer.partnerBorn = QStringLiteral("11 Feb 1990 06:05 UTC +5.75");
+    summer.localMoment = QStringLiteral("05 Jan 2027 09:30 UTC -3.5");
+    // Local mean time, before either zone's first rule: -3:30:52 and +5:41:16.
+    Sample meanTime = summer;
+    meanTime.person.date = QDate(1883, 6, 15);
+    meanTime.partner.date = QDate(1915, 4, 2);
+    meanTime.personBorn = QStringLiteral("15 Jun 1883 14:20 UTC -3.51444");
+    meanTime.partnerBorn = QStringLiteral("02 Apr 1915 06:05 UTC +5.68778");
+    const QList<QPair<const char *, Sample>> samples{{"summer time, quarter hour", summer}, {"local mean time", meanTime}};
+    for (const auto &row : samples) {
+        QTest::addRow("%s, as shipped", row.first) << row.second << OwnData::None;
+        QTest::addRow("%s, Other ticked", row.first) << row.second << OwnData::TickedOnly;
+        QTest::addRow("%s, own data typed in", row.first) << row.second << OwnData::TypedIn;
+    }
+}
+
+// The shipped layouts print the persons of the sample with their births at the offsets of their
+// zones (summer time, a quarter hour, local mean time), their places and the report's moment,
+// and the positions of those moments against swetest, whether the persons come from the main
+// window or are the report's own data, saved and read back; a report switched to its own data
+// has the user's chart settings, so its aspect list is not empty.
+void TestPrintRender::ownDataKeepsItsZones()
+{
+    QFETCH(Sample, sample);
+    QFETCH(OwnData, ownData);
+    const PersonalData someoneElse = ChartInputs::inCity(
+        ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0), 0.0f, 51.50853, -0.12574),
+        QStringLiteral("London"), QStringLiteral("England"), QStringLiteral("United Kingdom"));
+    const PersonalData elsewhere = ChartInputs::record(QStringLiteral("There"), QDate(2031, 3, 9), QTime(18, 0), 1.0f, 48.8566, 2.3522);
+    const auto showing = [](ReportChartData &data, const PersonalData &person, const PersonalData &partner,
+                            const PersonalData &local) {
+        data.setAppPersonalData(person);
+        data.setAppLocalData(local);
+        data.setAppPartners({partner}, 0);
+        data.setAppAstroSettings(ChartInputs::everyPoint());
+        data.setAppDateTime(local.dateTime());
+    };
+
+    const QString folder = dir.filePath(QStringLiteral("own-zones"));
+    QVERIFY(QDir().mkpath(folder));
+    const SwetestReference::Moment birth = SwetestReference::at(sample.person.utcDateTime(), sample.person.latitude(), sample.person.longitude());
+    // Without a moment of its own the report is of the main window's moment, at the report
+    // place's offset.
+    QString localMoment = sample.localMoment;
+    QDateTime reportMoment = sample.local.utcDateTime();
+    if (ownData != OwnData::None) {
+        localMoment = QStringLiteral("09 Mar 2031 13:30 UTC -3.5");
+        reportMoment = elsewhere.utcDateTime();
+    }
+    const double moon = SwetestReference::at(reportMoment, sample.local.latitude(), sample.local.longitude()).point(1).x();
+    for (const QString &name : {QStringLiteral("Natal"), QStringLiteral("Synastry"), QStringLiteral("Transits")}) {
+        QString layout = DefaultLayouts::folder() + QLatin1Char('/') + name + QStringLiteral(".qkl");
+        if (ownData != OwnData::None) {
+            // The designer: the layout read, "Other" ticked, perhaps the own data typed in, saved.
+            ReportChartData designer;
+            if (ownData == OwnData::TickedOnly)
+                showing(designer, sample.person, sample.partner, sample.local);
+            else
+                showing(designer, someoneElse, someoneElse, elsewhere);
+            ReportResources resources = ReportSamples::resources();
+            ReportDocument document(&designer, &resources, true);
+            QCOMPARE(ReportFile::loadFile(layout, document), 0);
+            designer.custom = true;
+            if (ownData == OwnData::TypedIn) {
+                designer.setPersonalIndex(1);
+                designer.setCustomPersonalData(sample.person);
+                designer.setCustomLocalData(sample.local);
+                designer.setPartnerIndex(1);
+                designer.setCustomPartnerData(sample.partner);
+                designer.setCustomAstroSettings(ChartInputs::everyPoint());
+            }
+            layout = folder + QLatin1Char('/') + name + QStringLiteral(".qkl");
+            QCOMPARE(ReportFile::saveFile(layout, document), 0);
+        }
+        ReportChartData data;
+        if (ownData == OwnData::None)
+            showing(data, sample.person, sample.partner, sample.local);
+        else
+            showing(data, someoneElse, someoneElse, elsewhere);
+        const LayoutRenderer::Result rendered = LayoutRenderer::render(layout, &data, folder + QStringLiteral("/cache/"));
+        QVERIFY2(rendered.complete, qPrintable(rendered.error));
+        const QString pdf = folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+        QString error;
+        QVERIFY2(ReportPdf::write(pdf, rendered.pages, &error), qPrintable(error));
+        const QString text = QLatin1Char(' ') + pdfText(pdf).replace(QLatin1Char(','), QLatin1Char(' ')).simplified() + QLatin1Char(' ');
+
+        // A birth field may wrap before its offset.
+        const auto born = [](const QString &text) {
+            const int offset = text.lastIndexOf(QLatin1Char(' '));
+            return QList<QStringList>{{text.left(offset)}, {text.mid(offset + 1)}};
+        };
+        QList<QStringList> expected{{sample.person.name}, {sample.person.city}};
+        expected << born(sample.personBorn);
+        if (name == QLatin1String("Natal")) {
+            for (int id = 0; id <= 9; ++id)
+                expected << readAsPrinted(PrintedAngles::full(birth.point(id).x()));
+        } else if (name == QLatin1String("Synastry")) {
+            expected << QStringList{sample.partner.name} << QStringList{sample.partner.city} << born(sample.partnerBorn);
+        } else {
+            expected << QStringList{localMoment};
+            QStringList moonTexts;
+            for (const QString &angle : readAsPrinted(PrintedAngles::full(moon)))
+                moonTexts << QStringLiteral("A.Position: ") + angle;
+            expected << moonTexts;
+        }
+        for (const QStringList &alternatives : qAsConst(expected)) {
+            const bool found = std::any_of(alternatives.cbegin(), alternatives.cend(), [&](const QString &candidate) {
+                return text.contains(QLatin1Char(' ') + candidate + QLatin1Char(' '));
+            });
+            QVERIFY2(found, qPrintable(name + ": " + alternatives.join(" or ") + " not in: " + text));
+        }
+        QVERIFY2(!text.contains(QStringLiteral(" User ")), qPrintable(name + ": " + text));
+        if (name == QLatin1String("Synastry")) {
+            const QRegularExpression aspectRow(QStringLiteral(": \\S?(?:Conjunct|Opposition|Trine|Square|Sextile) "));
+            QVERIFY2(aspectRow.match(text).hasMatch(), qPrintable("no aspect in: " + text));
+        }
+    }
+}
+
+void TestPrintRender::periodTablePrintsItsType_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("charted"); // 0 the person's natal chart, 1 the partner's, -1 none
+    const QString shipped = DefaultLayouts::folder() + QStringLiteral("/Transits.qkl");
+    QTest::newRow("shipped Transits: the person's transits") << shipped << 0;
+    // The shipped page with its table's type changed in the designer.
+    const auto changed = [&](const char *name, int type, int data) {
+        ReportChartData designer;
+        ReportResources resources = ReportSamples::resources();
+        ReportDocument document(&designer, &resources, true);
+        if (ReportFile::loadFile(shipped, document) != 0)
+            return QString();
+        for (CREPageItem *frame : document.pageLists.first().last()->items) {
+            if (frame->content && frame->content->type == ItemPeriodTable) {
+                frame->content->intProperties[PropertyPeriodType] = type;
+                frame->content->intProperties[PropertyPeriodData] = data;
+            }
+        }
+        const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".qkl"));
+        return ReportFile::saveFile(path, document) == 0 ? path : QString();
+    };
+    QTest::newRow("natal-transit, partner") << changed("periods-partner", 1, 1) << 1;
+    QTest::newRow("common") << changed("periods-common", 0, 0) << -1;
+}
+
+// Each label a period table prints (moving point and aspect, at the middle of its bar) is an
+// aspect that holds there at swetest's positions: between that moving point and the point of
+// the band it stands in, taken from the natal chart the item's "Type" and "Type data" name, or
+// moving like it for the common type. A table of the other type fails at most of its labels.
+void TestPrintRender::periodTablePrintsItsType()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, charted);
+    const QRectF item(40, 144, 760, 986); // the table on the shipped page, in the layout's units
+    QVERIFY(!layout.isEmpty());
+    const PersonalData person = ChartInputs::inZone(QDateTime(QDate(1992, 6, 15), QTime(14, 20)),
+                                                    QStringLiteral("America/St_Johns"), 0.0f, 47.5615, -52.7126);
+    const PersonalData partner = ChartInputs::enabled(ChartInputs::inZone(
+        QDateTime(QDate(1990, 2, 11), QTime(6, 5)), QStringLiteral("Asia/Kathmandu"), 0.0f, 27.7172, 85.324));
+    const PersonalData local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), -3.5f, 47.5615, -52.7126);
+    ReportChartData data;
+    data.setAppPersonalData(person);
+    data.setAppLocalData(local);
+    data.setAppPartners({partner}, 0);
+    data.setAppAstroSettings(ChartInputs::everyPoint());
+    data.setAppDateTime(local.dateTime());
+    const LayoutRenderer::Result rendered = LayoutRenderer::record(layout, &data);
+    QVERIFY2(rendered.complete, qPrintable(rendered.error));
+    const LayoutRenderer::Page &page = rendered.pages.constLast();
+    TextCapture capture(page.size);
+    {
+        QPainter painter(&capture);
+        LayoutRenderer::play(page.picture, &painter);
+    }
+
+    // The table's geometry on the page (a cached page pixel is 1.334 of the layout's units): a
+    // glyph column and a caption row 50 units deep, a column a day of January 2027, bands of
+    // rows one for each point, each point's glyph in the middle of its band.
+    const double unit = 1.334;
+    const double header = 50;
+    const QRectF grid((item.left() + header) / unit, (item.top() + header) / unit, (item.width() - header) / unit,
+                      (item.height() - header) / unit);
+    const QDate first(2027, 1, 1);
+    const double dayWidth = grid.width() / first.daysInMonth();
+    const QList<int> ids = ChartInputs::everyPoint().planetIds(false);
+    QMap<QString, int> pointOfGlyph;
+    for (int id : ids)
+        pointOfGlyph.insert(Planets::glyph(id), id);
+    const AspectDescriptionCommon definitions;
+    const AspectFinder finder(definitions, true, true);
+    QMap<QString, int> kindOfGlyph;
+    for (int kind = 0; kind < finder.kindCount(); ++kind)
+        kindOfGlyph.insert(finder.definition(kind).glyph, kind);
+    QMap<double, int> bandGlyphs; // glyph centre y, point id
+    struct Label { int moving; int kind; QPointF centre; };
+    QList<Label> labels;
+    for (const TextCapture::Text &text : capture.texts()) {
+        if (text.centre.x() < grid.left() && pointOfGlyph.contains(text.text) && text.centre.y() > grid.top())
+            bandGlyphs.insert(text.centre.y(), pointOfGlyph.value(text.text));
+        const QStringList parts = text.text.split(QLatin1Char(' '));
+        if (grid.contains(text.centre) && parts.size() == 2 && pointOfGlyph.contains(parts.at(0)) && kindOfGlyph.contains(parts.at(1)))
+            labels << Label{pointOfGlyph.value(parts.at(0)), kindOfGlyph.value(parts.at(1)), text.centre};
+    }
+    QCOMPARE(bandGlyphs.values(), ids);
+    QVERIFY2(labels.size() >= 20, qPrintable(QString::number(labels.size())));
+    // Band edges from the glyphs' centres down from the grid's top.
+    QList<double> bandTops{grid.top()};
+    for (double centre : bandGlyphs.keys())
+        bandTops << bandTops.last() + 2 * (centre - bandTops.last());
+
+    // Hourly positions of the month at the report place's midnight (-3:30), and the natal chart.
+    const QDateTime start(first, QTime(0, 0), Qt::OffsetFromUTC, -12600);
+    const QList<SwetestReference::Moment> hours = SwetestReference::series(start.toUTC(), 24 * first.daysInMonth() + 1, 3600);
+    SwetestReference::Moment natal;
+    if (charted >= 0) {
+        const PersonalData &chart = charted == 0 ? person : partner;
+        natal = SwetestReference::at(chart.utcDateTime(), chart.latitude(), chart.longitude());
+    }
+    QStringList wrong;
+    for (const Label &label : qAsConst(labels)) {
+        int band = -1;
+        for (int i = 0; i + 1 < bandTops.size(); ++i)
+            if (label.centre.y() >= bandTops.at(i) && label.centre.y() < bandTops.at(i + 1))
+                band = ids.at(i);
+        const int hour = int(std::lround((label.centre.x() - grid.left()) / dayWidth * 24));
+        if (band < 0 || hour < 0 || hour >= hours.size()) {
+            wrong << QStringLiteral("label outside the grid at %1,%2").arg(label.centre.x()).arg(label.centre.y());
+            continue;
+        }
+        const SwetestReference::Moment &now = hours.at(hour);
+        const double fixed = charted >= 0 ? natal.point(band).x() : now.point(band).x();
+        const double moving = now.point(label.moving).x();
+        float orbs[64];
+        finder.pairOrbs(band, label.moving, orbs);
+        const double off = std::fabs(AspectFinder::distanceOf(float(fixed), float(moving)) - finder.definition(label.kind).angle);
+        // The middle of a bar lies well inside its orb; an hour's motion of the Moon is half a degree.
+        if (off > orbs[label.kind] + 1.0)
+            wrong << QStringLiteral("%1 %2 %3 at hour %4: %5 degrees off, orb %6")
+                         .arg(band).arg(finder.definition(label.kind).key).arg(label.moving).arg(hour).arg(off).arg(orbs[label.kind]);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(labels.size()) + " labels, wrong:\n" + wrong.join('\n')));
 }
 
 void TestPrintRender::everyPrintedNumber_data()
@@ -1108,7 +1395,7 @@ void TestPrintRender::transitPeriodsCarryLabels()
 {
     ReportChartData data;
     const PersonalData local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 1.0f, 48.8566, 2.3522);
-    data.setAppPersonalData(ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1815, 12, 10), QTime(13, 0), 0.0f,
+    data.setAppPersonalData(ChartInputs::record(QStringLiteral("Ada Lovelace"), QDate(1992, 6, 15), QTime(13, 0), 0.0f,
                                                 51.50853, -0.12574));
     data.setAppLocalData(local);
     data.setAppAstroSettings(ChartInputs::everyPoint());

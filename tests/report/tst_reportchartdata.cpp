@@ -98,6 +98,7 @@ PersonalData person(const QString &name, int seed)
     p.autoDst = seed % 2 == 0;
     p.utc = seed % 2 ? 5.5f : -3.5f; // half-hour zones
     p.useUtc = seed % 2 == 1;
+    p.autoDst = seed % 2 == 0;
     return p;
 }
 
@@ -160,12 +161,21 @@ QByteArray layoutBytes(const ReportChartData &report, int version)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(recordStreamVersion);
-    if (version >= ReportChartData::firstVersionWithOwnMoment) {
+    if (version >= ReportChartData::firstVersionWithWholePersons) {
         report.write(out);
         return bytes;
     }
-    // Older layouts: no own date-time, local data or return dates; persons without offset or zone.
     out << qint32(report.personalIndex()) << qint32(report.partnerIndex()) << report.custom;
+    if (version >= ReportChartData::firstVersionWithOwnMoment) {
+        // Persons with their offset and zone but without the zone choice or the place.
+        out << report.customDateTime();
+        for (const PersonalData &p : {report.customPersonalData(), report.customLocalData(), report.customPartnerData()})
+            p.writeToStream(out);
+        report.customAstroSettings().writeToStream(out);
+        writeReturnDates(report.returnDates, out);
+        return bytes;
+    }
+    // Older layouts: no own date-time, local data or return dates; persons without offset or zone.
     for (const PersonalData &p : {report.customPersonalData(), report.customPartnerData()}) {
         out << p.name << p.date << p.time << qint32(p.latitudeSide) << qint32(p.longitudeSide) << p.latitudeData
             << p.longitudeData << true << p.isEnabled;
@@ -175,9 +185,12 @@ QByteArray layoutBytes(const ReportChartData &report, int version)
 }
 
 // What a person read from a layout of that version holds: the stored fields over a default
-// record, so nothing of the person it replaces (city, zone flag) survives.
+// record, so nothing of the person it replaces (city, zone choice) survives; since 265 the
+// person whole.
 PersonalData carried(const PersonalData &stored, int version)
 {
+    if (version >= ReportChartData::firstVersionWithWholePersons)
+        return stored;
     PersonalData before;
     before.name = stored.name;
     before.date = stored.date;
@@ -191,6 +204,8 @@ PersonalData carried(const PersonalData &stored, int version)
         before.utc = stored.utc;
         before.useUtc = stored.useUtc;
         before.timeZone = stored.timeZone;
+        // The zone choice was not stored: a named zone was the one in use.
+        before.autoDst = !stored.timeZone.isEmpty();
     }
     return before;
 }
@@ -255,7 +270,8 @@ private slots:
         QCOMPARE(fields("p", record.customLocalData()), fields("p", record.appLocalData()));
         QCOMPARE(fields("p", record.customPartnerData()), fields("p", record.appPartnerList().at(1)));
         QCOMPARE(record.partnerIndex(), 1);
-        QCOMPARE(flags(record.customAstroSettings()), flags(AstroSettings()));
+        // A report's own chart settings start as the user's.
+        QCOMPARE(flags(record.customAstroSettings()), flags(record.appAstroSettings()));
 
         const ReportChartData fresh;
         QCOMPARE(fresh.personalIndex(), -1);
@@ -285,6 +301,11 @@ private slots:
         QCOMPARE(fields("p", record.partnerData()), fields("p", person("own partner", 22)));
         QCOMPARE(flags(record.astroSettings()), flags(settingsWithSeed(0)));
         QCOMPARE(moment(record.dateTime()), moment(record.customDateTime()));
+        // Without a moment of its own, the report is of the application's moment, as the
+        // designer shows it, never of none.
+        record.setCustomDateTime(QDateTime());
+        QCOMPARE(moment(record.dateTime()), moment(record.appDateTime()));
+        QCOMPARE(moment(record.shownDateTime()), moment(record.dateTime()));
     }
 
     void applicationPartnerByIndex_data()
@@ -365,6 +386,9 @@ private slots:
         QTest::addColumn<bool>("custom");
         QTest::addColumn<int>("personalIndex");
         QTest::addColumn<int>("partnerIndex");
+        QTest::newRow("265 own data") << 265 << true << 1 << 2;
+        QTest::newRow("265 own data, no index stored") << 265 << true << -1 << -1;
+        QTest::newRow("265 application data") << 265 << false << 1 << 3;
         QTest::newRow("264 own data") << 264 << true << 1 << 2;
         QTest::newRow("264 own data, no index stored") << 264 << true << -1 << -1;
         QTest::newRow("264 application data") << 264 << false << 1 << 3;
@@ -393,10 +417,53 @@ private slots:
         QCOMPARE(fields(record), fields(expected));
     }
 
+    // A report that never had an own set (a shipped layout, a new report) stores none: read
+    // back, its own set is the application's, chart settings included, whatever the record held
+    // before. One with an own set, or that uses it, stores it.
+    void layoutWithoutOwnSetFollowsTheApplication()
+    {
+        ReportChartData shipped;
+        shipped.setAppPersonalData(person(QStringLiteral("Builder"), 4));
+        shipped.setAppLocalData(person(QStringLiteral("Build place"), 5));
+        shipped.setAppAstroSettings(settingsWithSeed(0));
+        shipped.returnDates = storedReport(true, 1, 2).returnDates;
+        QVERIFY(!shipped.hasOwnSet());
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(recordStreamVersion);
+        shipped.write(out);
+
+        ReportChartData record = heldRecord();
+        record.setCustomPersonalData(person(QStringLiteral("Another layout's person"), 6));
+        record.setCustomPartnerData(person(QStringLiteral("Another layout's partner"), 7));
+        record.setPersonalIndex(1);
+        QDataStream in(bytes);
+        in.setVersion(recordStreamVersion);
+        QVERIFY(record.read(in, 265));
+        QVERIFY(in.atEnd());
+        QVERIFY(!record.hasOwnSet() && !record.custom);
+        QCOMPARE(record.personalIndex(), -1);
+        QCOMPARE(fields("p", record.customPersonalData()), fields("p", record.appPersonalData()));
+        QCOMPARE(fields("p", record.customLocalData()), fields("p", record.appLocalData()));
+        QCOMPARE(fields("p", record.customPartnerData()), fields("p", record.appPartnerList().at(1)));
+        QCOMPARE(flags(record.customAstroSettings()), flags(record.appAstroSettings()));
+        QVERIFY(record.customDateTime().isNull());
+        QCOMPARE(record.returnDates.size(), 2);
+        // Ticking "Other" then shows the application's data, and from then on the set is stored.
+        record.custom = true;
+        QCOMPARE(record.personalData().name, QString("Application person"));
+        QVERIFY(record.hasOwnSet());
+        QVERIFY(layoutBytes(record, 265).size() > bytes.size());
+        // Data of its own, given and then no longer used, is stored all the same.
+        ReportChartData edited;
+        edited.setCustomPersonalData(person(QStringLiteral("Typed in"), 8));
+        QVERIFY(edited.hasOwnSet() && !edited.custom);
+    }
+
     void keepsItsFormInAnyStream()
     {
         const ReportChartData stored = storedReport(true, 1, 2);
-        const QByteArray expected = layoutBytes(stored, 264);
+        const QByteArray expected = layoutBytes(stored, 265);
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_4_0); // a version that stores date-times without their offset
@@ -407,14 +474,15 @@ private slots:
         QDataStream in(bytes);
         in.setVersion(QDataStream::Qt_4_0);
         ReportChartData record = heldRecord();
-        QVERIFY(record.read(in, 264));
+        QVERIFY(record.read(in, 265));
         QCOMPARE(in.version(), int(QDataStream::Qt_4_0));
-        QCOMPARE(fields(record), fields(readInto(heldRecord(), stored, 264)));
+        QCOMPARE(fields(record), fields(readInto(heldRecord(), stored, 265)));
     }
 
     void everyCutIsRefused_data()
     {
         QTest::addColumn<int>("version");
+        QTest::newRow("265") << 265;
         QTest::newRow("264") << 264;
         QTest::newRow("262") << 262;
     }

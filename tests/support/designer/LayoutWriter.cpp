@@ -142,19 +142,29 @@ void LayoutWriter::person(const PersonalData &p)
         out << double(p.utc) << p.useUtc << p.timeZone;
     }
     out << p.isEnabled;
+    if (version >= 265) {
+        mark("personZoneInUse");
+        out << p.autoDst << p.country << p.region << p.city << qint32(p.indexCountry) << qint32(p.indexRegion)
+            << qint32(p.indexCity);
+    }
 }
 
 void LayoutWriter::dataSource(const ReportChartData &data)
 {
     out << qint32(data.personalIndex()) << qint32(data.partnerIndex()) << data.custom;
-    if (version >= 263)
-        out << data.customDateTime();
-    person(data.customPersonalData());
-    if (version >= 263)
-        person(data.customLocalData());
-    person(data.customPartnerData());
-    for (int i = 0; i < AstroSettings::flagCount; ++i)
-        out << data.customAstroSettings().flag(i);
+    const bool own = version < 265 || data.hasOwnSet();
+    if (version >= 265)
+        out << own;
+    if (own) {
+        if (version >= 263)
+            out << data.customDateTime();
+        person(data.customPersonalData());
+        if (version >= 263)
+            person(data.customLocalData());
+        person(data.customPartnerData());
+        for (int i = 0; i < AstroSettings::flagCount; ++i)
+            out << data.customAstroSettings().flag(i);
+    }
     if (version < 263)
         return;
     mark("returnCount");

@@ -64,8 +64,8 @@ QString personText(const PersonalData &p)
     return QStringList{p.name, p.date.toString(Qt::ISODate), p.time.toString(QStringLiteral("hh:mm:ss.zzz")),
                        QString::number(p.latitudeSide), QString::number(p.longitudeSide), p.latitudeData,
                        p.longitudeData, number(double(p.utc)), QString::number(p.useUtc), p.timeZone,
-                       QString::number(p.isEnabled), p.country, p.region, p.city, QString::number(p.indexCity),
-                       QString::number(p.autoDst)}
+                       QString::number(p.isEnabled), p.country, p.region, p.city, QString::number(p.indexCountry),
+                       QString::number(p.indexRegion), QString::number(p.indexCity), QString::number(p.autoDst)}
         .join('|');
 }
 
@@ -91,6 +91,13 @@ PersonalData person(const QString &name, int seed)
     p.timeZone = seed % 2 ? QStringLiteral("Asia/Kolkata") : QStringLiteral("America/St_Johns");
     p.utc = seed % 2 ? 5.5f : -3.5f;
     p.useUtc = seed % 2 == 1;
+    p.autoDst = seed % 2 == 0; // the even seeds' zone in use
+    p.city = QStringLiteral("City %1").arg(seed);
+    p.region = QStringLiteral("Region %1").arg(seed);
+    p.country = QStringLiteral("Country %1").arg(seed);
+    p.indexCountry = seed;
+    p.indexRegion = seed + 1;
+    p.indexCity = seed + 2;
     return p;
 }
 } // namespace
