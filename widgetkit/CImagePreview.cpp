@@ -1,5 +1,6 @@
 #include "CImagePreview.h"
 
+#include "BoundedPictureReader.h"
 #include "CStyleManager.h"
 #include "DialogDefaultButton.h"
 #include "MessageBoxes.h"
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -73,18 +77,34 @@ void CImagePreview::OnImage()
 
 void CImagePreview::loadPicture(const QString &path)
 {
-    QImage picture;
-    if (!picture.load(path)) {
-        showMessage(style, translated("Warning"), translated("The picture \"%1\" could not be read.").arg(path), this);
-        return;
-    }
     // A reading shows a picture beside its text: 1024 pixels on the longer side are plenty, and
     // every layout holding it can still be read back.
     constexpr int longestSide = 1024;
-    if (picture.width() > longestSide || picture.height() > longestSide)
-        picture = picture.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    image = picture;
-    refreshThumbnail();
+    // A large file takes seconds to decode even at the smaller size: the window goes on
+    // answering meanwhile, with the buttons that would use the picture held until it is there.
+    auto result = std::make_shared<BoundedPictureReader::Result>();
+    QThread *reading = QThread::create([result, path] { *result = BoundedPictureReader::read(path, longestSide); });
+    setReading(true);
+    // Should the window close first, the connection goes with it and the thread ends alone.
+    connect(reading, &QThread::finished, this, [this, result] {
+        setReading(false);
+        if (!result->image.isNull())
+            image = result->image;
+        refreshThumbnail();
+        if (result->image.isNull())
+            showMessage(style, translated("Warning"), result->reason, this);
+        emit pictureRead();
+    });
+    connect(reading, &QThread::finished, reading, &QObject::deleteLater);
+    reading->start();
+}
+
+void CImagePreview::setReading(bool reading)
+{
+    for (QPushButton *button : {m_pOk, m_pOpen, m_pDef})
+        button->setEnabled(!reading);
+    if (reading)
+        label->setText(translated("Reading the picture…"));
 }
 
 void CImagePreview::OnDefImage()

@@ -17,9 +17,13 @@ class CImagePreview : public QDialog, public Ui::ImagePreview
 public:
     CImagePreview(CStyleManager *style, QImage *image, QWidget *parent);
 
-    // Opens a picture file as the Open button does with the chosen file. A file that cannot be
-    // read keeps the current working copy and says so.
+    // Opens a picture file as the Open button does with the chosen file, on a thread of its
+    // own (BoundedPictureReader); pictureRead() tells when it is done. A file that cannot be
+    // read or is too large keeps the current working copy and says why.
     void loadPicture(const QString &path);
+
+signals:
+    void pictureRead();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -32,6 +36,8 @@ private slots:
 
 private:
     void refreshThumbnail();
+    // Ok, Open and Default wait while a picture is being read.
+    void setReading(bool reading);
 
     QImage *target;
     QImage image;

@@ -13,14 +13,14 @@ StyleSheetCatalogue::StyleSheetCatalogue(int pointSize, const QString &imageFold
     sheetTexts[DialogSheet] = dialogSheet();
     sheetTexts[ListSheet] = listSheet();
     sheetTexts[GreyTextSheet] =
-        rule("QWidget", "background: transparent; border: none; font-size: {1P}pt; color: #7F7F7F");
+        rule("QWidget", "background: transparent; border: none; font-size: {1P}pt; color: #B0B0B0");
     // The leading "1" is part of the text: 12pt at P = 10, 12.4pt at P = 12.
     sheetTexts[LightTextSheet] =
         rule("QWidget", "background: transparent; border: none; font-size: 1{0.2P}pt; color: #FEFEFE");
     sheetTexts[TreeItemSheet] = QStringList{
         rule("QTreeWidget", "show-decoration-selected: 1; selection-background-color: transparent; "
                             "border-radius: 0pt; /*FONT_SCALE_{1P}pt*/"),
-        rule("QTreeWidget::item", "color: #7f7f7f; height: 2em; /*TREE_ITEM_HEIGHT_2{0.2P}pt*/ "
+        rule("QTreeWidget::item", "color: #B0B0B0; height: 2em; /*TREE_ITEM_HEIGHT_2{0.2P}pt*/ "
                                   "border: 0pt solid #d9d9d9; border-top-color: transparent; "
                                   "border-bottom-color: transparent;"),
         rule("QTreeWidget::item:hover", "background: #414141; border: {0.1P}pt solid #414141; color: #fefefe;"),
@@ -30,19 +30,19 @@ StyleSheetCatalogue::StyleSheetCatalogue(int pointSize, const QString &imageFold
                                                 "border: 0pt solid #BBBBBB; border-radius: 0pt;"),
     }.join(QLatin1Char(' '));
     sheetTexts[FlatTextSheet] =
-        rule("QWidget", "color: #7F7F7F; font-size: {1P}pt; background: transparent; border: none; "
+        rule("QWidget", "color: #B0B0B0; font-size: {1P}pt; background: transparent; border: none; "
                         "text-align: left; margin: {0.5P}pt {0.5P}pt {0.5P}pt {1P}pt;");
     sheetTexts[SelectButtonSheet] = QStringList{
         rule("QPushButton, QPushButton:pressed",
              "background: #414141; border: 0pt; border-radius: {0.6P}pt; border-image: url({F}/pselbut.png); "
-             "color: #7F7F7F; padding-right:50pt; font-size: 1{0.4P}pt;"),
+             "color: #B0B0B0; padding-right:50pt; font-size: 1{0.4P}pt;"),
         rule("QPushButton:hover", "background: #202020; border-image: url({F}/pselbuth.png);"),
     }.join(QLatin1Char(' '));
     sheetTexts[PanelLabelSheet] = rule("QLabel", "background: #414141; border: none;");
     sheetTexts[DarkFrameSheet] = fill("background-color: #1e1917; border: {0.1P}pt solid #545454;");
     sheetTexts[PanelSheet] = rule("QWidget", "background: #202020; border: {0.1P}pt solid #545454;");
     sheetTexts[ImageButtonSheet] = QStringList{
-        rule("QPushButton", "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; "
+        rule("QPushButton", "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
                             "image:url({F}IMAGE_S);"),
         rule("QPushButton:hover", "image:url({F}IMAGE_H);"),
         rule("QPushButton:pressed", "image:url({F}IMAGE_P);"),
@@ -116,12 +116,12 @@ QString StyleSheetCatalogue::controlsBlock() const
              "border: none; background: transparent; height: 0pt; width: 0pt; subcontrol-position: top; "
              "subcontrol-origin: margin;"),
         rule("QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical", "background: none;"),
-        rule("QCheckBox", "background: none; color: #7F7F7F; border:none;"),
+        rule("QCheckBox", "background: none; color: #B0B0B0; border:none;"),
         rule("QCheckBox::indicator:unchecked",
              "background: #202020; border: 0.1em solid #545454; width: 1em; height: 1em;"),
         rule("QCheckBox::indicator:checked",
              "image:url({F}/cbc.svg); background: #202020; border: 0.1em solid #545454; width: 1em; height: 1em;"),
-        rule("QLineEdit", "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; min-height: 1.8em;"),
+        rule("QLineEdit", "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; min-height: 1.8em;"),
         rule("QLineEdit[isMassEdit=\"true\"], QPlainTextEdit[isMassEdit=\"true\"]",
              "color:black; padding-left: {0.5P}pt; padding-right: {0.5P}pt; background: #C0C0C0; "
              "border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt; /*STYLE_MOD*/"),
@@ -130,26 +130,26 @@ QString StyleSheetCatalogue::controlsBlock() const
         rule("QLineEdit:disabled[isMassEdit=\"true\"], QLineEdit:read-only[isMassEdit=\"true\"]",
              "background: #C0C0C0; border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt;"),
         rule("QTextEdit, QPlainTextEdit",
-             "padding-left: {0.5P}pt; padding-right: {0.2P}pt; background: white; border: {0.1P}pt solid #5c524c; "
+             "padding-left: {0.5P}pt; padding-right: {0.2P}pt; background: white; color: #202020; border: {0.1P}pt solid #5c524c; "
              "border-radius: 0pt; /*STYLE_MOD*/"),
         rule("QTextEdit:disabled, QTextEdit:read-only, QPlainTextEdit:disabled, QPlainTextEdit:read-only",
-             "background: #DDDDDD; border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt;"),
+             "background: #DDDDDD; color: #202020; border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt;"),
         rule("QDateEdit QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
              "selection-background-color: #202020;"),
         rule("QComboBox, QDateEdit, QTimeEdit",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; padding-left: {1P}pt; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: {1P}pt; "
              "border-radius: 0pt; font-size: {1P}pt;"),
         rule("QComboBox::drop-down, QDateEdit::drop-down, QTimeEdit::drop-down", "border:none;"),
         rule("QComboBox::down-arrow, QDateEdit::down-arrow, QTimeEdit::down-arrow", "image:url({F}/darr.png);"),
         rule("QComboBox::down-arrow:hover, QDateEdit::down-arrow:hover, QTimeEdit::down-arrow:hover",
              "image:url({F}/darrh.png);"),
         rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #7F7F7F; selection-background-color: #202020; "
+             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #202020; "
              "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"),
         rule("QTableWidget",
-             "margin: 0pt; padding: 0pt; color: #7F7F7F; background: #202020; border: {0.1P}pt solid #545454; "
-             "selection-color: #7F7F7F; selection-background-color: #202020; alternate-background-color: #e6f0fe; "
+             "margin: 0pt; padding: 0pt; color: #B0B0B0; background: #202020; border: {0.1P}pt solid #545454; "
+             "selection-color: #B0B0B0; selection-background-color: #202020; alternate-background-color: #e6f0fe; "
              "/*FONT_SCALE_{1P}pt*/"),
         rule("QHeaderView", "border-radius: 0pt; background: #202020; border: 0pt;"),
         rule("QHeaderView::section, QTableCornerButton::section, QTableCornerButton",
@@ -164,34 +164,34 @@ QString StyleSheetCatalogue::controlsBlock() const
         // The missing semicolon after the last declaration is part of the stored text.
         rule("QTableWidget::item", "border-radius: 0pt; border: {0.1P}pt solid transparent; margin: 0.1em"),
         rule("QDateEdit QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
              "selection-background-color: #7f7f7f; min-height: 1.8em;"),
         rule("QComboBox, QDateEdit",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; padding-left: {1P}pt; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: {1P}pt; "
              "border-radius: 0pt; font-size: {1P}pt; min-height: 1.8em;"),
         rule("QComboBox::drop-down, QDateEdit::drop-down", "border:none;"),
         rule("QComboBox::down-arrow, QDateEdit::down-arrow", "image:url({F}/darr.png);"),
         rule("QComboBox::down-arrow:hover, QDateEdit::down-arrow:hover", "image:url({F}/darrh.png);"),
         rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #7F7F7F; selection-background-color: #7f7f7f; "
+             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #7f7f7f; "
              "padding: 0em; margin: 0em;"),
         rule("QTimeEdit QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
              "selection-background-color: #202020; min-height: 1.8em;"),
         rule("QComboBox, QTimeEdit",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; padding-left: 0.1em; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: 0.1em; "
              "border-radius: 0pt; font-size: {1P}pt;min-height: 1.8em;"),
         rule("QComboBox::drop-down, QTimeEdit::drop-down", "border:none;"),
         rule("QComboBox::down-arrow, QTimeEdit::down-arrow", "image:url({F}/darr.png);"),
         rule("QComboBox::down-arrow:hover, QTimeEdit::down-arrow:hover", "image:url({F}/darrh.png);"),
         rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #7F7F7F; selection-background-color: #202020; "
+             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #202020; "
              "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"),
         rule("QSpinBox QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
              "selection-background-color: #7f7f7f; min-height: 1.8em;"),
         rule("QComboBox, QSpinBox",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; padding-left: {1P}pt; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: {1P}pt; "
              "border-radius: 0pt; font-size: {1P}pt; min-height: 1.8em;"),
         rule("QComboBox::drop-down, QSpinBox::drop-down", "border:none;"),
         rule("QComboBox::up-arrow, QSpinBox::up-arrow", "image:url({F}/uparr.svg);"),
@@ -199,13 +199,13 @@ QString StyleSheetCatalogue::controlsBlock() const
         rule("QComboBox::down-arrow, QSpinBox::down-arrow", "image:url({F}/darr.svg);"),
         rule("QComboBox::down-arrow:hover, QSpinBox::down-arrow:hover", "image:url({F}/darrh.svg);"),
         rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #7F7F7F; selection-background-color: #7f7f7f; "
+             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #7f7f7f; "
              "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"),
         rule("QDateTimeEdit QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
              "selection-background-color: #202020; min-height: 1.8em;"),
         rule("QComboBox, QDateTimeEdit",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #7F7F7F; padding-left: 0.1em; "
+             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: 0.1em; "
              "border-radius: 0pt; font-size: {1P}pt;min-height: 1.8em;"),
         rule("QComboBox::drop-down, QDateTimeEdit::drop-down", "border:none;"),
         rule("QComboBox::up-arrow, QDateTimeEdit::up-arrow", "image:url({F}/uparr.svg); width: 0.8em; height: 0.8em;"),
@@ -214,7 +214,7 @@ QString StyleSheetCatalogue::controlsBlock() const
         rule("QComboBox::down-arrow, QDateTimeEdit::down-arrow", "image:url({F}/darr.svg); width: 0.8em; height: 0.8em;"),
         rule("QComboBox::down-arrow:hover, QDateTimeEdit::down-arrow:hover", "image:url({F}/darrh.svg);"),
         rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #7F7F7F; selection-background-color: #202020; "
+             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #202020; "
              "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"),
     }.join(QLatin1Char(' '));
 }
@@ -241,7 +241,7 @@ QString StyleSheetCatalogue::generalSheet() const
         rule("QPushButton,QToolButton", "background: #414141; font-size: {1P}pt; padding: {0.6P}pt;min-height: 1.8em;"),
         rule("QPushButton:hover, QToolButton:hover", "background: #3B3B3B;"),
         rule("QPushButton:pressed, QToolButton:pressed", "background: #222222;"),
-        rule("QPushButton:disabled, QToolButton:disabled", "color: #7F7F7F; background: #303030;"),
+        rule("QPushButton:disabled, QToolButton:disabled", "color: #B0B0B0; background: #303030;"),
     }.join(QLatin1Char(' '));
     const QString lists = QStringList{
         rule("QListWidget, QListView",
@@ -262,9 +262,9 @@ QString StyleSheetCatalogue::dialogSheet() const
                          "/*color:black; background: #9f9f9f; border: 0pt solid #545454;*/"),
         rule("QFrame", "border: {0.1P}pt solid #464646;"),
         rule("QScrollArea", "background: #202020; border: {0.1P}pt solid #545454;"),
-        rule("QLabel", "color: #7f7f7f; background: transparent; border: none; font-size: {1P}pt;"),
-        rule("QMenu::item", "background-color: #363636; color: #7F7F7F;"),
-        rule("QMenu::item:selected", "background-color: #202020; color: #7F7F7F;"),
+        rule("QLabel", "color: #B0B0B0; background: transparent; border: none; font-size: {1P}pt;"),
+        rule("QMenu::item", "background-color: #363636; color: #B0B0B0;"),
+        rule("QMenu::item:selected", "background-color: #202020; color: #B0B0B0;"),
         rule("QMenu::separator", "background-color: #7F7F7F;"),
         rule("QTextEdit", "font-size: {T}pt;"),
         rule("QLineEdit:focus", "border: 2px solid #1775F5;"),
@@ -275,16 +275,16 @@ QString StyleSheetCatalogue::dialogSheet() const
 QString StyleSheetCatalogue::listSheet() const
 {
     const QString head = QStringList{
-        rule("QWidget", "color: #202020; font-size: {1P}pt; background: transparent; border: none;"),
+        rule("QWidget", "color: #B0B0B0; font-size: {1P}pt; background: transparent; border: none;"),
         rule("QTreeWidget, QListWidget, QListView",
-             "color: #202020; background: #202020; border: {0.2P}px solid #545454; border-radius: 0pt; /*STYLE_MOD*/"),
+             "color: #B0B0B0; background: #202020; border: {0.2P}px solid #545454; border-radius: 0pt; /*STYLE_MOD*/"),
         rule("QListWidget::corner, QTreeWidget::corner", "background: none; border: none;"),
         rule("QTreeView::branch:has-children:!has-siblings:closed, QTreeView::branch:closed:has-children:has-siblings",
              "border-image: none; image: url({F}/node_close.png);"),
         rule("QTreeView::branch:open:has-children:!has-siblings, QTreeView::branch:open:has-children:has-siblings",
              "border-image: none; image: url({F}/node_open.png);"),
         rule("QListWidget:focus", "border: {0.2P}px solid #1775F5;"),
-        rule("QListWidget::item", "color: #7f7f7f; height: 1.8em; /*TREE_ITEM_HEIGHT_2{0.2P}pt*/ "
+        rule("QListWidget::item", "color: #B0B0B0; height: 1.8em; /*TREE_ITEM_HEIGHT_2{0.2P}pt*/ "
                                   "border: 0pt solid #d9d9d9; border-top-color: transparent; "
                                   "border-bottom-color: transparent;"),
         rule("QListWidget::item:hover", "background: #414141; border: {0.1P}pt solid #414141; color: #fefefe;"),

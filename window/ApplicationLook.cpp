@@ -8,13 +8,15 @@
 namespace {
 
 // The main window's colours (qml/main.qml): its background, the dialog panels, the borders,
-// the text and the dimmed text, and the accent of its checked controls.
+// the text and the dimmed text. The accent is the main window's (#CB3686) made darker: Fusion
+// fills a dialog's default button with it, lightened, and white text must stand out on that
+// fill by 4.5:1.
 const QColor windowColour(0x20, 0x20, 0x20);
 const QColor panelColour(0x36, 0x36, 0x36);
 const QColor borderColour(0x54, 0x54, 0x54);
 const QColor textColour(0xFE, 0xFE, 0xFE);
 const QColor dimmedTextColour(0x7F, 0x7F, 0x7F);
-const QColor accentColour(0xCB, 0x36, 0x86);
+const QColor accentColour(0xA0, 0x28, 0x6A);
 
 } // namespace
 

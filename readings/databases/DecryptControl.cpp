@@ -31,8 +31,9 @@ void waitForRunning()
 
 } // namespace
 
-DecryptControl::DecryptControl(const QString &firstFile, const QString &secondFile, QObject *parent)
-    : QObject(parent), firstFile(firstFile), secondFile(secondFile)
+DecryptControl::DecryptControl(const QString &firstFile, const QString &secondFile,
+                               const std::function<QStringList(const QStringList &)> &missingSections, QObject *parent)
+    : QObject(parent), firstFile(firstFile), secondFile(secondFile), missingSections(missingSections)
 {
 }
 
@@ -43,7 +44,7 @@ void DecryptControl::start()
         files.append(secondFile);
     qRegisterMetaType<QStringList>("QStringList");
 
-    auto *worker = new DecryptThread(files);
+    auto *worker = new DecryptThread(files, missingSections);
     auto *thread = new QThread;
     worker->moveToThread(thread);
     connect(worker, &DecryptThread::resultReady, this, &DecryptControl::handleResults);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Decodes one group of reading databases (one or two files) on a thread of its own and hands
 // the lines back on the thread that created it. Created without a parent on the GUI thread and
 // started once; it deletes itself, its worker and its thread when the work is done. The
@@ -14,16 +16,22 @@ class DecryptControl : public QObject
 {
     Q_OBJECT
 public:
-    DecryptControl(const QString &firstFile, const QString &secondFile, QObject *parent = nullptr);
+    // missingSections, when given, names the sections the readings need that the decoded lines
+    // lack (see DecryptThread); it runs on the decoding thread.
+    DecryptControl(const QString &firstFile, const QString &secondFile,
+                   const std::function<QStringList(const QStringList &)> &missingSections = {},
+                   QObject *parent = nullptr);
 
     // Connect handleResults before calling this.
     void start();
 
 signals:
-    // The lines of both files, and those of the files that could not be read (see DecryptThread).
-    void handleResults(QStringList lines, QStringList unreadableFiles);
+    // The lines of both files, those of the files that could not be read or are damaged, and
+    // the needed sections the lines lack (see DecryptThread).
+    void handleResults(QStringList lines, QStringList unreadableFiles, QStringList missingKeys);
 
 private:
     QString firstFile;
     QString secondFile;
+    std::function<QStringList(const QStringList &)> missingSections;
 };

@@ -1,5 +1,7 @@
 #include "LayoutNames.h"
 
+#include "LayoutFiles.h"
+
 #include <QCoreApplication>
 
 QString LayoutNames::refusal(const QString &name, const QStringList &taken)
@@ -17,6 +19,13 @@ QString LayoutNames::refusal(const QString &name, const QStringList &taken)
             return tr("The characters \"/, ?, |, >, <, \", :, \\, *\" and \"default\" are forbidden!");
     if (name.contains(QStringLiteral("default"), Qt::CaseInsensitive))
         return tr("The characters \"/, ?, |, >, <, \", :, \\, *\" and \"default\" are forbidden!");
+    // Most file systems hold at most 255 bytes in a file name; a longer name would be taken here
+    // and fail only when the layouts are written.
+    constexpr int longestFileName = 255;
+    if ((name + LayoutFiles::suffix()).toUtf8().size() > longestFileName)
+        return tr("The name is too long: a layout's name may have at most %1 letters, fewer where letters "
+                  "outside plain Latin take several bytes in a file name.")
+            .arg(longestFileName - LayoutFiles::suffix().toUtf8().size());
     if (taken.contains(name, Qt::CaseInsensitive))
         return tr("Name \"") + name + tr("\" is already in use.");
     return {};

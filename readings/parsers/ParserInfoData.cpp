@@ -32,10 +32,19 @@ QString ParserInfoData::customTextKey(const LayoutField &field, int group, int p
     return start >= 0 ? editorKey.mid(start) : QString();
 }
 
+void ParserInfoData::setMissingSections(const QStringList &keys, const QStringList &damaged)
+{
+    missingKeys.clear();
+    for (const QString &key : keys)
+        missingKeys.insert(ReadingSections::normalisedKey(key));
+    damagedFiles = damaged;
+}
+
 void ParserInfoData::receiveData()
 {
     collectKeys();
     parseReadings();
+    markMissingSections();
     applyLayout();
     orderItemsByLayout();
     QString html = assembleDocument();
@@ -61,6 +70,24 @@ QString ParserInfoData::headingBlock(const QString &text) const
     if (fields.isEmpty())
         return text;
     return styledBlock(text, fields.first().headerFont, fields.first().headerColor);
+}
+
+// A section the reading wants and the damaged database lost is not left out in silence: its
+// place says so.
+void ParserInfoData::markMissingSections()
+{
+    if (missingKeys.isEmpty())
+        return;
+    const QString files = QStringLiteral("\"") + damagedFiles.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
+    const QString note = QStringLiteral("<i>%1</i>").arg(
+        tr("The text of this section is missing: the reading texts of %1 are damaged.").arg(files).toHtmlEscaped());
+    const auto mark = [&](const QStringList &keys, QMap<QString, QString> &texts) {
+        for (const QString &key : keys)
+            if (texts.value(key).isEmpty() && missingKeys.contains(ReadingSections::normalisedKey(key)))
+                texts.insert(key, note);
+    };
+    mark(itemKeys, itemTexts);
+    mark(entryKeys, entryTexts);
 }
 
 void ParserInfoData::parseReadings()

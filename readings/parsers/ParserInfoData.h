@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,10 @@ public:
     // Called before the parser is moved to its thread.
     void setData(const QList<LayoutSetting> &layouts, const InfoUsers &infoUsers, int layoutIndex,
                  const ReadingScale &scale);
+
+    // The needed sections (keys) that the damaged database files (names) lost: a reading that
+    // wants one says so in its place. Called before the parser is moved to its thread.
+    void setMissingSections(const QStringList &keys, const QStringList &damagedFiles);
 
     // The default texts of one layout field, keyed as the layout's text pairs are: the group,
     // ";", the pair and the section key ("0;0" + item key for the item's own text).
@@ -75,8 +80,11 @@ protected:
     QList<LayoutSetting> layouts;
     QFont baseFont;
     ReadingScale scale;
+    QSet<QString> missingKeys;
+    QStringList damagedFiles;
 
 private:
+    void markMissingSections();
     void applyLayout();
     void applyDefaultStyle();
     void applyField(const LayoutField &field);

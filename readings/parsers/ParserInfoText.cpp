@@ -1,6 +1,7 @@
 #include "ParserInfoText.h"
 
 #include "DecryptControl.h"
+#include "NeededSections.h"
 #include "ParserKelmarith.h"
 #include "ParserSynastry.h"
 #include "ParserTransits.h"
@@ -25,9 +26,12 @@ ParserInfoText::ParserInfoText(QObject *parent, const QString &databaseFolder) :
         {QStringLiteral("Synastry.aen"), QString(), Synastry},
     };
     for (const Group &group : groups) {
-        auto *decoder = new DecryptControl(folder + group.first, group.second.isEmpty() ? QString() : folder + group.second);
         const int kind = group.kind;
-        connect(decoder, &DecryptControl::handleResults, this, [this, kind](const QStringList &data, const QStringList &unreadable) {
+        auto *decoder = new DecryptControl(folder + group.first, group.second.isEmpty() ? QString() : folder + group.second,
+                                           [kind](const QStringList &lines) { return NeededSections::missing(kind, lines); });
+        connect(decoder, &DecryptControl::handleResults, this, [this, kind](const QStringList &data, const QStringList &unreadable,
+                                                                             const QStringList &missing) {
+            missingKeys[kind] = missing;
             noteUnreadable(kind, unreadable);
             setLines(kind, data);
         });
@@ -192,6 +196,7 @@ ParserInfoData *ParserInfoText::makeParser(int kind) const
 void ParserInfoText::startParser(int kind, int format, const std::function<void(const QString &)> &deliver)
 {
     ParserInfoData *parser = makeParser(kind);
+    parser->setMissingSections(missingKeys[kind], unreadableFiles[kind]);
     parser->setData(layouts, infoUsers, layoutIndex, ReadingScale::current(format));
     auto *thread = new QThread;
     parser->moveToThread(thread);

@@ -88,6 +88,7 @@ private:
 
     QStringList lines[3];
     QStringList unreadableFiles[3];
+    QStringList missingKeys[3];
     QString unreadableMessage;
     int decodingGroups = 3;
     InfoUsers infoUsers;

@@ -122,7 +122,7 @@ QString ParserKelmarith::assembleDocument()
 {
     const QString title = headingBlock(QCoreApplication::translate("ParserInfoData", "Kelmarith birthday chart"));
     const QString nameLine =
-        headingBlock(infoUsers.name.toHtmlEscaped() + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec));
+        headingBlock(isolatedUserText(infoUsers.name) + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec));
     QString document = blockSeparator + title + QStringLiteral("<br>") + nameLine;
     for (const QString &item : qAsConst(itemKeys)) {
         document += separator;

@@ -171,11 +171,11 @@ QString ParserSynastry::assembleDocument()
 
     const QString title = headingBlock(QCoreApplication::translate("ParserInfoData", "Compatibility, Synastry"));
     const QString header = headingBlock(
-        infoUsers.name.toHtmlEscaped() + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec)
-        + QStringLiteral("<br>") + infoUsers.place.toHtmlEscaped() + QStringLiteral("<br>and<br>")
-        + infoUsers.partnerName.toHtmlEscaped() + QStringLiteral(", ")
+        isolatedUserText(infoUsers.name) + QStringLiteral(", ") + formatDateTime(infoUsers.dateTime, DateTimeSec)
+        + QStringLiteral("<br>") + isolatedUserText(infoUsers.place) + QStringLiteral("<br>and<br>")
+        + isolatedUserText(infoUsers.partnerName) + QStringLiteral(", ")
         + formatDateTime(infoUsers.partnerDateTime, DateTimeSec) + QStringLiteral("<br>")
-        + infoUsers.partnerPlace.toHtmlEscaped());
+        + isolatedUserText(infoUsers.partnerPlace));
     return blockSeparator + title + QStringLiteral("<br>") + header + document;
 }
 

@@ -226,7 +226,7 @@ QString ParserTransits::titleKey(const QString &key)
 QString ParserTransits::assembleDocument()
 {
     const QString title = headingBlock(QCoreApplication::translate(context, "Transits"));
-    const QString nameLine = headingBlock(infoUsers.name.toHtmlEscaped() + QStringLiteral(", ")
+    const QString nameLine = headingBlock(isolatedUserText(infoUsers.name) + QStringLiteral(", ")
                                           + formatDateTime(infoUsers.localDateTime, DateTimeSec));
     const LayoutSetting *layout = chosenLayout();
     auto styleContent = [&](const QString &text) {

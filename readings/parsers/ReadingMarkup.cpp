@@ -65,6 +65,11 @@ QString completeTags(QString html, const QString &tagStart, const QString &famil
 
 } // namespace
 
+QString ReadingMarkup::isolatedUserText(const QString &text)
+{
+    return QString(QChar(0x200E)) + QChar(0x2068) + text.toHtmlEscaped() + QChar(0x2069);
+}
+
 QString ReadingMarkup::styledBlock(const QString &text, const QFont &font, const QColor &color)
 {
     if (text.isEmpty())

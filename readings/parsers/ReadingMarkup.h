@@ -24,6 +24,12 @@ extern const QString userTextMark;
 // The text in a div of the font's family, size, weight, style and decoration and the colour;
 // the paragraphs inside it get the family and size unless they set their own. Empty stays empty.
 QString styledBlock(const QString &text, const QFont &font, const QColor &color);
+// A user's text (a name, a place) for a line of other text: escaped, and set apart as a
+// first-strong isolate (U+2068 ... U+2069), so that a name in a right-to-left script keeps to
+// its own place and does not draw the date or the comma beside it into its direction. A
+// left-to-right mark leads it: a line that begins with the name stays a left-to-right line
+// where the paragraph's direction is taken from its first letter (the screen and the PDF).
+QString isolatedUserText(const QString &text);
 // styledBlock in black Arial at 10 points, or 12 when larger.
 QString defaultStyledBlock(const QString &text, bool larger);
 // Gives every paragraph and span that lacks a font family or size Arial at 10 points.

@@ -296,10 +296,14 @@ private slots:
         }
     }
 
-    // A forecast text never says how long a transit lasts: the periods follow the orbs the user
-    // chose, and the dates printed above the text say it. Nor does any text make a medical,
-    // legal or financial claim about the reader.
-    void noDurationAndNoProfessionalClaim_data()
+    // A text says only what its chart factor makes true. A forecast text never says how long a
+    // transit lasts: the periods follow the orbs the user chose, and the dates printed above the
+    // text say it. No text makes a medical, legal or financial claim about the reader, promises
+    // gain from money or law, or warns about drink. A synastry aspect text never names the signs'
+    // relation or the partners' ages: an aspect within its orb may cross a sign boundary (a trine
+    // between water and fire, an opposition between Cancer and Aquarius), and the planets' slow
+    // returns allow any age between two people.
+    void noClaimTheChartDoesNotMake_data()
     {
         QTest::addColumn<QString>("keyStart");
         QTest::addColumn<QString>("pattern");
@@ -318,8 +322,25 @@ private slots:
             << QStringLiteral("###")
             << QStringLiteral("\\b(lawsuits?|sue|litigation|court case|stocks|shares of|invest(ing)? in (property|real estate|stocks)|"
                               "bankrupt\\w*|windfalls?|lottery|tax refunds?|profits?)\\b");
+        QTest::newRow("a promise of gain from money or law")
+            << QStringLiteral("###")
+            << QStringLiteral("\\b(income|money|financ\\w*|invest(ments?|ing|ed|s)?|legal matters|loans?|inheritances?|"
+                              "earnings?|savings|mortgages?)\\b[^.;:]{0,50}\\b(grows?|rises?|(are|is) (all |especially )?"
+                              "favou?red|(?<!not )pays? off|prosper|flows? easily|go(es)? (well|smoothly)|in your favou?r|"
+                              "favou?rably|improves?)\\b|\\bfinancial (gain|growth|prospects)\\b|"
+                              "\\b(blessed|benefit from|receive|attract)\\b[^.;:]{0,40}\\b(income|money|investments?|"
+                              "finances?|financial gain)\\b|\\b(improve|grow|increase)s? (your )?(finances|income|savings)\\b|"
+                              "\\b(good|excellent|best) times? (of [^.;:]{0,30})?for [^.;:]{0,60}\\binvestments?\\b");
+        QTest::newRow("a word about drink") << QStringLiteral("###") << QStringLiteral("\\b(alcohol|drinking)\\b");
+        QTest::newRow("a sign relation or an age the aspect does not make")
+            << QStringLiteral("###synastry;")
+            << QStringLiteral("\\b(are|is|stands?|falls?|lies?) in (\\w+ )?signs\\b|\\bsigns of the same\\b|"
+                              "\\bsame (basic )?temperament\\b|\\bbirthday season\\b|\\bage (difference|gap)\\b|"
+                              "\\byears (apart|older|younger)\\b|\\bdecades? (older|younger)\\b|\\b(older|younger) partner\\b|"
+                              "\\bborn (about|within|close|in the same)\\b|\\bsame (year|era)\\b|\\byour era\\b|"
+                              "\\bgrew up (in|under) the same\\b");
     }
-    void noDurationAndNoProfessionalClaim()
+    void noClaimTheChartDoesNotMake()
     {
         QFETCH(QString, keyStart);
         QFETCH(QString, pattern);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -384,7 +385,9 @@ private slots:
         CStyleManager style{QString()};
         QImage chosen;
         auto *preview = new CImagePreview(&style, &chosen, nullptr);
+        QSignalSpy pictureRead(preview, &CImagePreview::pictureRead);
         preview->loadPicture(wide);
+        QVERIFY(pictureRead.wait(10000));
         QTimer::singleShot(0, preview, [preview] { preview->m_pOk->click(); });
         preview->exec();
         delete preview;

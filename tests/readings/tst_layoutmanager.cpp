@@ -264,6 +264,14 @@ private slots:
         QTest::newRow("dot") << "." << hidden;
         QTest::newRow("two dots") << ".." << hidden;
         QTest::newRow("parent folder") << "../x" << hidden;
+        // The file name holds the name and ".quenrod", at most 255 bytes.
+        const QString tooLong = "The name is too long: a layout's name may have at most 247 letters, fewer where letters "
+                                "outside plain Latin take several bytes in a file name.";
+        QTest::newRow("300 letters") << QString(300, 'a') << tooLong;
+        QTest::newRow("248 letters") << QString(248, 'a') << tooLong;
+        QTest::newRow("247 letters") << QString(247, 'a') << "";
+        QTest::newRow("124 two-byte letters") << QString(124, QChar(0xE9)) << tooLong;
+        QTest::newRow("123 two-byte letters") << QString(123, QChar(0xE9)) << "";
     }
 
     void namesRefused()
@@ -407,10 +415,24 @@ private slots:
         dialog->cancelBut->click();
     }
 
+    // A name too long for a file is refused as it is typed, with the reason, and asked again;
+    // nothing is renamed.
+    void longNameRefusedWhenTyped()
+    {
+        writeLayouts({"abc"});
+        auto dialog = openManager("abc");
+        QVERIFY(dialog);
+        BoxAnswerer rename({QString(300, QLatin1Char('n')), "<cancel>"});
+        dialog->pRenameSetting->click();
+        QCOMPARE(rename.seen.size(), 3);
+        QVERIFY2(rename.seen.at(1).contains("The name is too long"), qPrintable(rename.seen.at(1)));
+        QCOMPARE(dialog->workingLayouts().first().name, QString("abc"));
+        dialog->cancelBut->click();
+    }
+
     void failedWriteKeepsOldFile_data()
     {
         QTest::addColumn<bool>("readOnlyFolder");
-        QTest::newRow("name too long for a file") << false;
         QTest::newRow("read-only folder") << true;
     }
 

@@ -1,6 +1,8 @@
 #include "DataFileCipher.h"
 #include "DecryptControl.h"
 #include "DecryptThread.h"
+#include "NeededSections.h"
+#include "ParserInfoText.h"
 #include "Paths.h"
 #include "TestEnvironment.h"
 
@@ -70,6 +72,74 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         QCOMPARE(DecryptThread::linesOf(bytes), lines);
+    }
+
+    // A database is whole when it holds a section and does not end inside one.
+    void wholeOrCut_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("whole") << QByteArray("### a\nfirst\n### b\nsecond\n") << true;
+        QTest::newRow("alias last") << QByteArray("### a\nfirst\n### b := ### a\n") << true;
+        QTest::newRow("cut inside a line") << QByteArray("### a\nfirst\n### b\nsec") << false;
+        QTest::newRow("cut inside a header") << QByteArray("### a\nfirst\n### b") << false;
+        QTest::newRow("cut after a header") << QByteArray("### a\nfirst\n### b\n") << false;
+        QTest::newRow("cut after a header and blank lines") << QByteArray("### a\nfirst\n### b\n\n \n") << false;
+        QTest::newRow("no section") << QByteArray("x\n") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void wholeOrCut()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QCOMPARE(DecryptThread::isWhole(bytes, DecryptThread::linesOf(bytes)), whole);
+    }
+
+    // Needed sections that a group lacks name the file that holds their kind, once, and come
+    // back with the lines.
+    void lackingSectionsNameTheirFile()
+    {
+        const QString first = scrambled(QStringLiteral("kind-a.aen"), "### a;1\nfirst\n");
+        const QString second = scrambled(QStringLiteral("kind-b.aen"), "### b;1\nsecond\n");
+        const auto check = [](const QStringList &lines) {
+            QStringList lacking;
+            for (const QString &key : QStringList{"### a;2", "### a;3", "### b;1", "### c;1"})
+                if (!lines.contains(key))
+                    lacking << key;
+            return lacking;
+        };
+        auto *control = new DecryptControl(first, second, check);
+        QSignalSpy results(control, &DecryptControl::handleResults);
+        control->start();
+        QVERIFY(results.wait(10000));
+        // a;2 and a;3 belong to the first file; c, of which no file has any, to the last.
+        QCOMPARE(results.first().at(1).toStringList(), (QStringList{first, second}));
+        QCOMPARE(results.first().at(2).toStringList(), (QStringList{"### a;2", "### a;3", "### c;1"}));
+    }
+
+    // The shipped databases are whole and hold every section the readings need.
+    void shippedDatabasesAreWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("natal") << int(ParserInfoText::Natal) << "KelmarithReadings.aen" << "";
+        QTest::newRow("forecast") << int(ParserInfoText::Forecast) << "KelmarithTransits.aen" << "AspectsHarmAdv.aen";
+        QTest::newRow("synastry") << int(ParserInfoText::Synastry) << "Synastry.aen" << "";
+    }
+    void shippedDatabasesAreWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        auto *control = new DecryptControl(resourceDir() + first, second.isEmpty() ? QString() : resourceDir() + second,
+                                           [kind](const QStringList &lines) { return NeededSections::missing(kind, lines); });
+        QSignalSpy results(control, &DecryptControl::handleResults);
+        control->start();
+        QVERIFY(results.wait(20000));
+        const QStringList missing = results.first().at(2).toStringList();
+        QVERIFY2(missing.isEmpty(), qPrintable(QString::number(missing.size()) + " " + missing.mid(0, 10).join(' ')));
+        QCOMPARE(results.first().at(1).toStringList(), QStringList());
     }
 
     void groupOfTwoFilesInOrder()

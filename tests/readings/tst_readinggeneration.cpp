@@ -1,4 +1,5 @@
 #include "AspectDescriptionCommon.h"
+#include "DataFileCipher.h"
 #include "EventWait.h"
 #include "Paths.h"
 #include "ParserInfoText.h"
@@ -163,6 +164,59 @@ private slots:
         QVERIFY(generator.infoForecast().contains("AspectsHarmAdv.aen"));
         QVERIFY(!generator.infoKelmarith().contains("Sections of this reading are missing"));
         QVERIFY(generator.infoKelmarith().contains("Sun in zodiac"));
+        QCOMPARE(told.count(), 1);
+    }
+
+    // A database cut short (at a byte inside a line, or at a line end between two sections) is
+    // found whole at start: named once, and the reading says "missing" where its texts are gone,
+    // while the texts still there are shown.
+    void truncatedDatabaseIsTold_data()
+    {
+        QTest::addColumn<bool>("atLineEnd");
+        QTest::newRow("cut inside a line") << false;
+        QTest::newRow("cut between two sections") << true;
+    }
+    void truncatedDatabaseIsTold()
+    {
+        QFETCH(bool, atLineEnd);
+        QTemporaryDir folder;
+        for (const char *name : {"KelmarithTransits.aen", "AspectsHarmAdv.aen", "Synastry.aen"})
+            QVERIFY(QFile::copy(resourceDir() + name, folder.filePath(name)));
+        QFile whole(resourceDir() + "KelmarithReadings.aen");
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QByteArray bytes = whole.read(40000);
+        if (atLineEnd) {
+            const QByteArray plain = DataFileCipher::applied(bytes);
+            bytes.truncate(plain.lastIndexOf("\n###") + 1);
+        }
+        QFile cut(folder.filePath("KelmarithReadings.aen"));
+        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(bytes) == bytes.size());
+        cut.close();
+
+        ParserInfoText generator(nullptr, folder.path());
+        QSignalSpy told(&generator, &ParserInfoText::databasesUnreadable);
+        QVERIFY(told.wait(20000));
+        const QString message = told.first().first().toString();
+        QVERIFY2(message.contains("\"KelmarithReadings.aen\"") && !message.contains("Synastry")
+                     && !message.contains("Transits") && !message.contains("AspectsHarmAdv"),
+                 qPrintable(message));
+
+        // The Sun's texts come first in the file, Pluto's last.
+        InfoUsers info = sample();
+        InfoUsersPlanet pluto;
+        pluto.pointId = 9;
+        pluto.sign = 7;
+        pluto.house = 3;
+        info.planets << pluto;
+        generator.generate({}, info, 0);
+        QVERIFY(settle(generator));
+        const QString natal = generator.infoKelmarith();
+        QVERIFY(natal.contains("Sun in zodiac"));
+        const int plutoAt = natal.indexOf("Pluto in zodiac");
+        QVERIFY2(plutoAt > 0, qPrintable(natal.right(2000)));
+        QVERIFY2(natal.indexOf("The text of this section is missing", plutoAt) > plutoAt, qPrintable(natal.mid(plutoAt, 2000)));
+        QVERIFY(!natal.left(plutoAt).contains("The text of this section is missing"));
+        QVERIFY(!generator.infoSynastry().contains("missing"));
         QCOMPARE(told.count(), 1);
     }
 

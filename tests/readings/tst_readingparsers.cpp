@@ -24,7 +24,12 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using ChartInputs::enabled;
@@ -266,7 +271,7 @@ private slots:
         const QString html = run(natal, info);
         QVERIFY(html.startsWith("<!--SEPORATOR_BLOCK-->"));
         QVERIFY(html.contains("Kelmarith birthday chart"));
-        QVERIFY(html.contains("Zoë, " + formatDateTime(info.dateTime, DateTimeSec)));
+        QVERIFY(html.contains(QChar(0x2068) + QString("Zoë") + QChar(0x2069) + ", " + formatDateTime(info.dateTime, DateTimeSec)));
         for (const char *words : {"The Sun intro.", "<b><i>Sun in Leo</i></b>", "Leo words.", "Fifth house words.", "Cancer words."})
             QVERIFY2(html.contains(words), words);
         QVERIFY(html.indexOf("Sun in zodiac") < html.indexOf("Leo words.")
@@ -573,6 +578,56 @@ private slots:
         QCOMPARE(captioned.count("Eve &lt;img"), 2);
     }
 
+    // A name in a right-to-left script keeps to its place in the heading's line: laid out, the
+    // date that follows it stands right of it (in a left-to-right line), not drawn in front of
+    // it ("05 ,NAME Nov 1984"), in each of the three readings.
+    void rightToLeftNamesKeepTheirPlace()
+    {
+        const QString name = QString::fromUtf8("\u05e9\u05e8\u05d4 \u05db\u05d4\u05df");
+        const QDateTime birth({1984, 11, 5}, {8, 30}, Qt::OffsetFromUTC, 7200);
+        InfoUsers info;
+        info.name = name;
+        info.place = QString::fromUtf8("\u05ea\u05dc \u05d0\u05d1\u05d9\u05d1");
+        info.partnerName = name;
+        info.partnerPlace = info.place;
+        info.dateTime = birth;
+        info.localDateTime = birth;
+        info.partnerDateTime = birth;
+        info.sunSign = 7;
+        info.partnerSunSign = 7;
+        info.planets = {planet(0, 7, 5)};
+        info.periods = {period(1, 4, AspectTrine, birth, birth.addDays(1))};
+        info.synastryAspects = {aspect(3, 4, AspectTrine)};
+        ParserKelmarith natal({"### birthdate; sun @ scorpio", "Scorpio words."});
+        ParserTransits transits({"### transits; mars", "Mars moves."});
+        ParserSynastry synastry({"### synastry; venus @ mars; trine", "Words."});
+        const QList<QPair<const char *, QString>> readings{
+            {"natal", run(natal, info)}, {"transits", run(transits, info)}, {"synastry", run(synastry, info)}};
+        for (const auto &reading : readings) {
+            QTextDocument document;
+            document.setHtml(reading.second);
+            document.setTextWidth(2000);
+            QVERIFY(document.size().height() > 0); // lays the document out
+            QTextCursor found = document.find(name);
+            QVERIFY2(!found.isNull(), reading.first);
+            const QTextBlock block = found.block();
+            QTextLayout *layout = block.layout();
+            const int nameEnd = found.position() - block.position();
+            const int nameStart = nameEnd - name.size();
+            // The text after the name on its line: ", " and the date's digits.
+            const int dateStart = block.text().indexOf(QRegularExpression(QStringLiteral("\\d")), nameEnd);
+            QVERIFY2(dateStart > nameEnd, qPrintable(block.text()));
+            QVERIFY(layout->lineForTextPosition(nameStart).isValid() && layout->lineForTextPosition(dateStart).isValid());
+            qreal nameRight = 0;
+            for (int at = nameStart; at <= nameEnd; ++at)
+                nameRight = std::max(nameRight, layout->lineForTextPosition(at).cursorToX(at));
+            const qreal dateLeft = layout->lineForTextPosition(dateStart).cursorToX(dateStart);
+            QVERIFY2(dateLeft >= nameRight,
+                     qPrintable(QStringLiteral("%1: date at %2, name reaches %3 in \"%4\"")
+                                    .arg(reading.first).arg(dateLeft).arg(nameRight).arg(block.text())));
+        }
+    }
+
     void synastryKeys()
     {
         SynastryProbe synastry;
@@ -642,7 +697,7 @@ private slots:
         const QString html = run(synastry, info);
         QVERIFY(html.startsWith("<!--SEPORATOR_BLOCK-->"));
         QVERIFY(html.contains("Compatibility, Synastry"));
-        QVERIFY(html.contains("<br>and<br>Ben, "));
+        QVERIFY(html.contains("<br>and<br>" + QString(QChar(0x200E)) + QChar(0x2068) + "Ben" + QChar(0x2069) + ", "));
         // Pair texts in the order of their keys, under their person's point.
         QVERIFY(html.indexOf("Venus intro.") < html.indexOf("Venus trine Mars words.")
                 && html.indexOf("Venus trine Mars words.") < html.indexOf("Venus square Venus words."));

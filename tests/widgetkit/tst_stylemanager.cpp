@@ -118,7 +118,7 @@ void TestStyleManager::sheetsAtPointSize()
         QVERIFY(ruleOf(text, QStringLiteral("QScrollBar::handle:horizontal")).contains(QStringLiteral("min-width: ") + handleSize + QLatin1Char(';')));
         QVERIFY(ruleOf(text, QStringLiteral("QScrollBar::handle:vertical")).contains(QStringLiteral("min-height: ") + handleSize + QLatin1Char(';')));
         QCOMPARE(ruleOf(text, QStringLiteral("QLineEdit")),
-                 QStringLiteral("background-color: #202020; border: %1 solid #545454; color: #7F7F7F; min-height: 1.8em;").arg(thinBorder));
+                 QStringLiteral("background-color: #202020; border: %1 solid #545454; color: #B0B0B0; min-height: 1.8em;").arg(thinBorder));
         QVERIFY2(text.size() > 8000 && text.size() < 14000, qPrintable(QString::number(text.size())));
     }
     QCOMPARE(catalogue.sheet(StyleSheetCatalogue::LightTextSheet),
