@@ -91,7 +91,7 @@ InfoUsers weekOfReadings(const PersonalData &person)
         worker->setPersonalData(person);
         worker->setLocalData(local);
         QDateTime begin, end;
-        InfoControl::forecastRange(local, 2, &begin, &end);
+        InfoControl::forecastRange(local, 2, QDateTime::currentDateTimeUtc(), &begin, &end);
         worker->setParameters(begin, end, 1, 1, 0);
         creator->start();
         waitUntilGone(creator);

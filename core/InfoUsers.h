@@ -9,6 +9,14 @@
 #include <QMetaType>
 #include <QString>
 
+// What a forecast is of: "now" is one moment, the other periods whole days from the first day's
+// start, which names them.
+struct ForecastSpan
+{
+    QDateTime start; // at the present place's offset then
+    bool wholeDays = false;
+};
+
 // Everything the reading texts need of one calculation pass. The info worker fills all but the
 // periods, which the readings add from the aspect period worker. The partner members keep their
 // defaults when no partner is enabled.
@@ -28,6 +36,7 @@ struct InfoUsers
     QDateTime localDateTime2;
     QList<Aspect> synastryAspects;  // id1 a point of the person, id2 one of the partner
     QList<AspectPeriod> periods;    // transits of the forecast period
+    ForecastSpan forecastSpan;      // set by the readings with the periods
 };
 
 Q_DECLARE_METATYPE(InfoUsers)

@@ -57,7 +57,7 @@ PrintView::PrintView(QQuickItem *parent)
 {
     // Pages cached by an earlier run show that run's person and moment: the first print page of
     // a run starts without them, so that its first showing renders the present data. Later
-    // pages of the run keep the cache, which Refresh renews.
+    // pages of the run keep the cache, which Refresh and a change of the data renew.
     static bool cacheOfThisRun = false;
     if (!std::exchange(cacheOfThisRun, true))
         LayoutCache::clean(cacheFolder, {});
@@ -71,6 +71,10 @@ PrintView::PrintView(QQuickItem *parent)
     ensureFolders();
     connect(mediator, &Mediator::printListLayout, this, &PrintView::printListLayout);
     connect(mediator, &Mediator::sizeChanged, this, &PrintView::repaint);
+    connect(mediator, &Mediator::dataUpdate, this,
+            [this](const PersonalData &, const PersonalData &, const PersonalData &, TypeUpdate type) {
+                dataUpdated(type);
+            });
     connect(&raster, &PreviewRaster::ready, this, [this] { update(); });
     cacheWriter.setMaxThreadCount(1);
     cacheWriter.setExpiryTimeout(PreviewRaster::idleWorkerMs);
@@ -534,8 +538,35 @@ void PrintView::showError(const QString &text)
     showMessage(&style, tr("Error"), text, nullptr);
 }
 
+void PrintView::dataUpdated(TypeUpdate type)
+{
+    if (type != UpdateAll)
+        return;
+    if (isBusy()) {
+        staleRendersPending = true;
+        return;
+    }
+    dropStaleRenders();
+}
+
+void PrintView::dropStaleRenders()
+{
+    // A cache still being written is of the data before: it lands before the folder is emptied.
+    cacheWriter.waitForDone();
+    data.reset();
+    latest = {};
+    LayoutCache::clean(cacheFolder, {});
+    // The preview shown, of another partner's name or another moment, goes at once; the
+    // render of the present data follows.
+    repaint();
+}
+
 void PrintView::runDeferred()
 {
+    if (staleRendersPending) {
+        staleRendersPending = false;
+        dropStaleRenders();
+    }
     if (listRereadPending) {
         listRereadPending = false;
         printListLayout();

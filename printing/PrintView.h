@@ -3,6 +3,7 @@
 #include "LayoutRenderer.h"
 #include "PreviewRaster.h"
 #include "ShownPaintedItem.h"
+#include "TypeUpdate.h"
 
 #include <QMap>
 #include <QSet>
@@ -20,7 +21,9 @@ class ReportChartData;
 // folder (installing the shipped ones on a new program version), the preview of the chosen one
 // drawn from its page cache, the designer opened to edit or create a layout, deleting a layout,
 // rendering it anew with the present data, and saving it as PDF. The cache outlives a run, but a
-// run's first print page shows none of an earlier run's pages.
+// run's first print page shows none of an earlier run's pages, and a change of the application's
+// data (a full update of the Mediator) drops every cached page: a page shown is rendered anew at
+// once, the others when next shown.
 // Rendering runs chart items that wait in nested event loops (the window goes on answering while
 // they wait; the item being painted is shown), and the designer and the message boxes run modal
 // loops, so the page's own operations can be asked for again while one runs: a
@@ -133,6 +136,9 @@ private:
     void showError(const QString &text);
     // The work that waited for the running operation.
     void runDeferred();
+    // A full update of the Mediator: every render so far shows the data before it.
+    void dataUpdated(TypeUpdate type);
+    void dropStaleRenders();
 
     PreviewRaster raster;
     int m_indexLayout = -1;
@@ -162,6 +168,8 @@ private:
     QThreadPool cacheWriter;
     int busyDepth = 0;
     bool listRereadPending = false;
+    // The data changed while an operation ran, which holds the data source.
+    bool staleRendersPending = false;
     int pendingIndex = -1;
     int renderCount = 0;
     bool defaultsInstalled = false; // by the last reading of the layout folder

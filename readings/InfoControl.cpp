@@ -161,10 +161,11 @@ void InfoControl::setIndexForecastPeriod(int value)
     emit indexForecastPeriodChanged();
 }
 
-void InfoControl::forecastRange(const PersonalData &local, int period, QDateTime *begin, QDateTime *end)
+void InfoControl::forecastRange(const PersonalData &local, int period, const QDateTime &now, QDateTime *begin,
+                                QDateTime *end)
 {
     if (period <= 0) {
-        *begin = local.dateTime();
+        *begin = CivilTime::localTime(local, now.toUTC());
         *end = *begin;
         return;
     }
@@ -204,18 +205,23 @@ void InfoControl::startCalculatePeriod()
 {
     periodsCurrent = false;
     generator->clearForecast();
+    QDateTime begin;
+    QDateTime end;
+    forecastRange(local, m_indexForecastPeriod, mediator->presentMoment(), &begin, &end);
+    // "Now" is the place at the present moment, whatever moment the chart shows.
+    PersonalData place = local;
+    if (m_indexForecastPeriod <= 0)
+        place.setDateTime(begin);
     auto *worker = new CalculateAspectPeriodTable;
     auto *runner = new ThreadCreate(worker);
     runner->deliver(&CalculateAspectPeriodTable::result, this, &InfoControl::resultPeriod);
     worker->setPersonalData(personal);
-    worker->setLocalData(local);
+    worker->setLocalData(place);
     worker->setPartnerData(partner);
     worker->setAstroSettings(readingSettings());
-    QDateTime begin;
-    QDateTime end;
-    forecastRange(local, m_indexForecastPeriod, &begin, &end);
     worker->setParameters(begin, end, 1, 1, 0);
-    periodsPlace = local;
+    periodsPlace = place;
+    periodsSpan = {begin, m_indexForecastPeriod > 0};
     latestPeriodRequest = runner->start();
 }
 
@@ -245,7 +251,8 @@ void InfoControl::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePo
     if (!infoCurrent)
         return;
     infoUsers.periods = asp;
-    generator->rerunForecast(asp);
+    infoUsers.forecastSpan = periodsSpan;
+    generator->rerunForecast(asp, periodsSpan);
 }
 
 void InfoControl::setInfo()
@@ -253,6 +260,7 @@ void InfoControl::setInfo()
     if (!infoCurrent)
         return;
     infoUsers.periods = periodsCurrent ? periods : QList<AspectPeriod>();
+    infoUsers.forecastSpan = periodsSpan;
     generator->generate(layouts, infoUsers, m_indexAstrologer, periodsCurrent);
 }
 

@@ -60,10 +60,12 @@ public:
     bool isSaveData() const { return m_isSaveData; }
     QString messageSave() const { return m_messageSave; }
 
-    // The range the period worker is asked for: the local moment for "now", else from the local
-    // day's start to the start of the day one day, seven days or one calendar month on, each
-    // edge at its own offset of the local record's zone.
-    static void forecastRange(const PersonalData &local, int period, QDateTime *begin, QDateTime *end);
+    // The range the period worker is asked for: for "now" the instant now as the local place's
+    // clock reads it (the local record's moment is the chart's, which may be any), else from the
+    // local day's start to the start of the day one day, seven days or one calendar month on,
+    // each edge at its own offset of the local record's zone.
+    static void forecastRange(const PersonalData &local, int period, const QDateTime &now, QDateTime *begin,
+                              QDateTime *end);
 
     // Reading texts for other views, made on the caller's thread.
     QMap<QString, QString> defaultFieldTexts(int reportType, int fieldId) const;
@@ -122,6 +124,8 @@ private:
     QList<AspectPeriod> periods;
     // The present place of the newest period request, whose clock tells the periods' dates.
     PersonalData periodsPlace;
+    // What the newest period request is of.
+    ForecastSpan periodsSpan;
     int m_indexAstrologer = 0;
     int m_indexTypeReport = 0;
     int m_indexForecastPeriod = 0;

@@ -376,7 +376,7 @@ void CREPageItem::paintTableMoonInfo(QPainter *painter)
         // The Moon of the report's moment, at the offset of the report's place then (the
         // place record's own clock is the moment it was saved at).
         PersonalData local = chartData->localData();
-        const QDateTime moment = atLocalOffset(local, chartData->dateTime());
+        const QDateTime moment = CivilTime::localTime(local, chartData->dateTime());
         if (moment.isValid())
             local.setDateTime(moment);
         const QByteArray cacheKey = ChartItemCacheKey(ItemMoonTable).add(personal).add(local).bytes();

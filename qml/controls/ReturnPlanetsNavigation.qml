@@ -26,6 +26,8 @@ Item {
     readonly property alias returns: returns
 
     signal returnCalculated()
+    // A planet was clicked; the page may aim the search before it starts.
+    signal planetChosen()
 
     function show() {
         dates.active = true
@@ -61,6 +63,7 @@ Item {
     function choosePlanet(index) {
         currentIndex = index
         returns.indexReturnPlanet = index
+        planetChosen()
         returns.calculate()
     }
 

@@ -13,6 +13,21 @@ Item {
     id: root
 
     readonly property real rowHeight: apWin.p * 2
+    // Where the reading pane's text came from: "table" (a bar), "grid" (a cell) or "" (none).
+    property string readingFrom: ""
+
+    function showReading(info, from) {
+        reading.text = info
+        readingFrom = from
+    }
+
+    // A reading whose bar or cell is gone with a new search or grid moment goes with it.
+    function dropReadingFrom(from) {
+        if (readingFrom !== from)
+            return
+        reading.text = ""
+        readingFrom = ""
+    }
     readonly property var typeNames: [qsTr("Common position"), qsTr("Natal - Transit position")]
     readonly property var dataNames: [qsTr("Personal"), qsTr("Partner")]
 
@@ -36,9 +51,13 @@ Item {
     }
 
     function showGrid() {
+        var shownDate = aspectGrid.currentDate
+        var shownType = aspectGrid.typePlanetPosition
         aspectGrid.currentDate = control.dateAspectGrid
         aspectGrid.isCurrentDate = false
         aspectGrid.typePlanetPosition = root.gridType()
+        if (aspectGrid.currentDate !== shownDate || aspectGrid.typePlanetPosition !== shownType)
+            root.dropReadingFrom("grid")
         aspectGrid.startCalculate()
     }
 
@@ -67,6 +86,7 @@ Item {
             incorrectSettings.show()
             return
         }
+        root.dropReadingFrom("table")
         control.isInformationDisplay = true
     }
 
@@ -177,7 +197,7 @@ Item {
         width: parent.width
         height: (parent.height - choices.height) * 0.55
         onIndicatorMoved: control.positionIndicatorDate = position
-        onInfoAspect: reading.text = info
+        onInfoAspect: root.showReading(info, "table")
     }
 
     Row {
@@ -247,7 +267,7 @@ Item {
             onCloseToolTip: toolTip.hide()
             onInfoAspect: {
                 toolTip.hide()
-                reading.text = info
+                root.showReading(info, "grid")
             }
         }
     }

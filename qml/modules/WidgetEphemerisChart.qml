@@ -103,6 +103,7 @@ Item {
             font.pixelSize: apWin.p
         }
         ComboBoxTimeZone {
+            id: graphZone
             objectName: "graphTimeZone"
             height: apWin.p * 2
             width: height * 8
@@ -132,5 +133,8 @@ Item {
         z: 0
         fontColor: apWin.colorText1
         backgroundColor: apWin.color
+        // The box's binding ends at the user's first pick; the place's offset of a new range
+        // still shows.
+        onUtcChanged: graphZone.currentUtc = chart.utc
     }
 }

@@ -119,6 +119,9 @@ Item {
                 scrollY: tableFlick.contentY
                 onYearChanged: root.showDate()
                 onMonthChanged: root.showDate()
+                // The box's binding ends at the user's first pick; the place's offset of a new
+                // month still shows.
+                onUtcChanged: comboTimeZone.currentUtc = table.utc
                 onContentWidthChanged: tableBox.showBars()
                 onContentHeightChanged: tableBox.showBars()
             }

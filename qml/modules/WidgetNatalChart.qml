@@ -351,6 +351,9 @@ Item {
                     dateField.refused = false
                     control.showReturn(returnNavigation.returns)
                 }
+                // Another planet's returns around the moment the chart shows, as when the
+                // returns are switched on, not those after the birth.
+                onPlanetChosen: control.aimReturnsAtChartMoment(returnNavigation.returns)
             }
 
             Row {

@@ -112,9 +112,10 @@ void ParserInfoText::generate(const QList<LayoutSetting> &layouts, const InfoUse
     startScreenRun(Synastry);
 }
 
-void ParserInfoText::rerunForecast(const QList<AspectPeriod> &periods)
+void ParserInfoText::rerunForecast(const QList<AspectPeriod> &periods, const ForecastSpan &span)
 {
     infoUsers.periods = periods;
+    infoUsers.forecastSpan = span;
     forecastWanted = true;
     startScreenRun(Forecast);
 }

@@ -37,8 +37,8 @@ public:
     // forecast when withForecast (the periods belong to the data); else the forecast is cleared.
     void generate(const QList<LayoutSetting> &layouts, const InfoUsers &infoUsers, int layoutIndex,
                   bool withForecast = true);
-    // New periods for the stored data: a screen run of the forecast alone.
-    void rerunForecast(const QList<AspectPeriod> &periods);
+    // New periods, of the span given, for the stored data: a screen run of the forecast alone.
+    void rerunForecast(const QList<AspectPeriod> &periods, const ForecastSpan &span);
     // Empties the forecast and drops any forecast still being made, until new periods come.
     void clearForecast();
     // An export run (format 1 PDF, 2 HTML) of the report type (0 all, 1 natal, 2 forecast,

@@ -226,8 +226,11 @@ QString ParserTransits::titleKey(const QString &key)
 QString ParserTransits::assembleDocument()
 {
     const QString title = headingBlock(QCoreApplication::translate(context, "Transits"));
+    // Named by the forecast's own moment ("now" is the present, not the chart's moment), or by
+    // its first day.
+    const ForecastSpan &span = infoUsers.forecastSpan;
     const QString nameLine = headingBlock(isolatedUserText(infoUsers.name) + QStringLiteral(", ")
-                                          + formatDateTime(infoUsers.localDateTime, DateTimeSec));
+                                          + formatDateTime(span.start, span.wholeDays ? DateOnly : DateTimeSec));
     const LayoutSetting *layout = chosenLayout();
     auto styleContent = [&](const QString &text) {
         if (!layout)

@@ -150,6 +150,7 @@ private slots:
     void editRefusesUnreadableLayouts_data();
     void editRefusesUnreadableLayouts();
     void aNewReportStartsFromTheApplicationsData();
+    void dataChangeDropsTheRenders();
 
 private:
     std::unique_ptr<PrintView> makeView();
@@ -692,6 +693,48 @@ void TestPrintPage::aNewReportStartsFromTheApplicationsData()
     QCOMPARE(ReportFile::loadFile(layoutPath(QStringLiteral("Fresh")), document), 0);
     QVERIFY(!read.isCustom());
     QVERIFY(read.customPersonalData().name != QString::fromUtf8(PrintLayouts::personName));
+}
+
+// A change of the application's data (a full update) leaves no page of the data before: the page
+// shown is rendered anew at once, every other cache goes and is rendered when next shown. Other
+// updates (the clock's, a page's) keep them.
+void TestPrintPage::dataChangeDropsTheRenders()
+{
+    QVERIFY(PrintLayouts::writeItem(layoutPath(QStringLiteral("Moment")), ItemText, QStringLiteral("#chart_moment")));
+    QVERIFY(PrintLayouts::writeSimple(layoutPath(QStringLiteral("Name"))));
+    Mediator *mediator = Mediator::instance();
+    const auto release = qScopeGuard([] { Mediator::release(); });
+    auto view = makeView();
+    const auto broadcast = [&](TypeUpdate type) {
+        emit mediator->dataUpdate(PersonalData(), PersonalData(), PersonalData(), type);
+    };
+    const auto writtenAt = [&] { return QFileInfo(view->previewPages().value(0)).lastModified(); };
+    view->repaint();
+    QTRY_COMPARE(view->previewPages().size(), 1);
+    view->setIndexLayout(1);
+    QTRY_COMPARE(view->previewPages().size(), 1);
+    const QDateTime first = writtenAt();
+
+    QTest::qWait(50);
+    broadcast(UpdateRenewal);
+    broadcast(UpdatePrint);
+    QTest::qWait(300);
+    QCOMPARE(writtenAt(), first);
+
+    broadcast(UpdateAll);
+    QVERIFY(view->previewPages().isEmpty());
+    QTRY_COMPARE(view->previewPages().size(), 1);
+    QVERIFY(writtenAt() > first);
+
+    // The other layout's cache went with the change; it is rendered when chosen.
+    view->setVisible(false);
+    broadcast(UpdateAll);
+    QVERIFY(view->previewPages().isEmpty());
+    QTest::qWait(300);
+    QVERIFY(view->previewPages().isEmpty());
+    view->setVisible(true);
+    view->setIndexLayout(0);
+    QTRY_COMPARE(view->previewPages().size(), 1);
 }
 
 QTEST_MAIN(TestPrintPage)

@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "CalculateAspectPeriodTable.h"
 #include "ChartInputs.h"
+#include "CivilTime.h"
 #include "EventWait.h"
 #include "FormatDateTime.h"
 #include "InfoControl.h"
@@ -124,7 +125,8 @@ private slots:
 
     // Each edge of a range is its own day's start at the present place, at that moment's offset:
     // a fixed offset, ranges across both changes of British summer time, and a day after which
-    // Asuncion skips midnight (its first moment is then 01:00).
+    // Asuncion skips midnight (its first moment is then 01:00). "Now" is the present instant as
+    // the place's clock reads it then, wherever the chart moment lies.
     void forecastRange_data()
     {
         QTest::addColumn<PersonalData>("local");
@@ -132,9 +134,9 @@ private slots:
         QTest::addColumn<QDateTime>("begin");
         QTest::addColumn<QDateTime>("end");
         const PersonalData fixed = record("here", {2024, 1, 31}, {15, 20}, -3.0f, -23.55, -46.63);
-        const QDateTime moment({2024, 1, 31}, {15, 20}, Qt::OffsetFromUTC, -3 * 3600);
+        const QDateTime present({2026, 12, 14}, {6, 0}, Qt::OffsetFromUTC, -3 * 3600);
         const QDateTime midnight({2024, 1, 31}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
-        QTest::newRow("now") << fixed << 0 << moment << moment;
+        QTest::newRow("now") << fixed << 0 << present << present;
         QTest::newRow("day") << fixed << 1 << midnight << midnight.addDays(1);
         QTest::newRow("week") << fixed << 2 << midnight << QDateTime({2024, 2, 7}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
         QTest::newRow("month") << fixed << 3 << midnight << QDateTime({2024, 2, 29}, {0, 0}, Qt::OffsetFromUTC, -3 * 3600);
@@ -148,8 +150,8 @@ private slots:
             << inZone("Europe/London", {2024, 10, 25}) << 2 << at({2024, 10, 25}, 0, 1) << at({2024, 11, 1}, 0, 0);
         QTest::newRow("London month into summer time")
             << inZone("Europe/London", {2024, 3, 25}) << 3 << at({2024, 3, 25}, 0, 0) << at({2024, 4, 25}, 0, 1);
-        QTest::newRow("London now in summer time")
-            << inZone("Europe/London", {2024, 7, 15}) << 0 << at({2024, 7, 15}, 12, 1) << at({2024, 7, 15}, 12, 1);
+        QTest::newRow("London now in winter, the chart in summer time")
+            << inZone("Europe/London", {2026, 7, 14}) << 0 << at({2026, 12, 14}, 9, 0) << at({2026, 12, 14}, 9, 0);
         QTest::newRow("Asuncion day before a skipped midnight")
             << inZone("America/Asuncion", {2023, 9, 30}) << 1 << at({2023, 9, 30}, 0, -4) << at({2023, 10, 1}, 1, -3);
     }
@@ -162,7 +164,7 @@ private slots:
         QFETCH(QDateTime, end);
         QDateTime from;
         QDateTime to;
-        InfoControl::forecastRange(local, period, &from, &to);
+        InfoControl::forecastRange(local, period, QDateTime({2026, 12, 14}, {9, 0}, Qt::UTC), &from, &to);
         QCOMPARE(from, begin);
         QCOMPARE(to, end);
         QCOMPARE(from.offsetFromUtc(), begin.offsetFromUtc());
@@ -222,6 +224,43 @@ private slots:
             afterTheChange += period.end > QDateTime({2024, 10, 27}, {1, 0}, Qt::UTC) ? 1 : 0;
         }
         QVERIFY(afterTheChange > 0);
+        control->setIndexForecastPeriod(0);
+        InfoControl::release();
+    }
+
+    // The forecast is headed by what it is of: "now" by the present moment as the place's clock
+    // reads it, not by the chart moment the wheel was moved to; a week by its first day.
+    void forecastHeadingNamesItsOwnMoment()
+    {
+        InfoControl *control = InfoControl::instance();
+        control->setIndexAstrologer(0);
+        const PersonalData person = record("Zoe", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4);
+        const PersonalData london =
+            ChartInputs::inZone(QDateTime({2026, 7, 14}, {12, 0}), "Europe/London", 0.0f, 51.5072, -0.1276);
+        const QString chartMoment = formatDateTime(london.dateTime(), DateTimeSec);
+        const auto forecastOf = [&](int period) {
+            control->setIndexForecastPeriod(period);
+            control->updateData(person, london, PersonalData(), UpdateAll);
+            control->startCalculate();
+            EventWait::until([&] {
+                return control->textGenerator()->runningThreads() == 0 && control->infoForecast().contains("Transits");
+            }, 60000);
+            return control->infoForecast();
+        };
+
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        const QString now = forecastOf(0);
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        QVERIFY(now.contains("Transits"));
+        QVERIFY2(!now.contains(chartMoment), qPrintable(chartMoment));
+        bool named = false;
+        for (QDateTime instant = before.addSecs(-1); instant <= after.addSecs(1); instant = instant.addSecs(1))
+            named = named || now.contains(person.name + ", " + formatDateTime(CivilTime::localTime(london, instant), DateTimeSec));
+        QVERIFY2(named, qPrintable(now.left(600)));
+
+        const QString week = forecastOf(2);
+        QVERIFY(!week.contains(chartMoment));
+        QVERIFY(week.contains(person.name + ", " + formatDateTime(london.dateTime(), DateOnly) + "<"));
         control->setIndexForecastPeriod(0);
         InfoControl::release();
     }

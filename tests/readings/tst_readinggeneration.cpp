@@ -95,7 +95,7 @@ private slots:
         InfoUsers slow = sample();
         slow.periods = many;
         generator.generate({}, slow, 0);
-        generator.rerunForecast(sample().periods);
+        generator.rerunForecast(sample().periods, sample().forecastSpan);
         QCOMPARE(generator.runningThreads(), 4);
         QVERIFY(settle(generator));
         QCOMPARE(finished.count(), 1);

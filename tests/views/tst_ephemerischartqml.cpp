@@ -1,6 +1,7 @@
 #include "ChartInputs.h"
 #include "EphemerisChartQml.h"
 #include "EventWait.h"
+#include "FormatDateTime.h"
 #include "Planets.h"
 #include "Mediator.h"
 #include "TestEnvironment.h"
@@ -133,6 +134,56 @@ private slots:
         QCOMPARE(graph.lineCount(), 10);
         QCOMPARE(graph.linePoints(0).size(), moments.size());
         QVERIFY(graph.linePoints(10).isEmpty());
+    }
+
+    // "Precise" computes one sample per pixel and still labels each day at its own midnight: a
+    // day is a whole number of steps, so every label stands on the sample of its day's first
+    // moment, with that day's date, where the curves have it.
+    void preciseLabelsStandOnTheirDays()
+    {
+        ProbeGraph graph;
+        const QDateTime start(QDate(2026, 12, 14), QTime(0, 0), Qt::OffsetFromUTC, 3600);
+        QVERIFY(startGraph(graph, start, 1.0f));
+        graph.precise();
+        QVERIFY(graph.settle());
+        QCOMPARE(graph.stepPixels(), 1);
+        const QList<QDateTime> moments = graph.moments();
+        QVERIFY(moments.size() > 500);
+        QCOMPARE(moments.first(), start);
+        const QList<int> labelled = graph.labelledSamples();
+        QVERIFY(labelled.size() > 10);
+        for (int k = 0; k < labelled.size(); ++k) {
+            const QDateTime day = start.addDays(k);
+            QCOMPARE(moments.at(labelled.at(k)), day);
+            QCOMPARE(graph.dateLabel(labelled.at(k)), day.toString(dateFormat()));
+        }
+        // No day's midnight is left without its sample.
+        QCOMPARE(labelled.size(), int(start.daysTo(moments.last())) + 1);
+    }
+
+    // Without an offset of the user's, a range takes the present place's offset of its first
+    // day, not the offset of the chart moment (a summer day of 1995 at Sao Paulo, at -2; Sao
+    // Paulo keeps no summer time since 2019); a new place's range is read at its own offset.
+    void rangeAtThePlacesOwnOffset()
+    {
+        ProbeGraph graph;
+        graph.setSize(QSizeF(1000, 500));
+        graph.setTypeStep(1);
+        graph.setDateTimeStart(QDateTime(QDate(2026, 12, 14), QTime(0, 0), Qt::UTC));
+        const PersonalData saoPaulo = ChartInputs::inZone(QDateTime(QDate(1995, 10, 15), QTime(12, 0)),
+                                                          "America/Sao_Paulo", 0.0f, -23.55, -46.63);
+        QCOMPARE(saoPaulo.utcOffset(), -2.0f);
+        broadcast(saoPaulo);
+        QVERIFY(graph.settle());
+        QCOMPARE(graph.utc(), -3.0f);
+        QCOMPARE(graph.moments().first(), QDateTime(QDate(2026, 12, 14), QTime(0, 0), Qt::OffsetFromUTC, -3 * 3600));
+
+        QSignalSpy refilled(&graph, &EphemerisChartQml::utcChanged);
+        broadcast(ChartInputs::inZone(QDateTime(QDate(2026, 7, 14), QTime(12, 0)), "Europe/Berlin", 0.0f, 52.52, 13.405));
+        QVERIFY(EventWait::until([&] { return graph.isMove() && graph.moments().first().offsetFromUtc() == 3600; }, 60000));
+        QCOMPARE(graph.utc(), 1.0f);
+        QCOMPARE(graph.moments().first().time(), QTime(0, 0));
+        QCOMPARE(refilled.count(), 1);
     }
 
     // Dragged sideways by N step widths, the graph starts N steps later (or earlier), and the

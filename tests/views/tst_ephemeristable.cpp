@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cmath>
 #include <functional>
@@ -187,6 +188,58 @@ private slots:
         QCOMPARE(table.columnCount(), 0);
         QCOMPARE(table.contentWidth(), int(table.cellWidth()) + 1);
         QCOMPARE(table.contentHeight(), int(32 * table.cellHeight()) + 1);
+    }
+
+    // On screen each month takes the present place's offset of its own first midnight, whatever
+    // moment the chart shows (here a summer day of 1995 at Sao Paulo, at -2): Sao Paulo keeps
+    // no summer time since 2019, Berlin changes between its months. An offset the user picks
+    // stays for later months until "Current date" goes back to the place's.
+    void monthsAtThePlacesOwnOffset()
+    {
+        EphemerisTable table;
+        QSignalSpy finished(&table, &EphemerisTable::calcFinish);
+        Mediator *mediator = Mediator::instance();
+        const auto showMonth = [&](int year, int month) {
+            table.setYear(year);
+            table.setMonth(month);
+            const int before = finished.count();
+            table.startCalculate();
+            return EventWait::until([&] { return finished.count() > before; });
+        };
+        const PersonalData saoPaulo = ChartInputs::inZone(QDateTime(QDate(1995, 10, 15), QTime(12, 0)),
+                                                          "America/Sao_Paulo", 0.0f, -23.55, -46.63);
+        QCOMPARE(saoPaulo.utcOffset(), -2.0f);
+        emit mediator->dataUpdate(PersonalData(), saoPaulo, PersonalData(), UpdateAll);
+        QVERIFY(showMonth(2026, 12));
+        QCOMPARE(table.utc(), -3.0f);
+        QCOMPARE(table.dateList().first(), QDateTime(QDate(2026, 12, 1), QTime(0, 0), Qt::OffsetFromUTC, -3 * 3600));
+        const SwetestReference::Moment first =
+            SwetestReference::series(QDateTime(QDate(2026, 12, 1), QTime(3, 0), Qt::UTC), 1, 86400).first();
+        QVERIFY(candidates(first.point(1).x()).contains(table.cellText(1, 2)));
+
+        const PersonalData berlin = ChartInputs::inZone(QDateTime(QDate(2026, 7, 14), QTime(12, 0)), "Europe/Berlin",
+                                                        0.0f, 52.52, 13.405);
+        emit mediator->dataUpdate(PersonalData(), berlin, PersonalData(), UpdateAll);
+        QVERIFY(EventWait::until([&] { return qFuzzyCompare(table.utc(), 1.0f); }));
+        QVERIFY(showMonth(2027, 4));
+        QCOMPARE(table.utc(), 2.0f);
+        QCOMPARE(table.dateList().first().offsetFromUtc(), 7200);
+
+        QSignalSpy offsetShown(&table, &EphemerisTable::utcChanged);
+        table.setUtc(0.0f);
+        QVERIFY(showMonth(2027, 1));
+        QCOMPARE(table.utc(), 0.0f);
+        QCOMPARE(table.dateList().first(), QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC));
+
+        table.currentDate();
+        QVERIFY(EventWait::until([&] { return table.dateList().first().date().month() == table.month()
+                                              && table.dateList().first().date().year() == table.year(); }));
+        const QDate today = table.dateList().first().date();
+        QCOMPARE(table.dateList().first().offsetFromUtc(),
+                 QDateTime(today, QTime(0, 0), QTimeZone("Europe/Berlin")).offsetFromUtc());
+        QCOMPARE(table.utc(), float(table.dateList().first().offsetFromUtc()) / 3600.0f);
+        QVERIFY(offsetShown.count() >= 1);
+        Mediator::release();
     }
 
     // Only full updates recalculate; months requested quickly show the last one asked for.

@@ -176,6 +176,36 @@ private slots:
             10000);
         QVERIFY(!reading->property("text").toString().contains("No data."));
     }
+
+    // The pane keeps a reading only while its source stands: a bar's reading goes with a new
+    // search (it read of another range), a cell's with a new grid moment; each survives the
+    // other's change.
+    void readingGoesWithItsSource()
+    {
+        QObject *reading = item("aspectsPageReading");
+        const auto text = [&] { return reading->property("text").toString(); };
+        QVERIFY(!text().isEmpty());
+        item("gridDate")->setProperty("value", "02.01.2018 10:00:00");
+        click("gridShow");
+        QVERIFY(!text().isEmpty());
+
+        item("periodStart")->setProperty("value", "01.01.2018");
+        item("periodEnd")->setProperty("value", "05.01.2018");
+        QSignalSpy stopped(table(), &AspectPeriodTable::stopCalculate);
+        click("periodCalculate");
+        QCOMPARE(text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(stopped.count() == 1, 60000);
+
+        QObject *grid = item("aspectsPageGrid");
+        QVERIFY(QMetaObject::invokeMethod(grid, "infoAspect", Q_ARG(QString, QStringLiteral("Sun trine Moon"))));
+        QCOMPARE(text(), QStringLiteral("Sun trine Moon"));
+        click("periodCalculate");
+        QTRY_VERIFY_WITH_TIMEOUT(stopped.count() == 2, 60000);
+        QCOMPARE(text(), QStringLiteral("Sun trine Moon"));
+        item("gridDate")->setProperty("value", "03.01.2018 10:00:00");
+        click("gridShow");
+        QCOMPARE(text(), QString());
+    }
 };
 
 int main(int argc, char **argv)

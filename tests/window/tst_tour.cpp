@@ -30,6 +30,7 @@
 #include "Planets.h"
 #include "PrintView.h"
 #include "ProjectionOnMap.h"
+#include "ReturnDatePlanets.h"
 #include "ReportFolder.h"
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
@@ -1126,6 +1127,207 @@ private slots:
         goTo("buttonWheel");
         verifyWheelInfo(1, shownPerson);
         verifyWheelGlyphs(shownPerson);
+    }
+
+    // The wheel moved to a summer date, then the ephemeris table and graph: each month of the
+    // table at London's offset of its own first midnight (not the summer offset of the chart
+    // moment), its cells as swetest has them there; the graph's range at London's offset of its
+    // first day, its curves as swetest has them.
+    void ephemerisPagesAfterASummerWheel()
+    {
+        showOnWheel(QStringLiteral("14.07.2026 12:00:00"));
+        QCOMPARE(shownLocal.dateTime().offsetFromUtc(), 3600);
+        goTo("buttonEphemerisTable");
+        const auto londonMonth = [&](const QDate &month) {
+            QCOMPARE(int(std::lround(table()->utc() * 3600.0)), londonOffsetAt(QDateTime(month, QTime(0, 0), Qt::UTC)));
+            verifyTableCells(month);
+        };
+        QVERIFY(QMetaObject::invokeMethod(object("buttonCurrentDate"), "clicked"));
+        const QDate today = present().date();
+        londonMonth(QDate(today.year(), today.month(), 1));
+        for (const QDate &month : {QDate(2026, 7, 1), QDate(2027, 1, 1)}) {
+            object("spinYear")->setProperty("value", month.year());
+            object("spinMonth")->setProperty("value", month.month());
+            londonMonth(month);
+        }
+        QCOMPARE(item("tableTimeZone")->property("currentUtc").toDouble(), double(table()->utc()));
+
+        goTo("buttonEphemerisGraph");
+        verifyGraph();
+        const QDateTime first = graph()->moments().first();
+        QCOMPARE(first.offsetFromUtc(), londonOffsetAt(QDateTime(first.date(), QTime(0, 0), Qt::UTC)));
+        QCOMPARE(item("graphTimeZone")->property("currentUtc").toDouble(), double(graph()->utc()));
+    }
+
+    // "Precise", then every date label against the curves' sample at its place: each label stands
+    // on the sample of its day's midnight at the graph's offset and names that day, and the
+    // curves there are where swetest has the points at that moment.
+    void graphLabelsAfterPrecise()
+    {
+        goTo("buttonEphemerisGraph");
+        EphemerisChartQml *shown = graph();
+        if (!shown->isPrecise())
+            QVERIFY(window.click(item("buttonPrecise")));
+        QVERIFY(EventWait::until([&] { return shown->isPrecise() && shown->isMove() && shown->moments().size() > 100; },
+                                 60000));
+        QCOMPARE(shown->stepPixels(), 1);
+        const QList<QDateTime> moments = shown->moments();
+        const QList<int> labelled = shown->labelledSamples();
+        QVERIFY(labelled.size() > 10);
+        const QDateTime firstLabel = moments.at(labelled.first());
+        QCOMPARE(firstLabel.time(), QTime(0, 0));
+        QCOMPARE(firstLabel.offsetFromUtc(), londonOffsetAt(firstLabel));
+        const QList<SwetestReference::Moment> reference =
+            SwetestReference::series(firstLabel.toUTC(), labelled.size(), 86400);
+        const QList<EphemerisList> curves = shown->ephemerisList();
+        for (int k = 0; k < labelled.size(); ++k) {
+            const int sample = labelled.at(k);
+            QCOMPARE(moments.at(sample).toUTC(), reference.at(k).ut);
+            QCOMPARE(shown->dateLabel(sample), firstLabel.date().addDays(k).toString(dateFormat()));
+            for (const EphemerisList &curve : curves) {
+                if (curve.id > PointId::Pluto)
+                    continue;
+                const double apart =
+                    std::fmod(std::fabs(curve.items.at(sample).longitude - reference.at(k).point(curve.id).x()), 360.0);
+                QVERIFY2(std::min(apart, 360.0 - apart) < 1.0 / 3600.0,
+                         qPrintable(QStringLiteral("label %1 point %2 off by %3\"").arg(k).arg(curve.id).arg(apart * 3600.0)));
+            }
+        }
+        // Every midnight of the fill has its label.
+        QCOMPARE(labelled.size(), int(firstLabel.daysTo(moments.last())) + 1);
+    }
+
+    // Returns of the Moon, then the Sun, then the Moon again: each the chosen planet's first
+    // return after the moment the chart shows (the return shown before it), the planet back at
+    // its birth longitude by swetest.
+    void returnsMoonSunMoon()
+    {
+        showOnWheel(QStringLiteral("14.07.2026 12:00:00"));
+        auto *wheel = qobject_cast<ControlWidgetWheel *>(object("wheelControl"));
+        QVERIFY(QMetaObject::invokeMethod(object("typeCombo"), "activated", Q_ARG(int, 0)));
+        QObject *navigation = object("returnNavigation");
+        auto *returns = qobject_cast<ReturnDatePlanets *>(navigation->property("returns").value<QObject *>());
+        QVERIFY(returns);
+        const auto settled = [&] {
+            return EventWait::until([&] {
+                const QDateTime current = returns->currentReturnDateTime();
+                return !navigation->property("busy").toBool() && current.isValid()
+                       && wheel->currentDate() == current.toString(dateTimeFormat(DateTimeSec));
+            }, 60000);
+        };
+        const QDateTime birth = shownPerson.dateTime().toUTC();
+        const auto verifyReturn = [&](int id, const QDateTime &after) {
+            const QDateTime previous = returns->prevReturnDateTime();
+            const QDateTime current = returns->currentReturnDateTime();
+            QVERIFY2(previous < after && after <= current,
+                     qPrintable(QString("point %1: %2 not between %3 and %4")
+                                    .arg(id)
+                                    .arg(after.toString(Qt::ISODate), previous.toString(Qt::ISODate),
+                                         current.toString(Qt::ISODate))));
+            const QList<SwetestReference::Moment> at = SwetestReference::series(current.toUTC(), 1, 60);
+            const QList<SwetestReference::Moment> born = SwetestReference::series(birth, 1, 60);
+            const double apart = std::fmod(std::fabs(at.first().point(id).x() - born.first().point(id).x()), 360.0);
+            QVERIFY2(std::min(apart, 360.0 - apart) < 1.0 / 3600.0,
+                     qPrintable(QStringLiteral("point %1 off its birth longitude by %2\"").arg(id).arg(apart * 3600.0)));
+        };
+        const auto choose = [&](int index) {
+            const QDateTime shown = returns->currentReturnDateTime();
+            QVERIFY(QMetaObject::invokeMethod(navigation, "choosePlanet", Q_ARG(QVariant, index)));
+            QVERIFY(EventWait::until([&] { return returns->currentReturnDateTime() != shown; }, 60000));
+            QVERIFY(settled());
+            verifyReturn(ReturnDatePlanets::returnPlanets().at(index), shown);
+        };
+
+        const QDateTime chartMoment = shownLocal.dateTime();
+        QVERIFY(window.click(item("returnSwitch")));
+        QVERIFY(settled());
+        if (returns->indexReturnPlanet() == 1)
+            verifyReturn(ReturnDatePlanets::returnPlanets().at(1), chartMoment);
+        else
+            choose(1);
+        choose(0);
+        choose(1);
+        QVERIFY(window.click(item("nowSwitch")));
+        QVERIFY(!wheel->isReturnPlanet());
+    }
+
+    // The forecast "Now" after the wheel moved to another moment: headed by the present moment
+    // as London's clock reads it, never by the chart moment, with the periods that hold then.
+    void nowForecastAfterTheWheelMoved()
+    {
+        showOnWheel(QStringLiteral("14.07.2026 12:00:00"));
+        const QString chartMoment = formatDateTime(shownLocal.dateTime(), DateTimeSec);
+        goTo("buttonForecast");
+        QObject *period = object("periodBox");
+        period->setProperty("currentIndex", 0);
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        QVERIFY(QMetaObject::invokeMethod(period, "activated", Q_ARG(int, 0)));
+        const auto text = [this] { return object("readingText")->property("text").toString(); };
+        QDateTime named;
+        const auto headed = [&] {
+            const QString reading = text();
+            for (QDateTime instant = before.addSecs(-1); instant <= QDateTime::currentDateTimeUtc().addSecs(1);
+                 instant = instant.addSecs(1)) {
+                const QDateTime local = CivilTime::localTime(shownLocal, instant);
+                if (reading.contains(shownPerson.name + ", " + formatDateTime(local, DateTimeSec))) {
+                    named = local;
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY2(EventWait::until(headed, 60000), qPrintable(text().left(800)));
+        QVERIFY(!text().contains(chartMoment));
+        QCOMPARE(named.offsetFromUtc(), londonOffsetAt(named));
+
+        // The periods of a separate search at the same instant, as London's clock reads them.
+        QList<AspectPeriod> periods;
+        auto *worker = new CalculateAspectPeriodTable;
+        auto *runner = new ThreadCreate(worker);
+        bool done = false;
+        QObject receiver;
+        connect(worker, &CalculateAspectPeriodTable::result, &receiver,
+                [&](const QList<AspectPeriod> &found, const QMap<int, int> &, quint64) {
+                    periods = found;
+                    done = true;
+                });
+        AstroSettings readingSettings;
+        readingSettings.majorAspects = true;
+        PersonalData here = shownLocal;
+        here.setDateTime(named);
+        worker->setAstroSettings(readingSettings);
+        worker->setPersonalData(shownPerson);
+        worker->setLocalData(here);
+        worker->setParameters(named, named, 1, 1, 0);
+        runner->start();
+        QVERIFY(EventWait::until([&] { return done; }, 60000));
+        int checked = 0;
+        for (const AspectPeriod &found : qAsConst(periods)) {
+            if (found.id1 > PointId::Pluto || found.id2 > PointId::Pluto)
+                continue;
+            const QString first = formatDateTime(CivilTime::localTime(shownLocal, found.begin.toUTC()), DateTimeMin);
+            const QString last = formatDateTime(CivilTime::localTime(shownLocal, found.end.toUTC()), DateTimeMin);
+            const QString dates = first == last ? first : first + " - " + last;
+            QVERIFY2(text().contains(dates), qPrintable(found.name + ": " + dates));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
+
+        period->setProperty("currentIndex", 2);
+        QVERIFY(QMetaObject::invokeMethod(period, "activated", Q_ARG(int, 2)));
+    }
+
+    // The print preview after a change of the person's name shows the new name without being
+    // asked to render again.
+    void printPreviewAfterARename()
+    {
+        goTo("buttonChart");
+        PersonalData renamed = shownPerson;
+        renamed.name = QStringLiteral("Ana Oyarzun Rojas");
+        data()->setPersData(renamed.toVariantMap());
+        data()->updateData();
+        QVERIFY(EventWait::until([&] { return shownPerson.name == renamed.name; }));
+        verifyPrintPreview();
     }
 };
 

@@ -476,6 +476,33 @@ private slots:
         click("nowSwitch");
     }
 
+    // Another planet's returns are found around the moment the chart shows, as when the returns
+    // are switched on: each click gives the chosen planet's first return after the return shown
+    // before, not its first after the birth.
+    void anotherPlanetAimsAtTheChartMoment()
+    {
+        chooseType(3);
+        click("returnSwitch");
+        QVERIFY(returnShown());
+        QObject *navigation = object("returnNavigation");
+        const auto choose = [&](int index, qint64 withinDays) {
+            const QDateTime shown = returns()->currentReturnDateTime();
+            QVERIFY(QMetaObject::invokeMethod(navigation, "choosePlanet", Q_ARG(QVariant, index)));
+            QVERIFY(QTest::qWaitFor([&] { return returns()->currentReturnDateTime() != shown; }, 60000));
+            QVERIFY(returnShown());
+            const QDateTime previous = returns()->prevReturnDateTime();
+            const QDateTime current = returns()->currentReturnDateTime();
+            QVERIFY2(previous < shown && shown <= current,
+                     qPrintable(QString("%1 not between %2 and %3")
+                                    .arg(shown.toString(Qt::ISODate), previous.toString(Qt::ISODate),
+                                         current.toString(Qt::ISODate))));
+            QVERIFY(current < shown.addDays(withinDays));
+        };
+        choose(0, 366);
+        choose(1, 28);
+        click("nowSwitch");
+    }
+
     // A new birth moment while the returns are shown: they are searched again for it.
     void newBirthSearchesTheReturnsAgain()
     {

@@ -37,10 +37,13 @@ EphemerisChartQml::EphemerisChartQml(QQuickItem *parent)
     labelStep = 1;
     frameColor = QColor(QStringLiteral("#7F7F7F"));
     backgroundColor = QColor(QStringLiteral("#202020"));
-    m_utc = mediator->localUtc();
-    // Today's midnight at the present place, read at the graph's offset: no computer zone (one
-    // that skips that midnight among them) takes part.
-    const QDateTime today = atGraphOffset(QDateTime(mediator->presentMoment().date(), QTime(0, 0), Qt::UTC));
+    // Today's midnight at the present place, at the place's offset then (not the chart moment's),
+    // read at the graph's offset: no computer zone (one that skips that midnight among them)
+    // takes part.
+    const QDate presentDay = mediator->presentMoment().date();
+    const QDateTime placeMidnight = CivilTime::dayStart(mediator->localData(), presentDay);
+    m_utc = placeMidnight.isValid() ? float(placeMidnight.offsetFromUtc()) / 3600.0f : mediator->localUtc();
+    const QDateTime today = atGraphOffset(QDateTime(presentDay, QTime(0, 0), Qt::UTC));
     firstDate = lastDate = displayStart = displayEnd = today;
     m_dateTimeStart = m_dateTimeEnd = today.toString(dateFormat());
     timer->setSingleShot(true);
@@ -127,6 +130,7 @@ void EphemerisChartQml::setTypeStep(int value)
 
 void EphemerisChartQml::setUtc(float value)
 {
+    placeOffset = false;
     if (qFuzzyCompare(value, m_utc))
         return;
     m_utc = value;
@@ -236,13 +240,61 @@ void EphemerisChartQml::stoppedOne()
     startCalculate(Forwards);
 }
 
+void EphemerisChartQml::takePlaceOffset()
+{
+    if (!placeOffset)
+        return;
+    // The range's own offset: the chart moment's (a summer date on the wheel) says nothing of it.
+    const QDateTime midnight = CivilTime::dayStart(local, displayStart.date());
+    if (!midnight.isValid())
+        return;
+    const float hours = float(midnight.offsetFromUtc()) / 3600.0f;
+    if (qFuzzyCompare(hours, m_utc))
+        return;
+    m_utc = hours;
+    // The clock readings stay; they are now read at the place's offset.
+    displayStart = atGraphOffset(displayStart);
+    displayEnd = atGraphOffset(displayEnd);
+    emit utcChanged();
+}
+
+int EphemerisChartQml::samplesPerLabel(int kind) const
+{
+    if (stepPx <= 0 || stepPx >= spacing)
+        return 1;
+    const qint64 period = ephemerisStepSeconds(kind);
+    // A step cut short by a fraction of a second would put every label a little earlier than
+    // the last, a day early after a few: one more sample per label where the period needs it.
+    int samples = spacing / stepPx;
+    while (period > 0 && period % samples != 0)
+        ++samples;
+    return samples;
+}
+
 int EphemerisChartQml::stepSecondsOf(int kind) const
 {
     if (spacing <= 0)
         return 0;
-    // Multiplied before the division: with one step per label distance a day stays 86400 s
-    // whatever the font size, so samples keep to midnight instead of drifting a few seconds each.
-    return int(ephemerisStepSeconds(kind) * stepPx / spacing);
+    return int(ephemerisStepSeconds(kind) / samplesPerLabel(kind));
+}
+
+bool EphemerisChartQml::isLabelled(int sample) const
+{
+    if (sample < 0 || sample >= dates.size() || stepSeconds <= 0 || !labelAnchor.isValid())
+        return false;
+    const qint64 steps = labelAnchor.secsTo(dates.at(sample)) / stepSeconds;
+    const int every = samplesPerLabel(labelStep);
+    return (steps % every + every) % every == 0;
+}
+
+QList<int> EphemerisChartQml::labelledSamples() const
+{
+    QList<int> labelled;
+    for (int i = 0; i < dates.size(); ++i) {
+        if (isLabelled(i))
+            labelled.append(i);
+    }
+    return labelled;
 }
 
 void EphemerisChartQml::defaultData(int)
@@ -260,6 +312,7 @@ void EphemerisChartQml::defaultData(int)
     fillActive = true;
     lineDraw = Forwards;
     dragX = dragY = scroll = firstVisible = lastVisible = 0;
+    takePlaceOffset();
     stepSeconds = stepSecondsOf(labelStep);
     const int count = stepPx > 0 ? int(std::ceil((chartWidth - 3 * margin) / stepPx)) : 0;
     if (count <= 0 || stepSeconds <= 0) {
@@ -269,6 +322,7 @@ void EphemerisChartQml::defaultData(int)
         return;
     }
     firstDate = displayStart;
+    labelAnchor = firstDate;
     lastDate = firstDate.addSecs(qint64(count) * stepSeconds);
     setDateTimeEnd(lastDate);
     sampleCount = count;
@@ -438,14 +492,13 @@ template<typename Visit> void EphemerisChartQml::visitSamples(float x0, Visit vi
     const int n = dates.size();
     for (int i = 0; i < n; ++i) {
         const int c = lineDraw == Backwards ? n - 1 - i : i;
-        visit(i, c, sampleXOf(c, x0));
+        visit(c, sampleXOf(c, x0));
     }
 }
 
 void EphemerisChartQml::drawDateAxis(QPainter *painter, float x0)
 {
-    const int labelEvery = stepPx > 0 && stepPx < spacing ? spacing / stepPx : 1;
-    visitSamples(x0, [&](int i, int c, float x) {
+    visitSamples(x0, [&](int c, float x) {
         if (!insideGraphX(x))
             return;
         if (x < 2 * margin + stepPx) {
@@ -458,7 +511,7 @@ void EphemerisChartQml::drawDateAxis(QPainter *painter, float x0)
             lastVisible = c;
             rightRemainder = x - (chartWidth - margin);
         }
-        if (i % labelEvery == 0)
+        if (isLabelled(c))
             drawDateLabel(painter, c, QPointF(x, chartHeight - 1.25 * margin), QPointF(x, chartHeight - 1.25 * margin + 10));
     });
 }
@@ -467,9 +520,8 @@ void EphemerisChartQml::drawGrid(QPainter *painter, float x0)
 {
     painter->setOpacity(0.5);
     painter->setPen(QPen(QColor(QStringLiteral("#333333")), 1));
-    const int labelEvery = stepPx > 0 && stepPx < spacing ? spacing / stepPx : 1;
-    visitSamples(x0, [&](int i, int, float x) {
-        if (insideGraphX(x) && i % labelEvery == 0)
+    visitSamples(x0, [&](int c, float x) {
+        if (insideGraphX(x) && isLabelled(c))
             painter->drawLine(QPointF(x, 0.25 * margin), QPointF(x, chartHeight - 1.25 * margin));
     });
     drawDegreeLines(painter);

@@ -28,7 +28,11 @@ class ThreadCreate;
 // from an image that each frame extends by the samples that came in since the last one.
 //
 // Moments are civil times at the graph's UTC offset and are stepped in seconds of that offset,
-// so a summer-time change of the computer's zone moves no sample. Every request carries a number;
+// so a summer-time change of the computer's zone moves no sample. The offset is the present
+// place's at the first day of each new fill (its fixed offset for a place without a zone), until
+// the user picks one. With several samples per label distance ("Precise") a label's period is a
+// whole number of steps, so each label and grid line stands on a sample at the label's own moment
+// (a day's midnight), counted from the fill's first sample. Every request carries a number;
 // a result of any request but the newest (an abandoned fill) is dropped. GUI thread; the worker
 // and its thread belong to their ThreadCreate, which this item ends when it restarts or goes.
 class EphemerisChartQml : public ShownPaintedItem, public EphemerisChart
@@ -84,6 +88,7 @@ public:
     bool isActive() const { return m_active; }
     void setActive(bool value);
 
+    // An offset written is the user's pick: later fills keep it.
     Q_INVOKABLE void precise();
     // The points of curve i as the graph places them.
     Q_INVOKABLE QVariantList linePoints(int i) const;
@@ -97,6 +102,8 @@ public:
     // Distance in pixels between two samples.
     int stepPixels() const { return stepPx; }
     QList<QDateTime> moments() const { return dates; }
+    // The samples that carry a date label and a grid line, ascending.
+    QList<int> labelledSamples() const;
 
     void paint(QPainter *painter) override;
     void drawDateAxis(QPainter *painter, float x0) override;
@@ -140,9 +147,15 @@ private:
     void trim();
     // One of the stopped worker and its runner is gone; after both the new fill starts.
     void stoppedOne();
+    // Samples from one label to the next at a step kind: the fewest that both keep the labels
+    // spacing apart and divide the kind's period into whole seconds.
+    int samplesPerLabel(int kind) const;
     int stepSecondsOf(int kind) const;
+    bool isLabelled(int sample) const;
+    // While the offset follows the place: the place's offset on the first day shown.
+    void takePlaceOffset();
     float sampleXOf(int j, float x0) const;
-    // Visits the samples in fill order; trackEdges records the moments at the graph's edges.
+    // Visits each sample (its index and x) in fill order.
     template<typename Visit> void visitSamples(float x0, Visit visit);
     QDateTime atGraphOffset(const QDateTime &t) const;
     // The curves under the frame, from the image that holds those drawn so far.
@@ -163,6 +176,10 @@ private:
     QString m_dateTimeEnd;
     int stepSeconds = 0;
     float m_utc = 0;
+    // The offset is the place's, not one the user picked.
+    bool placeOffset = true;
+    // The first sample of the fill: labels stand every samplesPerLabel steps from it.
+    QDateTime labelAnchor;
     QRect m_rectGraph;
     bool m_isPrecise = false;
     double pressX = 0;

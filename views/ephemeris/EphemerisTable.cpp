@@ -1,6 +1,7 @@
 #include "EphemerisTable.h"
 
 #include "CalculateEphemerisTable.h"
+#include "CivilTime.h"
 #include "GlobalOptions.h"
 #include "Mediator.h"
 #include "Planets.h"
@@ -28,7 +29,8 @@ EphemerisTable::EphemerisTable(QQuickItem *parent)
     const QDate today = mediator->presentMoment().date();
     m_year = today.year();
     m_month = today.month();
-    m_utc = mediator->localUtc();
+    local = mediator->localData();
+    takePlaceOffset();
     connect(mediator, &Mediator::dataUpdate, this, &EphemerisTable::updateData);
     setAntialiasing(true);
     setPerformanceHint(QQuickPaintedItem::FastFBOResizing);
@@ -75,9 +77,25 @@ void EphemerisTable::setMonth(int value)
 
 void EphemerisTable::setUtc(float value)
 {
+    placeOffset = false;
     if (qFuzzyCompare(value, m_utc))
         return;
     m_utc = value;
+    emit utcChanged();
+}
+
+void EphemerisTable::takePlaceOffset()
+{
+    if (isPrint || !placeOffset)
+        return;
+    // The month's own offset: the chart moment's (a summer date on the wheel) says nothing of it.
+    const QDateTime midnight = CivilTime::dayStart(local, QDate(m_year, m_month, 1));
+    if (!midnight.isValid())
+        return;
+    const float hours = float(midnight.offsetFromUtc()) / 3600.0f;
+    if (qFuzzyCompare(hours, m_utc))
+        return;
+    m_utc = hours;
     emit utcChanged();
 }
 
@@ -102,6 +120,7 @@ void EphemerisTable::updateData(PersonalData pers, PersonalData localData, Perso
 
 void EphemerisTable::startCalculate()
 {
+    takePlaceOffset();
     auto *worker = new CalculateEphemerisTable;
     auto *runner = new ThreadCreate(worker);
     runner->deliver(&CalculateEphemerisTable::result, this, &EphemerisTable::result);
@@ -131,6 +150,7 @@ void EphemerisTable::currentDate()
 {
     // Today at the present place, whatever the computer's own zone says.
     const QDate today = mediator->presentMoment().date();
+    placeOffset = true;
     setYear(today.year());
     setMonth(today.month());
     startCalculate();
@@ -149,6 +169,7 @@ void EphemerisTable::setReportData(const PersonalData &personalData, const Perso
     personal = personalData;
     local = localData;
     settings = chartSettings;
+    placeOffset = false;
     m_utc = hours;
     m_year = date.year();
     m_month = date.month();

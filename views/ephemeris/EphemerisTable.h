@@ -15,7 +15,9 @@ class Mediator;
 // The monthly ephemeris (QML type "EphemerisTable" 1.0): one row per day of a month, one column
 // per enabled chart point, each cell the point's sign and place in it at 00:00 of that day at a
 // chosen UTC offset. The rows' midnights are civil times at that offset, never in the computer's
-// own zone, so a summer-time change moves no row.
+// own zone, so a summer-time change moves no row. On screen the offset is the present place's at
+// the month's first midnight (its fixed offset for a place without a zone), taken anew for every
+// month, until the user picks one; "Current date" goes back to the place's.
 //
 // On screen it starts from the Mediator's present records and settings and follows its full
 // updates and the page's year, month and offset; in a report it is built off-screen, sized,
@@ -49,7 +51,8 @@ public:
     int year() const { return m_year; }
     int month() const { return m_month; }
     float utc() const { return m_utc; }
-    // The writers only store; the page asks for the calculation.
+    // The writers only store; the page asks for the calculation. An offset written is the
+    // user's pick: later months keep it.
     void setYear(int value);
     void setMonth(int value);
     void setUtc(float value);
@@ -97,6 +100,8 @@ private slots:
 private:
     void fillSampleData();
     void updateLayout();
+    // While the offset follows the place: the place's offset at the shown month's first midnight.
+    void takePlaceOffset();
     // Bands (0 the header) and columns (0 the day) of the ranges, shifted, within clip.
     void paintPart(QPainter *painter, const QRectF &clip, const QPointF &shift, int firstBand, int lastBand,
                    int firstColumn, int lastColumn) const;
@@ -112,6 +117,8 @@ private:
     int m_year = 0;
     int m_month = 0;
     float m_utc = 0;
+    // The offset is the place's, not one the user picked.
+    bool placeOffset = true;
     qreal m_scrollX = 0;
     qreal m_scrollY = 0;
     int printWidth = 0;
