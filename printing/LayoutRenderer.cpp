@@ -4,6 +4,7 @@
 #include "CReportPE.h"
 #include "CStyleManager.h"
 #include "LayoutCache.h"
+#include "MarkedSaveFile.h"
 #include "ReportDocument.h"
 #include "ReportItemType.h"
 #include "ReportPage.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -66,7 +66,7 @@ QByteArray svgOf(const LayoutRenderer::Page &page)
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "ReportPdf.h"
 
+#include "MarkedSaveFile.h"
+
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
@@ -7,7 +9,6 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 
 namespace {
@@ -73,7 +74,7 @@ bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, const 
         return false;
     }
 
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;

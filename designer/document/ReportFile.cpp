@@ -1,6 +1,7 @@
 #include "ReportFile.h"
 
 #include "CREPageItem.h"
+#include "MarkedSaveFile.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
 #include "ReportItemType.h"
@@ -14,9 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 using namespace ReportStreamValues;
 
@@ -203,20 +202,14 @@ int saveFile(const QString &path, ReportDocument &document)
     if (!QDir().mkpath(info.absolutePath()))
         return -1;
     // Written beside the file and put in its place only when whole and on the disk, so that a
-    // failed or killed save leaves the old file as it was (the start-up tidy removes the
-    // temporary file of a killed save).
-    const QString temporary = path + temporarySuffix;
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // failed or killed save leaves the old file as it was (the temporary file of a killed save
+    // goes at the next save into the folder or the next start).
+    MarkedSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return -1;
     QDataStream stream(&file);
-    const bool written = save(stream, document) == 0 && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError
-        || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
+    if (save(stream, document) != 0 || !file.commit())
         return -1;
-    }
     return 0;
 }
 

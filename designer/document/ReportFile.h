@@ -21,12 +21,11 @@ constexpr int currentVersion = 264;
 int save(QDataStream &stream, ReportDocument &document);
 int load(QDataStream &stream, ReportDocument &document);
 
-// The same on a file. Saving writes the file beside it (its name + temporarySuffix), flushes it
-// to the disk and then renames it over the file in one step: a failed save leaves the old file as
-// it was. The file's folder is made when missing.
+// The same on a file. Saving writes a temporary file beside it, flushes it to the disk and then
+// renames it over the file in one step: a failed save leaves the old file as it was. The file's
+// folder is made when missing.
 int saveFile(const QString &path, ReportDocument &document);
 int loadFile(const QString &path, ReportDocument &document);
-inline const QString temporarySuffix = QStringLiteral(".000");
 
 // Layout bytes without the thumbnail of the first page that follows the header (magic, version,
 // name, spare number): the thumbnail is drawn anew at every save and may come out different for
