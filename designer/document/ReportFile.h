@@ -12,13 +12,19 @@ class ReportDocument;
 // the older program line's magic.
 // Reading is all or nothing: a file that is cut short, damaged, hostile, of a newer version or
 // without a page leaves the document as a new document, the data source untouched, and gives
-// -1. GUI thread only.
+// -1 (picturesTooLarge when the pictures together are too large). GUI thread only.
 namespace ReportFile {
 
 constexpr int currentVersion = 264;
 
-// 0, or -1 when the document has no page to write or the stream failed (a full disk).
+// Reading refused because the layout's pictures together would take more than
+// LayoutPictureBudget::maxBytes decoded.
+constexpr int picturesTooLarge = -2;
+
+// 0, picturesTooLarge (nothing written), or -1 when the document has no page to write or the
+// stream failed (a full disk).
 int save(QDataStream &stream, ReportDocument &document);
+// 0, picturesTooLarge, or -1 for any other refusal.
 int load(QDataStream &stream, ReportDocument &document);
 
 // The same on a file. Saving writes a temporary file beside it, flushes it to the disk and then
