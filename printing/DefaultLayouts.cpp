@@ -2,12 +2,12 @@
 
 #include "AppSettings.h"
 #include "GlobalOptions.h"
+#include "MarkedSaveFile.h"
 #include "Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -41,7 +41,7 @@ bool copyOver(const QString &source, const QString &target)
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
-    QSaveFile out(target);
+    MarkedSaveFile out(target);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 } // namespace

@@ -4,7 +4,10 @@
 #include "CReportPE.h"
 #include "CStyleManager.h"
 #include "LayoutCache.h"
+#include "LayoutPictureBudget.h"
+#include "MarkedSaveFile.h"
 #include "ReportDocument.h"
+#include "ReportFile.h"
 #include "ReportItemType.h"
 #include "ReportPage.h"
 #include "ReportChartData.h"
@@ -16,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -66,7 +68,7 @@ QByteArray svgOf(const LayoutRenderer::Page &page)
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 } // namespace
@@ -121,7 +123,14 @@ Result record(const QString &layoutPath, ReportChartData *chartData)
     CStyleManager style{QString()};
     CReportPE editor(chartData, &style, 0);
     QDataStream in(&file);
-    if (editor.load(in) != 0) {
+    const int loaded = editor.load(in);
+    if (loaded == ReportFile::picturesTooLarge) {
+        result.error = tr("The layout \"%1\" was not printed: its pictures together would take more than %2 MB of memory.")
+                           .arg(layoutPath)
+                           .arg(LayoutPictureBudget::maxBytes / (1024 * 1024));
+        return result;
+    }
+    if (loaded != 0) {
         result.error = tr("The layout \"%1\" is damaged or was written by a newer program version.").arg(layoutPath);
         return result;
     }

@@ -1,6 +1,7 @@
 #include "ReportPdf.h"
 
 #include "LocalePaper.h"
+#include "MarkedSaveFile.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -8,7 +9,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 
 namespace {
@@ -73,7 +73,7 @@ bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, const 
         return false;
     }
 
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;

@@ -1,12 +1,12 @@
 #include "ReadingExport.h"
 
+#include "MarkedSaveFile.h"
 #include "ReadingMarkup.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -115,7 +115,7 @@ QPageSize ReadingExport::localePaper()
 
 bool ReadingExport::writePdf(const QString &path, const QString &text, QString *error)
 {
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
@@ -138,7 +138,7 @@ bool ReadingExport::writePdf(const QString &path, const QString &text, QString *
 
 bool ReadingExport::writeHtml(const QString &path, const QString &text, QString *error)
 {
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "GlobalOptions.h"
+#include "MarkedSaveFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -12,7 +13,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -156,7 +156,7 @@ bool DownloadProgram::openDownloadFile()
         const QString path = folder + QStringLiteral("/kelmarith_update%1.exe").arg(n);
         if (QFileInfo::exists(path))
             continue;
-        downloadFile = std::make_unique<QSaveFile>(path);
+        downloadFile = std::make_unique<MarkedSaveFile>(path);
         if (downloadFile->open(QIODevice::WriteOnly))
             return true;
     }
@@ -206,7 +206,7 @@ void DownloadProgram::downloadEnded(QNetworkReply *reply)
     reply->deleteLater();
     if (downloadProblem.isEmpty() && reply->error() == QNetworkReply::NoError)
         readDownload(reply);
-    const std::unique_ptr<QSaveFile> file = std::move(downloadFile);
+    const std::unique_ptr<MarkedSaveFile> file = std::move(downloadFile);
     emit downloadFinished();
     if (!downloadProblem.isEmpty()) {
         reportUpdateError(downloadProblem);

@@ -10,7 +10,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
-class QSaveFile;
+class MarkedSaveFile;
 class QNetworkReply;
 class QSettings;
 
@@ -95,7 +95,7 @@ private:
     QByteArray checkReply;
     bool checkTooLong = false;
     // The download under way: its file, its hash and length so far, and why it was cut off.
-    std::unique_ptr<QSaveFile> downloadFile;
+    std::unique_ptr<MarkedSaveFile> downloadFile;
     QCryptographicHash downloadHash{QCryptographicHash::Sha256};
     qint64 downloadedBytes = 0;
     QString downloadProblem;

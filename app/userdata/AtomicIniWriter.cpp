@@ -1,10 +1,11 @@
 #include "AtomicIniWriter.h"
 
+#include "MarkedSaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QRandomGenerator>
 
 #include <cstdio>
 
@@ -25,7 +26,7 @@ AtomicIniWriter::AtomicIniWriter(const QString &targetPath)
     temporary = reserveName();
     reserved = !temporary.isEmpty();
     if (!reserved)
-        temporary = target + QStringLiteral(".kelmarith-new");
+        temporary = MarkedSaveFile::temporaryNameFor(target);
     writer = std::make_unique<QSettings>(temporary, QSettings::IniFormat);
 }
 
@@ -36,11 +37,12 @@ AtomicIniWriter::~AtomicIniWriter()
         QFile::remove(temporary);
 }
 
-// Creates an empty file with a name nobody else uses, beside the target.
+// Creates an empty file with a name nobody else uses, beside the target: a name with the program's
+// marker, by which the start-up tidy tells what a killed save left from the user's own copies.
 QString AtomicIniWriter::reserveName() const
 {
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        const QString name = target + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString name = MarkedSaveFile::temporaryNameFor(target);
         QFile file(name);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return name;

@@ -5,20 +5,21 @@
 #include <QStringList>
 
 // What saves killed midway leave in the folders the program writes (data, reading layouts,
-// reports, settings, downloads):
-// - the AtomicIniWriter's temporary files ("userData.ast.<token>", the token a random 32-bit
-//   number in base 36), its fallback name ("....kelmarith-new"), and what the INI layer leaves
-//   beside each: its lock ("....lock") and its own temporary file ("....<token>.XXXXXX");
-// - the temporary files of whole-file saves ("<file>.XXXXXX", six letters) of the settings store,
-//   the reading layouts (".quenrod"), the reports (".qkl") and the downloads, and the report
-//   editor's "<report>.qkl.000";
-// - the lock of the settings store ("Kelmarith.conf.lock") and of every INI file above, and the
-//   lock a stale lock's removal takes ("....lock.rmlock"). An empty lock left by a killed save
-//   blocks the next write for half a minute.
+// reports, settings, downloads), recognised by name exactly:
+// - the temporary files of every whole-file save (MarkedSaveFile, AtomicIniWriter), which carry
+//   the program's marker ("<file>.kelmarith-save-<token>"), and what the INI layer leaves beside
+//   such a file while writing it: its lock ("....lock") and its own temporary file
+//   ("....<token>.XXXXXX");
+// - the lock of the settings store ("Kelmarith.conf.lock") and of the INI files of the data
+//   folder, and the lock a stale lock's removal takes ("....lock.rmlock"). An empty lock left by
+//   a killed save blocks the next write for half a minute.
+// Nothing else, whatever its shape: "userData.ast.bak", "Kelmarith.conf.edited" or
+// "Report.qkl.000" are the user's copies, and a file set aside as damaged is the user's too. The
+// settings store's own temporary file, which the INI layer names "Kelmarith.conf.XXXXXX" (six
+// random letters, no mark of the program's), is therefore left alone; where the file system
+// allows, the INI layer writes it without a name, and a killed save leaves none.
 // Removed at start by the one copy of the program that runs, so no save of another copy is under
-// way: a lock then always; a temporary file once it is a minute old. A file set aside as damaged
-// ("....damaged", "....damaged-2") is the user's and is never touched, nor is anything not named
-// after one of the program's own files.
+// way: a lock then always; a temporary file once it is a minute old.
 // Stateless; GUI thread at start.
 class LeftoverFiles
 {

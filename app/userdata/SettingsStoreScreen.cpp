@@ -3,13 +3,13 @@
 #include "DamagedFile.h"
 #include "IniText.h"
 #include "IniVariantScreen.h"
+#include "MarkedSaveFile.h"
 #include "StoredArrayBounds.h"
 #include "StoredDateTime.h"
 
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -152,7 +152,7 @@ QByteArray readFile(const QString &path, bool *ok)
 // Through a new file renamed over the store: a repair lands whole or leaves the old file.
 bool writeFile(const QString &path, const QByteArray &content)
 {
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 

@@ -1,6 +1,8 @@
 #include "ReportFile.h"
 
 #include "CREPageItem.h"
+#include "LayoutPictureBudget.h"
+#include "MarkedSaveFile.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
 #include "ReportItemType.h"
@@ -14,9 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 using namespace ReportStreamValues;
 
@@ -65,6 +65,34 @@ void forEachPageReference(const ReportDocument &document, Visit visit)
             }
         }
     }
+}
+
+// The pictures a page stores, each taken from the current picture budget; false when one does
+// not fit.
+bool takePictures(const ReportPage *page)
+{
+    bool fits = LayoutPictureBudget::take(page->backgroundImage.width(), page->backgroundImage.height());
+    for (const CREPageItem *frame : page->items) {
+        fits = fits && LayoutPictureBudget::take(frame->image.width(), frame->image.height());
+        if (frame->content)
+            fits = fits && LayoutPictureBudget::take(frame->content->image.width(), frame->content->image.height());
+    }
+    return fits;
+}
+
+// Whether the document's pictures and the thumbnail written with them fit in what a layout's
+// pictures may take together when read.
+bool picturesFit(const ReportDocument &document, const QImage &thumbnail)
+{
+    const LayoutPictureBudget pictures;
+    bool fits = LayoutPictureBudget::take(thumbnail.width(), thumbnail.height());
+    for (const ReportPage *page : document.sharedPages)
+        fits = fits && takePictures(page);
+    for (const QVector<ReportPage *> &list : document.pageLists) {
+        for (const ReportPage *page : list)
+            fits = fits && takePictures(page);
+    }
+    return fits;
 }
 
 // Reads everything after the magic into a document of its own; false at the first damage.
@@ -154,6 +182,11 @@ int save(QDataStream &stream, ReportDocument &document)
     setLayoutConventions(stream);
     ReportPage *first = document.pageLists.first().first();
     first->renderThumbnail(true);
+    // Such a file would be refused when read: it is not written.
+    if (!picturesFit(document, *first->thumbnail)) {
+        first->renderThumbnail(false);
+        return picturesTooLarge;
+    }
     stream << magic << qint32(currentVersion) << document.reportName << qint32(1) << *first->thumbnail;
     first->renderThumbnail(false);
     stream << qint32(document.gridFlag) << qint32(document.snapFlag) << qint32(document.showBoundaries ? 1 : 0)
@@ -185,9 +218,10 @@ int load(QDataStream &stream, ReportDocument &document)
     setLayoutConventions(stream);
     ReportDocument loaded(document.chartData, document.resources, document.editFlag);
     loaded.clearDocument();
+    const LayoutPictureBudget pictures;
     if (!readMagic(stream) || !readDocument(stream, loaded) || stream.status() != QDataStream::Ok) {
         document.newDocument();
-        return -1;
+        return pictures.exceeded() ? picturesTooLarge : -1;
     }
     for (ReportPage *page : qAsConst(loaded.sharedPages))
         page->renderThumbnail(false);
@@ -203,21 +237,16 @@ int saveFile(const QString &path, ReportDocument &document)
     if (!QDir().mkpath(info.absolutePath()))
         return -1;
     // Written beside the file and put in its place only when whole and on the disk, so that a
-    // failed or killed save leaves the old file as it was (the start-up tidy removes the
-    // temporary file of a killed save).
-    const QString temporary = path + temporarySuffix;
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // failed or killed save leaves the old file as it was (the temporary file of a killed save
+    // goes at the next save into the folder or the next start).
+    MarkedSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return -1;
     QDataStream stream(&file);
-    const bool written = save(stream, document) == 0 && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError
-        || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
-        return -1;
-    }
-    return 0;
+    const int saved = save(stream, document);
+    if (saved != 0)
+        return saved;
+    return file.commit() ? 0 : -1;
 }
 
 QByteArray withoutThumbnail(const QByteArray &bytes)

@@ -12,21 +12,26 @@ class ReportDocument;
 // of the older program line's magic.
 // Reading is all or nothing: a file that is cut short, damaged, hostile, of a newer version or
 // without a page leaves the document as a new document, the data source untouched, and gives
-// -1. GUI thread only.
+// -1 (picturesTooLarge when the pictures together are too large). GUI thread only.
 namespace ReportFile {
 
 constexpr int currentVersion = 265;
 
-// 0, or -1 when the document has no page to write or the stream failed (a full disk).
+// Reading refused because the layout's pictures together would take more than
+// LayoutPictureBudget::maxBytes decoded.
+constexpr int picturesTooLarge = -2;
+
+// 0, picturesTooLarge (nothing written), or -1 when the document has no page to write or the
+// stream failed (a full disk).
 int save(QDataStream &stream, ReportDocument &document);
+// 0, picturesTooLarge, or -1 for any other refusal.
 int load(QDataStream &stream, ReportDocument &document);
 
-// The same on a file. Saving writes the file beside it (its name + temporarySuffix), flushes it
-// to the disk and then renames it over the file in one step: a failed save leaves the old file as
-// it was. The file's folder is made when missing.
+// The same on a file. Saving writes a temporary file beside it, flushes it to the disk and then
+// renames it over the file in one step: a failed save leaves the old file as it was. The file's
+// folder is made when missing.
 int saveFile(const QString &path, ReportDocument &document);
 int loadFile(const QString &path, ReportDocument &document);
-inline const QString temporarySuffix = QStringLiteral(".000");
 
 // Layout bytes without the thumbnail of the first page that follows the header (magic, version,
 // name, spare number): the thumbnail is drawn anew at every save and may come out different for

@@ -1,5 +1,6 @@
 #include "ReportStreamValues.h"
 
+#include "LayoutPictureBudget.h"
 #include "StoredColor.h"
 
 #include <QDataStream>
@@ -135,11 +136,12 @@ bool readImage(QDataStream &stream, QImage &image)
         image = QImage();
         return true;
     }
-    // Qt stores every picture as PNG. The header is checked before any pixel is decoded.
+    // Qt stores every picture as PNG. The header is checked before any pixel is decoded, on its
+    // own and against what the layout's pictures may take together.
     QImageReader reader(stream.device(), "png");
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > pictureSideLimit || size.height() > pictureSideLimit
-        || qint64(size.width()) * size.height() > picturePixelLimit)
+        || qint64(size.width()) * size.height() > picturePixelLimit || !LayoutPictureBudget::take(size.width(), size.height()))
         return refuse(stream);
     image = reader.read();
     if (image.isNull()) {

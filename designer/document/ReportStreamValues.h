@@ -12,7 +12,8 @@ class QDataStream;
 // Readers of the Qt values a report layout stores, for files that may be cut short, damaged or
 // hostile. Each reads the value in Qt's stream form and checks what Qt's own operator would let
 // through: a geometry value that is not a finite number of plausible size, a picture beyond any
-// page's needs, a font without a usable size, an outline of broken elements. Such a value sets
+// page's needs (or beyond what the layout's pictures may take together, LayoutPictureBudget), a
+// font without a usable size, an outline of broken elements. Such a value sets
 // the stream's status to ReadCorruptData. Each returns whether the stream is still good.
 namespace ReportStreamValues {
 

@@ -9,6 +9,7 @@
 #include "CReportPE.h"
 #include "CStyleManager.h"
 #include "FitWidgetToScreen.h"
+#include "LayoutPictureBudget.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
 #include "ReportDocument.h"
@@ -237,9 +238,14 @@ bool CReportCreator::openFile(const QString &path, QString *reason)
         return false;
     }
     QDataStream stream(bytes);
-    if (editor->load(stream) != 0) {
+    const int loaded = editor->load(stream);
+    if (loaded != 0) {
         if (reason)
-            *reason = tr("The layout \"%1\" is damaged or of a newer version; it was left as it is.").arg(path);
+            *reason = loaded == ReportFile::picturesTooLarge
+                ? tr("The layout \"%1\" was not opened: its pictures together would take more than %2 MB of memory.")
+                      .arg(path)
+                      .arg(LayoutPictureBudget::maxBytes / (1024 * 1024))
+                : tr("The layout \"%1\" is damaged or of a newer version; it was left as it is.").arg(path);
         refresh();
         return false;
     }
@@ -304,7 +310,13 @@ bool CReportCreator::OnOk()
     }
 
     // Only a complete file replaces the old one.
-    if (ReportFile::saveFile(target, editor->document()) != 0) {
+    const int result = ReportFile::saveFile(target, editor->document());
+    if (result == ReportFile::picturesTooLarge) {
+        refuseSave(tr("Its pictures together would take more than %1 MB of memory; use fewer or smaller pictures.")
+                       .arg(LayoutPictureBudget::maxBytes / (1024 * 1024)));
+        return false;
+    }
+    if (result != 0) {
         refuseSave(QString());
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "GlobalOptions.h"
 #include "LayoutMarkupFilter.h"
+#include "MarkedSaveFile.h"
 #include "Paths.h"
 #include "StoredColor.h"
 
@@ -10,14 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 namespace {
 
 // Far above anything the layout manager makes (at most 36 fields, 50 groups of 11 entries),
 // far below what would exhaust memory.
 constexpr quint32 maxCount = 1000;
-constexpr int maxPictureSide = 4096;
 
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_6;
 
@@ -52,7 +51,7 @@ bool readImage(QDataStream &in, QImage &image, qint64 &pictureBytesLeft)
     }
     QImageReader reader(in.device(), "png");
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxPictureSide || size.height() > maxPictureSide) {
+    if (!size.isValid() || size.width() > LayoutFiles::maxPictureSide || size.height() > LayoutFiles::maxPictureSide) {
         in.setStatus(QDataStream::ReadCorruptData);
         return false;
     }
@@ -256,8 +255,8 @@ QString picturesProblem(const LayoutSetting &layout)
             for (const QImage &image : field.images) {
                 if (image.isNull())
                     continue;
-                if (image.width() > maxPictureSide || image.height() > maxPictureSide)
-                    return tr("a picture is larger than %1 pixels on a side").arg(maxPictureSide);
+                if (image.width() > LayoutFiles::maxPictureSide || image.height() > LayoutFiles::maxPictureSide)
+                    return tr("a picture is larger than %1 pixels on a side").arg(LayoutFiles::maxPictureSide);
                 bytes += qint64(image.width()) * image.height() * 4;
             }
     if (bytes > LayoutFiles::maxPictureBytes)
@@ -324,7 +323,7 @@ QStringList LayoutFiles::writeLayoutFiles(const QList<LayoutSetting> &layouts)
     for (const LayoutSetting &layout : layouts) {
         const QString fileName = layout.name + suffix();
         stale.removeOne(fileName);
-        QSaveFile file(dir.filePath(fileName));
+        MarkedSaveFile file(dir.filePath(fileName));
         const QString pictures = picturesProblem(layout);
         if (!pictures.isEmpty()) {
             errors.append(tr("The layout \"%1\" was not saved: %2. Use fewer or smaller pictures.").arg(layout.name, pictures));

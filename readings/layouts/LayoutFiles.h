@@ -13,8 +13,9 @@
 namespace LayoutFiles {
 constexpr quint32 magic = 0x564E5250;
 constexpr quint32 currentVersion = 3;
-// What the pictures of one layout may take decoded, all together.
+// What the pictures of one layout may take decoded, all together, and each on a side.
 constexpr qint64 maxPictureBytes = 64LL * 1024 * 1024;
+constexpr int maxPictureSide = 4096;
 
 QString folder();
 QString suffix();

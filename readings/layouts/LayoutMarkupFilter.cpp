@@ -1,5 +1,9 @@
 #include "LayoutMarkupFilter.h"
 
+#include "LayoutFiles.h"
+
+#include <QBuffer>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
@@ -189,6 +193,43 @@ bool isLocalPicture(const QString &address)
         || text.startsWith(QLatin1String(":/"));
 }
 
+// The size a data: picture says it has, read from its header without decoding the picture;
+// invalid when the data are no picture whose format tells its size.
+QSize dataPictureSize(const QString &address)
+{
+    const int comma = address.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return QSize();
+    const QString header = address.left(comma).toLower();
+    const QByteArray payload = address.midRef(comma + 1).toLatin1();
+    QByteArray bytes = header.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
+                                                                    : QByteArray::fromPercentEncoding(payload);
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QSize();
+    return QImageReader(&buffer).size();
+}
+
+// A local picture within the bounds of a layout's own pictures: at most maxPictureSide pixels a
+// side, and together with the text's other pictures within pictureBytesLeft decoded (counted
+// down by what it takes). A data: picture is shown decoded whole, so it is measured first.
+bool isBoundedLocalPicture(const QString &address, qint64 &pictureBytesLeft)
+{
+    if (!isLocalPicture(address))
+        return false;
+    const QString text = address.trimmed();
+    if (!text.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+        return true;
+    const QSize size = dataPictureSize(text);
+    if (!size.isValid() || size.width() > LayoutFiles::maxPictureSide || size.height() > LayoutFiles::maxPictureSide)
+        return false;
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (bytes > pictureBytesLeft)
+        return false;
+    pictureBytesLeft -= bytes;
+    return true;
+}
+
 // Style text between addresses: a loader the address pattern did not take whole (one left open,
 // an image set, an import) goes with the rest of its declaration.
 QString withoutLoaders(const QStringRef &css)
@@ -208,9 +249,9 @@ QString withoutLoaders(const QStringRef &css)
     return out;
 }
 
-// Style text with nothing that loads: an address other than a local picture becomes "none", and
-// escapes (which could spell "url") are dropped.
-QString filteredStyle(QString css)
+// Style text with nothing that loads: an address other than a bounded local picture becomes
+// "none", and escapes (which could spell "url") are dropped.
+QString filteredStyle(QString css, qint64 &pictureBytesLeft)
 {
     static const QRegularExpression address(
         QStringLiteral("url\\s*\\(\\s*(?:\"([^\"]*)\"|'([^']*)'|([^)\"']*))\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
@@ -223,7 +264,7 @@ QString filteredStyle(QString css)
         const QRegularExpressionMatch match = matches.next();
         out += withoutLoaders(css.midRef(from, match.capturedStart() - from));
         const QString target = (match.captured(1) + match.captured(2) + match.captured(3)).trimmed();
-        const bool keep = isLocalPicture(target) && plainAddress.match(target).hasMatch();
+        const bool keep = plainAddress.match(target).hasMatch() && isBoundedLocalPicture(target, pictureBytesLeft);
         out += keep ? QStringLiteral("url(%1)").arg(target) : QStringLiteral("none");
         from = match.capturedEnd();
     }
@@ -231,7 +272,7 @@ QString filteredStyle(QString css)
     return out;
 }
 
-QString writtenTag(const Tag &tag)
+QString writtenTag(const Tag &tag, qint64 &pictureBytesLeft)
 {
     if (tag.closing)
         return QStringLiteral("</%1>").arg(tag.name);
@@ -249,10 +290,10 @@ QString writtenTag(const Tag &tag)
             continue;
         if (isLink && !value.trimmed().startsWith(QLatin1Char('#')))
             continue;
-        if (isPicture && !isLocalPicture(value))
+        if (isPicture && !isBoundedLocalPicture(value, pictureBytesLeft))
             continue;
         if (isStyle)
-            value = filteredStyle(value);
+            value = filteredStyle(value, pictureBytesLeft);
         // A meta element's content names an address only for the purposes dropped above.
         if (attribute.name == QLatin1String("content") && value.contains(QLatin1Char(':')))
             continue;
@@ -291,6 +332,7 @@ QString LayoutMarkupFilter::filtered(const QString &html)
         return html;
     QString out;
     out.reserve(html.size());
+    qint64 pictureBytesLeft = LayoutFiles::maxPictureBytes;
     const int size = html.size();
     int i = 0;
     while (i < size) {
@@ -345,14 +387,15 @@ QString LayoutMarkupFilter::filtered(const QString &html)
             const int contentEnd = rawTextEnd(html, i, tag.name, &after);
             const QString content = html.mid(i, contentEnd - i);
             if (tag.name == styleElement)
-                out += writtenTag(tag) + filteredStyle(content).remove(QLatin1Char('<')) + QStringLiteral("</style>");
+                out += writtenTag(tag, pictureBytesLeft) + filteredStyle(content, pictureBytesLeft).remove(QLatin1Char('<'))
+                    + QStringLiteral("</style>");
             else if (tag.name == titleElement)
-                out += writtenTag(tag) + escaped(content, false) + QStringLiteral("</title>");
+                out += writtenTag(tag, pictureBytesLeft) + escaped(content, false) + QStringLiteral("</title>");
             i = after;
             continue;
         }
         if (knownElements.contains(tag.name))
-            out += writtenTag(tag);
+            out += writtenTag(tag, pictureBytesLeft);
     }
     return out;
 }

@@ -1,16 +1,23 @@
+#include "AtomicIniWriter.h"
 #include "LeftoverFiles.h"
+#include "MarkedSaveFile.h"
 #include "SettingsStoreScreen.h"
 #include "TestEnvironment.h"
 #include "UserDataSamples.h"
 
 #include <QDir>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
 
+#include <csignal>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace UserDataSamples;
 
@@ -51,6 +58,21 @@ QString zonedValue(const QByteArray &store)
             return QString::fromLatin1(line.mid(line.indexOf('=') + 1));
     }
     return QString();
+}
+
+// Runs save in a child process that is killed once it returns, as a crash or a power cut would
+// end it: what save leaves open (an object it never deletes) is never finished. Returns when the
+// child is gone.
+void killedMidway(const std::function<void()> &save)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        save();
+        ::raise(SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 // Writing to the store writes every value back: on a damaged value this is where Qt crashes.
@@ -208,74 +230,107 @@ private slots:
         QVERIFY(SettingsStoreScreen::message(outcome, store).contains(outcome.keptAs));
     }
 
-    void leftoversOfKilledSavesAreRemoved()
+    // The copies a user makes of the program's files before an experiment, in a folder the tidy
+    // visits, beside what killed saves of every writer really left there: every copy stays,
+    // every leftover goes.
+    void userCopiesStayLeftoversGo()
     {
-        const QString folder = path("data");
+        const QString folder = path("copies");
         QVERIFY(QDir().mkpath(folder));
-        const QStringList kept = {"userData.ast", "recentData", "userData.ast.damaged", "userData.ast.damaged-2",
-                                  "recentData.damaged", "userData.ast.damaged.lock", "notes.txt", "userData.ast.1z141z4",
-                                  "userData.astx.abc", "userData.ast.", "userData.ast.ABC", "crash-report.txt"};
-        const QStringList leftovers = {"userData.ast.1z141z3", "userData.ast.1z141z3.lock", "userData.ast.0",
-                                       "recentData.5v8k2a", "recentData.5v8k2a.lock", "userData.ast.kelmarith-new",
-                                       "recentData.kelmarith-new.lock", "userData.ast.lock"};
-        for (const QString &name : kept + leftovers)
-            writeFile(folder + "/" + name, "x\n");
+        const QStringList copies = {
+            "userData.ast.bak",      "userData.ast.old",      "userData.ast.copy",     "userData.ast.orig",
+            "userData.ast.backup",   "userData.ast.2024",     "userData.ast.bak2",     "userData.ast.tmp",
+            ".userData.ast.swp",     "userData.ast~",         "userData.ast.damaged",  "userData.ast.damaged-2",
+            "recentData.old",        "recentData.bak",        "owncity.cast.copy",     "foo.qkl.backup",
+            "Natal.qkl.000",         "Natal.qkl~",            "A.quenrod.before",      "A.quenrod.edited",
+            "Kelmarith.conf.edited", "Kelmarith.conf.backup", "Kelmarith.conf.before", "Kelmarith.conf.bak",
+            "kelmarith_update0.exe.backup", "userData.ast.1z141z3", "userData.ast.kelmarith-new", "notes.lock"};
+        for (const QString &name : copies)
+            writeFile(folder + "/" + name, "the user's\n");
+        // Killed in the middle of their saves: the user data's writer (after the INI layer wrote
+        // its file) and a whole-file save of a layout, a report and an export.
+        killedMidway([&] {
+            auto *writer = new AtomicIniWriter(folder + "/userData.ast");
+            writer->settings().setValue("localData/name", "half saved");
+            writer->settings().sync();
+        });
+        for (const QString target : {"A.quenrod", "Natal.qkl", "map.kml"}) {
+            killedMidway([&] {
+                auto *file = new MarkedSaveFile(folder + "/" + target);
+                if (file->open(QIODevice::WriteOnly))
+                    file->write("half saved");
+            });
+        }
+        QStringList leftovers = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : copies)
+            leftovers.removeOne(name);
+        QCOMPARE(leftovers.size(), 4);
+        // What the INI layer leaves beside its file when killed while writing it, and the stale
+        // locks of the store and of an own file.
+        const QStringList iniTemporaries = leftovers.filter(QRegularExpression("^userData\\.ast\\."));
+        QCOMPARE(iniTemporaries.size(), 1);
+        const QString iniTemporary = iniTemporaries.first();
+        leftovers << iniTemporary + ".lock" << iniTemporary + ".lock.rmlock" << iniTemporary + ".QwErTy"
+                  << "Kelmarith.conf.lock" << "userData.ast.lock" << "recentData.lock.rmlock";
+        for (const QString &name : leftovers)
+            writeFile(folder + "/" + name, "");
+
         QStringList removed = LeftoverFiles::removeFrom(folder, later());
         removed.sort();
-        QStringList expected = leftovers;
-        expected.sort();
-        QCOMPARE(removed, expected);
-        QStringList left = QDir(folder).entryList(QDir::Files);
+        leftovers.sort();
+        QCOMPARE(removed, leftovers);
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         left.sort();
-        QStringList expectedLeft = kept;
+        QStringList expectedLeft = copies;
         expectedLeft.sort();
         QCOMPARE(left, expectedLeft);
+        for (const QString &name : copies)
+            QCOMPARE(readFile(folder + "/" + name), QByteArray("the user's\n"));
     }
 
-    // Every writer's leftovers, in each folder the program writes: the settings store's lock
-    // (an empty one blocks the next write of the store for half a minute) and temporary file,
-    // those the INI layer leaves beside the writers' own temporary files, the reading layouts',
-    // reports' and downloads' temporary files. Files set aside as damaged and names the program
-    // does not make stay.
-    void leftoversOfEveryWriterAreRemoved_data()
+    // Only names no user gives a file: the writers' marked temporary files, what the INI layer
+    // adds to such a name, and locks of the program's INI files. Whatever merely looks like a
+    // temporary file (QSaveFile's pattern, a number, six letters) stays.
+    void leftoversAreToldExactly_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("leftover");
         const QList<QPair<QString, bool>> names = {
             {"Kelmarith.conf.lock", true},
             {"Kelmarith.conf.lock.rmlock", true},
-            {"Kelmarith.conf.aBcDeF", true},
-            {"owncity.cast.ca28c4.etvomB", true},
-            {"userData.ast.n6lls2.BNdwSt", true},
-            {"recentData.kelmarith-new.QwErTy", true},
-            {"owncity.cast.ca28c4.lock.rmlock", true},
-            {"A.quenrod.XyZabc", true},
-            {".quenrod.XyZabc", true},
-            {"Natal chart.qkl.KjHgFd", true},
-            {"Killed.qkl.000", true},
-            {"kelmarith_update0.exe.AbCdEf", true},
+            {"userData.ast.lock", true},
+            {"owncity.cast.kelmarith-save-ca28c4", true},
+            {"owncity.cast.kelmarith-save-ca28c4.etvomB", true},
+            {"owncity.cast.kelmarith-save-ca28c4.lock", true},
+            {"owncity.cast.kelmarith-save-ca28c4.lock.rmlock", true},
+            {"A.quenrod.kelmarith-save-XyZ4bc", true},
+            {".quenrod.kelmarith-save-XyZ4bc", true},
+            {"Natal chart.qkl.kelmarith-save-KjHgFd", true},
+            {"kelmarith_update0.exe.kelmarith-save-AbCdEf", true},
+            {"report.pdf.kelmarith-save-000000", true},
             {"Kelmarith.conf", false},
+            {"Kelmarith.conf.aBcDeF", false},
             {"Kelmarith.conf.damaged", false},
-            {"Kelmarith.conf.damaged-2", false},
             {"A.quenrod", false},
-            {"A.quenrod.damaged", false},
-            {"A.quenrod.damaged2", false},
-            {"Natal.qkl", false},
-            {".qkl.000", false},
-            {"Natal.qkl.0001", false},
-            {"userData.ast.damaged.AbCdEf", false},
-            {"owncity.cast.ca28c4.etvom", false},
-            {"owncity.cast.ca28c4.etvomB1", false},
+            {"A.quenrod.XyZabc", false},
+            {"Natal.qkl.KjHgFd", false},
+            {"Killed.qkl.000", false},
+            {"kelmarith_update0.exe.AbCdEf", false},
+            {"userData.ast.n6lls2", false},
+            {"userData.ast.n6lls2.BNdwSt", false},
+            {"recentData.kelmarith-new", false},
+            {"A.quenrod.kelmarith-save-XyZ4bc.bak", false},
+            {"A.quenrod.kelmarith-save-XyZ4bc.AbCdE9", false},
+            {"A.quenrod.kelmarith-save-XyZ4b", false},
+            {"kelmarith-save-XyZ4bc", false},
+            {"userData.ast.damaged.lock", false},
             {"other.conf.lock", false},
-            {"other.txt.AbCdEf", false},
-            {"Kelmarith.conf.AbCdE9", false},
-            {"kelmarith_update.exe.AbCdEf", false},
             {"notes.lock", false},
         };
         for (const auto &entry : names)
             QTest::newRow(qPrintable(entry.first)) << entry.first << entry.second;
     }
-    void leftoversOfEveryWriterAreRemoved()
+    void leftoversAreToldExactly()
     {
         QFETCH(QString, name);
         QFETCH(bool, leftover);
@@ -291,19 +346,20 @@ private slots:
     void freshTemporaryFilesStayLocksGo()
     {
         const QString folder = path("fresh");
-        const QStringList names = {"Kelmarith.conf.lock", "Kelmarith.conf.aBcDeF", "A.quenrod.XyZabc", "Killed.qkl.000"};
+        const QStringList names = {"Kelmarith.conf.lock", "userData.ast.kelmarith-save-aBcDeF",
+                                   "A.quenrod.kelmarith-save-XyZabc", "Killed.qkl.kelmarith-save-000000"};
         for (const QString &name : names)
             writeFile(folder + "/" + name, "");
         QCOMPARE(LeftoverFiles::removeFrom(folder), QStringList{"Kelmarith.conf.lock"});
-        QFile old(folder + "/A.quenrod.XyZabc");
+        QFile old(folder + "/A.quenrod.kelmarith-save-XyZabc");
         QVERIFY(old.open(QIODevice::ReadWrite));
         QVERIFY(old.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-LeftoverFiles::settledSeconds - 5),
                                 QFileDevice::FileModificationTime));
         old.close();
-        QCOMPARE(LeftoverFiles::removeFrom(folder), QStringList{"A.quenrod.XyZabc"});
+        QCOMPARE(LeftoverFiles::removeFrom(folder), QStringList{"A.quenrod.kelmarith-save-XyZabc"});
         QStringList left = QDir(folder).entryList(QDir::Files);
         left.sort();
-        QCOMPARE(left, (QStringList{"Kelmarith.conf.aBcDeF", "Killed.qkl.000"}));
+        QCOMPARE(left, (QStringList{"Killed.qkl.kelmarith-save-000000", "userData.ast.kelmarith-save-aBcDeF"}));
     }
 
     // The stale lock of a killed save no longer holds up the next write of the store.

@@ -13,6 +13,7 @@
 #include "CReportCreatorWin.h"
 #include "CReportPE.h"
 #include "CStyleManager.h"
+#include "FileSizeLimit.h"
 #include "Paths.h"
 #include "ReportChartData.h"
 #include "LayoutWriter.h"
@@ -682,16 +683,16 @@ void TestReportCreator::failedSavesKeepTheOldFile()
     window->show();
     dropEntry(QStringLiteral("Chart"), QPointF(100, 100));
 
-    // The temporary file cannot be made (its name is taken by a folder).
-    QVERIFY(QDir().mkpath(path + QStringLiteral(".000")));
+    // The disk fills up part-way through the new file: nothing of it stays beside the old one.
     {
+        const FileSizeLimit limit(256);
         BoxAnswerer answers;
         QVERIFY(!creator()->OnOk());
         QCOMPARE(answers.seen, QStringList{QStringLiteral("Error: Can't save report!")});
     }
     QVERIFY(window->isVisible());
     QCOMPARE(fileBytes(path), original);
-    QVERIFY(QDir().rmdir(path + QStringLiteral(".000")));
+    QCOMPARE(QDir(ReportFolder::path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.qkl")});
 
     // A closing whose save fails leaves the window open with the report.
     if (geteuid() != 0) {

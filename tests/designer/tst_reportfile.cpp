@@ -499,6 +499,62 @@ private slots:
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"Report.qkl"});
     }
 
+    // Each picture of a layout is bounded on its own, and all of them together: a layout whose
+    // backgrounds would take more than a layout's pictures may (three of 4,096 x 4,096 fit, five
+    // do not) is refused with a result of its own, before the picture beyond is decoded; the
+    // designer's save does not write such a layout at all.
+    void picturesAreBoundedTogether_data()
+    {
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<int>("result");
+        QTest::newRow("three pages") << 3 << 0;
+        QTest::newRow("five pages") << 5 << ReportFile::picturesTooLarge;
+    }
+    void picturesAreBoundedTogether()
+    {
+        QFETCH(int, pageCount);
+        QFETCH(int, result);
+        const QByteArray bytes = ReportSamples::layoutWithBackgrounds(&resources, pageCount, 4096);
+        QVERIFY(bytes.size() < 1024 * 1024);
+        ReportChartData data;
+        ReportDocument read(&data, &resources, false);
+        QCOMPARE(loadBytes(bytes, read), result);
+        if (result != 0) {
+            QCOMPARE(ReportSamples::describe(read), newDocument(false));
+            return;
+        }
+        QCOMPARE(read.pageLists.first().size(), pageCount);
+        QCOMPARE(read.pageLists.first().last()->backgroundImage.size(), QSize(4096, 4096));
+    }
+    void theDesignerWritesNoLayoutBeyondTheBound()
+    {
+        QImage large(4096, 4096, QImage::Format_Grayscale8);
+        large.fill(200);
+        Sample sample(&resources, false);
+        QVector<ReportPage *> &pages = sample.document.pageLists.first();
+        pages.first()->backgroundImage = large;
+        for (int i = 1; i < 5; ++i) {
+            pages.append(new ReportPage(&sample.data, &resources, true));
+            pages.last()->backgroundImage = large;
+        }
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        QCOMPARE(ReportFile::save(out, sample.document), ReportFile::picturesTooLarge);
+        QVERIFY(bytes.isEmpty());
+        const QString path = folder + QStringLiteral("/Large.qkl");
+        QCOMPARE(ReportFile::saveFile(path, sample.document), ReportFile::picturesTooLarge);
+        QVERIFY(!QFile::exists(path));
+
+        // With one page fewer it is written, and reads back.
+        delete pages.takeLast();
+        delete pages.takeLast();
+        QCOMPARE(ReportFile::saveFile(path, sample.document), 0);
+        ReportChartData data;
+        ReportDocument read(&data, &resources, false);
+        QCOMPARE(ReportFile::loadFile(path, read), 0);
+        QCOMPARE(read.pageLists.first().size(), 3);
+    }
+
     void aFailingDeviceIsAFailedSave()
     {
         Sample sample(&resources);

@@ -245,6 +245,7 @@ private slots:
     void aspectTableOfTwoCharts();
     void unreadableLayoutRendersNothing_data();
     void unreadableLayoutRendersNothing();
+    void layoutBeyondItsPicturesBoundRendersNothing();
     void pdfHasOnePagePerCachedPage();
     void pdfFailureKeepsTheOldFile();
     void paperByLocaleAndOrientation_data();
@@ -504,6 +505,22 @@ void TestPrintRender::unreadableLayoutRendersNothing()
     const LayoutRenderer::Result result = LayoutRenderer::render(layout, &data, cache);
     QVERIFY(!result.rendered);
     QVERIFY(result.error.contains(layout));
+    QVERIFY(QDir(cache).entryList(QDir::Files).isEmpty());
+}
+
+// Five pages, each with a background within the bound for one picture, but together beyond what
+// a layout's pictures may take: the print page renders nothing and says why.
+void TestPrintRender::layoutBeyondItsPicturesBoundRendersNothing()
+{
+    const QString layout = dir.filePath(QStringLiteral("large.qkl"));
+    const QString cache = dir.filePath(QStringLiteral("large-cache/"));
+    ReportResources resources = ReportSamples::resources();
+    QVERIFY(writeBytes(layout, ReportSamples::layoutWithBackgrounds(&resources, 5, 4096)));
+    ReportChartData data;
+    const LayoutRenderer::Result result = LayoutRenderer::render(layout, &data, cache);
+    QVERIFY(!result.rendered);
+    QVERIFY2(result.error.contains(layout) && result.error.contains(QStringLiteral("pictures together would take more than 256 MB")),
+             qPrintable(result.error));
     QVERIFY(QDir(cache).entryList(QDir::Files).isEmpty());
 }
 

@@ -251,7 +251,8 @@ private slots:
         QVERIFY(writeFile(store, "[system]\nindexFormatDate=1\nprevMajorVersionProgram="
                                      + QByteArray::number(GlobalOptions::majorVersion()) + "\n[unused]\nmoment=" + moment + "\n"));
         const QString data = machine.path("home") + "/.local/share/Kelmarith/Kelmarith/";
-        const QStringList leftovers = {"userData.ast.1x2y3z", "userData.ast.1x2y3z.lock", "recentData.kelmarith-new"};
+        const QStringList leftovers = {"userData.ast.kelmarith-save-1x2y3z", "userData.ast.kelmarith-save-1x2y3z.lock",
+                                       "recentData.kelmarith-save-AbCdEf"};
         for (const QString &name : leftovers + QStringList{"userData.ast.damaged"}) {
             QVERIFY(writeFile(data + name, "[personalData]\n"));
             // Left by an earlier session: older than the minute a save of a running copy may take.

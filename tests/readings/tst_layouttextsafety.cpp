@@ -2,6 +2,7 @@
 #include "LayoutMarkupFilter.h"
 #include "TestEnvironment.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QTextDocument>
 #include <QTest>
@@ -27,6 +28,42 @@ QString editorText()
 
 const QString pixel = QStringLiteral(
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
+
+// A PNG file that says it is width x height pixels and holds no pixel data: what a reader reads
+// to tell the size (signature, header, the start of the data) is whole. Decoded, such a picture
+// would take width x height x 4 bytes; this one is 57 bytes.
+QByteArray pngHeaderOfSize(quint32 width, quint32 height)
+{
+    auto crc32 = [](const QByteArray &bytes) {
+        quint32 crc = 0xffffffffu;
+        for (const char byte : bytes) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QDataStream file(&png, QIODevice::Append);
+    auto chunk = [&](const QByteArray &type, const QByteArray &content) {
+        file << quint32(content.size());
+        const QByteArray typed = type + content;
+        file.writeRawData(typed.constData(), typed.size());
+        file << crc32(typed);
+    };
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << width << height << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
+    chunk("IHDR", header);
+    chunk("IDAT", QByteArray());
+    chunk("IEND", QByteArray());
+    return png;
+}
+
+QString pngAddress(quint32 width, quint32 height)
+{
+    return "data:image/png;base64," + QString::fromLatin1(pngHeaderOfSize(width, height).toBase64());
+}
 
 } // namespace
 
@@ -109,6 +146,39 @@ private slots:
         for (const QString &part : kept)
             QVERIFY2(filtered.contains(part), qPrintable(filtered));
         // What comes out is already safe: a second pass changes nothing.
+        QCOMPARE(LayoutMarkupFilter::filtered(filtered), filtered);
+    }
+
+    // A picture a text carries is shown decoded whole: it stays only when its header gives a size
+    // within the bounds of the layout's own pictures (4,096 pixels a side, 64 MB for the text's
+    // pictures together); one beyond them, or whose size cannot be told, goes before it is ever
+    // decoded. Pictures of the resource bundle stay.
+    void picturesInTextsAreBounded_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("keptPictures");
+        const QString img = QStringLiteral("<img src=\"%1\">");
+        QTest::newRow("a small picture") << img.arg(pngAddress(64, 48)) << 1;
+        QTest::newRow("as large as a layout picture may be") << img.arg(pngAddress(4096, 4096)) << 1;
+        QTest::newRow("20,000 x 20,000") << img.arg(pngAddress(20000, 20000)) << 0;
+        QTest::newRow("one pixel too wide") << img.arg(pngAddress(4097, 1)) << 0;
+        QTest::newRow("one pixel too tall") << img.arg(pngAddress(1, 4097)) << 0;
+        QTest::newRow("as a table background") << "<table background=\"" + pngAddress(20000, 20000) + "\"><tr><td>t</td></tr></table>" << 0;
+        QTest::newRow("as a style's background")
+            << "<p style=\"background-image: url(" + pngAddress(20000, 20000) + ")\">t</p>" << 0;
+        QTest::newRow("in a style element") << "<style>p { background-image: url(" + pngAddress(20000, 20000) + ") }</style>" << 0;
+        QTest::newRow("percent-encoded")
+            << img.arg("data:image/png," + QString::fromLatin1(pngHeaderOfSize(20000, 20000).toPercentEncoding())) << 0;
+        QTest::newRow("data that tell no size") << img.arg("data:image/png;base64,AAAAAAAA") << 0;
+        QTest::newRow("five of 16 MB: four fit in 64 MB") << img.arg(pngAddress(2048, 2048)).repeated(5) << 4;
+        QTest::newRow("the bundle's") << img.arg("qrc:/images/a.png") << 1;
+    }
+    void picturesInTextsAreBounded()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, keptPictures);
+        const QString filtered = LayoutMarkupFilter::filtered(html);
+        QCOMPARE(filtered.count("data:image") + filtered.count("qrc:"), keptPictures);
         QCOMPARE(LayoutMarkupFilter::filtered(filtered), filtered);
     }
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QImage>
@@ -471,6 +472,30 @@ private slots:
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("old"));
         }
+    }
+
+    // A map export killed midway leaves its temporary file in the user's folder, under the
+    // program's marked name; the next export to that folder removes it, and nothing else there.
+    void anExportRemovesWhatAKilledExportLeft()
+    {
+        QTemporaryDir folder;
+        const QStringList users = {"map.kml.backup", "map.kml.XyZabc", "map.kml~", "notes.txt"};
+        const QStringList killed = {"map.kml.kelmarith-save-AbC123", "old.png.kelmarith-save-x9Y8z7"};
+        for (const QString &name : users + killed) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("x") == 1 && file.flush());
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        ProjectionOnMap view(true);
+        deliver(view, {{0, QPointF(10, 10)}}, 1);
+        QString error;
+        QVERIFY2(view.saveTo(folder.filePath("map.kml"), &error), qPrintable(error));
+        QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected = users + QStringList{"map.kml"};
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     // The save of a chosen name is painted and written away from the GUI thread: what it writes

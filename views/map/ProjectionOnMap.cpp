@@ -8,6 +8,7 @@
 #include "KmlWriter.h"
 #include "MapDrawing.h"
 #include "MapGeometry.h"
+#include "MarkedSaveFile.h"
 #include "Mediator.h"
 #include "NearestLetters.h"
 #include "PainterLetter.h"
@@ -23,7 +24,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSettings>
 #include <QThread>
 #include <QUrl>
@@ -271,7 +271,7 @@ bool writeMapFile(const QString &fileName, const MapDrawing &drawing, const QDat
         *error = ProjectionOnMap::tr("Save the map as a .png or a .kml file.");
         return false;
     }
-    QSaveFile file(fileName);
+    MarkedSaveFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly);
     if (written && suffix == QLatin1String("png")) {
         written = drawing.picture().save(&file, "PNG");

@@ -3,9 +3,11 @@
 #include "CREPageItem.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
+#include "ReportFile.h"
 #include "ReportItemType.h"
 #include "ReportPage.h"
 
+#include <QDataStream>
 #include <QPainterPath>
 
 namespace {
@@ -387,6 +389,37 @@ QStringList describeOwnData(const ReportChartData &data)
     for (const ReturnDateEntry &entry : data.returnDates)
         lines << QStringLiteral("returnDate=%1 %2").arg(entry.planet).arg(moment(entry.dateTime));
     return lines;
+}
+
+QByteArray layoutWithBackgrounds(ReportResources *resources, int pageCount, int side)
+{
+    // A picture as the layout file stores it: a marker, then PNG.
+    auto stored = [](const QImage &image) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << image;
+        return bytes;
+    };
+    QImage small(3, 2, QImage::Format_Grayscale8);
+    small.fill(77);
+    QImage large(side, side, QImage::Format_Grayscale8);
+    large.fill(200);
+    ReportChartData data;
+    ReportDocument document(&data, resources, true);
+    document.pageLists.first().first()->backgroundImage = small;
+    for (int i = 1; i < pageCount; ++i) {
+        auto *page = new ReportPage(&data, resources, true);
+        page->backgroundImage = small;
+        document.pageLists.first().append(page);
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    if (ReportFile::save(out, document) != 0)
+        qFatal("the layout with small backgrounds is not written");
+    const QByteArray smallBytes = stored(small);
+    if (bytes.count(smallBytes) != pageCount)
+        qFatal("the backgrounds are not stored as expected");
+    return bytes.replace(smallBytes, stored(large));
 }
 
 }

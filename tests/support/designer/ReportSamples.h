@@ -28,6 +28,11 @@ void fillDocument(ReportDocument &document);
 // page reference, a chart item with properties and a frame without content.
 void fillCompactDocument(ReportDocument &document);
 void fillChartData(ReportChartData &data);
+// The bytes of a layout of pageCount pages, each with a grey background of side x side pixels,
+// as another program might have written it: saved with small backgrounds, whose stored pictures
+// are then swapped for the large one (the designer writes no layout beyond what its pictures
+// may take together).
+QByteArray layoutWithBackgrounds(ReportResources *resources, int pageCount, int side);
 
 // One line per stored field. withLegacy adds the legacy ephemeris records, which only layouts of
 // version 262 and older fill.
