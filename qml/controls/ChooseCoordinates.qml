@@ -187,7 +187,7 @@ Item {
             objectName: "offsetText"
             anchors.right: chooseButton.left
             anchors.rightMargin: apWin.ppp * 5
-            width: apWin.p * 7
+            width: Math.max(apWin.p * 4, implicitWidth)
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: Text.AlignRight

@@ -1,9 +1,14 @@
 #include "AtomicIniWriter.h"
 #include "ControlPersonalData.h"
+#include "ControlWidgetWheel.h"
+#include "DegreeText.h"
 #include "MessageCollector.h"
 #include "Paths.h"
 #include "PersonalData.h"
 #include "MainWindowFixture.h"
+#include "Planets.h"
+#include "SwetestReference.h"
+#include "TablePlanetInfo.h"
 #include "TestEnvironment.h"
 #include "UserDataFile.h"
 
@@ -689,6 +694,56 @@ private slots:
         const double centre = marker->x() + marker->width() / 2;
         QVERIFY(map->width() > 0);
         QCOMPARE(qRound(centre), qRound(expectedX * map->width()));
+    }
+
+    // A birth before 1900 typed into the person form is stored as typed, at the local mean time
+    // of its place, and the wheel page's chart and planet table are of that moment: every
+    // position as swetest has it (the table cuts seconds off: a neighbouring second of
+    // swetest's value is the most it may differ).
+    void birthBefore1900ReachesTheWheelAndTable()
+    {
+        enterPerson("Ada", "10121815", "1300", "lond");
+        if (QTest::currentTestFailed())
+            return;
+        const PersonalData stored = personalData()->personalData();
+        QCOMPARE(stored.date, QDate(1815, 12, 10));
+        QCOMPARE(stored.time, QTime(13, 0));
+        QCOMPARE(stored.timeZone, QString("Europe/London"));
+        const QDateTime ut(QDate(1815, 12, 10), QTime(13, 1, 15), Qt::UTC); // London's mean time -0:01:15
+        QCOMPARE(stored.utcDateTime(), ut);
+
+        auto *wheel = root()->findChild<ControlWidgetWheel *>("wheelControl");
+        QVERIFY(wheel);
+        QVERIFY(QMetaObject::invokeMethod(item("typeCombo"), "activated", Q_ARG(int, GlobalEnums::Personal)));
+        auto *table = root()->findChild<TablePlanetInfo *>("planetTable");
+        QVERIFY(table);
+        if (!table->isVisible())
+            click(item("tableSwitch"));
+        QVERIFY(table->isVisible());
+        QTRY_VERIFY(item("firstInfo")->property("dateTimeText").toString().startsWith("10.12.1815 13:00:00"));
+
+        const SwetestReference::Moment reference = SwetestReference::at(ut, stored.latitude(), stored.longitude());
+        const QList<int> bodies{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QString worst;
+        const auto agrees = [&] {
+            for (const int id : bodies) {
+                int row = -1;
+                for (int r = 0; r < table->pointCount(); ++r) {
+                    if (table->cellText(r, TablePlanetInfo::KeyGlyph) == Planets::glyph(id))
+                        row = r;
+                }
+                const double longitude = reference.point(id).x();
+                const QStringList near{DegreeText::angle(longitude - 1.0 / 3600), DegreeText::angle(longitude),
+                                       DegreeText::angle(longitude + 1.0 / 3600)};
+                const QString shown = row < 0 ? QString() : table->cellText(row, TablePlanetInfo::KeyLongitude);
+                if (!near.contains(shown)) {
+                    worst = QStringLiteral("%1: table %2, swetest %3").arg(Planets::keyName(id), shown, near.at(1));
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY2(QTest::qWaitFor(agrees, 20000), qPrintable(worst));
     }
 
     // Records as the program stored them, opened in the person and the partner form and
