@@ -36,6 +36,11 @@ bool dayComesFirst()
     return currentFormats().date[0] == 'd';
 }
 
+// The years a typed date may name: four digits, up to the last year the program computes for.
+// A stored date is never read through here, so a record keeps whatever year it holds.
+constexpr int firstTypedYear = 1000;
+constexpr int lastTypedYear = 3000;
+
 int lengthOfMonth(int year, int month)
 {
     return QDate(year, month, 1).daysInMonth();
@@ -60,7 +65,7 @@ QDate rebuildFromNumbers(const QStringList &parts)
     if (parts.size() > 2)
         year = parts.at(2).toInt();
     month = std::clamp(month, 1, 12);
-    year = std::clamp(year, 1900, 3000);
+    year = std::clamp(year, firstTypedYear, lastTypedYear);
     day = std::clamp(day, 1, lengthOfMonth(year, month));
     return QDate(year, month, day);
 }
@@ -152,10 +157,10 @@ QDate parseDate(const QString &text)
     const QDate date = QDate::fromString(text, pattern);
     if (!date.isValid())
         return rebuildFromNumbers(parts);
-    if (date.year() < 1900)
-        return withYear(date, 1900);
-    if (date.year() > 3000)
-        return withYear(date, 3000);
+    if (date.year() < firstTypedYear)
+        return withYear(date, firstTypedYear);
+    if (date.year() > lastTypedYear)
+        return withYear(date, lastTypedYear);
     return date;
 }
 

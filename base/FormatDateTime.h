@@ -29,7 +29,10 @@ QString dayMonthFormat();
 QString shortDayMonthNameFormat();
 QString dateTimeFormat(const TypeDateTimeFormat &kind);
 QString formatDateTime(const QDateTime &dateTime, const TypeDateTimeFormat &kind);
+// A typed date in the user's date order. What is out of range is brought to the nearest valid
+// date: a year to 1000 .. 3000 (a missing one is 1900), a month to 1 .. 12, a day into its month.
 QDate parseDate(const QString &text);
+// A typed "hh:mm" or "hh:mm:ss", each part brought within its range.
 QTime parseTime(const QString &text);
 QString capitalize(const QString &text);
 

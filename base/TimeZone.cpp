@@ -83,6 +83,16 @@ QString utcText(float offset)
     return offset > 0 ? QStringLiteral("UTC +") + number : QStringLiteral("UTC ") + number;
 }
 
+QString offsetText(int seconds)
+{
+    const int size = std::abs(seconds);
+    const QString sign = seconds < 0 ? QStringLiteral("-") : QStringLiteral("+");
+    QString text = sign + QStringLiteral("%1:%2").arg(size / 3600).arg(size / 60 % 60, 2, 10, QLatin1Char('0'));
+    if (size % 60 != 0)
+        text += QStringLiteral(":%1").arg(size % 60, 2, 10, QLatin1Char('0'));
+    return text;
+}
+
 int localUtcHours()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -124,7 +134,7 @@ QList<int> TimeZone::timeZoneToIndex(float timeZone) const
     // West of Greenwich the whole hours -12 .. -0 take the indexes 0 .. 12, so an offset between
     // -1 and 0 keeps its sign; east, +0 .. +12 follow from 13.
     const int hourIndex = static_cast<int>(whole) + (timeZone < 0.0f ? westZeroIndex : westZeroIndex + 1);
-    const int fractionIndex = std::max(0, static_cast<int>(fractions.indexOf(static_cast<float>(std::fabs(fraction)))));
+    const int fractionIndex = static_cast<int>(fractions.indexOf(static_cast<float>(std::fabs(fraction))));
     return {hourIndex, fractionIndex};
 }
 
@@ -147,4 +157,30 @@ float TimeZone::timeZoneToUtc(QString timeZone) const
     // The zone's offset now: the present instant, not the computer's wall clock read as the
     // zone's own (which is hours off wherever the two zones differ, around the zone's change).
     return static_cast<float>(timeZoneOffsetSecondsAt(timeZone, QDateTime::currentDateTimeUtc()) / 3600.0);
+}
+
+QString TimeZone::utcOffsetText(double hours) const
+{
+    return QStringLiteral("UTC ") + offsetText(offsetHoursToSeconds(static_cast<float>(hours)));
+}
+
+QString TimeZone::civilTimeNote(QString timeZone, QString dateStr, QString timeStr) const
+{
+    const QDate date = parseDate(dateStr);
+    const QTime time = parseTime(timeStr);
+    const std::optional<TzdataZone::CivilReading> reading = TzdataZone::civilReading(timeZone, date, time);
+    if (!reading || reading->kind == TzdataZone::CivilReading::Kind::Once)
+        return QString();
+    const QString clockFormat = time.second() != 0 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm");
+    const QString typed = time.toString(clockFormat);
+    const QString before = QStringLiteral("UTC ") + offsetText(reading->offsetBefore);
+    const QString after = QStringLiteral("UTC ") + offsetText(reading->offsetAfter);
+    if (reading->kind == TzdataZone::CivilReading::Kind::Skipped) {
+        // The same instant as the clocks showed it after the change.
+        const QString shown = time.addSecs(reading->offsetAfter - reading->offsetBefore).toString(clockFormat);
+        return tr("%1 did not occur on this day: the clocks were changed. Taken as %1 at %2, the offset before "
+                  "the change (%3 at %4).").arg(typed, before, shown, after);
+    }
+    return tr("%1 occurred twice on this day: the clocks were turned back. Taken as the first, at %2 (the "
+              "second was at %3).").arg(typed, before, after);
 }

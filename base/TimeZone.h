@@ -24,6 +24,10 @@ int offsetHoursToSeconds(float hours);
 // "UTC +5.5", "UTC 0", "UTC -3.5"
 QString utcText(float offset);
 
+// An offset as the clock differs from UTC: "+1:19:32", "+5:30", "-3:00", "+0:00"; seconds only
+// where it has them.
+QString offsetText(int seconds);
+
 // The computer's present offset in whole hours, remainder dropped.
 int localUtcHours();
 
@@ -43,11 +47,19 @@ public:
     QStringList timeZoneList() const;
     QStringList timeZoneExtraList() const;
 
-    // Hour and fraction box indexes of an offset; {-1, -1} for no number or beyond 14 hours.
+    // Hour and fraction box indexes of an offset; {-1, -1} for no number or beyond 14 hours. An
+    // offset between the boxes' quarters (local mean time) has its whole hours and no fraction
+    // index (-1): the boxes never show a rounded offset as if it were the one in use.
     Q_INVOKABLE QList<int> timeZoneToIndex(float timeZone) const;
     Q_INVOKABLE float indexToTimeZone(int index, int indexExtra) const;
     Q_INVOKABLE float timeZoneToUtc(QString timeZone, QString dateStr, QString timeStr) const;
     Q_INVOKABLE float timeZoneToUtc(QString timeZone) const;
+    // "UTC " and offsetText() of an offset in hours, to the second.
+    Q_INVOKABLE QString utcOffsetText(double hours) const;
+    // What the user is told about a typed birth time in a zone: empty for a time that occurs once;
+    // for one skipped by a change of clocks, that it was taken at the offset before the change,
+    // and what the clocks showed then; for one that occurs twice, that the first was taken.
+    Q_INVOKABLE QString civilTimeNote(QString timeZone, QString dateStr, QString timeStr) const;
 
 private:
     QList<float> fractions;

@@ -85,6 +85,14 @@ bool isKnown(const QString &id)
 
 std::optional<int> civilOffsetSeconds(const QString &id, const QDate &date, const QTime &time)
 {
+    const std::optional<CivilReading> reading = civilReading(id, date, time);
+    if (!reading)
+        return std::nullopt;
+    return reading->offsetBefore;
+}
+
+std::optional<CivilReading> civilReading(const QString &id, const QDate &date, const QTime &time)
+{
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     const std::optional<cctz::time_zone> zone = zoneOf(id);
@@ -94,9 +102,19 @@ std::optional<int> civilOffsetSeconds(const QString &id, const QDate &date, cons
     date.getDate(&year, &month, &day);
     const cctz::civil_second civil(year, month, day, time.hour(), time.minute(), time.second());
     // pre is the instant reckoned with the offset in force before a change: the earlier instant of
-    // a doubled civil time, the old offset for a skipped one.
+    // a doubled civil time, the old offset for a skipped one; post the same with the new offset.
     const cctz::time_zone::civil_lookup found = zone->lookup(civil);
-    return static_cast<int>((civil - unixEpoch) - found.pre.time_since_epoch().count());
+    const auto offsetOf = [&civil](const cctz::time_point<cctz::seconds> &instant) {
+        return static_cast<int>((civil - unixEpoch) - instant.time_since_epoch().count());
+    };
+    CivilReading reading;
+    reading.offsetBefore = offsetOf(found.pre);
+    reading.offsetAfter = offsetOf(found.post);
+    if (found.kind == cctz::time_zone::civil_lookup::SKIPPED)
+        reading.kind = CivilReading::Kind::Skipped;
+    else if (found.kind == cctz::time_zone::civil_lookup::REPEATED)
+        reading.kind = CivilReading::Kind::Repeated;
+    return reading;
 }
 
 std::optional<int> instantOffsetSeconds(const QString &id, const QDateTime &instant)

@@ -22,6 +22,19 @@ bool isKnown(const QString &id);
 // No value for no zone or an invalid date or time.
 std::optional<int> civilOffsetSeconds(const QString &id, const QDate &date, const QTime &time);
 
+// How a civil date and time reads in a zone. A change of clocks forward skips the civil times it
+// passes over; a change back repeats them. Both offsets are those around the change: before (the
+// one civilOffsetSeconds takes) and after. For a time that reads once both are its offset.
+struct CivilReading
+{
+    enum class Kind { Once, Skipped, Repeated };
+    Kind kind = Kind::Once;
+    int offsetBefore = 0;
+    int offsetAfter = 0;
+};
+// No value for no zone or an invalid date or time.
+std::optional<CivilReading> civilReading(const QString &id, const QDate &date, const QTime &time);
+
 // Offset from UTC in seconds of zone id at an instant.
 std::optional<int> instantOffsetSeconds(const QString &id, const QDateTime &instant);
 

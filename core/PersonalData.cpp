@@ -209,6 +209,48 @@ PersonalData PersonalData::fromVariant(const QVariant &value)
     return data;
 }
 
+PersonalData PersonalData::editedFrom(const PersonalData &shown, const QVariant &edited)
+{
+    const QVariantMap before = shown.toVariantMap();
+    const QVariantMap after = edited.toMap();
+    const PersonalData read = fromVariant(after);
+    // A form's numbers come back as JavaScript numbers: compared as numbers, the rest as texts.
+    const auto changed = [&before, &after](const char *key) {
+        const QString name = QString::fromLatin1(key);
+        if (!after.contains(name))
+            return false;
+        const QVariant &was = before.value(name);
+        const QVariant &is = after.value(name);
+        bool wasNumber = false;
+        bool isNumber = false;
+        const double wasValue = was.toDouble(&wasNumber);
+        const double isValue = is.toDouble(&isNumber);
+        if (was.userType() != QMetaType::QString && wasNumber && isNumber)
+            return wasValue != isValue;
+        return was.toString() != is.toString();
+    };
+    PersonalData result = shown;
+    if (changed("name")) result.name = read.name;
+    if (changed("date")) result.date = read.date;
+    if (changed("time")) result.time = read.time;
+    if (changed("latitudeSide")) result.latitudeSide = read.latitudeSide;
+    if (changed("longitudeSide")) result.longitudeSide = read.longitudeSide;
+    if (changed("latitudeData")) result.latitudeData = read.latitudeData;
+    if (changed("longitudeData")) result.longitudeData = read.longitudeData;
+    if (changed("timeZone")) result.timeZone = read.timeZone;
+    if (changed("isEnabled")) result.isEnabled = read.isEnabled;
+    if (changed("country")) result.country = read.country;
+    if (changed("region")) result.region = read.region;
+    if (changed("city")) result.city = read.city;
+    if (changed("indexCountry")) result.indexCountry = read.indexCountry;
+    if (changed("indexRegion")) result.indexRegion = read.indexRegion;
+    if (changed("indexCity")) result.indexCity = read.indexCity;
+    if (changed("autoDst")) result.autoDst = read.autoDst;
+    if (changed("useUtc")) result.useUtc = read.useUtc;
+    if (changed("utc")) result.utc = read.utc;
+    return result;
+}
+
 void PersonalData::writeToStream(QDataStream &stream) const
 {
     stream << name << date << time << qint32(latitudeSide) << qint32(longitudeSide) << latitudeData << longitudeData;

@@ -74,6 +74,11 @@ struct PersonalData
 
     QVariantMap toVariantMap() const;
     static PersonalData fromVariant(const QVariant &value);
+    // The record a form gives back after it was filled with shown.toVariantMap(): a field whose
+    // value in the map is still the one handed out, or which the map lacks, is shown's own, never
+    // read back from its text (a date or an offset would pass through a parser meant for typing);
+    // only the fields the user changed are read from the map.
+    static PersonalData editedFrom(const PersonalData &shown, const QVariant &edited);
 
     void writeToStream(QDataStream &stream) const;
     // Reads into this record; the fields a stream of that report version lacks keep their values.

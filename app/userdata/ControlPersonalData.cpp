@@ -109,8 +109,15 @@ void ControlPersonalData::loadData()
 
 bool ControlPersonalData::saveData()
 {
-    if (!usePersonal)
+    if (!usePersonal) {
+        // The present place's moment is the present, taken anew at every start: the file keeps
+        // the one it holds, so that a save of an unchanged place leaves the file as it was.
+        const QDate keptDate = storedLocal.date;
+        const QTime keptTime = storedLocal.time;
         storedLocal = local;
+        storedLocal.date = keptDate;
+        storedLocal.time = keptTime;
+    }
     storedLocal.autoDst = local.autoDst;
     const bool fileSaved = writeUserData();
     const bool entrySaved = recent->addEntry({personal}, local, partnerList);
@@ -200,12 +207,12 @@ void ControlPersonalData::setUsePersonalData(bool value)
 
 void ControlPersonalData::setPersData(QVariant v)
 {
-    personal = PersonalData::fromVariant(v);
+    personal = PersonalData::editedFrom(personal, v);
 }
 
 void ControlPersonalData::setLocalData(QVariant v)
 {
-    local = PersonalData::fromVariant(v);
+    local = PersonalData::editedFrom(local, v);
 }
 
 QVariantList ControlPersonalData::partnersData() const
@@ -219,7 +226,7 @@ QVariantList ControlPersonalData::partnersData() const
 void ControlPersonalData::setPartnersData(QVariant v, int id)
 {
     if (id >= 0 && id < partnerList.size())
-        partnerList[id] = PersonalData::fromVariant(v);
+        partnerList[id] = PersonalData::editedFrom(partnerList.at(id), v);
 }
 
 void ControlPersonalData::setPartnerList(QVariantList list)

@@ -64,6 +64,8 @@ public:
     bool exportTo(const QString &path) const;
 
     Q_INVOKABLE QVariantMap persData() const { return personal.toVariantMap(); }
+    // The setters take a form's map of a record handed out by the getters: only the fields that
+    // differ from it are read (PersonalData::editedFrom), so a record nobody edited stays as it is.
     Q_INVOKABLE void setPersData(QVariant v);
     // The local data as the file keeps them, not the ones being edited.
     Q_INVOKABLE QVariantMap localData() const { return storedLocal.toVariantMap(); }

@@ -40,6 +40,11 @@ Item {
             utc = comboTimeZone.timeZoneToUtc(timeZone, date, time)
     }
 
+    // What to tell about a birth time in this place's zone (see TimeZone.civilTimeNote).
+    function civilTimeNote(dateText, timeText) {
+        return timeZone === "" ? "" : comboTimeZone.civilTimeNote(timeZone, dateText, timeText)
+    }
+
     function updateUtcForLocal() {
         if (!useUtc && timeZone !== "")
             utc = comboTimeZone.timeZoneToUtcForCurrentDateTime(timeZone)
@@ -173,8 +178,23 @@ Item {
             objectName: "comboTimeZone"
             anchors.left: timeZoneLabel.right
             height: parent.height
-            width: Math.min(height * 7, chooseButton.x - x - apWin.ppp * 5)
+            width: Math.min(height * 5.5, offsetLabel.x - x - apWin.ppp * 5)
             onValueChanged: root.useUtc = true
+        }
+        // The offset in use as the clock has it, seconds included: the boxes hold quarters only.
+        Text {
+            id: offsetLabel
+            objectName: "offsetText"
+            anchors.right: chooseButton.left
+            anchors.rightMargin: apWin.ppp * 5
+            width: Math.max(apWin.p * 4, implicitWidth)
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignRight
+            textFormat: Text.PlainText
+            text: comboTimeZone.offsetText(root.utc)
+            color: apWin.colorText
+            font.pixelSize: apWin.p
         }
         Button {
             id: chooseButton

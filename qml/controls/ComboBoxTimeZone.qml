@@ -3,7 +3,8 @@ import QtQuick.Controls 1.4
 import TimeZone 1.0
 
 // An offset from UTC as a whole-hour box and a fraction box. Setting currentUtc from outside only
-// moves the boxes; a pick by the user sets currentUtc and emits valueChanged().
+// moves the boxes (an offset between their quarters, such as local mean time, shows its whole
+// hours and no fraction); a pick by the user sets currentUtc and emits valueChanged().
 Item {
     id: root
 
@@ -32,10 +33,21 @@ Item {
         return timeZone.timeZoneToUtc(tZone)
     }
 
+    // "UTC +1:19:32": the offset in use, to the second.
+    function offsetText(utc) {
+        return timeZone.utcOffsetText(utc)
+    }
+
+    function civilTimeNote(tZone, date, time) {
+        return timeZone.civilTimeNote(tZone, date, time)
+    }
+
     // The hours beyond UTC +12 that some Pacific zones keep; the hour list stops at +12.
     readonly property var hoursBeyondList: ["UTC +13", "UTC +14"]
 
     function offsetOf(hour, fraction) {
+        // An offset between the quarters shows no fraction: picking the hour alone gives whole hours.
+        fraction = Math.max(0, fraction)
         if (hour < arrZone.length - hoursBeyondList.length)
             return timeZone.indexToTimeZone(hour, fraction)
         // East of "UTC -0" an hour index is the whole hours + 13, as in the list.

@@ -38,7 +38,13 @@ Rectangle {
         coordinates.showLocationSetting()
     }
 
+    // The record the form was filled with. getData() gives it back with what the form shows laid
+    // over it, so that the fields the form has no input for (summer-time flag, list indexes) are
+    // kept; the data controller takes over only the fields that differ from what it handed in.
+    property var shownData: ({})
+
     function setData(map) {
+        shownData = map
         nameInput.text = map.name === undefined ? "" : map.name
         // The stored offset is shown as it was saved: the flag goes first, so that nothing below
         // recomputes an offset set by hand, and the offset last.
@@ -61,7 +67,10 @@ Rectangle {
     function getData() {
         // Taking the focus ends the editing of whichever field has it, which takes its text over.
         root.forceActiveFocus()
-        var map = {
+        var map = {}
+        for (var key in shownData)
+            map[key] = shownData[key]
+        var shown = {
             name: nameInput.text,
             date: dateInput.value,
             time: timeInput.value,
@@ -77,7 +86,8 @@ Rectangle {
             city: coordinates.city,
             useUtc: coordinates.useUtc
         }
-        console.log("UTC:", map.utc, "timeZone:", map.timeZone)
+        for (var field in shown)
+            map[field] = shown[field]
         return map
     }
 
@@ -203,10 +213,23 @@ Rectangle {
             DateTimeEdit {
                 id: timeInput
                 objectName: "timeInput"
-                width: root.inputWidth
+                width: timeNote.visible ? root.inputWidth / 3 : root.inputWidth
                 height: apWin.p * 2
                 type: typeDate.time
                 onValueChanged: root.momentChanged()
+            }
+            // A time the clocks skipped or showed twice in the zone: which reading was taken.
+            Text {
+                id: timeNote
+                objectName: "timeNote"
+                visible: text !== ""
+                width: root.inputWidth * 2 / 3
+                leftPadding: apWin.ppp * 8
+                text: coordinates.useUtc ? "" : coordinates.civilTimeNote(dateInput.value, timeInput.value)
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: apWin.colorText1
+                font.pixelSize: apWin.p * 0.8
             }
         }
 

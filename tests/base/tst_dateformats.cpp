@@ -74,13 +74,19 @@ private slots:
         QTest::newRow("single digits") << 0 << "7.3.2001" << QDate(2001, 3, 7);
         QTest::newRow("31 Feb clamps") << 0 << "31.02.2020" << QDate(2020, 2, 29);
         QTest::newRow("month 13") << 0 << "15.13.2020" << QDate(2020, 12, 15);
-        QTest::newRow("before 1900") << 0 << "01.01.1850" << QDate(1900, 1, 1);
+        // Every year the ephemeris files cover, and more, is taken as typed.
+        QTest::newRow("1800, first year of the files") << 0 << "01.01.1800" << QDate(1800, 1, 1);
+        QTest::newRow("1815") << 0 << "10.12.1815" << QDate(1815, 12, 10);
+        QTest::newRow("29 Feb 1896") << 0 << "29.02.1896" << QDate(1896, 2, 29);
+        QTest::newRow("2399, last year of the files") << 0 << "31.12.2399" << QDate(2399, 12, 31);
+        QTest::newRow("1500") << 0 << "05.06.1500" << QDate(1500, 6, 5);
+        QTest::newRow("month first, 1850") << 2 << "12.31.1850" << QDate(1850, 12, 31);
+        QTest::newRow("before 1000") << 0 << "01.01.0999" << QDate(1000, 1, 1);
         QTest::newRow("after 3000") << 0 << "05.06.3500" << QDate(3000, 6, 5);
-        QTest::newRow("29 Feb to 1900") << 0 << "29.02.1896" << QDate(1900, 2, 28);
         QTest::newRow("29 Feb to 3000") << 0 << "29.02.3004" << QDate(3000, 2, 28);
-        QTest::newRow("two-digit year") << 0 << "1.2.85" << QDate(1900, 2, 1);
+        QTest::newRow("two-digit year") << 0 << "1.2.85" << QDate(1000, 2, 1);
         QTest::newRow("empty") << 0 << "" << QDate(1900, 1, 1);
-        QTest::newRow("negative numbers") << 0 << "-5.-2.-300" << QDate(1900, 1, 1);
+        QTest::newRow("negative numbers") << 0 << "-5.-2.-300" << QDate(1000, 1, 1);
         QTest::newRow("day 0") << 0 << "0.4.2000" << QDate(2000, 4, 1);
         QTest::newRow("month first") << 2 << "03.07.2001" << QDate(2001, 3, 7);
         QTest::newRow("month first, 30 Feb") << 2 << "02.30.2020" << QDate(2020, 2, 29);

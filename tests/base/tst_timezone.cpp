@@ -32,7 +32,9 @@ private slots:
         QTest::newRow("0.5") << 0.5f << 13 << 2 << 0.5f;
         QTest::newRow("-1") << -1.0f << 11 << 0 << -1.0f;
         QTest::newRow("-1.75") << -1.75f << 11 << 3 << -1.75f;
-        QTest::newRow("5.3 not in the list") << 5.3f << 18 << 0 << 5.0f;
+        // Between the quarters (local mean time): no fraction is shown as if it were the offset.
+        QTest::newRow("5.3 not in the list") << 5.3f << 18 << -1 << 5.0f;
+        QTest::newRow("Amsterdam +1:19:32") << float(4772 / 3600.0) << 14 << -1 << 1.0f;
         QTest::newRow("0") << 0.0f << 13 << 0 << 0.0f;
         QTest::newRow("-12") << -12.0f << 0 << 0 << -12.0f;
         QTest::newRow("12.75") << 12.75f << 25 << 3 << 12.75f;
@@ -80,6 +82,102 @@ private slots:
         QCOMPARE(utcText(0), QString("UTC 0"));
         QCOMPARE(utcText(-3.5f), QString("UTC -3.5"));
         QCOMPARE(utcText(5.5f), QString("UTC +5.5"));
+    }
+
+    void offsetTexts_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Amsterdam 1935") << 4772 << "+1:19:32";
+        QTest::newRow("Kolkata 1815") << 21208 << "+5:53:28";
+        QTest::newRow("Tehran") << 12600 << "+3:30";
+        QTest::newRow("Kathmandu") << 20700 << "+5:45";
+        QTest::newRow("Chatham") << 45900 << "+12:45";
+        QTest::newRow("London 1815") << -75 << "-0:01:15";
+        QTest::newRow("west, whole hours") << -3 * 3600 << "-3:00";
+        QTest::newRow("UTC") << 0 << "+0:00";
+    }
+    void offsetTexts()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(offsetText(seconds), text);
+        QCOMPARE(TimeZone().utcOffsetText(seconds / 3600.0), "UTC " + text);
+    }
+
+    // A civil time the clocks skipped or showed twice, and the offsets around the change.
+    void civilReadings_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("note");
+        const int once = int(TzdataZone::CivilReading::Kind::Once);
+        const int skipped = int(TzdataZone::CivilReading::Kind::Skipped);
+        const int repeated = int(TzdataZone::CivilReading::Kind::Repeated);
+        const int h = 3600;
+        QTest::newRow("Tehran, summer time's first midnight")
+            << "Asia/Tehran" << QDate(2022, 3, 22) << QTime(0, 30) << skipped << 3 * h + 1800 << 4 * h + 1800
+            << "00:30 did not occur on this day: the clocks were changed. Taken as 00:30 at UTC +3:30, the offset "
+               "before the change (01:30 at UTC +4:30).";
+        QTest::newRow("Sao Paulo 1995, summer time's first midnight")
+            << "America/Sao_Paulo" << QDate(1995, 10, 15) << QTime(0, 30) << skipped << -3 * h << -2 * h
+            << "00:30 did not occur on this day: the clocks were changed. Taken as 00:30 at UTC -3:00, the offset "
+               "before the change (01:30 at UTC -2:00).";
+        QTest::newRow("Berlin, autumn hour twice")
+            << "Europe/Berlin" << QDate(2024, 10, 27) << QTime(2, 30, 15) << repeated << 2 * h << 1 * h
+            << "02:30:15 occurred twice on this day: the clocks were turned back. Taken as the first, at UTC +2:00 "
+               "(the second was at UTC +1:00).";
+        QTest::newRow("Berlin, the hour after") << "Europe/Berlin" << QDate(2024, 10, 27) << QTime(3, 0) << once
+                                                << 1 * h << 1 * h << "";
+        QTest::newRow("London 1815, local mean time") << "Europe/London" << QDate(1815, 12, 10) << QTime(13, 0)
+                                                      << once << -75 << -75 << "";
+        QTest::newRow("Kolkata 1815") << "Asia/Kolkata" << QDate(1815, 12, 10) << QTime(13, 0) << once << 21208
+                                      << 21208 << "";
+    }
+    void civilReadings()
+    {
+        QFETCH(QString, id);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(int, kind);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(QString, note);
+        for (const char *computerZone : {"UTC", "America/Asuncion", "Asia/Kathmandu"}) {
+            TestEnvironment::setComputerZone(computerZone);
+            const std::optional<TzdataZone::CivilReading> reading = TzdataZone::civilReading(id, date, time);
+            QVERIFY(reading);
+            QCOMPARE(int(reading->kind), kind);
+            QCOMPARE(reading->offsetBefore, before);
+            QCOMPARE(reading->offsetAfter, after);
+            // The reading kept for stored records: the offset before the change.
+            QCOMPARE(timeZoneOffsetSeconds(id, date, time), before);
+            QCOMPARE(TimeZone().civilTimeNote(id, date.toString("dd.MM.yyyy"), time.toString("hh:mm:ss")), note);
+        }
+        QVERIFY(!TzdataZone::civilReading("Nowhere/Else", date, time));
+        QVERIFY(!TzdataZone::civilReading(id, QDate(), time));
+    }
+
+    // A birth before 1900 takes its zone's offset at that moment, not the one of 1900.
+    void offsetOfTypedMomentsBefore1900_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("Kolkata 1815 LMT") << "Asia/Kolkata" << "10.12.1815" << 21208;
+        QTest::newRow("Kolkata 1890 Madras time") << "Asia/Kolkata" << "10.12.1890" << 5 * 3600 + 21 * 60 + 10;
+        QTest::newRow("London 1815 LMT") << "Europe/London" << "10.12.1815" << -75;
+    }
+    void offsetOfTypedMomentsBefore1900()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, date);
+        QFETCH(int, seconds);
+        QCOMPARE(offsetHoursToSeconds(TimeZone().timeZoneToUtc(id, date, "13:00:00")), seconds);
     }
 
     void knownOffsets_data()

@@ -412,6 +412,57 @@ private slots:
     }
 
     // An offset from a damaged layout (NaN, huge) gives no moment, never an int made of it.
+    // A form hands back the map it was given, with what the user changed. Only the changed
+    // fields are read from it: a stored date before 1900, a zone's record whose stored offset
+    // differs from the zone's, the fields the form has no input for, all stay as they were.
+    void editedFromKeepsWhatWasNotChanged_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("changedFields");
+        QTest::newRow("nothing changed") << QString() << QVariant() << "";
+        QTest::newRow("a number as JavaScript hands it") << "latitudeSide" << QVariant(0.0) << "";
+        QTest::newRow("the name") << "name" << QVariant("Ann") << "name=Ann";
+        QTest::newRow("a typed date before 1900") << "date" << QVariant("11.12.1815") << "date=1815-12-11";
+        QTest::newRow("the offset picked by hand") << "utc" << QVariant(1.25) << "utc=1.25";
+        QTest::newRow("a field the form lacks") << "indexCity" << QVariant() << "";
+    }
+    void editedFromKeepsWhatWasNotChanged()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(QString, changedFields);
+        PersonalData stored = person(QDate(1815, 12, 10), QTime(13, 0, 7), 0.0f);
+        stored.name = QStringLiteral("Ada");
+        stored.timeZone = QStringLiteral("Europe/London");
+        stored.autoDst = true;
+        stored.indexCity = 9;
+        QVariantMap map = stored.toVariantMap();
+        map.remove(QStringLiteral("autoDst"));
+        if (!value.isValid())
+            map.remove(key);
+        else if (!key.isEmpty())
+            map.insert(key, value);
+        const PersonalData edited = PersonalData::editedFrom(stored, map);
+        const auto fields = [](const PersonalData &r) {
+            return QStringList{"name=" + r.name, "date=" + r.date.toString(Qt::ISODate),
+                               "time=" + r.time.toString(Qt::ISODate), "utc=" + QString::number(double(r.utc)),
+                               "autoDst=" + QString::number(r.autoDst), "indexCity=" + QString::number(r.indexCity),
+                               "latitudeSide=" + QString::number(r.latitudeSide), "zone=" + r.timeZone};
+        };
+        QStringList expected = fields(stored);
+        if (!changedFields.isEmpty()) {
+            const QString field = changedFields.section('=', 0, 0);
+            for (QString &line : expected) {
+                if (line.startsWith(field + '='))
+                    line = changedFields;
+            }
+        }
+        QCOMPARE(fields(edited), expected);
+        if (!changedFields.startsWith("date"))
+            QCOMPARE(edited.dateTime(), stored.dateTime());
+    }
+
     void offsetThatIsNoNumber_data()
     {
         QTest::addColumn<float>("utc");

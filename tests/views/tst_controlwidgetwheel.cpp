@@ -298,6 +298,10 @@ private slots:
             << "01.02.2003 04:05:06" << QDateTime({2003, 2, 1}, {4, 5, 6}, Qt::OffsetFromUTC, 19800);
         QTest::newRow("hours and minutes out of range")
             << "01.02.2003 25:61:07" << QDateTime({2003, 2, 1}, {23, 59, 7}, Qt::OffsetFromUTC, 19800);
+        QTest::newRow("a date alone, that day at 00:00")
+            << "01.01.2026" << QDateTime({2026, 1, 1}, {0, 0}, Qt::OffsetFromUTC, 19800);
+        QTest::newRow("a date alone before 1900")
+            << "10.12.1815" << QDateTime({1815, 12, 10}, {0, 0}, Qt::OffsetFromUTC, 19800);
         // The hour the clocks skip where the computer is: the place has no summer time.
         QTest::newRow("in the computer's spring gap")
             << "10.03.2024 02:30:00" << QDateTime({2024, 3, 10}, {2, 30}, Qt::OffsetFromUTC, 19800);
@@ -430,7 +434,6 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << "";
-        QTest::newRow("date only") << "01.02.2003";
         QTest::newRow("hour out of range, short") << "01.02.2003 25:00";
         QTest::newRow("words") << "next Tuesday";
         QTest::newRow("one character short") << "01.02.2003 04:05:0";

@@ -1,12 +1,20 @@
+#include "AtomicIniWriter.h"
 #include "ControlPersonalData.h"
+#include "ControlWidgetWheel.h"
+#include "DegreeText.h"
 #include "MessageCollector.h"
 #include "Paths.h"
 #include "PersonalData.h"
 #include "MainWindowFixture.h"
+#include "Planets.h"
+#include "SwetestReference.h"
+#include "TablePlanetInfo.h"
 #include "TestEnvironment.h"
+#include "UserDataFile.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -52,6 +60,49 @@ private:
     // The start-up questions and the request for the present place (none is entered here)
     // would lie over the pages.
     void closeMessages() { m_window.hideStartMessages(); }
+
+    QString userDataPath() const { return dataLocation() + QStringLiteral("/userData.ast"); }
+
+    QByteArray userDataBytes() const
+    {
+        QFile file(userDataPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The window restarted on a user-data file the program wrote earlier: the person and the
+    // first of three partners are record, the present place its own.
+    void restartWithStoredRecord(const PersonalData &record)
+    {
+        m_window.close();
+        PersonalData fixed = record;
+        fixed.name = QStringLiteral("Fixed");
+        fixed.timeZone.clear();
+        fixed.autoDst = false;
+        fixed.useUtc = true;
+        fixed.utc = 2.0f;
+        fixed.isEnabled = false;
+        PersonalData here = fixed;
+        here.name.clear();
+        here.date = QDate(2001, 2, 3);
+        here.time = QTime(4, 5, 6);
+        here.city = QStringLiteral("Kolkata");
+        here.timeZone = QStringLiteral("Asia/Kolkata");
+        here.autoDst = true;
+        here.useUtc = false;
+        here.utc = 5.5f;
+        PersonalData partner = record;
+        partner.isEnabled = true;
+        {
+            AtomicIniWriter writer(userDataPath());
+            UserDataFile file(&writer.settings());
+            file.writePersons({record});
+            file.writeUsePersonalData(false);
+            file.writeLocal(here);
+            file.writePartners({partner, fixed, fixed});
+            QVERIFY(writer.commit());
+        }
+        openView();
+    }
 
     // Ok of a data page, then the location question it may raise is put away.
     void accept(QQuickItem *page, const char *shell)
@@ -643,6 +694,156 @@ private slots:
         const double centre = marker->x() + marker->width() / 2;
         QVERIFY(map->width() > 0);
         QCOMPARE(qRound(centre), qRound(expectedX * map->width()));
+    }
+
+    // A birth before 1900 typed into the person form is stored as typed, at the local mean time
+    // of its place, and the wheel page's chart and planet table are of that moment: every
+    // position as swetest has it (the table cuts seconds off: a neighbouring second of
+    // swetest's value is the most it may differ).
+    void birthBefore1900ReachesTheWheelAndTable()
+    {
+        enterPerson("Ada", "10121815", "1300", "lond");
+        if (QTest::currentTestFailed())
+            return;
+        const PersonalData stored = personalData()->personalData();
+        QCOMPARE(stored.date, QDate(1815, 12, 10));
+        QCOMPARE(stored.time, QTime(13, 0));
+        QCOMPARE(stored.timeZone, QString("Europe/London"));
+        const QDateTime ut(QDate(1815, 12, 10), QTime(13, 1, 15), Qt::UTC); // London's mean time -0:01:15
+        QCOMPARE(stored.utcDateTime(), ut);
+
+        auto *wheel = root()->findChild<ControlWidgetWheel *>("wheelControl");
+        QVERIFY(wheel);
+        QVERIFY(QMetaObject::invokeMethod(item("typeCombo"), "activated", Q_ARG(int, GlobalEnums::Personal)));
+        auto *table = root()->findChild<TablePlanetInfo *>("planetTable");
+        QVERIFY(table);
+        if (!table->isVisible())
+            click(item("tableSwitch"));
+        QVERIFY(table->isVisible());
+        QTRY_VERIFY(item("firstInfo")->property("dateTimeText").toString().startsWith("10.12.1815 13:00:00"));
+
+        const SwetestReference::Moment reference = SwetestReference::at(ut, stored.latitude(), stored.longitude());
+        const QList<int> bodies{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QString worst;
+        const auto agrees = [&] {
+            for (const int id : bodies) {
+                int row = -1;
+                for (int r = 0; r < table->pointCount(); ++r) {
+                    if (table->cellText(r, TablePlanetInfo::KeyGlyph) == Planets::glyph(id))
+                        row = r;
+                }
+                const double longitude = reference.point(id).x();
+                const QStringList near{DegreeText::angle(longitude - 1.0 / 3600), DegreeText::angle(longitude),
+                                       DegreeText::angle(longitude + 1.0 / 3600)};
+                const QString shown = row < 0 ? QString() : table->cellText(row, TablePlanetInfo::KeyLongitude);
+                if (!near.contains(shown)) {
+                    worst = QStringLiteral("%1: table %2, swetest %3").arg(Planets::keyName(id), shown, near.at(1));
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY2(QTest::qWaitFor(agrees, 20000), qPrintable(worst));
+    }
+
+    // Records as the program stored them, opened in the person and the partner form and
+    // confirmed with Ok unchanged: the file stays byte for byte as it was, the birth moment to the
+    // second. The forms show the offset in use, to the second, and say which reading a time the
+    // clocks skipped was given.
+    void recordsNobodyEditsStayAsTheyAre_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<float>("storedUtc");
+        QTest::addColumn<bool>("useUtc");
+        QTest::addColumn<int>("offsetSeconds"); // tzdata's, or the fixed one
+        QTest::addColumn<QString>("offsetShown");
+        QTest::addColumn<QString>("note");
+        const int h = 3600;
+        // The stored offset of a zoned record is what the form computed when it was entered; the
+        // sample home's London record holds 0 beside its local mean time.
+        QTest::newRow("London 1815, local mean time")
+            << QDate(1815, 12, 10) << QTime(13, 0) << "Europe/London" << 0.0f << false << -75 << "UTC -0:01:15" << "";
+        QTest::newRow("Kolkata 1890, Madras time")
+            << QDate(1890, 6, 1) << QTime(6, 0) << "Asia/Kolkata" << float(19270 / 3600.0) << false << 19270
+            << "UTC +5:21:10" << "";
+        QTest::newRow("Amsterdam 1935, +1:19:32")
+            << QDate(1935, 6, 1) << QTime(12, 0) << "Europe/Amsterdam" << float(4772 / 3600.0) << false << 4772
+            << "UTC +1:19:32" << "";
+        QTest::newRow("Sao Paulo 1995, summer time")
+            << QDate(1995, 12, 1) << QTime(12, 0) << "America/Sao_Paulo" << -2.0f << false << -2 * h << "UTC -2:00"
+            << "";
+        QTest::newRow("Tehran +3:30") << QDate(2021, 1, 10) << QTime(8, 0) << "Asia/Tehran" << 3.5f << false
+                                      << 3 * h + 1800 << "UTC +3:30" << "";
+        QTest::newRow("Tehran, a skipped midnight")
+            << QDate(2022, 3, 22) << QTime(0, 30) << "Asia/Tehran" << 3.5f << false << 3 * h + 1800 << "UTC +3:30"
+            << "00:30 did not occur on this day: the clocks were changed. Taken as 00:30 at UTC +3:30, the offset "
+               "before the change (01:30 at UTC +4:30).";
+        QTest::newRow("Kathmandu +5:45") << QDate(2000, 5, 5) << QTime(5, 5, 5) << "Asia/Kathmandu" << 5.75f
+                                         << false << 5 * h + 2700 << "UTC +5:45" << "";
+        QTest::newRow("Chatham +12:45") << QDate(2010, 7, 1) << QTime(23, 59, 59) << "Pacific/Chatham" << 12.75f
+                                        << false << 12 * h + 2700 << "UTC +12:45" << "";
+        QTest::newRow("fixed offset") << QDate(1850, 2, 28) << QTime(17, 45) << "" << -3.5f << true << -3 * h - 1800
+                                      << "UTC -3:30" << "";
+        QTest::newRow("fixed offset beside a zone") << QDate(2024, 10, 27) << QTime(2, 30) << "Europe/Berlin" << 4.25f
+                                                    << true << 4 * h + 900 << "UTC +4:15" << "";
+    }
+    void recordsNobodyEditsStayAsTheyAre()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QString, zone);
+        QFETCH(float, storedUtc);
+        QFETCH(bool, useUtc);
+        QFETCH(int, offsetSeconds);
+        QFETCH(QString, offsetShown);
+        QFETCH(QString, note);
+        PersonalData record;
+        record.name = QStringLiteral("Stored");
+        record.date = date;
+        record.time = time;
+        record.latitudeData = QStringLiteral("51.50853");
+        record.longitudeData = QStringLiteral("0.12574");
+        record.city = QStringLiteral("Somewhere");
+        record.country = QStringLiteral("Somewhere else");
+        record.indexCountry = 7;
+        record.indexCity = 3;
+        record.timeZone = zone;
+        record.autoDst = !zone.isEmpty();
+        record.useUtc = useUtc;
+        record.utc = storedUtc;
+        record.isEnabled = true;
+        restartWithStoredRecord(record);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray stored = userDataBytes();
+        QVERIFY(stored.contains("1\\date="));
+        const QDateTime moment(date, time, Qt::OffsetFromUTC, offsetSeconds);
+        QCOMPARE(personalData()->personalData().dateTime().toUTC(), moment.toUTC());
+        QCOMPARE(personalData()->activePartnerData().dateTime().toUTC(), moment.toUTC());
+
+        struct Form { const char *page; const char *shell; const char *form; };
+        for (const Form &opened : {Form{"personalPage", "personalShell", "personForm"},
+                                   Form{"partnersPage", "partnersShell", "partner1"}}) {
+            QQuickItem *page = item(opened.page);
+            QMetaObject::invokeMethod(page, "show");
+            QTest::qWait(400); // the page settles into its open state
+            QQuickItem *form = item(opened.form, page);
+            QQuickItem *offsetText = item("offsetText", form);
+            QQuickItem *timeNote = item("timeNote", form);
+            const QString offsetTextShown = offsetText ? offsetText->property("text").toString() : QString();
+            const QString noteShown = timeNote ? timeNote->property("text").toString() : QString();
+            const bool noteVisible = timeNote && timeNote->isVisible();
+            accept(page, opened.shell);
+            // Line by line, so that a failure names the line that changed.
+            QCOMPARE(QString::fromUtf8(userDataBytes()).split('\n'), QString::fromUtf8(stored).split('\n'));
+            QCOMPARE(personalData()->personalData().dateTime().toUTC(), moment.toUTC());
+            QCOMPARE(personalData()->activePartnerData().dateTime().toUTC(), moment.toUTC());
+            QCOMPARE(offsetTextShown, offsetShown);
+            QCOMPARE(noteShown, note);
+            QCOMPARE(noteVisible, !note.isEmpty());
+        }
     }
 };
 

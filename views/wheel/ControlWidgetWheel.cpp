@@ -172,6 +172,9 @@ QDateTime ControlWidgetWheel::typedMoment(const QString &text) const
     const int blank = text.lastIndexOf(QLatin1Char(' '));
     QDate date = QDate::fromString(text.left(blank), dateFormat());
     QTime time = QTime::fromString(text.mid(blank + 1), dateTimeFormat(TimeSec));
+    // A date alone is that day's beginning.
+    if (blank < 0 && date.isValid())
+        time = QTime(0, 0);
     if ((!date.isValid() || !time.isValid()) && text.size() == typedLength) {
         date = parseDate(text.left(10));
         time = parseTime(text.mid(11, 8));
