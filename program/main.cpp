@@ -99,6 +99,7 @@ int main(int argc, char *argv[])
 {
     keepLargeBlocksMapped();
     compileOnlyOftenCalledFunctions();
+    SceneGraphBackend::keepOpenGlOutWhereSoftware();
     // Before anything asks for a standard location: the data folder is named after them.
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
