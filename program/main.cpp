@@ -12,6 +12,7 @@
 #include "QuickView.h"
 #include "ReportFolder.h"
 #include "SceneGraphBackend.h"
+#include "SessionEnd.h"
 #include "SessionEndSignals.h"
 #include "SettingsStoreScreen.h"
 #include "ThreadCreate.h"
@@ -99,6 +100,7 @@ int main(int argc, char *argv[])
 {
     keepLargeBlocksMapped();
     compileOnlyOftenCalledFunctions();
+    SceneGraphBackend::keepOpenGlOutWhereSoftware();
     // Before anything asks for a standard location: the data folder is named after them.
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
@@ -125,10 +127,10 @@ int main(int argc, char *argv[])
         QuickView view(instance->name());
         if (startupLog().isDebugEnabled())
             logFirstFrame(&view);
-        // The end of the desktop session closes the window as its close button does, so the
-        // saves at the end of the session are made.
+        // The end of the desktop session closes the window as its close button does, and every
+        // other window without a question, so that the program ends and makes its saves.
         SessionEndSignals sessionEnd;
-        QObject::connect(&sessionEnd, &SessionEndSignals::endRequested, &view, &QWindow::close);
+        QObject::connect(&sessionEnd, &SessionEndSignals::endRequested, &view, [&view] { SessionEnd::closeEverything(&view); });
         view.showWithSavedGeometry();
         installCrashReporter();
         exitCode = app.exec();

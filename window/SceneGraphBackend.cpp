@@ -27,6 +27,22 @@ bool hasGraphicsDevice(const QString &deviceFolder)
         || !devices.entryList({QStringLiteral("nvidia*")}, nodes).isEmpty();
 }
 
+bool isSoftwareForCertain(const QByteArray &quickBackend, const QString &deviceFolder)
+{
+    if (!quickBackend.isNull())
+        return quickBackend == "software" || quickBackend == "softwarecontext";
+    return !hasGraphicsDevice(deviceFolder);
+}
+
+void keepOpenGlOutWhereSoftware()
+{
+    if (qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        return;
+    const QByteArray quickBackend = qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ? qgetenv("QT_QUICK_BACKEND") : QByteArray();
+    if (isSoftwareForCertain(quickBackend, QStringLiteral("/dev")))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 namespace {
 
 // The renderer string of the default OpenGL context, empty where there is none.

@@ -22,6 +22,18 @@ bool isSoftwareRenderer(const QByteArray &renderer);
 // through: a direct-rendering node or an NVIDIA device.
 bool hasGraphicsDevice(const QString &deviceFolder);
 
+// Whether the scene will be drawn by software whatever OpenGL would answer: the user chose the
+// software backend (quickBackend, the value of QT_QUICK_BACKEND; null when unset), or chose none
+// and the device folder holds no graphics device.
+bool isSoftwareForCertain(const QByteArray &quickBackend, const QString &deviceFolder);
+
+// Before the QApplication is made. Where the scene is drawn by software for certain, nothing of
+// the program draws with OpenGL, yet the first widget window (the report designer, a message box)
+// would have Qt load its xcb OpenGL integration and with it the whole driver stack: some 26
+// libraries, a third of a second and 60 MB on opening the designer. Qt is told to load none. A
+// QT_XCB_GL_INTEGRATION the user set is left alone.
+void keepOpenGlOutWhereSoftware();
+
 // Asks OpenGL for its renderer and picks the software scene graph where that is the CPU.
 void choose();
 

@@ -74,6 +74,7 @@ void ControlPersonalData::loadData()
 {
     QList<PersonalData> persons;
     bool damaged = false;
+    bool oversized = false;
     bool firstStart = false;
     {
         UserDataFile file(userDataPath);
@@ -82,6 +83,7 @@ void ControlPersonalData::loadData()
         storedLocal = file.readLocal();
         partnerList = withMinimumPartners(file.readPartners());
         damaged = file.isDamaged() || (file.hasContent() && !file.hasUserDataParts());
+        oversized = file.isOversized();
         firstStart = !file.hasContent();
     }
     if (firstStart)
@@ -94,14 +96,24 @@ void ControlPersonalData::loadData()
     if (damaged) {
         const QString keptAs = DamagedFile::setAside(userDataPath);
         userFileWritable = !keptAs.isEmpty();
-        if (userFileWritable)
+        if (userFileWritable && oversized)
+            addNotice(tr("Your data file is larger than the program reads (more than %1 MB or %2 partners). "
+                         "It was kept as \"%3\"; what was not read was reset.")
+                          .arg(UserDataFile::maximumBytes / (1024 * 1024))
+                          .arg(UserDataFile::maximumRecords)
+                          .arg(keptAs));
+        else if (userFileWritable)
             addNotice(tr("Your data file could not be read as it was written. It was kept as \"%1\"; "
                          "values that could not be read were reset.").arg(keptAs));
         else
             addNotice(tr("Your data file \"%1\" could not be read and could not be moved aside; "
                          "it will not be overwritten.").arg(userDataPath));
     }
-    if (!recent->keptAside().isEmpty())
+    if (!recent->keptAside().isEmpty() && recent->wasOversized())
+        addNotice(tr("The list of recent data is larger than the program reads (more than %1 MB). It was kept as \"%2\".")
+                      .arg(RecentData::maximumBytes / (1024 * 1024))
+                      .arg(recent->keptAside()));
+    else if (!recent->keptAside().isEmpty())
         addNotice(tr("The list of recent data could not be read. It was kept as \"%1\".").arg(recent->keptAside()));
     else if (!recent->isWritable())
         addNotice(tr("The list of recent data could not be read and will not be overwritten."));

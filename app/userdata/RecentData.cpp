@@ -25,19 +25,16 @@ RecentData::RecentData()
 {
     bool damaged = false;
     {
-        UserDataFile file(path);
-        file.readArray(reportArray, [&] {
+        UserDataFile file(path, maximumBytes);
+        // Entries beyond the kept ones are never read: the next write drops them.
+        file.readArray(reportArray, maximumEntries, [&] {
             damaged = damaged || !file.hasUserDataParts();
             personsLists.append(file.readPersons());
             localRecords.append(file.readLocal());
             partnersLists.append(file.readPartners());
         });
         damaged = damaged || file.isDamaged() || (file.hasContent() && personsLists.isEmpty());
-    }
-    while (personsLists.size() > maximumEntries) {
-        personsLists.removeLast();
-        localRecords.removeLast();
-        partnersLists.removeLast();
+        oversized = file.isOversized();
     }
     if (damaged) {
         keptAs = DamagedFile::setAside(path);

@@ -14,9 +14,13 @@ class RecentData
 {
 public:
     static constexpr int maximumEntries = 10;
+    // Ten entries of a user-data file's largest size would be more, but ten states of a
+    // thousand partners each fit; a larger file is set aside unread.
+    static constexpr qint64 maximumBytes = 4 * 1024 * 1024;
 
-    // Loads the file. One that does not read as written is set aside (DamagedFile) and what could
-    // be read of it is kept.
+    // Loads the file, its first maximumEntries entries only. One that does not read as written,
+    // or is larger than maximumBytes, is set aside (DamagedFile) and what could be read of it is
+    // kept.
     RecentData();
 
     // Records a saved state at the front; an equal state stored before is moved there instead.
@@ -36,6 +40,8 @@ public:
 
     // Where a file that did not read as written was kept at loading; empty when it read well.
     QString keptAside() const { return keptAs; }
+    // Whether that file was set aside for its size (isOversized of UserDataFile).
+    bool wasOversized() const { return oversized; }
     // False when such a file could not be moved aside: the file is then left alone.
     bool isWritable() const { return writable; }
 
@@ -47,5 +53,6 @@ private:
     QList<PersonalData> localRecords;
     QList<QList<PersonalData>> partnersLists;
     QString keptAs;
+    bool oversized = false;
     bool writable = true;
 };

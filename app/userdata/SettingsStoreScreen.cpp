@@ -10,6 +10,10 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,10 +100,9 @@ QString unescapedKey(const QByteArray &content, int from, int to)
 
 // The size of an array the program reads, above what the program can have written: every read of
 // the array would loop that many times. A size Qt reads as no number (0) does no harm.
-bool holdsOversizedArray(const QByteArray &content, const IniText::Line &line, const QString &section)
+bool holdsOversizedArray(const QByteArray &content, const IniText::Line &line, const QString &key)
 {
-    const QString key = unescapedKey(content, line.start, line.equals);
-    const int bound = StoredArrayBounds::forSizeKey(section.isEmpty() ? key : section + QLatin1Char('/') + key);
+    const int bound = StoredArrayBounds::forSizeKey(key);
     if (bound < 0)
         return false;
     const QString value = toText(IniText::decoded(content, line.equals + 1, line.start + line.length)).trimmed();
@@ -111,12 +114,53 @@ bool holdsOversizedArray(const QByteArray &content, const IniText::Line &line, c
     return isNumber && size > bound;
 }
 
+// The array an entry's key ("colorsPlanets/1/7/color") belongs to ("colorsPlanets/1"), and the
+// entry's index ("7"); an empty array name when the key is no entry of an array the program reads.
+struct ArrayEntry
+{
+    QString array;
+    QString index;
+    int bound = -1;
+};
+
+ArrayEntry arrayEntryOf(const QString &key)
+{
+    ArrayEntry entry;
+    const QStringList parts = key.split(QLatin1Char('/'));
+    if (parts.size() < 3)
+        return entry;
+    const QString array = parts.mid(0, parts.size() - 2).join(QLatin1Char('/'));
+    entry.bound = StoredArrayBounds::forSizeKey(array + QStringLiteral("/size"));
+    if (entry.bound >= 0) {
+        entry.array = array;
+        entry.index = parts.at(parts.size() - 2);
+    }
+    return entry;
+}
+
+// An entry no reader reaches: of an array whose size was removed, or at an index beyond any the
+// program writes. Left in, it would be parsed at every start and written back at every save.
+bool isUnreachableEntry(const ArrayEntry &entry, const QSet<QString> &removedArrays)
+{
+    if (entry.array.isEmpty())
+        return false;
+    bool isNumber = false;
+    const qlonglong index = entry.index.toLongLong(&isNumber);
+    return removedArrays.contains(entry.array) || !isNumber || index < 1 || index > entry.bound;
+}
+
 QVector<IniText::Line> damagedLines(const QByteArray &content)
 {
+    struct ValueLine
+    {
+        IniText::Line line;
+        QString key;
+    };
+    QVector<ValueLine> values;
     QVector<IniText::Line> damaged;
-    const QVector<IniText::Line> lines = IniText::lines(content);
+    QSet<QString> removedArrays;
     QString section;
-    for (const IniText::Line &line : lines) {
+    for (const IniText::Line &line : IniText::lines(content)) {
         if (line.length > 0 && content.at(line.start) == '[') {
             const int close = content.indexOf(']', line.start);
             const int end = close >= 0 && close < line.start + line.length ? close : line.start + line.length;
@@ -127,17 +171,42 @@ QVector<IniText::Line> damagedLines(const QByteArray &content)
         }
         if (line.equals < 0)
             continue;
-        if (holdsDamagedDateTime(content, line) || holdsOversizedArray(content, line, section))
+        const QString name = unescapedKey(content, line.start, line.equals);
+        const QString key = section.isEmpty() ? name : section + QLatin1Char('/') + name;
+        if (holdsOversizedArray(content, line, key)) {
+            removedArrays.insert(key.left(key.size() - int(qstrlen("/size"))));
             damaged.append(line);
+        } else if (holdsDamagedDateTime(content, line)) {
+            damaged.append(line);
+        } else {
+            values.append({line, key});
+        }
     }
+    for (const ValueLine &value : values) {
+        if (isUnreachableEntry(arrayEntryOf(value.key), removedArrays))
+            damaged.append(value.line);
+    }
+    std::sort(damaged.begin(), damaged.end(), [](const IniText::Line &a, const IniText::Line &b) { return a.start < b.start; });
     return damaged;
 }
 
-QByteArray withoutLines(QByteArray content, const QVector<IniText::Line> &lines)
+// The lines (in file order) cut out with the line end right after each, in one pass: a store may
+// lose tens of thousands of lines.
+QByteArray withoutLines(const QByteArray &content, const QVector<IniText::Line> &lines)
 {
-    for (int k = lines.size() - 1; k >= 0; --k)
-        content.remove(lines.at(k).start, lines.at(k).length);
-    return content;
+    QByteArray kept;
+    kept.reserve(content.size());
+    int from = 0;
+    for (const IniText::Line &line : lines) {
+        kept.append(content.constData() + from, line.start - from);
+        from = line.start + line.length;
+        if (content.mid(from, 2) == "\r\n")
+            from += 2;
+        else if (from < content.size() && (content.at(from) == '\n' || content.at(from) == '\r'))
+            from += 1;
+    }
+    kept.append(content.constData() + from, content.size() - from);
+    return kept;
 }
 
 QByteArray readFile(const QString &path, bool *ok)
@@ -156,9 +225,10 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
-SettingsStoreScreen::Outcome setAside(const QString &path)
+SettingsStoreScreen::Outcome setAside(const QString &path, bool oversized = false)
 {
     SettingsStoreScreen::Outcome outcome;
+    outcome.oversized = oversized;
     outcome.keptAs = DamagedFile::setAside(path);
     outcome.result = outcome.keptAs.isEmpty() ? SettingsStoreScreen::Result::NotMovable : SettingsStoreScreen::Result::SetAside;
     return outcome;
@@ -168,6 +238,9 @@ SettingsStoreScreen::Outcome setAside(const QString &path)
 
 SettingsStoreScreen::Outcome SettingsStoreScreen::screen(const QString &path)
 {
+    // Not read at all: reading, screening and parsing it is what would hold up the start.
+    if (QFileInfo(path).size() > maximumBytes)
+        return setAside(path, true);
     bool readable = false;
     const QByteArray content = readFile(path, &readable);
     // A store that is not there or cannot be read is never read by Qt either, so it can do no harm.
@@ -188,7 +261,7 @@ SettingsStoreScreen::Outcome SettingsStoreScreen::screen(const QString &path)
     if (!writeFile(path, repaired) || readFile(path, &readBack) != repaired || !readBack)
         return setAside(path);
     qWarning() << "settings store:" << damaged.size()
-               << "values removed (date-times in a time zone unknown here, array sizes beyond any the program writes)";
+               << "values removed (date-times in a time zone unknown here, array sizes and entries beyond any the program writes)";
     Outcome outcome;
     outcome.result = Result::Repaired;
     outcome.removedValues = damaged.size();
@@ -202,6 +275,9 @@ QString SettingsStoreScreen::message(const Outcome &outcome, const QString &path
     case Result::Repaired:
         return QString();
     case Result::SetAside:
+        if (outcome.oversized)
+            return tr("The settings file is larger than the program reads (more than %1 MB). It was kept as \"%2\"; "
+                      "the program starts with its default settings.").arg(maximumBytes / (1024 * 1024)).arg(outcome.keptAs);
         return tr("The settings file could not be read safely. It was kept as \"%1\"; "
                   "the program starts with its default settings.").arg(outcome.keptAs);
     case Result::NotMovable:

@@ -12,15 +12,19 @@
 // So the file's text is screened before Qt parses any of it, date-times by the rule streams use
 // (StoredDateTime): the lines holding a date-time of that kind are removed from the store, as are
 // the sizes of arrays above what the program can have written (every read of such an array would
-// loop up to two billion times, on every chart worker); a store
-// that cannot be read safely, or not repaired, is set aside like a damaged user file and the
-// program starts from default settings.
+// loop up to two billion times, on every chart worker) together with every entry of such an
+// array, and the entries of the program's arrays at an index beyond what it writes (no reader
+// reaches them, yet Qt would parse them at every start and write them back at every save). A store
+// larger than maximumBytes (left unread), one that cannot be read safely or one not repaired is set
+// aside like a damaged user file, and the program starts from default settings.
 // Called on the GUI thread while this copy holds the instance lock; keeps no state.
 class SettingsStoreScreen
 {
     Q_DECLARE_TR_FUNCTIONS(SettingsStoreScreen)
 public:
     enum class Result { Sound, Repaired, SetAside, NotMovable };
+    // Many times the largest store the program writes (every colour set and orb table filled).
+    static constexpr qint64 maximumBytes = 4 * 1024 * 1024;
     struct Outcome
     {
         Result result = Result::Sound;
@@ -28,6 +32,8 @@ public:
         int removedValues = 0;
         // Where the store now lies (SetAside).
         QString keptAs;
+        // Whether it was set aside for its size, unread.
+        bool oversized = false;
     };
 
     // Screens the store file at path (the native store: constructAppSettings()->fileName()).

@@ -39,13 +39,20 @@ std::optional<bool> flagValue(const QVariant &raw)
 }
 } // namespace
 
-UserDataFile::UserDataFile(const QString &path)
+UserDataFile::UserDataFile(const QString &path, qint64 byteLimit)
     : owned(true)
 {
     qDebug() << "path:" << path;
     QFile file(path);
     if (!file.exists()) {
         settings = new QSettings(path, QSettings::IniFormat);
+        return;
+    }
+    // Checked before a byte is read: reading and parsing is what a huge file would hold up.
+    if (file.size() > byteLimit) {
+        content = true;
+        damaged = true;
+        oversized = true;
         return;
     }
     QByteArray bytes;
@@ -176,17 +183,25 @@ PersonalData UserDataFile::readLocal()
     return record;
 }
 
-QList<PersonalData> UserDataFile::readPartners()
+QList<PersonalData> UserDataFile::readRecords(const QString &array)
 {
     QList<PersonalData> records;
-    readArray(partnersArray, [&] { records.append(readRecord()); });
+    readArray(array, maximumRecords, [&] { records.append(readRecord()); });
+    if (settings && readValue(array + QStringLiteral("/size"), Kind::Integer, 0).toInt() > maximumRecords) {
+        damaged = true;
+        oversized = true;
+    }
     return records;
+}
+
+QList<PersonalData> UserDataFile::readPartners()
+{
+    return readRecords(partnersArray);
 }
 
 QList<PersonalData> UserDataFile::readPersons()
 {
-    QList<PersonalData> records;
-    readArray(personsArray, [&] { records.append(readRecord()); });
+    QList<PersonalData> records = readRecords(personsArray);
     if (records.isEmpty())
         records.append(readRecordKeys(false));
     return records;
@@ -238,9 +253,9 @@ bool UserDataFile::hasPersonFileParts()
     return settings && arraySize(personsArray) > 0 && settings->contains(partnersArray + QStringLiteral("/size"));
 }
 
-void UserDataFile::readArray(const QString &array, const std::function<void()> &readEntry)
+void UserDataFile::readArray(const QString &array, int mostEntries, const std::function<void()> &readEntry)
 {
-    const QList<int> indexes = arrayIndexes(array);
+    const QList<int> indexes = arrayIndexes(array).mid(0, mostEntries);
     if (indexes.isEmpty())
         return;
     settings->beginReadArray(array);

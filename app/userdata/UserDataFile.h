@@ -21,12 +21,22 @@
 // not read. Whether a file is whole never rests on the order of its keys: a hand-ordered file
 // cut short lacks a line end, a key, an entry or one of the parts hasUserDataParts() and
 // hasPersonFileParts() ask for.
+//
+// Every file is read within bounds, so that a huge file cannot hold up the start: one larger than
+// the byte limit is not read at all, and an array of persons or partners holding more than
+// maximumRecords entries gives only its first maximumRecords. Either marks the file as damaged and
+// oversized, so that it is set aside whole rather than written back cut.
 class UserDataFile
 {
 public:
-    // Reads the file at path (it need not exist). Files are written whole through an
-    // AtomicIniWriter, never through this object.
-    explicit UserDataFile(const QString &path);
+    // A thousand partners with long texts: far more than any data the program keeps.
+    static constexpr qint64 maximumBytes = 1024 * 1024;
+    // The most persons or partners a file may hold; the program keeps one person and a few partners.
+    static constexpr int maximumRecords = 1000;
+
+    // Reads the file at path (it need not exist), unless it is larger than byteLimit. Files are
+    // written whole through an AtomicIniWriter, never through this object.
+    explicit UserDataFile(const QString &path, qint64 byteLimit = maximumBytes);
     // Works on settings the caller owns (an AtomicIniWriter's, to write).
     explicit UserDataFile(QSettings *settings);
     ~UserDataFile();
@@ -46,8 +56,9 @@ public:
     void writePersons(const QList<PersonalData> &records);
     void writeUsePersonalData(bool value);
 
-    // Calls readEntry positioned on each entry of array, in index order.
-    void readArray(const QString &array, const std::function<void()> &readEntry);
+    // Calls readEntry positioned on each entry of array, in index order, for its first
+    // mostEntries entries only; the rest are not read.
+    void readArray(const QString &array, int mostEntries, const std::function<void()> &readEntry);
     // Number of entries of array that are present (entries missing from its stated size are not).
     int arraySize(const QString &array);
 
@@ -61,6 +72,9 @@ public:
     bool isDamaged() const { return damaged; }
     // Whether the file held anything but blanks.
     bool hasContent() const { return content; }
+    // Whether the file was larger than its limit or an array read so far held more records than
+    // maximumRecords (the file is then damaged as well).
+    bool isOversized() const { return oversized; }
 
 private:
     enum class Kind { Text, Integer, Flag, Date, Time, Offset, Latitude, Longitude };
@@ -70,10 +84,12 @@ private:
 
     QList<int> arrayIndexes(const QString &array);
     void writeArray(const QString &array, const QList<PersonalData> &records);
+    QList<PersonalData> readRecords(const QString &array);
     QVariant readValue(const QString &key, Kind kind, const QVariant &fallback);
 
     QSettings *settings = nullptr;
     bool owned = false;
     bool damaged = false;
     bool content = false;
+    bool oversized = false;
 };

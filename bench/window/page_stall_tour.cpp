@@ -4,7 +4,8 @@
 //   page_stall_tour <png file the map is saved to>
 // Two lines per step, "stall <step> <ms>" (with "never-ready" after it when the page never showed
 // what it was waited for) and "cpu <step> <ms>", the GUI thread's processor time within that
-// stall, then "done". Run by bench/page_stalls.sh on a virtual
+// stall; for the designer also "memory designer +<MB>" (resident growth while it is open) and
+// "opengl-integration loaded|none"; then "done". Run by bench/page_stalls.sh on a virtual
 // X display in a fresh home; not a test (the figures depend on the machine and its load).
 //
 // The GUI thread's stalls are seen by a heartbeat: a precise 2 ms timer whose longest gap between
@@ -12,12 +13,14 @@
 // (event handling, QML creation, painting: the software scene graph renders on this thread).
 #include "ApplicationLook.h"
 #include "AspectPeriodTable.h"
+#include "CReportCreatorWin.h"
 #include "EphemerisChartQml.h"
 #include "InstanceLock.h"
 #include "QuickView.h"
 #include "SceneGraphBackend.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QQuickItem>
@@ -93,6 +96,25 @@ private:
     Beat longest;
 };
 
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Whether Qt's OpenGL integration for X (and with it the driver stack) is in the process.
+bool openGlIntegrationLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("xcb-glx-integration");
+}
+
 QQuickItem *view_root = nullptr;
 
 QObject *object(const char *name, QObject *under = nullptr)
@@ -117,6 +139,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
+    SceneGraphBackend::keepOpenGlOutWhereSoftware();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: page_stall_tour <map.png>\n");
@@ -185,6 +208,51 @@ int main(int argc, char *argv[])
 
     step("print-page", [&] { click(item("buttonChart")); },
          [&] { return object("layoutBox")->property("count").toInt() > 0; });
+
+    // The Edit button opens the designer in a dialog with an event loop of its own, on which the
+    // heartbeat beats on; the click returns only when the dialog is closed. The stall counted is
+    // the one up to a moment after the designer settled, before it is closed again.
+    {
+        double designerStall = 0;
+        double designerCpu = 0;
+        bool designerSeen = false;
+        bool designerClosed = false;
+        const long residentBefore = residentKb();
+        long residentOpen = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            CReportCreatorWin *designer = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *found = qobject_cast<CReportCreatorWin *>(widget); found && found->isVisible())
+                    designer = found;
+            }
+            if (!designer)
+                return;
+            if (!designerSeen) {
+                designerSeen = true;
+                QTimer::singleShot(1500, designer, [&, designer] {
+                    designerStall = heartbeat.longestMs();
+                    designerCpu = heartbeat.longestCpuMs();
+                    residentOpen = residentKb();
+                    watch.stop();
+                    designer->reject();
+                    designerClosed = true;
+                });
+            }
+        });
+        const double from = monotonicSeconds();
+        heartbeat.reset();
+        watch.start(20);
+        QTimer::singleShot(0, [&] { click(item("editButton")); });
+        const bool wasReady = waitFor([&] { return designerClosed; });
+        std::fprintf(stderr, "step designer from %.6f, longest gap from %.6f\n", from, heartbeat.longestFromSeconds());
+        std::printf("stall designer %.0f%s\n", designerStall, wasReady ? "" : " never-ready");
+        std::printf("cpu designer %.0f\n", designerCpu);
+        std::printf("memory designer +%.0f MB\n", (residentOpen - residentBefore) / 1024.0);
+        std::printf("opengl-integration %s\n", openGlIntegrationLoaded() ? "loaded" : "none");
+        std::fflush(stdout);
+        QTest::qWait(1500);
+    }
 
     step("aspects-page", [&] { click(item("buttonAspects")); }, [&] { return item("periodCalculate")->isVisible(); });
     {

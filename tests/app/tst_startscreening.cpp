@@ -1,11 +1,14 @@
 #include "AtomicIniWriter.h"
 #include "LeftoverFiles.h"
 #include "MarkedSaveFile.h"
+#include "ProcessResources.h"
 #include "SettingsStoreScreen.h"
+#include "StoredArrayBounds.h"
 #include "TestEnvironment.h"
 #include "UserDataSamples.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRect>
 #include <QRegularExpression>
 #include <QSettings>
@@ -203,6 +206,61 @@ private slots:
     void oversizedArrayIsRemoved()
     {
         removedValueLeavesTheRest();
+    }
+
+    // A colour array of a million entries (some 40 MB) is set aside unread and whole, without being
+    // held in memory; the user is told why and where it is.
+    void hugeStoreIsSetAsideUnread()
+    {
+        const QString store = path("huge/Kelmarith.conf");
+        const QByteArray hash = writeGrownArray(store, soundStore() + "[colorsPlanets]\n1\\1\\color=#ff0000\n1\\1\\key=0\n1\\size=1\n",
+                                                "colorsPlanets", "1\\", 1000000);
+        QVERIFY(!hash.isEmpty());
+        QVERIFY(QFileInfo(store).size() > SettingsStoreScreen::maximumBytes);
+        QVERIFY(ProcessResources::resetPeakResident());
+        const qint64 residentBefore = ProcessResources::residentKb();
+        const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(store);
+        QVERIFY2(ProcessResources::peakResidentKb() - residentBefore < 16 * 1024,
+                 qPrintable(QString("%1 kB more").arg(ProcessResources::peakResidentKb() - residentBefore)));
+        QCOMPARE(int(outcome.result), int(SettingsStoreScreen::Result::SetAside));
+        QCOMPARE(outcome.keptAs, store + ".damaged");
+        QCOMPARE(fileHash(outcome.keptAs), hash);
+        const QString message = SettingsStoreScreen::message(outcome, store);
+        QVERIFY(message.contains("larger than the program reads"));
+        QVERIFY(message.contains(outcome.keptAs));
+        QDir(path("huge")).removeRecursively();
+    }
+
+    // The entries of an array whose size is removed go with it, as do entries at an index beyond
+    // any the program writes: no reader reaches them, yet each start would parse them and each
+    // save write them back. The program's own entries of the same kind stay.
+    void unreachableEntriesAreRemoved()
+    {
+        const QByteArray colours = "[colorsPlanets]\n1\\1\\color=#ff0000\n1\\1\\key=0\n1\\size=1\n";
+        const QString store = path("orphans/Kelmarith.conf");
+        writeGrownArray(store, soundStore() + colours, "colorsPlanets", "1\\", 20000);
+        const int beyond = StoredArrayBounds::pointColors() + 1;
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("[colorsPlanets]\n2\\1\\color=#00ff00\n2\\1\\key=3\n2\\size=1\n2\\" + QByteArray::number(beyond)
+                   + "\\color=#0000ff\n2\\x\\color=#0000ff\n");
+        file.close();
+        QVERIFY(QFileInfo(store).size() <= SettingsStoreScreen::maximumBytes);
+
+        const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(store);
+        QCOMPARE(int(outcome.result), int(SettingsStoreScreen::Result::Repaired));
+        QCOMPARE(outcome.removedValues, 1 + 2 * 20000 + 2);
+        const QSettings repaired(store, QSettings::IniFormat);
+        QStringList colourKeys;
+        for (const QString &key : repaired.allKeys()) {
+            if (key.startsWith("colorsPlanets/"))
+                colourKeys << key;
+        }
+        colourKeys.sort();
+        QCOMPARE(colourKeys, QStringList({"colorsPlanets/2/1/color", "colorsPlanets/2/1/key", "colorsPlanets/2/size"}));
+        QCOMPARE(repaired.value("system/indexFormatDate").toInt(), 2);
+        QCOMPARE(repaired.value("aspDescError/1/1/1/error").toFloat(), 7.5f);
+        QVERIFY(QFileInfo(store).size() < soundStore().size() + colours.size() + 200);
     }
 
     // What cannot be read safely is kept aside whole, and the user is told where.

@@ -4,12 +4,14 @@
 #include "DamagedFile.h"
 #include "FileSizeLimit.h"
 #include "Paths.h"
+#include "ProcessResources.h"
 #include "TestEnvironment.h"
 #include "TimeZone.h"
 #include "UserDataFile.h"
 #include "UserDataSamples.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -417,6 +419,46 @@ private slots:
             QCOMPARE(readFile(aside), content);
         ControlPersonalData again;
         QVERIFY(again.notice().isEmpty());
+    }
+
+    // A user-data file beyond the bounds is set aside whole and the user told why: one larger than
+    // the byte limit (100,000 partners, some 40 MB) unread and without being held in memory, one
+    // with more partners than the program reads with its first ones kept. The close saves a file
+    // of what is kept.
+    void oversizedUserDataIsKeptAside_data()
+    {
+        QTest::addColumn<int>("partnerCount");
+        QTest::addColumn<int>("partnersKept");
+        QTest::newRow("100,000 partners") << 100000 << ControlPersonalData::minimumPartners;
+        QTest::newRow("one partner too many") << UserDataFile::maximumRecords + 1 << UserDataFile::maximumRecords;
+    }
+    void oversizedUserDataIsKeptAside()
+    {
+        QFETCH(int, partnerCount);
+        QFETCH(int, partnersKept);
+        {
+            ControlPersonalData control;
+            enter(control, here());
+        }
+        const QByteArray hash = writeGrownArray(userDataPath(), readFile(userDataPath()), "partnersData", "", partnerCount);
+        QVERIFY(!hash.isEmpty());
+        const QString aside = userDataPath() + ".damaged";
+        QVERIFY(ProcessResources::resetPeakResident());
+        const qint64 residentBefore = ProcessResources::residentKb();
+        {
+            ControlPersonalData control;
+            QVERIFY2(ProcessResources::peakResidentKb() - residentBefore < 32 * 1024,
+                     qPrintable(QString("%1 kB more").arg(ProcessResources::peakResidentKb() - residentBefore)));
+            QCOMPARE(control.partners().size(), partnersKept);
+            QVERIFY(control.notice().contains("larger than the program reads"));
+            QVERIFY(control.notice().contains(aside));
+            QCOMPARE(fileHash(aside), hash);
+        }
+        UserDataFile saved(userDataPath());
+        QCOMPARE(saved.readPartners().size(), partnersKept);
+        QVERIFY(!saved.isDamaged());
+        QVERIFY(QFileInfo(userDataPath()).size() <= UserDataFile::maximumBytes);
+        QCOMPARE(fileHash(aside), hash);
     }
 
     void damagedValuesKeepWhatCouldBeRead()

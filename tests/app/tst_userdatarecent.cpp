@@ -1,11 +1,13 @@
 #include "AppSettings.h"
 #include "Paths.h"
+#include "ProcessResources.h"
 #include "RecentData.h"
 #include "TestEnvironment.h"
 #include "UserDataSamples.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace UserDataSamples;
@@ -187,6 +189,51 @@ private slots:
         QCOMPARE(reloaded.persons(0).first().name, QString("New"));
         if (!content.trimmed().isEmpty())
             QCOMPARE(readFile(recentPath() + ".damaged"), content);
+    }
+
+    // A list grown far beyond the entries kept (100,000 of them, some 200 MB) is set aside unread,
+    // whole, without being held in memory; the list starts empty and the next entry is saved.
+    void hugeListIsSetAsideUnread()
+    {
+        RecentData().addEntry({person()}, here(), partners());
+        const QByteArray hash = writeGrownArray(recentPath(), readFile(recentPath()), "report", "", 100000);
+        QVERIFY(!hash.isEmpty());
+        QVERIFY(QFileInfo(recentPath()).size() > RecentData::maximumBytes);
+
+        QVERIFY(ProcessResources::resetPeakResident());
+        const qint64 residentBefore = ProcessResources::residentKb();
+        RecentData recent;
+        QVERIFY2(ProcessResources::peakResidentKb() - residentBefore < 16 * 1024,
+                 qPrintable(QString("%1 kB more").arg(ProcessResources::peakResidentKb() - residentBefore)));
+        QCOMPARE(recent.keptAside(), recentPath() + ".damaged");
+        QVERIFY(recent.wasOversized());
+        QCOMPARE(recent.count(), 0);
+        QCOMPARE(fileHash(recent.keptAside()), hash);
+
+        QVERIFY(recent.addEntry({named("New")}, here(), partners()));
+        RecentData reloaded;
+        QVERIFY(reloaded.keptAside().isEmpty());
+        QCOMPARE(reloaded.count(), 1);
+        QCOMPARE(fileHash(recentPath() + ".damaged"), hash);
+    }
+
+    // Within the size bound, a list longer than the ten kept gives its first ten, as written, and
+    // the next save leaves only the kept ones.
+    void longListGivesTheKeptEntries()
+    {
+        RecentData().addEntry({person()}, here(), partners());
+        writeGrownArray(recentPath(), readFile(recentPath()), "report", "", 1000);
+        QVERIFY(QFileInfo(recentPath()).size() <= RecentData::maximumBytes);
+        RecentData recent;
+        QVERIFY(recent.keptAside().isEmpty());
+        QCOMPARE(recent.count(), RecentData::maximumEntries);
+        for (int i = 0; i < recent.count(); ++i) {
+            QCOMPARE(fields(recent.persons(i)), fields(person()));
+            QCOMPARE(fields(recent.local(i)), fields(here()));
+            QCOMPARE(fields(recent.partners(i)), fields(partners()));
+        }
+        QVERIFY(recent.addEntry({named("New")}, here(), partners()));
+        QCOMPARE(RecentData().count(), RecentData::maximumEntries);
     }
 
     void aSecondDamagedFileDoesNotReplaceTheFirst()

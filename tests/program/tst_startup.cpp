@@ -227,6 +227,42 @@ private slots:
         server.waitForFinished(10000);
     }
 
+    // With the scene drawn by software, the first widget window (here the box telling that the
+    // settings store was set aside, shown before the main window) loads no OpenGL driver: neither
+    // Qt's OpenGL integration for X nor the driver libraries it would bring in.
+    void widgetWindowLoadsNoOpenGlDriver()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
+            QSKIP("no virtual X display (packages xvfb, x11-utils)");
+        PrivateMachine machine;
+        QVERIFY(machine.isValid());
+        const QByteArray listBomb = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
+        QVERIFY(writeFile(machine.path("home") + "/.config/Kelmarith/Kelmarith.conf", "[unused]\nlist=" + listBomb + "\n"));
+
+        QProcess server;
+        server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+        QVERIFY(server.waitForReadyRead(20000));
+        const QString display = ":" + QString::fromLatin1(server.readAllStandardOutput()).trimmed();
+        QProcessEnvironment env = machine.environment("xcb", display);
+        env.insert("QT_QUICK_BACKEND", "software");
+        env.remove("QT_XCB_GL_INTEGRATION");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(programPath(), QStringList());
+        QVERIFY(program.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(windowsTitled(display, GlobalOptions::nameProgram()) >= 1, 30000);
+        // The box is mapped: whatever its window loaded is in the process by now.
+        QTest::qWait(500);
+        const QString maps = QString::fromLatin1(readFile(QString("/proc/%1/maps").arg(program.processId())));
+        program.kill();
+        program.waitForFinished(10000);
+        server.kill();
+        server.waitForFinished(10000);
+        QVERIFY(!maps.isEmpty());
+        for (const char *library : {"xcb-glx-integration", "libGLX_mesa", "swrast_dri", "libLLVM"})
+            QVERIFY2(!maps.contains(library), library);
+    }
+
     // One date-time in the store whose zone this machine does not know, in a group nothing reads:
     // the program starts, is closed the way a user closes it, ends with code 0 and saves the
     // session's user data; the rest of the store stays. The leftovers of saves killed midway are

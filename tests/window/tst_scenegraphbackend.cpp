@@ -49,6 +49,33 @@ private slots:
         }
         QTEST(SceneGraphBackend::hasGraphicsDevice(devices.path()), "found");
     }
+
+    // Where the scene is drawn by software whatever OpenGL would say, the OpenGL integration is
+    // kept out of the process: the user's choice of backend decides first, then the devices.
+    void softwareIsCertain_data()
+    {
+        QTest::addColumn<QByteArray>("quickBackend");
+        QTest::addColumn<bool>("withDevice");
+        QTest::addColumn<bool>("certain");
+        QTest::newRow("no device, nothing chosen") << QByteArray() << false << true;
+        QTest::newRow("device, nothing chosen") << QByteArray() << true << false;
+        QTest::newRow("software chosen, device") << QByteArray("software") << true << true;
+        QTest::newRow("old name of software") << QByteArray("softwarecontext") << true << true;
+        QTest::newRow("OpenGL chosen, no device") << QByteArray("opengl") << false << false;
+        QTest::newRow("set empty, no device") << QByteArray("") << false << false;
+    }
+    void softwareIsCertain()
+    {
+        QFETCH(QByteArray, quickBackend);
+        QFETCH(bool, withDevice);
+        QTemporaryDir devices;
+        if (withDevice) {
+            QDir(devices.path()).mkpath("dri");
+            QFile node(devices.filePath("dri/renderD128"));
+            QVERIFY(node.open(QIODevice::WriteOnly));
+        }
+        QTEST(SceneGraphBackend::isSoftwareForCertain(quickBackend, devices.path()), "certain");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSceneGraphBackend)

@@ -2,6 +2,7 @@
 
 #include "ControlPersonalData.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +142,61 @@ QByteArray UserDataSamples::readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray UserDataSamples::writeGrownArray(const QString &path, const QByteArray &written, const QString &section,
+                                            const QByteArray &entryPrefix, int count)
+{
+    QByteArrayList before;
+    QByteArrayList firstEntry;
+    QByteArrayList after;
+    const QByteArray header = "[" + section.toUtf8() + "]";
+    const QByteArray firstPrefix = entryPrefix + "1\\";
+    // Up to the array's section header: before; in the section, the first entry's lines are the
+    // pattern and the array's other lines go; the rest: after.
+    bool inSection = false;
+    for (const QByteArray &line : written.split('\n')) {
+        if (line.startsWith('['))
+            inSection = line == header;
+        if (inSection && line.startsWith(firstPrefix))
+            firstEntry.append(line.mid(firstPrefix.size()));
+        else if (inSection && line != header && line.startsWith(entryPrefix))
+            continue;
+        else if (after.isEmpty() && (line == header || !inSection) && firstEntry.isEmpty())
+            before.append(line);
+        else
+            after.append(line);
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto put = [&](const QByteArray &bytes) {
+        file.write(bytes);
+        hash.addData(bytes);
+    };
+    put(before.join('\n') + "\n");
+    for (int index = 1; index <= count; ++index) {
+        QByteArray entry;
+        const QByteArray prefix = entryPrefix + QByteArray::number(index) + "\\";
+        for (const QByteArray &line : firstEntry)
+            entry += prefix + line + "\n";
+        put(entry);
+    }
+    put(entryPrefix + "size=" + QByteArray::number(count) + "\n");
+    if (!after.isEmpty())
+        put(after.join('\n') + "\n");
+    return file.error() == QFileDevice::NoError ? hash.result() : QByteArray();
+}
+
+QByteArray UserDataSamples::fileHash(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
 }
 
 QStringList UserDataSamples::filesBeside(const QString &path)

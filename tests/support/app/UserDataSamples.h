@@ -32,6 +32,15 @@ QByteArray readFile(const QString &path);
 // Names in the folder of path, path's own name included.
 QStringList filesBeside(const QString &path);
 
+// Writes to path the INI text `written` with the array `array` (its section's entries keyed
+// "<entryPrefix><index>\...", its size under "<entryPrefix>size") grown to `count` copies of its
+// first entry, each under its own index. Written as it is made, so that a file of any size is
+// made without holding it. Returns the file's SHA-1, to tell that a file kept aside is the same.
+QByteArray writeGrownArray(const QString &path, const QByteArray &written, const QString &section,
+                           const QByteArray &entryPrefix, int count);
+// The SHA-1 of a file, read piece by piece.
+QByteArray fileHash(const QString &path);
+
 // A date-time as the settings store holds it (the text after "key="), in a zone of any id: the
 // id is not checked as Qt's writer would.
 QByteArray storedDateTimeInZone(const QString &zoneId);
