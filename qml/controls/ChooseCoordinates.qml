@@ -108,7 +108,7 @@ Item {
         Item {
             width: root.labelWidth + apWin.ppp * 10
             height: root.rowHeight
-            ComboBox {
+            FormComboBox {
                 id: latitudeCombo
                 objectName: "latitudeSide"
                 anchors.right: parent.right
@@ -140,7 +140,7 @@ Item {
         Item {
             width: root.labelWidth + apWin.ppp * 10
             height: root.rowHeight
-            ComboBox {
+            FormComboBox {
                 id: longitudeCombo
                 objectName: "longitudeSide"
                 anchors.right: parent.right

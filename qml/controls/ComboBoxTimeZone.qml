@@ -63,7 +63,7 @@ Item {
         anchors.fill: parent
         spacing: 5
 
-        ComboBox {
+        FormComboBox {
             id: comboHour
             objectName: "comboHour"
             width: (root.width - 5) * 0.6
@@ -73,7 +73,7 @@ Item {
             onActivated: root.picked(0, index)
         }
 
-        ComboBox {
+        FormComboBox {
             id: comboFraction
             objectName: "comboFraction"
             width: (root.width - 5) * 0.4

@@ -191,7 +191,7 @@ ShellWidget {
                     width: apWin.ppp * 260
                     nextField: longitudeField
                 }
-                ComboBox {
+                FormComboBox {
                     id: latitudeSide
                     objectName: "latitudeSide"
                     width: apWin.ppp * 70
@@ -210,7 +210,7 @@ ShellWidget {
                     width: apWin.ppp * 260
                     nextField: cityField
                 }
-                ComboBox {
+                FormComboBox {
                     id: longitudeSide
                     objectName: "longitudeSide"
                     width: apWin.ppp * 70
@@ -251,7 +251,7 @@ ShellWidget {
                             font.pixelSize: apWin.p
                         }
                     }
-                    ComboBox {
+                    FormComboBox {
                         id: zoneCombo
                         objectName: "zoneCombo"
                         property var choices: []
