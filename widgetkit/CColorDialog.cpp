@@ -5,6 +5,7 @@
 #include "GlobalOptions.h"
 #include "Paths.h"
 #include "PictureFileFilter.h"
+#include "WheelToParent.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -72,6 +73,7 @@ CColorDialog::CColorDialog(signed char colourOnly, QWidget *parent)
     connect(buttonOk, &QPushButton::clicked, this, &CColorDialog::slotOk);
     connect(buttonCancel, &QPushButton::clicked, this, &CColorDialog::slotCancel);
     setDefaultButton(buttonOk);
+    WheelToParent::guardBoxes(this);
 
     drawMarkers();
     hueStep = 360.0 / (ppp * 190);

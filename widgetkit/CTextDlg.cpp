@@ -4,6 +4,7 @@
 #include "DialogDefaultButton.h"
 #include "GlobalOptions.h"
 #include "Paths.h"
+#include "WheelToParent.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -25,6 +26,7 @@ CTextDlg::CTextDlg(CStyleManager *style, int *mode, QWidget *parent, bool hideBo
     connect(m_pOk, &QPushButton::clicked, this, &CTextDlg::OnOk);
     connect(m_pCancel, &QPushButton::clicked, this, &CTextDlg::OnCancel);
     setDefaultButton(m_pOk);
+    WheelToParent::guardBoxes(this);
 
     m_pFontCombo->setFontFilters(QFontComboBox::ScalableFonts);
     m_pFontCombo->setCurrentFont(QFont(GlobalOptions::fontName()));

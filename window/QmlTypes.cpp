@@ -26,6 +26,7 @@
 #include "TablePlanetInfoSimple.h"
 #include "TimeZone.h"
 #include "VerticalTitleInTablePeriod.h"
+#include "WheelToPage.h"
 
 #include <QQmlEngine>
 
@@ -70,4 +71,5 @@ void registerQmlTypes()
     ControlWidgetAspect::registerQmlType();
     PrintView::registerQmlType();
     TabFence::registerQmlType();
+    WheelToPage::registerQmlType();
 }

@@ -3,6 +3,7 @@
 #include "CStyleManager.h"
 #include "ReportFolder.h"
 #include "StyleKind.h"
+#include "WheelToParent.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +39,7 @@ QString twoDecimals(double value)
 CPaperSizeDlg::CPaperSizeDlg(CStyleManager *style, QWidget *parent) : QWidget(parent), style(style)
 {
     setupUi(this);
+    WheelToParent::guardBoxes(this);
     connect(m_pOk, &QPushButton::clicked, this, &CPaperSizeDlg::OnOk);
     connect(m_pCancel, &QPushButton::clicked, this, &CPaperSizeDlg::OnCancel);
     connect(m_pSetBackground, &QPushButton::clicked, this, &CPaperSizeDlg::backgroundChanged);

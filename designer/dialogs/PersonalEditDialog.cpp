@@ -4,6 +4,7 @@
 #include "DialogDefaultButton.h"
 #include "StyleKind.h"
 #include "UtcWidget.h"
+#include "WheelToParent.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,6 +131,7 @@ void PersonalEditDialog::initialise()
     connect(pBtnOk, &QPushButton::clicked, this, &PersonalEditDialog::clickBtnOk);
     connect(pBtnCancel, &QPushButton::clicked, this, &QDialog::close);
     setDefaultButton(pBtnOk);
+    WheelToParent::guardBoxes(this);
     connect(pChBoxUseLocation, &QCheckBox::clicked, this, &PersonalEditDialog::useLocation);
 
     pChBoxUseLocation->setChecked(useBirthLocation);

@@ -7,6 +7,7 @@
 #include "ReportChartData.h"
 #include "ReturnDatePlanets.h"
 #include "StyleKind.h"
+#include "WheelToParent.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -60,6 +61,7 @@ ReturnPlanetDialog::ReturnPlanetDialog(ReportChartData *data, CStyleManager *sty
     connect(pBtnDeleteAll, &QPushButton::clicked, this, &ReturnPlanetDialog::deleteAllInListReturn);
     connect(pBtnCalculate, &QPushButton::clicked, this, &ReturnPlanetDialog::calculate);
     setDefaultButton(pBtnOk);
+    WheelToParent::guardBoxes(this);
     connect(pCBoxListPlanet, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ReturnPlanetDialog::chanegedIndexCurrentPlanet);
     connect(pDtEditNearDate, &QDateTimeEdit::dateTimeChanged, this, &ReturnPlanetDialog::changedNearDateTime);

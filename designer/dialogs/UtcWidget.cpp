@@ -1,5 +1,7 @@
 #include "UtcWidget.h"
 
+#include "WheelToParent.h"
+
 #include <QComboBox>
 
 #include <algorithm>
@@ -13,6 +15,7 @@ constexpr float largestOffset = 14.0f;
 UtcWidget::UtcWidget(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    WheelToParent::guardBoxes(this);
     pCBoxUtcMain->addItems(zone.timeZoneList());
     for (int hours : hoursBeyondList)
         pCBoxUtcMain->addItem(QStringLiteral("UTC +%1").arg(hours));

@@ -11,6 +11,7 @@
 #include "ReportChartData.h"
 #include "ReturnPlanetDialog.h"
 #include "UtcWidget.h"
+#include "WheelToParent.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,6 +257,8 @@ void CPropertiesWidget::buildEditor(CPWItem *row, int tableRow)
     default:
         return; // a kind without an editor: the caption only
     }
+    // The grid scrolls: the wheel over an editor not being edited scrolls it instead.
+    WheelToParent::guardBoxes(editor);
     table->setCellWidget(tableRow, 1, editor);
     connect(row, &CPWItem::itemButtonClicked, this, &CPropertiesWidget::OnItemsActions);
 }

@@ -40,6 +40,8 @@ Column {
             width: root.width
             visible: text !== ""
             text: [root.placeText, root.latitudeText, root.longitudeText][index]
+            // A place is named as its record names it, never as markup.
+            textFormat: Text.PlainText
             color: apWin.colorText1
             font.pixelSize: apWin.p
             wrapMode: Text.Wrap

@@ -113,7 +113,7 @@ Item {
         Item {
             width: root.labelWidth + apWin.ppp * 10
             height: root.rowHeight
-            ComboBox {
+            FormComboBox {
                 id: latitudeCombo
                 objectName: "latitudeSide"
                 anchors.right: parent.right
@@ -145,7 +145,7 @@ Item {
         Item {
             width: root.labelWidth + apWin.ppp * 10
             height: root.rowHeight
-            ComboBox {
+            FormComboBox {
                 id: longitudeCombo
                 objectName: "longitudeSide"
                 anchors.right: parent.right

@@ -75,7 +75,7 @@ Item {
         anchors.fill: parent
         spacing: 5
 
-        ComboBox {
+        FormComboBox {
             id: comboHour
             objectName: "comboHour"
             width: (root.width - 5) * 0.6
@@ -85,7 +85,7 @@ Item {
             onActivated: root.picked(0, index)
         }
 
-        ComboBox {
+        FormComboBox {
             id: comboFraction
             objectName: "comboFraction"
             width: (root.width - 5) * 0.4

@@ -40,6 +40,7 @@ Item {
     // The open list of a combo box, in the window's palette: the controls' own list is light.
     readonly property Component dropDownStl: Component {
         MenuStyle {
+            id: dropDown
             frame: Rectangle {
                 color: apWin.colorDialog
                 border.width: 1
@@ -54,6 +55,15 @@ Item {
             __disabledLabelColor: apWin.colorTextDisable
             __maxPopupHeight: 600
             __menuItemType: "comboboxitem"
+            // The entries as they are: the base label reads "&" as a shortcut mark and a user's
+            // text (a layout's name) as markup.
+            itemDelegate.label: Text {
+                text: styleData.text
+                textFormat: Text.PlainText
+                color: __currentTextColor
+                font: dropDown.font
+                renderType: Text.NativeRendering
+            }
             // The base scroll bar parts reset a property of their own when hidden, which fails
             // while a closing list tears them down ("Invalid write to global property"); these
             // have no such handler, and draw in the window's palette instead of light grey.
@@ -85,6 +95,8 @@ Item {
             }
             label: Text {
                 text: control.currentText
+                // A choice may be a user's text (a layout's name, a stored zone): never markup.
+                textFormat: Text.PlainText
                 font.family: fontKelmarith.name
                 font.bold: true
                 font.pixelSize: apWin.p
@@ -105,6 +117,7 @@ Item {
             }
             label: Text {
                 text: control.currentText
+                textFormat: Text.PlainText
                 font.pixelSize: apWin.p
                 color: control.enabled ? apWin.colorText1 : apWin.colorTextDisable
                 horizontalAlignment: Text.AlignLeft

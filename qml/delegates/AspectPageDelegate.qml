@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
 import QtQuick.Dialogs 1.2
+import "../controls"
 
 // One aspect of the aspects page: glyph, name and angle, its colour, and one orb per point.
 // Colour and orbs can be edited only while the preset keeps edits ("Custom").
@@ -14,8 +15,6 @@ Rectangle {
     property bool isEnable: false
     // The orbs: a list of {planet, error}.
     property var errList
-    // The scroll area the rows lie in: the wheel over an orb scrolls it.
-    property Item scrollArea: null
     // The orb boxes made so far; all of them once boxesMade.
     property int boxesLoaded: 0
     // (The orbs come as a list model from the page's rows, as a plain list elsewhere.)
@@ -24,17 +23,6 @@ Rectangle {
 
     signal errorChanged(int id, string planet, double value)
     signal colorEdited(int id, string colorName)
-
-    // One notch of the wheel moves the rows by two text lines, within the content.
-    function scrollBy(angleDelta) {
-        if (!scrollArea)
-            return
-        var step = apWin.p * 2 / 120
-        var maxX = Math.max(0, scrollArea.contentWidth - scrollArea.width)
-        var maxY = Math.max(0, scrollArea.contentHeight - scrollArea.height)
-        scrollArea.contentX = Math.max(0, Math.min(maxX, scrollArea.contentX - angleDelta.x * step))
-        scrollArea.contentY = Math.max(0, Math.min(maxY, scrollArea.contentY - angleDelta.y * step))
-    }
 
     height: apWin.ppp * 50
     color: idItem % 2 === 0 ? apWin.colorDialog : apWin.color
@@ -82,7 +70,7 @@ Rectangle {
                 height: apWin.p * 2
                 asynchronous: true
                 onLoaded: ++root.boxesLoaded
-                sourceComponent: SpinBox {
+                sourceComponent: FormSpinBox {
                     objectName: "orbBox"
                     property bool ready: false
                     width: apWin.p * 5
@@ -98,15 +86,6 @@ Rectangle {
                             root.errorChanged(root.idItem, String(model.planet), value)
                     }
                     Component.onCompleted: ready = true
-
-                    // A box steps with the wheel only while the user edits it; otherwise scrolling
-                    // through the table would change orbs on the way.
-                    MouseArea {
-                        anchors.fill: parent
-                        acceptedButtons: Qt.NoButton
-                        enabled: !parent.activeFocus
-                        onWheel: root.scrollBy(wheel.angleDelta)
-                    }
                 }
             }
         }

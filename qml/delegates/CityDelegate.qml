@@ -39,6 +39,7 @@ Rectangle {
             height: root.height * 0.6
             verticalAlignment: Text.AlignBottom
             text: root.city
+            textFormat: Text.PlainText
             color: apWin.colorText
             font.pixelSize: Math.max(1, height * 0.6)
             elide: Text.ElideRight
@@ -48,6 +49,7 @@ Rectangle {
             height: root.height * 0.4
             verticalAlignment: Text.AlignTop
             text: root.country
+            textFormat: Text.PlainText
             color: apWin.colorText1
             font.pixelSize: Math.max(1, height * 0.6)
             elide: Text.ElideRight

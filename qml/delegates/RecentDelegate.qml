@@ -34,6 +34,8 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignBottom
             text: root.name
+            // Names are what their owners typed, never markup.
+            textFormat: Text.PlainText
             color: apWin.colorText
             font.pixelSize: Math.max(1, height * 0.6)
             elide: Text.ElideRight

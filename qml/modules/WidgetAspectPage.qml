@@ -118,7 +118,7 @@ Item {
                 color: apWin.colorText
                 font.pixelSize: apWin.p
             }
-            ComboBox {
+            FormComboBox {
                 id: typeBox
                 objectName: "presetBox"
                 anchors.right: parent.right
@@ -192,7 +192,6 @@ Item {
                         colorItem: model.color
                         errList: model.errList
                         isEnable: root.isEnable
-                        scrollArea: area
                         onErrorChanged: root.modelErrorChanged(id, planet, value)
                         onColorEdited: root.modelColorChanged(id, colorName)
                         onBoxesMadeChanged: {

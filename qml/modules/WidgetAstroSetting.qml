@@ -113,7 +113,7 @@ Item {
                         font.pixelSize: apWin.p
                         wrapMode: Text.WordWrap
                     }
-                    ComboBox {
+                    FormComboBox {
                         id: startWheel
                         objectName: "startWheelBox"
                         anchors.right: parent.right
@@ -190,7 +190,7 @@ Item {
                         font.pixelSize: apWin.p
                         horizontalAlignment: Text.AlignRight
                     }
-                    ComboBox {
+                    FormComboBox {
                         id: formatDate
                         objectName: "formatDateBox"
                         anchors.right: parent.right
@@ -212,7 +212,7 @@ Item {
                         color: apWin.colorText
                         font.pixelSize: apWin.p
                     }
-                    ComboBox {
+                    FormComboBox {
                         id: scale
                         objectName: "scaleBox"
                         anchors.right: parent.right

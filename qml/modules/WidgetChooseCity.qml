@@ -241,6 +241,7 @@ ShellWidget {
             Text {
                 id: infoPlace
                 objectName: "infoPlace"
+                textFormat: Text.PlainText
                 width: parent.width
                 color: apWin.colorText1
                 font.pixelSize: apWin.p

@@ -55,7 +55,7 @@ Item {
                 color: apWin.colorText
                 font.pixelSize: apWin.p
             }
-            ComboBox {
+            FormComboBox {
                 id: typeBox
                 objectName: "colorSetBox"
                 anchors.right: parent.right

@@ -187,7 +187,7 @@ ShellWidget {
                     objectName: "latitudeField"
                     width: apWin.ppp * 260
                 }
-                ComboBox {
+                FormComboBox {
                     id: latitudeSide
                     objectName: "latitudeSide"
                     width: apWin.ppp * 70
@@ -205,7 +205,7 @@ ShellWidget {
                     objectName: "longitudeField"
                     width: apWin.ppp * 260
                 }
-                ComboBox {
+                FormComboBox {
                     id: longitudeSide
                     objectName: "longitudeSide"
                     width: apWin.ppp * 70
@@ -246,7 +246,7 @@ ShellWidget {
                             font.pixelSize: apWin.p
                         }
                     }
-                    ComboBox {
+                    FormComboBox {
                         id: zoneCombo
                         objectName: "zoneCombo"
                         property var choices: []

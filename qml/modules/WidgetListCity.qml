@@ -95,6 +95,7 @@ ShellWidget {
         text: editor.damagedFileKeptAs !== ""
               ? qsTr("The list of own cities could not be read; it was kept as %1").arg(editor.damagedFileKeptAs)
               : qsTr("No own cities yet")
+        textFormat: Text.PlainText
         width: list.width
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter

@@ -170,6 +170,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: pView.renderingItem !== ""
         text: qsTr("Rendering: %1").arg(pView.renderingItem)
+        textFormat: Text.PlainText
         color: apWin.colorText
         font.pixelSize: apWin.p
     }

@@ -523,7 +523,11 @@ private slots:
         };
         turnWheelOver(orb, -1);
         QCOMPARE(orb->property("value").toDouble(), orbBefore);
-        QVERIFY(area->property("contentY").toDouble() > 0);
+        // The table flicks on from the turn.
+        QTRY_VERIFY(area->property("contentY").toDouble() > 0);
+        QQuickItem *flickable = area->childItems().first();
+        QVERIFY(flickable->inherits("QQuickFlickable"));
+        QTRY_VERIFY(!flickable->property("moving").toBool());
 
         area->setProperty("contentY", 0);
         click(orb);
