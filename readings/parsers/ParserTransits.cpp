@@ -227,10 +227,12 @@ QString ParserTransits::assembleDocument()
 {
     const QString title = headingBlock(QCoreApplication::translate(context, "Transits"));
     // Named by the forecast's own moment ("now" is the present, not the chart's moment), or by
-    // its first day.
+    // its first day; without a span, by the local moment the chart was computed for.
     const ForecastSpan &span = infoUsers.forecastSpan;
-    const QString nameLine = headingBlock(isolatedUserText(infoUsers.name) + QStringLiteral(", ")
-                                          + formatDateTime(span.start, span.wholeDays ? DateOnly : DateTimeSec));
+    const QString named = span.start.isValid()
+                              ? formatDateTime(span.start, span.wholeDays ? DateOnly : DateTimeSec)
+                              : formatDateTime(infoUsers.localDateTime, DateTimeSec);
+    const QString nameLine = headingBlock(isolatedUserText(infoUsers.name) + QStringLiteral(", ") + named);
     const LayoutSetting *layout = chosenLayout();
     auto styleContent = [&](const QString &text) {
         if (!layout)

@@ -30,7 +30,8 @@ private slots:
         QTest::newRow("zero") << 0.0f << "UTC +0" << "0" << 0.0f;
         QTest::newRow("east with a fraction") << 5.75f << "UTC +5" << "0.75" << 5.75f;
         QTest::newRow("west with a fraction") << -3.5f << "UTC -3" << "0.5" << -3.5f;
-        QTest::newRow("a fraction not offered") << 5.3f << "UTC +5" << "0" << 5.0f;
+        // Shown as no fraction rather than a rounded one; read back, the boxes give what they show.
+        QTest::newRow("a fraction not offered") << 5.3f << "UTC +5" << "" << 5.0f;
         QTest::newRow("half an hour west keeps its sign") << -0.5f << "UTC -0" << "0.5" << -0.5f;
         QTest::newRow("a quarter hour west") << -0.25f << "UTC -0" << "0.25" << -0.25f;
         QTest::newRow("half an hour east") << 0.5f << "UTC +0" << "0.5" << 0.5f;

@@ -255,12 +255,12 @@ private slots:
         QVERIFY2(!now.contains(chartMoment), qPrintable(chartMoment));
         bool named = false;
         for (QDateTime instant = before.addSecs(-1); instant <= after.addSecs(1); instant = instant.addSecs(1))
-            named = named || now.contains(person.name + ", " + formatDateTime(CivilTime::localTime(london, instant), DateTimeSec));
+            named = named || now.contains(person.name + QChar(0x2069) + ", " + formatDateTime(CivilTime::localTime(london, instant), DateTimeSec));
         QVERIFY2(named, qPrintable(now.left(600)));
 
         const QString week = forecastOf(2);
         QVERIFY(!week.contains(chartMoment));
-        QVERIFY(week.contains(person.name + ", " + formatDateTime(london.dateTime(), DateOnly) + "<"));
+        QVERIFY(week.contains(person.name + QChar(0x2069) + ", " + formatDateTime(london.dateTime(), DateOnly) + "<"));
         control->setIndexForecastPeriod(0);
         InfoControl::release();
     }

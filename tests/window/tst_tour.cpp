@@ -1269,7 +1269,8 @@ private slots:
             for (QDateTime instant = before.addSecs(-1); instant <= QDateTime::currentDateTimeUtc().addSecs(1);
                  instant = instant.addSecs(1)) {
                 const QDateTime local = CivilTime::localTime(shownLocal, instant);
-                if (reading.contains(shownPerson.name + ", " + formatDateTime(local, DateTimeSec))) {
+                // The name stands apart from the line as a first-strong isolate, ended by U+2069.
+                if (reading.contains(shownPerson.name + QChar(0x2069) + ", " + formatDateTime(local, DateTimeSec))) {
                     named = local;
                     return true;
                 }
