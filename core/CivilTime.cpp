@@ -67,6 +67,14 @@ QDateTime dayStart(const PersonalData &place, const QDate &day)
     return reading.isValid() ? localTime(place, reading.toUTC()) : reading;
 }
 
+std::optional<float> dayStartOffsetHours(const PersonalData &place, const QDate &day)
+{
+    const QDateTime start = dayStart(place, day);
+    if (!start.isValid())
+        return std::nullopt;
+    return float(start.offsetFromUtc()) / 3600.0f;
+}
+
 void ownOffsets(QList<AspectPeriod> &periods, const PersonalData &place)
 {
     for (AspectPeriod &period : periods) {

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QTime>
 
+#include <optional>
+
 // The one home of the program's civil-time rules: how an instant reads on a place's clock, how a
 // place's date and time name an instant, where a day starts, and the fixed-offset frame in which
 // series and searches step. A place is a PersonalData record: a tzdata zone (its summer time and
@@ -48,6 +50,9 @@ QDateTime present(const PersonalData &place);
 // has no offset). Where midnight is skipped the day starts at the first moment after the gap, so
 // a range of days starts and ends at its own edges' offsets whatever offset the chart moment has.
 QDateTime dayStart(const PersonalData &place, const QDate &day);
+// The offset in hours of the day's first moment at the place (dayStart), the one a table of that
+// month or a graph from that day is read at; none when the place has no offset.
+std::optional<float> dayStartOffsetHours(const PersonalData &place, const QDate &day);
 
 // Each begin and end of the periods as the place's clock reads it at its own instant: a search
 // steps at one offset, but a range across a change of summer time shows each side as the clock

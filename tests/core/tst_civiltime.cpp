@@ -189,6 +189,10 @@ private slots:
         for (const QByteArray &zone : computerZones) {
             TestEnvironment::setComputerZone(zone);
             compareReading(CivilTime::dayStart(place(where), day), start);
+            const std::optional<float> hours = CivilTime::dayStartOffsetHours(place(where), day);
+            QCOMPARE(hours.has_value(), start.isValid());
+            if (hours)
+                QCOMPARE(*hours, float(start.offsetFromUtc()) / 3600.0f);
         }
     }
 

@@ -75,8 +75,8 @@ private:
             QTest::keyClick(m_window.view(), c.toLatin1());
     }
 
-    // A place form on the window with its city chooser open at the own cities.
-    void openOwnCities(std::unique_ptr<QObject> &place, QQuickItem *&chooser, QQuickItem *&ownPage)
+    // A place form on the window with its city chooser open.
+    void openChooser(std::unique_ptr<QObject> &place, QQuickItem *&chooser)
     {
         QQmlComponent component(m_window.view()->engine());
         component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
@@ -86,6 +86,13 @@ private:
         QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
         chooser = item("cityChooser", place.get());
         QTRY_VERIFY(chooser->isVisible());
+    }
+    // The same, the chooser open at the own cities.
+    void openOwnCities(std::unique_ptr<QObject> &place, QQuickItem *&chooser, QQuickItem *&ownPage)
+    {
+        openChooser(place, chooser);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
         ownPage = item("ownCityPage", chooser);
         QTRY_VERIFY(ownPage->isVisible());
@@ -219,14 +226,10 @@ private slots:
     void keyboardAloneAddsACityAndTheFocusComesBack()
     {
         std::unique_ptr<QObject> place;
-        QQmlComponent component(m_window.view()->engine());
-        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
-        place.reset(component.create(qmlContext(m_window.root())));
-        QVERIFY2(place, qPrintable(component.errorString()));
-        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
-        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
-        QQuickItem *chooser = item("cityChooser", place.get());
-        QTRY_VERIFY(chooser->isVisible());
+        QQuickItem *chooser = nullptr;
+        openChooser(place, chooser);
+        if (QTest::currentTestFailed())
+            return;
 
         QQuickItem *ownCitiesButton = item("ownCitiesButton", chooser);
         QVERIFY(tabTo(ownCitiesButton));

@@ -245,13 +245,10 @@ void EphemerisChartQml::takePlaceOffset()
     if (!placeOffset)
         return;
     // The range's own offset: the chart moment's (a summer date on the wheel) says nothing of it.
-    const QDateTime midnight = CivilTime::dayStart(local, displayStart.date());
-    if (!midnight.isValid())
+    const std::optional<float> hours = CivilTime::dayStartOffsetHours(local, displayStart.date());
+    if (!hours || qFuzzyCompare(*hours, m_utc))
         return;
-    const float hours = float(midnight.offsetFromUtc()) / 3600.0f;
-    if (qFuzzyCompare(hours, m_utc))
-        return;
-    m_utc = hours;
+    m_utc = *hours;
     // The clock readings stay; they are now read at the place's offset.
     displayStart = atGraphOffset(displayStart);
     displayEnd = atGraphOffset(displayEnd);

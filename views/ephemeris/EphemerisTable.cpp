@@ -89,13 +89,10 @@ void EphemerisTable::takePlaceOffset()
     if (isPrint || !placeOffset)
         return;
     // The month's own offset: the chart moment's (a summer date on the wheel) says nothing of it.
-    const QDateTime midnight = CivilTime::dayStart(local, QDate(m_year, m_month, 1));
-    if (!midnight.isValid())
+    const std::optional<float> hours = CivilTime::dayStartOffsetHours(local, QDate(m_year, m_month, 1));
+    if (!hours || qFuzzyCompare(*hours, m_utc))
         return;
-    const float hours = float(midnight.offsetFromUtc()) / 3600.0f;
-    if (qFuzzyCompare(hours, m_utc))
-        return;
-    m_utc = hours;
+    m_utc = *hours;
     emit utcChanged();
 }
 
