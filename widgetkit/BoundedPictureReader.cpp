@@ -5,7 +5,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString pictureReaderText(const char *text)
 {
     return QCoreApplication::translate("BoundedPictureReader", text);
 }
@@ -19,11 +19,11 @@ BoundedPictureReader::Result BoundedPictureReader::read(const QString &path, int
     const QSize stated = reader.size();
     if (!stated.isValid() || stated.isEmpty()) {
         if (!reader.canRead())
-            return {QImage(), translated("The picture \"%1\" could not be read.").arg(path)};
+            return {QImage(), pictureReaderText("The picture \"%1\" could not be read.").arg(path)};
     }
     const qint64 statedPixels = qint64(stated.width()) * stated.height();
     if (statedPixels > mostStatedPixels)
-        return {QImage(), translated("The picture \"%1\" is %2 x %3 pixels: more than %4 million pixels cannot be opened.")
+        return {QImage(), pictureReaderText("The picture \"%1\" is %2 x %3 pixels: more than %4 million pixels cannot be opened.")
                               .arg(path).arg(stated.width()).arg(stated.height()).arg(mostStatedPixels / 1'000'000)};
     QSize wanted = stated;
     if (stated.isValid() && (stated.width() > longestSide || stated.height() > longestSide))
@@ -33,14 +33,14 @@ BoundedPictureReader::Result BoundedPictureReader::read(const QString &path, int
     const qint64 decodedPixels = scalesWhileDecoding || !stated.isValid() ? qint64(wanted.width()) * wanted.height()
                                                                           : statedPixels;
     if (decodedPixels > mostDecodedPixels)
-        return {QImage(), translated("The picture \"%1\" is %2 x %3 pixels: a picture of this format with more than "
+        return {QImage(), pictureReaderText("The picture \"%1\" is %2 x %3 pixels: a picture of this format with more than "
                                      "%4 million pixels cannot be opened. Save it smaller or as PNG or JPEG.")
                               .arg(path).arg(stated.width()).arg(stated.height()).arg(mostDecodedPixels / 1'000'000)};
     if (scalesWhileDecoding && wanted != stated)
         reader.setScaledSize(wanted);
     QImage image = reader.read();
     if (image.isNull())
-        return {QImage(), translated("The picture \"%1\" could not be read.").arg(path)};
+        return {QImage(), pictureReaderText("The picture \"%1\" could not be read.").arg(path)};
     // Formats without a stated size, or that decoded whole, are brought to the used size here.
     if (image.width() > longestSide || image.height() > longestSide)
         image = image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
