@@ -20,7 +20,7 @@ Rectangle {
     property color colorBorder: "#545454"
     property color colorBorder1: "#464646"
     property color colorText: "#FEFEFE"
-    property color colorText1: "#7F7F7F"
+    property color colorText1: "#B0B0B0"
     property color colorTextDisable: "#434343"
     property color colorDialog: "#363636"
 

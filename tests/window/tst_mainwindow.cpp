@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "ContrastRatio.h"
 #include "ControlPersonalData.h"
 #include "GlobalOptions.h"
 #include "InstanceLock.h"
@@ -151,6 +152,23 @@ private slots:
         QVERIFY(box->property("visible").toBool());
         QCOMPARE(box->property("textInfo").toString(), QString("Provide your birth location"));
         QMetaObject::invokeMethod(box, "hide");
+    }
+
+    // The window's text colours stand out from the grounds they are drawn on, the window's and the
+    // boxes', by the least ratio for text; the grey of secondary lines (the place under a moment)
+    // was 4.1:1 on the window.
+    void textColoursStandOutFromTheirGrounds()
+    {
+        QObject *window = m_view->rootObject();
+        const QColor grounds[] = {window->property("color").value<QColor>(),
+                                  window->property("colorDialog").value<QColor>()};
+        for (const char *text : {"colorText", "colorText1", "color1"}) {
+            for (const QColor &ground : grounds) {
+                const double ratio = ContrastRatio::between(window->property(text).value<QColor>(), ground);
+                QVERIFY2(ratio >= ContrastRatio::leastForText,
+                         qPrintable(QString("%1 on %2: %3").arg(text, ground.name()).arg(ratio)));
+            }
+        }
     }
 
     // Without an update server the update message has no pages to open: the buttons that would

@@ -8,6 +8,7 @@
 #include "CStyleManager.h"
 #include "CTextDlg.h"
 #include "ChartInputs.h"
+#include "ContrastRatio.h"
 #include "CrashMessage.h"
 #include "LayoutCatalogue.h"
 #include "LayoutFiles.h"
@@ -45,24 +46,9 @@
 
 namespace {
 
-// The contrast ratio of two colours as WCAG 2 defines it, from 1 (the same) to 21 (black on white).
-double relativeLuminance(const QColor &colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
+double contrastRatio(const QColor &one, const QColor &other) { return ContrastRatio::between(one, other); }
 
-double contrastRatio(const QColor &one, const QColor &other)
-{
-    const double a = relativeLuminance(one);
-    const double b = relativeLuminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// WCAG AA for normal text.
-constexpr double leastRatio = 4.5;
+constexpr double leastRatio = ContrastRatio::leastForText;
 
 // The colour a brush paints with: a gradient is taken at its first stop.
 QColor brushColour(const QBrush &brush)
