@@ -62,7 +62,7 @@ private slots:
     void civilToInstantAndBack_data()
     {
         QTest::addColumn<QString>("where");
-        QTest::addColumn<QDateTime>("civil"); // date and time only; the spec is not read
+        QTest::addColumn<QDateTime>("civil"); // its date and time only; whether Qt marks it UTC or local does not count
         QTest::addColumn<QDateTime>("instant");
         QTest::addColumn<QDateTime>("readBack");
 
