@@ -219,9 +219,7 @@ private slots:
 
     void cleanup()
     {
-        // The test platform opens a list's window without taking mouse and keyboard.
-        collected.removeAll(QStringLiteral("This plugin does not support grabbing the mouse"));
-        collected.removeAll(QStringLiteral("This plugin does not support grabbing the keyboard"));
+        MessageCollector::dropPlatformGrabNotes(collected);
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
     }
 

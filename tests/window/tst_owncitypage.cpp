@@ -330,8 +330,7 @@ private slots:
         }
         MessageCollector::uninstall();
         QStringList warnings = MessageCollector::collected;
-        warnings.removeAll(QStringLiteral("This plugin does not support grabbing the mouse"));
-        warnings.removeAll(QStringLiteral("This plugin does not support grabbing the keyboard"));
+        MessageCollector::dropPlatformGrabNotes(warnings);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
         QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
     }

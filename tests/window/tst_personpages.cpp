@@ -650,9 +650,7 @@ private slots:
             ++lists;
         }
         QVERIFY(lists >= 4);
-        // The test platform opens the list's window without taking mouse and keyboard.
-        collected.removeAll(QStringLiteral("This plugin does not support grabbing the mouse"));
-        collected.removeAll(QStringLiteral("This plugin does not support grabbing the keyboard"));
+        MessageCollector::dropPlatformGrabNotes(collected);
     }
 
     void onlyOnePartnerIsOn()

@@ -868,9 +868,7 @@ private slots:
     void cleanup()
     {
         QStringList warnings = MessageCollector::collected;
-        // The offscreen platform opens pop-up windows without taking mouse and keyboard.
-        warnings.removeAll(QStringLiteral("This plugin does not support grabbing the mouse"));
-        warnings.removeAll(QStringLiteral("This plugin does not support grabbing the keyboard"));
+        MessageCollector::dropPlatformGrabNotes(warnings);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 

@@ -25,4 +25,10 @@ void uninstall()
     qInstallMessageHandler(previousHandler);
 }
 
+void dropPlatformGrabNotes(QStringList &messages)
+{
+    messages.removeAll(QStringLiteral("This plugin does not support grabbing the mouse"));
+    messages.removeAll(QStringLiteral("This plugin does not support grabbing the keyboard"));
+}
+
 }

@@ -15,5 +15,8 @@ extern QStringList collected;
 void install();
 // Puts the replaced handler back.
 void uninstall();
+// Takes out the notes of a test platform that opens a pop-up's window (a combo box's list)
+// without taking the mouse and the keyboard: they say nothing of the program.
+void dropPlatformGrabNotes(QStringList &messages);
 
 }
