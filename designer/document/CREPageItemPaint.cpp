@@ -1,6 +1,7 @@
 #include "CREPageItem.h"
 
 #include "BarcodeImage.h"
+#include "BarcodeScanSize.h"
 #include "CivilTime.h"
 #include "FormatDateTime.h"
 #include "PersonalData.h"
@@ -21,6 +22,8 @@
 
 namespace {
 const QColor placeholderGrey(50, 50, 50, 255);
+// Dark enough on white for a note (5.9:1).
+const QColor warningRed(0xC0, 0x00, 0x00);
 constexpr double captionIconWidth = 18.0;
 constexpr double referenceOpacity = 0.8;
 constexpr double maximumPenWidth = 1000.0;
@@ -277,8 +280,31 @@ struct CREPageItemPainting
 
     static void barcode(CREPageItem &item, const ItemPaintCall &call)
     {
+        const QImage symbol = paintBarcode(item.text, item.barcodeType, item.color);
         call.painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-        drawFittedPicture(call.painter, paintBarcode(item.text, item.barcodeType, item.color), item.size, item.alignment);
+        drawFittedPicture(call.painter, symbol, item.size, item.alignment);
+        if (!call.options->printing && BarcodeScanSize::tooNarrowToScan(symbol, item.barcodeType, item.size))
+            markTooNarrowToScan(call);
+    }
+
+    // The designer's warning on a bar code whose bars print too thin for a reader: a red dashed
+    // outline and a note on white in its top left corner. Never printed.
+    static void markTooNarrowToScan(const ItemPaintCall &call)
+    {
+        QPainter *painter = call.painter;
+        painter->save();
+        painter->setPen(QPen(warningRed, 1, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(0.5, 0.5, call.w - 1, call.h - 1));
+        QFont font = call.font;
+        font.setPixelSize(qBound(6, int(call.h / 3), 12));
+        painter->setFont(font);
+        const QString note = QObject::tr("Too narrow to scan: widen the item");
+        const QRectF box = painter->boundingRect(QRectF(2, 2, call.w - 4, call.h - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
+        painter->fillRect(box, Qt::white);
+        painter->setPen(warningRed);
+        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
+        painter->restore();
     }
 
     static void chart(CREPageItem &item, const ItemPaintCall &call) { item.paintChartItem(call.painter); }

@@ -1,6 +1,9 @@
 // The designer's field tree and the items its entries create when dropped on the page.
 #include "CReportCreator.h"
 
+#include "BarcodeImage.h"
+#include "BarcodeScanSize.h"
+#include "BarcodeType.h"
 #include "CREPageItem.h"
 #include "CReportPE.h"
 #include "CivilTime.h"
@@ -58,6 +61,14 @@ constexpr int itemFontPixels = 10;
 const QSize chartSize(500, 500);
 const QSize tableSize(600, 300);
 const QSize fieldSize(120, 25);
+
+// A new bar code (a QR Code, the item's first symbology) sized so that its modules print well
+// above the least a reader takes.
+QSize barcodeSize(const QString &text)
+{
+    const QSizeF size = BarcodeScanSize::comfortableItemSize(paintBarcode(text, BarcodeQrCode, Qt::black), BarcodeQrCode);
+    return size.isEmpty() ? fieldSize : size.toSize();
+}
 const QSize captionSize(150, 25);
 
 void setItemFont(CREPageItem *item)
@@ -125,7 +136,7 @@ void CReportCreator::OnAddField(QPoint pos, Qt::KeyboardModifiers modifiers)
         addDataField(id - firstDataFieldId, pos);
     } else if (id == textEntryId || id == barcodeEntryId) {
         const bool isText = id == textEntryId;
-        CREPageItem *content = editor->addFieldItem(entry->text(0), pos, fieldSize);
+        CREPageItem *content = editor->addFieldItem(entry->text(0), pos, isText ? fieldSize : barcodeSize(entry->text(0)));
         if (!content)
             return;
         setItemFont(content);

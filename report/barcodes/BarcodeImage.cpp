@@ -32,6 +32,11 @@ QImage renderQrCode(const QString &text, const QColor &colour)
     return image;
 }
 
+int barcodeModulePixels(int type)
+{
+    return type == BarcodeQrCode ? qrPixelsPerModule : LinearBarcodeRenderer::modulePixels;
+}
+
 QImage paintBarcode(const QString &text, int type, const QColor &colour)
 {
     if (type == BarcodeQrCode)

@@ -14,3 +14,8 @@ QImage paintBarcode(const QString &text, int type, const QColor &colour);
 
 // A QR Code of level L, the smallest version and the best mask, 10 pixels per module.
 QImage renderQrCode(const QString &text, const QColor &colour);
+
+// The width in the picture's pixels of one module (the narrowest bar or space) of a symbol of the
+// given BarcodeType: what decides, once the picture is fitted to an item, whether a reader can
+// tell the bars apart.
+int barcodeModulePixels(int type);

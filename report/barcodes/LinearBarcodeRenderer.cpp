@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace {
-constexpr int moduleWidth = 2;
+constexpr int moduleWidth = LinearBarcodeRenderer::modulePixels;
 constexpr int barHeight = 131;     // rows 0 to 130
 constexpr int longBarHeight = 141; // rows 0 to 140, into the caption band
 constexpr int canvasHeight = 150;

@@ -15,6 +15,8 @@ class LinearBarcodeRenderer
 {
 public:
     static constexpr int maximumWidth = 32000;
+    // The narrowest bar or space of every symbol drawn here (Postnet's bars too).
+    static constexpr int modulePixels = 2;
 
     static QImage renderCodabar(const std::string &encoded, const QColor &colour);
     static QImage renderCode128(const std::string &encoded, const QColor &colour);

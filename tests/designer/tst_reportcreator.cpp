@@ -287,7 +287,8 @@ void TestReportCreator::dropsFromTheFieldTree_data()
     QTest::newRow("Partner's City Coordinate") << "Partner's City Coordinate" << int(ItemText) << QSizeF(120, 25)
                                                << "PARTNER'S CITY COORDINATE" << "#partner_city_coordinate" << true;
     QTest::newRow("Text") << "Text" << int(ItemText) << QSizeF(120, 25) << "Text" << "#text" << false;
-    QTest::newRow("Bar Codes") << "Bar Codes" << int(ItemBarcode) << QSizeF(120, 25) << "Bar Codes" << "" << false;
+    // A QR Code of 21 modules, each printing half a millimetre (two page units).
+    QTest::newRow("Bar Codes") << "Bar Codes" << int(ItemBarcode) << QSizeF(42, 42) << "Bar Codes" << "" << false;
 }
 
 void TestReportCreator::dropsFromTheFieldTree()

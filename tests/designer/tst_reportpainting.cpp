@@ -581,6 +581,46 @@ private slots:
         QVERIFY2(drawn.width() > 50 && drawn.width() <= 56 && drawn.height() > 52 && drawn.height() <= 60, qPrintable(rectText(drawn)));
     }
 
+    // A bar code whose modules would print under a quarter millimetre is marked in the designer
+    // (red outline and note) and printed as it is, unmarked.
+    void barcodeTooNarrowToScan_data()
+    {
+        QTest::addColumn<int>("barcodeType");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<bool>("marked");
+        // Code 128 of 11 characters: 156 modules, 317 x 150 pixels.
+        QTest::newRow("Code 128 in a text field's box") << 2 << "KELMARITH-1" << QSizeF(120, 25) << true;
+        QTest::newRow("Code 128, 0.33 mm modules") << 2 << "KELMARITH-1" << QSizeF(340, 100) << false;
+        // QR Code of 21 modules, 210 x 210 pixels.
+        QTest::newRow("QR Code, 0.30 mm modules") << 0 << "KELMARITH" << QSizeF(25, 25) << false;
+        QTest::newRow("QR Code, 0.18 mm modules") << 0 << "KELMARITH" << QSizeF(15, 15) << true;
+        QTest::newRow("nothing drawn") << 2 << "" << QSizeF(20, 10) << false;
+    }
+    void barcodeTooNarrowToScan()
+    {
+        QFETCH(int, barcodeType);
+        QFETCH(QString, text);
+        QFETCH(QSizeF, size);
+        QFETCH(bool, marked);
+        ReportPage page(&data, &resources, false);
+        CREPageItem *code = element(page, ItemBarcode, 50, 50, size.width(), size.height());
+        code->barcodeType = barcodeType;
+        code->text = text;
+        code->color = Qt::darkBlue;
+        const auto redPixels = [](const QImage &image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y) == QColor(0xC0, 0, 0) ? 1 : 0;
+            return count;
+        };
+        ReportPaintOptions options = designer();
+        options.showBoundaries = false;
+        QCOMPARE(redPixels(render(page, options, resources)) > 0, marked);
+        QCOMPARE(redPixels(render(page, printing(), resources)), 0);
+    }
+
     void numberedPlaceholder()
     {
         ReportPage page(&data, &resources, false);
