@@ -162,16 +162,28 @@ Item {
         width: apWin.ppp * 75
         height: apWin.ppp * 75
     }
-    // The chart item the running render is painting, under the busy indicator.
-    Text {
-        objectName: "renderingItem"
+    // The chart item the running render is painting, under the busy indicator. It stands over
+    // the white sheet of the preview, so it carries its own dark plate for the light text.
+    Rectangle {
+        objectName: "renderingItemPlate"
         anchors.top: wait.bottom
         anchors.topMargin: apWin.ppp * 10
         anchors.horizontalCenter: parent.horizontalCenter
         visible: pView.renderingItem !== ""
-        text: qsTr("Rendering: %1").arg(pView.renderingItem)
-        textFormat: Text.PlainText
-        color: apWin.colorText
-        font.pixelSize: apWin.p
+        width: renderingItem.implicitWidth + apWin.p
+        height: renderingItem.implicitHeight + apWin.p / 2
+        radius: apWin.ppp * 3
+        color: apWin.colorDialog
+        border.color: apWin.colorBorder
+
+        Text {
+            id: renderingItem
+            objectName: "renderingItem"
+            anchors.centerIn: parent
+            text: qsTr("Rendering: %1").arg(pView.renderingItem)
+            textFormat: Text.PlainText
+            color: apWin.colorText
+            font.pixelSize: apWin.p
+        }
     }
 }

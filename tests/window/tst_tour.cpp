@@ -9,6 +9,7 @@
 #include "CivilTime.h"
 #include "ControlPersonalData.h"
 #include "ControlWidgetAspect.h"
+#include "ContrastRatio.h"
 #include "ControlWidgetWheel.h"
 #include "DefaultLayouts.h"
 #include "EphemerisChartQml.h"
@@ -44,8 +45,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -1327,6 +1330,34 @@ private slots:
         data()->updateData();
         QVERIFY(EventWait::until([&] { return shownPerson.name == renamed.name; }));
         verifyPrintPreview();
+    }
+
+    // The note naming the chart item being rendered stands over the preview's white sheet: drawn
+    // there, as it is while a render runs, its text reads against what lies under it.
+    void renderingNoteReadsOverTheSheet()
+    {
+        goTo("buttonChart");
+        verifyPrintPreview();
+        QQuickItem *page = item("pagePrint");
+        QQuickItem *note = item("renderingItem", page);
+        for (QQuickItem *shown = note; shown && shown != page; shown = shown->parentItem())
+            shown->setVisible(true);
+        const QColor ink = note->property("color").value<QColor>();
+        const QRectF area = note->mapRectToScene(QRectF(0, 0, note->width(), note->height()));
+        const QSharedPointer<QQuickItemGrabResult> grab = window.root()->grabToImage();
+        QVERIFY(grab);
+        QVERIFY(EventWait::until([&] { return !grab->image().isNull(); }));
+        const QImage shot = grab->image();
+        QHash<QRgb, int> counts;
+        for (int y = int(area.top()); y < int(area.bottom()); ++y)
+            for (int x = int(area.left()); x < int(area.right()); ++x)
+                ++counts[shot.pixel(x, y)];
+        QVERIFY(!counts.isEmpty());
+        const QRgb ground = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                                             [](auto one, auto other) { return one.second < other.second; })->first;
+        const double ratio = ContrastRatio::between(ink, QColor(ground));
+        QVERIFY2(ratio >= ContrastRatio::leastForText,
+                 qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), QColor(ground).name()).arg(ratio)));
     }
 };
 
