@@ -2,6 +2,7 @@
 
 #include "CStyleManager.h"
 #include "DialogDefaultButton.h"
+#include "RoomForTitle.h"
 #include "StyleKind.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@ AstroSettingDialog::AstroSettingDialog(CStyleManager *style, AstroSettings setti
     setWindowTitle(tr("Kelmarith settings"));
     setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     resize(200, 300);
+    keepRoomForTitle(this);
 
     style->applyStyleSheet(this, StyleDialog);
     for (QPushButton *button : {pBtnOk, pBtnCancel})

@@ -28,6 +28,19 @@ private slots:
                                        "Neptune", "Pluto"}));
     }
 
+    // The window manager's title bar shows "Kelmarith settings" whole.
+    void theTitleIsNotCut()
+    {
+        AstroSettingDialog dialog(style.get(), AstroSettings());
+        dialog.show();
+        QFont font = dialog.font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+        const QFontMetrics metrics(font);
+        const int needed = metrics.horizontalAdvance(dialog.windowTitle()) + 5 * metrics.height();
+        QVERIFY2(dialog.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(dialog.width()).arg(needed)));
+    }
+
     void eachBoxStandsForItsFlag_data()
     {
         QTest::addColumn<int>("flag");
