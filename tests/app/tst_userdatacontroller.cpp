@@ -251,9 +251,12 @@ private slots:
     {
         {
             ControlPersonalData control;
+            // Until the update, the place shown is the one the control started with (empty, or
+            // the city of the computer's zone where it names one).
+            const QString startingCity = control.localData()["city"].toString();
             control.setPersData(person().toVariantMap());
             control.setLocalData(here().toVariantMap());
-            QCOMPARE(control.localData()["city"].toString(), QString());
+            QCOMPARE(control.localData()["city"].toString(), startingCity);
             control.updateData();
             QCOMPARE(control.localData()["city"].toString(), QString("Berlin"));
 
