@@ -1,24 +1,13 @@
 # With KELMARITH_UNITY (CI's builds from a cold cache, scripts/setup.sh) a library compiles its sources
-# a batch at a time, so the Qt headers are parsed once a batch rather than once a file. A source
-# whose file-local helpers share a name with another's of the same library is compiled on its own
-# (KELMARITH_UNITY_ALONE, paths from the top of the tree).
+# a batch at a time, so the Qt headers are parsed once a batch rather than once a file. Two
+# file-local helpers of one name in one library would then clash: the test unity_names
+# (tools/check_unity_names.py) fails on such a pair in every build, the developer's too.
 option(KELMARITH_UNITY "Compile each library's sources in batches (unity build)" OFF)
-set(KELMARITH_UNITY_ALONE
-  app/userdata/SettingsStoreScreen.cpp
-  printing/ReportPdf.cpp
-  readings/parsers/ParserSynastry.cpp
-  readings/parsers/ParserTransits.cpp
-  views/aspects/ControlWidgetAspect.cpp
-  views/tables/TableMoonInfo.cpp
-  widgetkit/CImagePreview.cpp)
 function(kelmarith_unity target)
   if(NOT KELMARITH_UNITY)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  foreach(alone ${KELMARITH_UNITY_ALONE})
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endforeach()
 endfunction()
 
 # One level of the program as a static library, kelmarith_<name>:

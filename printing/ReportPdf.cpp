@@ -21,7 +21,7 @@ QPageLayout sheetFor(QPageLayout paper, const LayoutRenderer::Page &page)
     return paper;
 }
 
-QString tr(const char *text)
+QString pdfText(const char *text)
 {
     return QCoreApplication::translate("ReportPdf", text);
 }
@@ -64,12 +64,12 @@ bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, const 
 {
     for (const LayoutRenderer::Page &page : pages) {
         if (page.size.isEmpty()) {
-            *error = tr("A page of the report is empty.");
+            *error = pdfText("A page of the report is empty.");
             return false;
         }
     }
     if (pages.isEmpty()) {
-        *error = tr("The report has no page.");
+        *error = pdfText("The report has no page.");
         return false;
     }
 
@@ -87,7 +87,7 @@ bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, const 
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
-            *error = tr("The PDF could not be started.");
+            *error = pdfText("The PDF could not be started.");
             return false;
         }
         for (int i = 0; i < pages.size(); ++i) {

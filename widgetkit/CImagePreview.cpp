@@ -18,7 +18,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString previewText(const char *text)
 {
     return QCoreApplication::translate("ImagePreview", text);
 }
@@ -49,7 +49,7 @@ void CImagePreview::refreshThumbnail()
 {
     if (image.isNull()) {
         label->setPixmap(QPixmap());
-        label->setText(translated("Default"));
+        label->setText(previewText("Default"));
         return;
     }
     label->setPixmap(QPixmap::fromImage(image.scaled(126, 126, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
@@ -68,7 +68,7 @@ void CImagePreview::OnCancel()
 
 void CImagePreview::OnImage()
 {
-    const QString file = QFileDialog::getOpenFileName(nullptr, translated("Open File"), QString(),
+    const QString file = QFileDialog::getOpenFileName(nullptr, previewText("Open File"), QString(),
                                                       pictureFileFilter("ImagePreview"), nullptr,
                                                       QFileDialog::DontUseNativeDialog);
     if (!file.isEmpty())
@@ -92,7 +92,7 @@ void CImagePreview::loadPicture(const QString &path)
             image = result->image;
         refreshThumbnail();
         if (result->image.isNull())
-            showMessage(style, translated("Warning"), result->reason, this);
+            showMessage(style, previewText("Warning"), result->reason, this);
         emit pictureRead();
     });
     connect(reading, &QThread::finished, reading, &QObject::deleteLater);
@@ -104,7 +104,7 @@ void CImagePreview::setReading(bool reading)
     for (QPushButton *button : {m_pOk, m_pOpen, m_pDef})
         button->setEnabled(!reading);
     if (reading)
-        label->setText(translated("Reading the picture…"));
+        label->setText(previewText("Reading the picture…"));
 }
 
 void CImagePreview::OnDefImage()

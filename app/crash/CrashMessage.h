@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ui_CrashMessage.h"
+
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-
 // The crash-on-start check's question: a message and two buttons, shown before the main window
-// exists. Closing the dialog any other way counts as the second button.
-class CrashMessage : public QDialog
+// exists. Closing the dialog any other way counts as the second button. The form is
+// CrashMessage.ui. GUI thread; made and run by ask() (or a suite), which owns it.
+class CrashMessage : public QDialog, public Ui::CrashMessage
 {
     Q_OBJECT
 public:
@@ -27,8 +27,5 @@ private slots:
     void clikedCancel();
 
 private:
-    QLabel *m_message;
-    QPushButton *m_ok;
-    QPushButton *m_cancel;
     int m_choice = 1;
 };

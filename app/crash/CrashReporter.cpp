@@ -23,7 +23,7 @@ constexpr size_t alternateStackSize = 64 * 1024;
 // Prepared by install(): the handler must not allocate or format.
 char reportFile[4096];
 char reportHeader[1024];
-struct sigaction previousActions[signalCount];
+struct sigaction crashPreviousActions[signalCount];
 bool installed = false;
 alignas(16) char alternateStack[alternateStackSize];
 stack_t previousStack;
@@ -143,7 +143,7 @@ bool CrashReporter::install(const QString &folder, const QString &programName, c
     action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < signalCount; ++i)
-        sigaction(fatalSignals[i], &action, &previousActions[i]);
+        sigaction(fatalSignals[i], &action, &crashPreviousActions[i]);
     installed = true;
     return true;
 }
@@ -153,7 +153,7 @@ void CrashReporter::uninstall()
     if (!installed)
         return;
     for (int i = 0; i < signalCount; ++i)
-        sigaction(fatalSignals[i], &previousActions[i], nullptr);
+        sigaction(fatalSignals[i], &crashPreviousActions[i], nullptr);
     sigaltstack(&previousStack, nullptr);
     reportFile[0] = '\0';
     installed = false;

@@ -19,7 +19,7 @@ namespace {
 
 const char dateTimePrefix[] = "@DateTime(";
 
-bool startsWith(const QVector<ushort> &text, int at, const char *prefix)
+bool startsWithAscii(const QVector<ushort> &text, int at, const char *prefix)
 {
     for (int k = 0; prefix[k]; ++k) {
         if (at + k >= text.size() || text.at(at + k) != ushort(uchar(prefix[k])))
@@ -56,7 +56,7 @@ bool holdsDamagedDateTime(const QByteArray &content, const IniText::Line &line)
         return false;
     const QVector<ushort> value = IniText::decoded(content, line.equals + 1, line.start + line.length);
     for (int i = 0; i < value.size(); ++i) {
-        if (startsWith(value, i, dateTimePrefix) && (i == 0 || value.at(i - 1) != '@')
+        if (startsWithAscii(value, i, dateTimePrefix) && (i == 0 || value.at(i - 1) != '@')
             && !isSoundDateTime(value, i + int(sizeof(dateTimePrefix)) - 1))
             return true;
     }

@@ -34,7 +34,7 @@ std::atomic<int> openedStreams{0};
 // to another file after a change of the current folder or of the file itself.
 using FileIdentity = std::tuple<dev_t, ino_t, off_t, time_t, long>;
 
-FileIdentity identityOf(const struct stat &info)
+FileIdentity dataFileIdentityOf(const struct stat &info)
 {
     return {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
@@ -69,7 +69,7 @@ const PlainFile *plainFile(int fd)
     static QMutex mutex;
     static std::map<FileIdentity, PlainFile> files;
     QMutexLocker lock(&mutex);
-    const FileIdentity identity = identityOf(info);
+    const FileIdentity identity = dataFileIdentityOf(info);
     const auto known = files.find(identity);
     if (known != files.end())
         return &known->second;

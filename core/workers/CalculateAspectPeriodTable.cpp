@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qint64 hour = 3600;
+constexpr qint64 secondsPerHour = 3600;
 constexpr float scanShare = 49.0f;
 constexpr float refinementShare = 50.0f;
 constexpr float beforeRows = 99.9f;
@@ -125,7 +125,7 @@ QList<AspectPeriod> CalculateAspectPeriodTable::scan(const QDateTime &start, con
     calculation->setDateTime(start);
     movingAtStart = calculation->chartPoints(0.0, 0.0, false, true);
 
-    const qint64 lastHour = start.secsTo(end) / hour;
+    const qint64 lastHour = start.secsTo(end) / secondsPerHour;
     const AspectFinder finder(definitions, settings.majorAspects, settings.minorAspects);
     AspectHourScan hours(finder, natalPoints, movingAtStart);
     AspectPeriodScan periods(!transitToNatal, start);
@@ -174,7 +174,7 @@ void CalculateAspectPeriodTable::refine(QList<AspectPeriod> &periods, const QDat
             return;
         PeriodBreaksSeen seen;
         seen.hourBeforeBegin = period.begin > start;
-        seen.hourAfterEnd = period.end.addSecs(hour) <= end;
+        seen.hourAfterEnd = period.end.addSecs(secondsPerHour) <= end;
         period = calculation->aspectPeriods(period, step, !transitToNatal, true, natal, local, pairs, definitions, seen,
                                             aids);
         report(progress + refinementShare / periods.size());

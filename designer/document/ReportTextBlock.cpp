@@ -1,10 +1,11 @@
 #include "ReportTextBlock.h"
 
+#include "GlyphFont.h"
+
 #include <QPainter>
 #include <QTextOption>
 
 namespace {
-const QString glyphFontFamily = QStringLiteral("KelmarithFont");
 // Estimated advance of one character of the name, and the glyph's width, in font sizes.
 constexpr double characterWidth = 0.8;
 constexpr double glyphWidth = 1.4;
@@ -33,9 +34,7 @@ void ReportTextBlock::paint(QPainter *painter) const
         x0 = rect.width() - tw - gw;
 
     const int pixels = qMax(1, int(a));
-    QFont glyphFont(glyphFontFamily);
-    glyphFont.setPixelSize(pixels);
-    painter->setFont(glyphFont);
+    painter->setFont(GlyphFont::atPixelSize(pixels));
     painter->drawText(QRectF(x0, a * glyphDrop, gw, rect.height()), glyph, QTextOption(Qt::AlignHCenter));
 
     QFont textFont = font;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_6;
+constexpr QDataStream::Version containerStreamVersion = QDataStream::Qt_5_6;
 
 // The list whose drag is under way; drops are taken only from it, never from another program.
 QPointer<CWCLContainerWidget> draggingList;
@@ -60,7 +60,7 @@ QMimeData *CWCLContainerWidget::payload(const CWCLItem *item)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(streamVersion);
+    out.setVersion(containerStreamVersion);
     LayoutFiles::writeFieldRecord(out, item->field);
     auto *data = new QMimeData;
     data->setData(QLatin1String(mimeType), bytes);
@@ -179,7 +179,7 @@ void CWCLContainerWidget::dropEvent(QDropEvent *event)
         return;
     }
     QDataStream in(event->mimeData()->data(QLatin1String(mimeType)));
-    in.setVersion(streamVersion);
+    in.setVersion(containerStreamVersion);
     LayoutField field;
     if (!LayoutFiles::readFieldRecord(in, field)) {
         event->ignore();

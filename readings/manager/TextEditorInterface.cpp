@@ -4,6 +4,7 @@
 #include "CImagePreview.h"
 #include "CStyleManager.h"
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "LayoutField.h"
 #include "Paths.h"
 
@@ -89,8 +90,7 @@ TextEditorInterface::TextEditorInterface(CStyleManager *style, QList<QList<QPair
         m_pSizeCombo->addItem(QString::number(pair.first));
     connect(m_pSizeCombo, &QComboBox::textActivated, this, &TextEditorInterface::onTextSize);
 
-    QFont glyphFont(QStringLiteral("KelmarithFont"));
-    glyphFont.setPointSize(GlobalOptions::pointSize());
+    const QFont glyphFont = GlyphFont::atPointSize(GlobalOptions::pointSize());
     m_pAlignCombo->setFont(glyphFont);
     for (ushort glyph : {0xF036, 0xF037, 0xF038})
         m_pAlignCombo->addItem(QString(QChar(glyph)));

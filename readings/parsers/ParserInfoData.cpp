@@ -4,7 +4,9 @@
 #include "Paths.h"
 #include "ReadingMarkup.h"
 #include "ReadingPictures.h"
+#include "Planet.h"
 #include "ReadingSections.h"
+#include "ZodiacSign.h"
 
 using namespace ReadingMarkup;
 
@@ -21,6 +23,16 @@ void ParserInfoData::setData(const QList<LayoutSetting> &layouts, const InfoUser
     this->infoUsers = infoUsers;
     this->layoutIndex = layoutIndex;
     this->scale = scale;
+}
+
+bool ParserInfoData::isSkippedByDefault(int pointId)
+{
+    return pointId == PointId::AscendingNode || pointId == PointId::DescendingNode || pointId == PointId::Lilith;
+}
+
+QString ParserInfoData::signName(int sign)
+{
+    return zodiacSignAt(sign).name.toLower();
 }
 
 QString ParserInfoData::customTextKey(const LayoutField &field, int group, int pair)

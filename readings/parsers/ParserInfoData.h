@@ -58,6 +58,11 @@ protected:
     // An image tag for the key from the pictures folder, or empty; sets size when there is one.
     virtual QString pictureHtml(const QString &key, QSize *size) = 0;
 
+    // The nodes and Lilith: the built-in default layout (index 0) leaves their texts out.
+    static bool isSkippedByDefault(int pointId);
+    // A sign's name as the section keys write it ("aries"), by its number 0-11.
+    static QString signName(int sign);
+
     // The chosen layout, or null for the built-in default style (index 0 or beyond the list).
     const LayoutSetting *chosenLayout() const;
     // A line of the document's heading (its title, the persons) in the header style of the

@@ -5,7 +5,6 @@
 #include "Planets.h"
 #include "ReadingMarkup.h"
 #include "ReadingPictures.h"
-#include "ZodiacSign.h"
 
 #include <QCoreApplication>
 
@@ -14,17 +13,7 @@ using namespace ReadingMarkup;
 namespace {
 
 // Natal field ids 1-15 (and 16-30) in point order.
-const int fieldPoints[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 12, 26, 25};
-
-bool isSkippedByDefault(int pointId)
-{
-    return pointId == 10 || pointId == 24 || pointId == 12;
-}
-
-QString signName(int sign)
-{
-    return zodiacSignAt(sign).name.toLower();
-}
+const int natalFieldPoints[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 12, 26, 25};
 
 } // namespace
 
@@ -35,7 +24,7 @@ int ParserKelmarith::fieldPoint(int fieldId)
     if (fieldId == 0)
         return -1;
     if (fieldId >= 1 && fieldId <= 30)
-        return fieldPoints[(fieldId - 1) % 15];
+        return natalFieldPoints[(fieldId - 1) % 15];
     return fieldId;
 }
 

@@ -6,7 +6,6 @@
 #include "Planets.h"
 #include "ReadingMarkup.h"
 #include "ReadingPictures.h"
-#include "ZodiacSign.h"
 
 #include <QCoreApplication>
 
@@ -15,20 +14,10 @@ using namespace ReadingMarkup;
 namespace {
 
 // Field ids 1-15 and entry groups 1-15: the points in the order of the field captions.
-const int fieldPoints[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 10, 24, 26, 25};
+const int synastryFieldPoints[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 10, 24, 26, 25};
 
 const QStringList editorAspects{QStringLiteral("header"), QStringLiteral("conjunct"), QStringLiteral("sextile"),
                                 QStringLiteral("square"), QStringLiteral("trine"), QStringLiteral("opposite")};
-
-bool isSkippedByDefault(int pointId)
-{
-    return pointId == 10 || pointId == 12 || pointId == 24;
-}
-
-QString signName(int sign)
-{
-    return zodiacSignAt(sign).name.toLower();
-}
 
 } // namespace
 
@@ -37,7 +26,7 @@ ParserSynastry::ParserSynastry(const QStringList &lines, QObject *parent) : Pars
 QString ParserSynastry::synastryItemKey(int fieldId)
 {
     if (fieldId >= 1 && fieldId <= 15)
-        return QStringLiteral("###synastry;") + Planets::keyName(fieldPoints[fieldId]);
+        return QStringLiteral("###synastry;") + Planets::keyName(synastryFieldPoints[fieldId]);
     if (fieldId >= 16 && fieldId <= 27)
         return QStringLiteral("###compatibility;") + signName(fieldId - 16);
     return QString();
@@ -45,7 +34,7 @@ QString ParserSynastry::synastryItemKey(int fieldId)
 
 int ParserSynastry::synastryPartnerPoint(int group)
 {
-    return group >= 0 && group <= 15 ? fieldPoints[group] : -1;
+    return group >= 0 && group <= 15 ? synastryFieldPoints[group] : -1;
 }
 
 void ParserSynastry::collectKeys()

@@ -13,7 +13,7 @@ using namespace ReadingMarkup;
 
 namespace {
 
-const char *const context = "ParserInfoData";
+const char *const transitsContext = "ParserInfoData";
 
 const char *const houseNames[] = {
     QT_TRANSLATE_NOOP("ParserInfoData", "First House"),    QT_TRANSLATE_NOOP("ParserInfoData", "Second House"),
@@ -29,11 +29,6 @@ const int indexPoints[] = {-1, 0, 1, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 26, 25}
 
 const QStringList aspectNames{QStringLiteral("Conjunct"), QStringLiteral("Sextile"), QStringLiteral("Square"),
                               QStringLiteral("Trine"), QStringLiteral("Opposite")};
-
-bool isSkippedByDefault(int pointId)
-{
-    return pointId == 10 || pointId == 12 || pointId == 24;
-}
 
 QString periodText(const QDateTime &start, const QDateTime &end)
 {
@@ -210,7 +205,7 @@ QString ParserTransits::houseCaption(const QString &houseKey) const
     if (!ok || house < 1 || house > 12)
         return QString();
     return capitalize(parts.at(1)) + QStringLiteral(" Transits the ")
-        + QCoreApplication::translate(context, houseNames[house - 1]);
+        + QCoreApplication::translate(transitsContext, houseNames[house - 1]);
 }
 
 QString ParserTransits::titleKey(const QString &key)
@@ -225,7 +220,7 @@ QString ParserTransits::titleKey(const QString &key)
 
 QString ParserTransits::assembleDocument()
 {
-    const QString title = headingBlock(QCoreApplication::translate(context, "Transits"));
+    const QString title = headingBlock(QCoreApplication::translate(transitsContext, "Transits"));
     // Named by the forecast's own moment ("now" is the present, not the chart's moment), or by
     // its first day; without a span, by the local moment the chart was computed for.
     const ForecastSpan &span = infoUsers.forecastSpan;

@@ -1,4 +1,5 @@
 #include "AspectDefaults.h"
+#include "GlyphFont.h"
 #include "Planets.h"
 #include "TestEnvironment.h"
 #include "ZodiacSign.h"
@@ -107,10 +108,11 @@ private slots:
         const QString path = TestEnvironment::sourceDir() + "/fonts/KelmarithFont.ttf";
         const int id = QFontDatabase::addApplicationFont(path);
         QVERIFY2(id != -1, qPrintable(path));
-        QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{"KelmarithFont"});
+        // The family every painter asks for is the one the shipped file carries.
+        QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{GlyphFont::family()});
         m_font = QRawFont(path, pixelSize);
         QVERIFY(m_font.isValid());
-        QCOMPARE(m_font.familyName(), QString("KelmarithFont"));
+        QCOMPARE(m_font.familyName(), GlyphFont::family());
     }
 
     // Both sources are under the Open Font License, which travels with the font: their

@@ -7,6 +7,7 @@
 #include "CivilTime.h"
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "Mediator.h"
 #include "PainterLetter.h"
 #include "Planets.h"
@@ -40,10 +41,9 @@ QPen solidPen(const QColor &colour)
 const QColor paperHeadColour(25, 25, 60);
 
 // Glyphs in a cell of c: on paper, where a report's cells are small, they fill more of it.
-QFont glyphFont(float c, bool print)
+QFont cellGlyphFont(float c, bool print)
 {
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(qMax(1, static_cast<int>(c / (print ? 1.3f : 2.1f))));
+    QFont font = GlyphFont::atPixelSize(qMax(1, static_cast<int>(c / (print ? 1.3f : 2.1f))));
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
@@ -490,7 +490,7 @@ void AspectGrid::paintPointCell(QPainter *painter, double x, double y, float c, 
                << QPointF(x + 0.6 * c, y + 0.7 * c);
     painter->drawPolygon(marker);
     const QRectF box = column ? QRectF(x, y - c / 3.0, c, c) : QRectF(x - c / 3.0, y, c, c);
-    const QFont font = glyphFont(c, isPrint);
+    const QFont font = cellGlyphFont(c, isPrint);
     if (isPrint) {
         // A head of letters ("Asc") is made as small as it needs to stay in its cell, a row
         // head left of its marker.
@@ -513,7 +513,7 @@ void AspectGrid::paintAspectCell(QPainter *painter, double x, double y, float c,
 {
     const QRectF box(x, y, c, c);
     if (isPrint) {
-        painter->setFont(glyphFont(c, isPrint));
+        painter->setFont(cellGlyphFont(c, isPrint));
         painter->setBrush(Qt::NoBrush);
         painter->setPen(solidPen(aspect.color));
         painter->drawText(box, Qt::AlignCenter, aspect.glyph);

@@ -1,5 +1,7 @@
 #include "AspectGridItem.h"
 
+#include "GlyphFont.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -60,9 +62,7 @@ void AspectGridItem::paintHighlighted(QPainter *painter)
 
 void AspectGridItem::paintGlyph(QPainter *painter, double sizeDivisor)
 {
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(qMax(1, static_cast<int>(paintRect.width() / sizeDivisor)));
-    painter->setFont(font);
+    painter->setFont(GlyphFont::atPixelSize(qMax(1, static_cast<int>(paintRect.width() / sizeDivisor))));
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(QBrush(m_colour, Qt::SolidPattern), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter->drawText(paintRect, Qt::AlignCenter, m_glyph);

@@ -1,6 +1,7 @@
 #include "AspectPeriodItem.h"
 
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "Planets.h"
 
 #include <QFont>
@@ -56,8 +57,7 @@ void AspectPeriodItem::paint(QPainter *painter)
 
     const int pixelSize = GlobalOptions::pixelSize();
     const QString label = QStringLiteral("%1 %2").arg(Planets::glyph(aspectPeriod.id2), aspectPeriod.glyph);
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(pixelSize);
+    QFont font = GlyphFont::atPixelSize(pixelSize);
     if (printed) {
         // On paper the label is dark on the pale fill and no taller than its bar; a label that
         // does not fit inside its bar is left out, so labels of neighbouring bars never meet.

@@ -2,6 +2,7 @@
 
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "Planets.h"
 
 #include <QEventLoop>
@@ -122,9 +123,7 @@ void AspectPeriodTableWithHeaders::drawPointGlyphs(QPainter *painter) const
 {
     const Planets colours;
     const QPen frame(QColor("#7D7D7D"), 1, Qt::SolidLine);
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(GlobalOptions::pixelSize());
-    painter->setFont(font);
+    painter->setFont(GlyphFont::atPixelSize(GlobalOptions::pixelSize()));
     painter->setBrush(Qt::NoBrush);
     float y = topMargin;
     for (int id : qAsConst(m_planets)) {

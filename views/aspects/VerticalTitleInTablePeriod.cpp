@@ -1,6 +1,7 @@
 #include "VerticalTitleInTablePeriod.h"
 
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "Planets.h"
 
 #include <QFont>
@@ -43,9 +44,7 @@ void VerticalTitleInTablePeriod::paint(QPainter *painter)
 {
     const double width = boundingRect().width();
     const Planets colours;
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(GlobalOptions::pixelSize());
-    painter->setFont(font);
+    painter->setFont(GlyphFont::atPixelSize(GlobalOptions::pixelSize()));
     const QPen frame(QColor("#7D7D7D"), 1, Qt::SolidLine);
     double y = 0;
     for (int id : qAsConst(m_planets)) {

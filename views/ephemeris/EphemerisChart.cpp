@@ -2,6 +2,7 @@
 
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "Planets.h"
 
 #include <QFontMetricsF>
@@ -360,9 +361,7 @@ void EphemerisChart::drawGlyphColumn(QPainter *painter, const QList<EdgeValue> &
     // The glyph box is measured in pixels, the positions in degrees.
     const QList<double> positions = spreadLabels(values, g / e, (chartHeight - 1.5 * margin) / e);
     const Planets planets;
-    QFont glyphFont(QStringLiteral("KelmarithFont"));
-    glyphFont.setPointSize(std::max(1, pointSize));
-    painter->setFont(glyphFont);
+    painter->setFont(GlyphFont::atPointSize(std::max(1, pointSize)));
     const double top = 0.25 * margin;
     const double bottom = chartHeight - 1.25 * margin;
     for (int i = 0; i < pairs.size(); ++i) {

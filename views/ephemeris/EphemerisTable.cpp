@@ -3,6 +3,7 @@
 #include "CalculateEphemerisTable.h"
 #include "CivilTime.h"
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "Mediator.h"
 #include "Planets.h"
 #include "ThreadCreate.h"
@@ -17,7 +18,7 @@
 
 namespace {
 const QChar degreeGlyph(0xF526);
-constexpr int sampleRows = 31;
+constexpr int ephemerisSampleRows = 31;
 } // namespace
 
 EphemerisTable::EphemerisTable(QQuickItem *parent)
@@ -189,12 +190,12 @@ void EphemerisTable::fillSampleData()
 {
     // Today's UTC date, not the computer's: the sample reads alike in any computer zone.
     const QDateTime midnight(QDateTime::currentDateTimeUtc().date(), QTime(0, 0), Qt::UTC);
-    for (int day = 1; day <= sampleRows; ++day)
+    for (int day = 1; day <= ephemerisSampleRows; ++day)
         rows.append(midnight.addDays(day));
     for (int id : Planets::listPlanets()) {
         EphemerisList column;
         column.id = id;
-        for (int day = 0; day < sampleRows; ++day)
+        for (int day = 0; day < ephemerisSampleRows; ++day)
             column.items.append(EphemerisItem());
         columns.append(column);
     }
@@ -322,9 +323,7 @@ void EphemerisTable::paintPart(QPainter *painter, const QRectF &clip, const QPoi
     const int textSize = int(cellH * 0.7f);
     if (textSize >= 1) {
         painter->setPen(QColor(QStringLiteral("#C7C7C7")));
-        QFont font(QStringLiteral("KelmarithFont"));
-        font.setPixelSize(textSize);
-        painter->setFont(font);
+        painter->setFont(GlyphFont::atPixelSize(textSize));
         for (int band = firstBand; band <= lastBand; ++band) {
             for (int column = firstColumn; column <= lastColumn; ++column) {
                 const QRectF cell(column * cellW, band * cellH, cellW, cellH);

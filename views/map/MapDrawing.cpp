@@ -1,6 +1,7 @@
 #include "MapDrawing.h"
 
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "MapBackground.h"
 #include "MapGeometry.h"
 
@@ -79,8 +80,7 @@ void MapDrawing::drawHorizonLines(QPainter *painter, const QRectF &map) const
 QList<GlyphPlacement> MapDrawing::drawGlyphs(QPainter *painter, const QRectF &map, bool asText) const
 {
     const double size = GlobalOptions::pixelSize() * 1.8;
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(static_cast<int>(size));
+    const QFont font = GlyphFont::atPixelSize(static_cast<int>(size));
     QList<GlyphPlacement> placements;
     for (auto it = points.cbegin(); it != points.cend(); ++it) {
         const QPointF position = MapGeometry::toPixels(map, QPointF(MapGeometry::wrapped(static_cast<float>(it->x())), it->y()));

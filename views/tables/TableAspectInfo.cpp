@@ -5,6 +5,7 @@
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "Planets.h"
 #include "ReportTableFrame.h"
 #include "ThreadCreate.h"
@@ -130,9 +131,7 @@ void TableAspectInfo::drawRows(QPainter *painter)
     const int pixelSize = int(cell * 0.7f);
     if (aspectRows.isEmpty() || pixelSize < 1)
         return;
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(pixelSize);
-    painter->setFont(font);
+    painter->setFont(GlyphFont::atPixelSize(pixelSize));
     const float columnWidth = (frame.width() - 2 * margin) / textColumns;
     for (int k = 0; k < aspectRows.size(); ++k) {
         const int column = k / rowsPerColumn;

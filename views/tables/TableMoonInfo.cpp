@@ -3,6 +3,7 @@
 #include "Calculation.h"
 #include "CalculateMoonInfo.h"
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "Planets.h"
 #include "ReportTableFrame.h"
 #include "ThreadCreate.h"
@@ -12,8 +13,8 @@
 
 namespace {
 constexpr int lineCount = 5;
-constexpr int cellsAcross = 10;
-const QChar degreeGlyph(0xF526);
+constexpr int moonCellsAcross = 10;
+const QChar moonDegreeGlyph(0xF526);
 
 QString degreesText(double angle)
 {
@@ -21,7 +22,7 @@ QString degreesText(double angle)
     if (!value)
         return QString();
     const DegMinSec &parts = *value;
-    return QStringLiteral("%1%2%3'%4\"").arg(parts.degrees).arg(degreeGlyph).arg(parts.minutes).arg(parts.seconds);
+    return QStringLiteral("%1%2%3'%4\"").arg(parts.degrees).arg(moonDegreeGlyph).arg(parts.minutes).arg(parts.seconds);
 }
 } // namespace
 
@@ -87,7 +88,7 @@ void TableMoonInfo::result(MoonInfo info, quint64 request)
 void TableMoonInfo::updateLayout()
 {
     const ReportTableFrame::Layout placed =
-        ReportTableFrame::layout(availableWidth, availableHeight, lineCount, cellsAcross, margin);
+        ReportTableFrame::layout(availableWidth, availableHeight, lineCount, moonCellsAcross, margin);
     cell = placed.cell;
     frame = placed.frame;
 }
@@ -129,9 +130,7 @@ void TableMoonInfo::drawTexts(QPainter *painter)
     const int pixelSize = int(cell * 0.7f);
     if (pixelSize < 1)
         return;
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(pixelSize);
-    painter->setFont(font);
+    painter->setFont(GlyphFont::atPixelSize(pixelSize));
     const double top = frame.y() + (5 * GlobalOptions::ppp());
     const QStringList texts = lines();
     for (int k = 0; k < texts.size(); ++k) {

@@ -4,6 +4,7 @@
 #include "DegreeText.h"
 #include "FormatDateTime.h"
 #include "GlobalOptions.h"
+#include "GlyphFont.h"
 #include "Mediator.h"
 #include "PlanetTableColumn.h"
 #include "Planets.h"
@@ -40,7 +41,6 @@ int columnWeight(int key)
     return planetTableColumns().value(key).width;
 }
 
-const char *const glyphFontFamily = "KelmarithFont";
 constexpr int signCount = 12;
 constexpr double textSizeOfRow = 0.65;
 // The smallest text a table writes while its rows have room for it, and that room: a text
@@ -265,7 +265,7 @@ QString TablePlanetInfo::sectionTitle(int kind)
 
 QFont TablePlanetInfo::cellFont(int key)
 {
-    return QFont(isGlyphColumn(key) ? QString::fromLatin1(glyphFontFamily) : GlobalOptions::fontName());
+    return QFont(isGlyphColumn(key) ? GlyphFont::family() : GlobalOptions::fontName());
 }
 
 bool TablePlanetInfo::isEmpty() const

@@ -1,5 +1,7 @@
 #include "NatalChartClasical.h"
 
+#include "GlyphFont.h"
+
 NatalChartClasical::NatalChartClasical(const bool &directDraw, QQuickItem *parent)
     : NatalCnartConstructor(directDraw, parent)
 {
@@ -15,8 +17,7 @@ void NatalChartClasical::drawSignSegment(QPainter *painter, const int &ringIndex
     painter->setBrush(QBrush(backgroundColor, Qt::SolidPattern));
     fillSegmentBand(painter, segment, inner, width, start, span);
 
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(static_cast<int>(glyphSize() * 1.1));
+    const QFont font = GlyphFont::atPixelSize(static_cast<int>(glyphSize() * 1.1));
     drawSegmentGlyph(painter, ringIndex, segment, inner + width * 0.5f, start + span * 0.5, segment.glyph, font,
                      Qt::white);
 }

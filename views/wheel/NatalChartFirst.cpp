@@ -1,5 +1,6 @@
 #include "NatalChartFirst.h"
 
+#include "GlyphFont.h"
 #include "WheelGeometry.h"
 
 #include <QLinearGradient>
@@ -20,8 +21,7 @@ void NatalChartFirst::drawSignSegment(QPainter *painter, const int &ringIndex, S
     fillSegmentBand(painter, segment, inner, width, start, span);
     drawSegmentRim(painter, segment, inner, width, start, span);
 
-    QFont font(QStringLiteral("KelmarithFont"));
-    font.setPixelSize(static_cast<int>(glyphSize() * 1.1));
+    const QFont font = GlyphFont::atPixelSize(static_cast<int>(glyphSize() * 1.1));
     drawSegmentGlyph(painter, ringIndex, segment, inner + width * 0.5f, start + span * 0.5, segment.glyph, font,
                      QColor(QStringLiteral("#202020")));
 }

@@ -4,6 +4,7 @@
 #include "NatalCnartConstructor.h"
 
 #include "FormatDateTime.h"
+#include "GlyphFont.h"
 #include "NearestLetters.h"
 #include "PainterLetter.h"
 #include "Planets.h"
@@ -21,16 +22,8 @@ using WheelGeometry::arcPoint;
 
 namespace {
 
-const QString glyphFontFamily = QStringLiteral("KelmarithFont");
 // The least room between two point glyphs and between a pointer line and its glyph, in wheel units.
 constexpr double glyphGap = 2.0;
-
-QFont glyphFont(int pixelSize)
-{
-    QFont font(glyphFontFamily);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 QPen glyphPen(const QColor &colour)
 {
@@ -60,7 +53,7 @@ void NatalCnartConstructor::drawPoints(QPainter *painter, int ringIndex, const N
     const Planets planets;
     const float glyphBox = m_glyphSize * 1.8f;
     const float stepDepth = depth / 5;
-    const QFont font = glyphFont(static_cast<int>(glyphBox));
+    const QFont font = GlyphFont::atPixelSize(static_cast<int>(glyphBox));
     // On screen the glyph items keep their font size while the rings are shrunk to fit: their
     // ink is larger in wheel units by as much.
     const double inkScale = directDraw || itemScale <= 0 ? 1.0 : 1.0 / itemScale;
@@ -180,7 +173,7 @@ void NatalCnartConstructor::drawAspects(QPainter *painter, const QList<Aspect> &
             painter->drawLine(from, from + (at - gap) * (to - from));
             painter->drawLine(from + (at + gap) * (to - from), to);
 
-            const QFont font = glyphFont(static_cast<int>(glyphBox));
+            const QFont font = GlyphFont::atPixelSize(static_cast<int>(glyphBox));
             const QPointF topLeft = middle - QPointF(glyphBox, glyphBox);
             if (directDraw) {
                 painter->setFont(font);

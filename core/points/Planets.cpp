@@ -1,7 +1,6 @@
 #include "Planets.h"
 
 #include "AppSettings.h"
-#include "StoredArrayBounds.h"
 
 #include <QChar>
 
@@ -105,7 +104,8 @@ void Planets::loadColors()
     m_index = AppSettings::planetColorSetIndex(settings);
     if (m_index <= 0)
         return;
-    const QMap<int, QColor> stored = AppSettings::planetColors(settings, m_index, StoredArrayBounds::pointColors());
+    // A stored set holds at most one colour per chart point (the bound StoredArrayBounds gives too).
+    const QMap<int, QColor> stored = AppSettings::planetColors(settings, m_index, listPlanets().size());
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         if (m_colors.contains(it.key()) && it.value().isValid())
             m_colors[it.key()] = it.value();

@@ -9,6 +9,7 @@ namespace PointId {
 constexpr int Mercury = 2;
 constexpr int Pluto = 9;
 constexpr int AscendingNode = 10;
+constexpr int Lilith = 12; // the mean apogee
 constexpr int DescendingNode = 24;
 constexpr int Ascendant = 25;
 constexpr int Midheaven = 26;

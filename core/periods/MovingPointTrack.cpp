@@ -73,7 +73,7 @@ double nearestToZero(double v0, double v1, double d0, double d1)
     return nearest;
 }
 
-double normalized(double longitude)
+double normalizedTrackLongitude(double longitude)
 {
     const double value = std::fmod(longitude, 360.0);
     return value < 0.0 ? value + 360.0 : value;
@@ -191,6 +191,6 @@ bool MovingPointTrack::at(int id, double julianDayTT, Planet *point)
     const double offset = (s3 - 2.0 * s2 + s) * days * before.speed + (-2.0 * s3 + 3.0 * s2) * change
         + (s3 - s2) * days * after.speed;
     point->id = id;
-    point->longitude = normalized(before.longitude + offset);
+    point->longitude = normalizedTrackLongitude(before.longitude + offset);
     return true;
 }
