@@ -6,6 +6,141 @@
 // point size, {F} for the image folder and {T} for the text-edit font size. Rule braces are
 // added by rule(), so a brace inside a declaration text is always a placeholder.
 
+namespace {
+
+// Selector and declarations of each rule shared by the general, dialog and list sheets, in order.
+// Later rules win over earlier ones with the same selector; the repeated combo-box groups are
+// kept as they are because each one also styles a different edit class.
+const char *const controlRuleTexts[][2] = {
+    {"QAbstractScrollArea > QWidget", "background-color: #202020;"},
+    {"QScrollBar:horizontal",
+     "border: 0pt; border-top: {0.1P}pt solid #545454; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+     "stop:0 #383838, stop:0.5 #434343 stop:1 #383838);"},
+    {"QScrollBar::handle:horizontal",
+     "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #999999, stop:1 #999999); border: none; "
+     "min-width: {2P}pt; border-radius: {0.4P}pt; margin: {0.3P}pt {0.3P}pt {0.3P}pt {0.3P}pt;"},
+    {"QScrollBar::handle:horizontal:hover",
+     "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #888888, stop:1 #888888);"},
+    {"QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal",
+     "border: none; background: transparent; height: 0pt; width: 0pt; subcontrol-position: top; "
+     "subcontrol-origin: margin;"},
+    {"QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal", "background: none;"},
+    {"QScrollBar:vertical",
+     "border: 0pt; border-left: {0.1P}pt solid #545454; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+     "stop:0 #383838, stop:0.5 #434343 stop:1 #383838); margin: 0pt 0pt 0pt 0pt;"},
+    {"QScrollBar::handle:vertical",
+     "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #999999, stop:1 #999999); border: none; "
+     "min-height: {2P}pt; border-radius: {0.4P}pt; margin: {0.3P}pt {0.3P}pt {0.3P}pt {0.3P}pt;"},
+    {"QScrollBar::handle:vertical:hover",
+     "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #888888, stop:1 #888888);"},
+    {"QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical",
+     "border: none; background: transparent; height: 0pt; width: 0pt; subcontrol-position: top; "
+     "subcontrol-origin: margin;"},
+    {"QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical", "background: none;"},
+    {"QCheckBox", "background: none; color: #B0B0B0; border:none;"},
+    {"QCheckBox::indicator:unchecked",
+     "background: #202020; border: 0.1em solid #545454; width: 1em; height: 1em;"},
+    {"QCheckBox::indicator:checked",
+     "image:url({F}/cbc.svg); background: #202020; border: 0.1em solid #545454; width: 1em; height: 1em;"},
+    {"QLineEdit", "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; min-height: 1.8em;"},
+    {"QLineEdit[isMassEdit=\"true\"], QPlainTextEdit[isMassEdit=\"true\"]",
+     "color:black; padding-left: {0.5P}pt; padding-right: {0.5P}pt; background: #C0C0C0; "
+     "border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt; /*STYLE_MOD*/"},
+    {"QLineEdit:disabled, QLineEdit:read-only",
+     "background: #202020; border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt;"},
+    {"QLineEdit:disabled[isMassEdit=\"true\"], QLineEdit:read-only[isMassEdit=\"true\"]",
+     "background: #C0C0C0; border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt;"},
+    {"QTextEdit, QPlainTextEdit",
+     "padding-left: {0.5P}pt; padding-right: {0.2P}pt; background: white; color: #202020; border: {0.1P}pt solid #5c524c; "
+     "border-radius: 0pt; /*STYLE_MOD*/"},
+    {"QTextEdit:disabled, QTextEdit:read-only, QPlainTextEdit:disabled, QPlainTextEdit:read-only",
+     "background: #DDDDDD; color: #202020; border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt;"},
+    {"QDateEdit QWidget",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
+     "selection-background-color: #202020;"},
+    {"QComboBox, QDateEdit, QTimeEdit",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: {1P}pt; "
+     "border-radius: 0pt; font-size: {1P}pt;"},
+    {"QComboBox::drop-down, QDateEdit::drop-down, QTimeEdit::drop-down", "border:none;"},
+    {"QComboBox::down-arrow, QDateEdit::down-arrow, QTimeEdit::down-arrow", "image:url({F}/darr.png);"},
+    {"QComboBox::down-arrow:hover, QDateEdit::down-arrow:hover, QTimeEdit::down-arrow:hover",
+     "image:url({F}/darrh.png);"},
+    {"QComboBox QAbstractItemView",
+     "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #202020; "
+     "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"},
+    {"QTableWidget",
+     "margin: 0pt; padding: 0pt; color: #B0B0B0; background: #202020; border: {0.1P}pt solid #545454; "
+     "selection-color: #B0B0B0; selection-background-color: #202020; alternate-background-color: #e6f0fe; "
+     "/*FONT_SCALE_{1P}pt*/"},
+    {"QHeaderView", "border-radius: 0pt; background: #202020; border: 0pt;"},
+    {"QHeaderView::section, QTableCornerButton::section, QTableCornerButton",
+     "border-radius: 0pt; border: 0pt solid #545454; border-right-width: 0pt; color: #FEFEFE; "
+     "font-size: {1P}pt; background: #414141; min-height: 1.8em;"},
+    {"QHeaderView::down-arrow",
+     "subcontrol-origin: margin; subcontrol-position: top right; margin-right: {1P}pt; margin-top: {0.1P}pt; "
+     "width: {1P}pt; height: {1P}pt;"},
+    {"QHeaderView::up-arrow",
+     "subcontrol-origin: margin; subcontrol-position: top right; margin-right: {1P}pt; margin-top: {0.1P}pt; "
+     "width: {1P}pt; height: {1P}pt;"},
+    // The missing semicolon after the last declaration is part of the stored text.
+    {"QTableWidget::item", "border-radius: 0pt; border: {0.1P}pt solid transparent; margin: 0.1em"},
+    {"QDateEdit QWidget",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
+     "selection-background-color: #7f7f7f; min-height: 1.8em;"},
+    {"QComboBox, QDateEdit",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: {1P}pt; "
+     "border-radius: 0pt; font-size: {1P}pt; min-height: 1.8em;"},
+    {"QComboBox::drop-down, QDateEdit::drop-down", "border:none;"},
+    {"QComboBox::down-arrow, QDateEdit::down-arrow", "image:url({F}/darr.png);"},
+    {"QComboBox::down-arrow:hover, QDateEdit::down-arrow:hover", "image:url({F}/darrh.png);"},
+    {"QComboBox QAbstractItemView",
+     "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #7f7f7f; "
+     "padding: 0em; margin: 0em;"},
+    {"QTimeEdit QWidget",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
+     "selection-background-color: #202020; min-height: 1.8em;"},
+    {"QComboBox, QTimeEdit",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: 0.1em; "
+     "border-radius: 0pt; font-size: {1P}pt;min-height: 1.8em;"},
+    {"QComboBox::drop-down, QTimeEdit::drop-down", "border:none;"},
+    {"QComboBox::down-arrow, QTimeEdit::down-arrow", "image:url({F}/darr.png);"},
+    {"QComboBox::down-arrow:hover, QTimeEdit::down-arrow:hover", "image:url({F}/darrh.png);"},
+    {"QComboBox QAbstractItemView",
+     "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #202020; "
+     "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"},
+    {"QSpinBox QWidget",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
+     "selection-background-color: #7f7f7f; min-height: 1.8em;"},
+    {"QComboBox, QSpinBox",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: {1P}pt; "
+     "border-radius: 0pt; font-size: {1P}pt; min-height: 1.8em;"},
+    {"QComboBox::drop-down, QSpinBox::drop-down", "border:none;"},
+    {"QComboBox::up-arrow, QSpinBox::up-arrow", "image:url({F}/uparr.svg);"},
+    {"QComboBox::up-arrow:hover, QSpinBox::up-arrow:hover", "image:url({F}/uparrh.svg);"},
+    {"QComboBox::down-arrow, QSpinBox::down-arrow", "image:url({F}/darr.svg);"},
+    {"QComboBox::down-arrow:hover, QSpinBox::down-arrow:hover", "image:url({F}/darrh.svg);"},
+    {"QComboBox QAbstractItemView",
+     "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #7f7f7f; "
+     "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"},
+    {"QDateTimeEdit QWidget",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
+     "selection-background-color: #202020; min-height: 1.8em;"},
+    {"QComboBox, QDateTimeEdit",
+     "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: 0.1em; "
+     "border-radius: 0pt; font-size: {1P}pt;min-height: 1.8em;"},
+    {"QComboBox::drop-down, QDateTimeEdit::drop-down", "border:none;"},
+    {"QComboBox::up-arrow, QDateTimeEdit::up-arrow", "image:url({F}/uparr.svg); width: 0.8em; height: 0.8em;"},
+    {"QComboBox::up-arrow:hover, QDateTimeEdit::up-arrow:hover", "image:url({F}/uparrh.svg);"},
+    {"QComboBox::drop-down, QDateTimeEdit::drop-down", "width: 1em; height: 1em; subcontrol-position: center right;"},
+    {"QComboBox::down-arrow, QDateTimeEdit::down-arrow", "image:url({F}/darr.svg); width: 0.8em; height: 0.8em;"},
+    {"QComboBox::down-arrow:hover, QDateTimeEdit::down-arrow:hover", "image:url({F}/darrh.svg);"},
+    {"QComboBox QAbstractItemView",
+     "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #202020; "
+     "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"},
+};
+
+} // namespace
+
 StyleSheetCatalogue::StyleSheetCatalogue(int pointSize, const QString &imageFolder, int textEditPointSize)
     : pointSize(pointSize), imageFolder(imageFolder), textEditPointSize(textEditPointSize)
 {
@@ -85,138 +220,12 @@ QString StyleSheetCatalogue::rule(const char *selector, const char *declarations
     return QString::fromLatin1(selector) + QStringLiteral(" { ") + fill(declarations) + QStringLiteral(" }");
 }
 
-// Rules shared by the general, dialog and list sheets. Later rules win over earlier ones with
-// the same selector; the repeated combo-box groups are kept as they are because each one also
-// styles a different edit class.
 QString StyleSheetCatalogue::controlsBlock() const
 {
-    return QStringList{
-        rule("QAbstractScrollArea > QWidget", "background-color: #202020;"),
-        rule("QScrollBar:horizontal",
-             "border: 0pt; border-top: {0.1P}pt solid #545454; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-             "stop:0 #383838, stop:0.5 #434343 stop:1 #383838);"),
-        rule("QScrollBar::handle:horizontal",
-             "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #999999, stop:1 #999999); border: none; "
-             "min-width: {2P}pt; border-radius: {0.4P}pt; margin: {0.3P}pt {0.3P}pt {0.3P}pt {0.3P}pt;"),
-        rule("QScrollBar::handle:horizontal:hover",
-             "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #888888, stop:1 #888888);"),
-        rule("QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal",
-             "border: none; background: transparent; height: 0pt; width: 0pt; subcontrol-position: top; "
-             "subcontrol-origin: margin;"),
-        rule("QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal", "background: none;"),
-        rule("QScrollBar:vertical",
-             "border: 0pt; border-left: {0.1P}pt solid #545454; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-             "stop:0 #383838, stop:0.5 #434343 stop:1 #383838); margin: 0pt 0pt 0pt 0pt;"),
-        rule("QScrollBar::handle:vertical",
-             "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #999999, stop:1 #999999); border: none; "
-             "min-height: {2P}pt; border-radius: {0.4P}pt; margin: {0.3P}pt {0.3P}pt {0.3P}pt {0.3P}pt;"),
-        rule("QScrollBar::handle:vertical:hover",
-             "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #888888, stop:1 #888888);"),
-        rule("QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical",
-             "border: none; background: transparent; height: 0pt; width: 0pt; subcontrol-position: top; "
-             "subcontrol-origin: margin;"),
-        rule("QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical", "background: none;"),
-        rule("QCheckBox", "background: none; color: #B0B0B0; border:none;"),
-        rule("QCheckBox::indicator:unchecked",
-             "background: #202020; border: 0.1em solid #545454; width: 1em; height: 1em;"),
-        rule("QCheckBox::indicator:checked",
-             "image:url({F}/cbc.svg); background: #202020; border: 0.1em solid #545454; width: 1em; height: 1em;"),
-        rule("QLineEdit", "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; min-height: 1.8em;"),
-        rule("QLineEdit[isMassEdit=\"true\"], QPlainTextEdit[isMassEdit=\"true\"]",
-             "color:black; padding-left: {0.5P}pt; padding-right: {0.5P}pt; background: #C0C0C0; "
-             "border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt; /*STYLE_MOD*/"),
-        rule("QLineEdit:disabled, QLineEdit:read-only",
-             "background: #202020; border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt;"),
-        rule("QLineEdit:disabled[isMassEdit=\"true\"], QLineEdit:read-only[isMassEdit=\"true\"]",
-             "background: #C0C0C0; border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt;"),
-        rule("QTextEdit, QPlainTextEdit",
-             "padding-left: {0.5P}pt; padding-right: {0.2P}pt; background: white; color: #202020; border: {0.1P}pt solid #5c524c; "
-             "border-radius: 0pt; /*STYLE_MOD*/"),
-        rule("QTextEdit:disabled, QTextEdit:read-only, QPlainTextEdit:disabled, QPlainTextEdit:read-only",
-             "background: #DDDDDD; color: #202020; border: {0.1P}pt solid #B0B0B0; border-radius: {0.4P}pt;"),
-        rule("QDateEdit QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
-             "selection-background-color: #202020;"),
-        rule("QComboBox, QDateEdit, QTimeEdit",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: {1P}pt; "
-             "border-radius: 0pt; font-size: {1P}pt;"),
-        rule("QComboBox::drop-down, QDateEdit::drop-down, QTimeEdit::drop-down", "border:none;"),
-        rule("QComboBox::down-arrow, QDateEdit::down-arrow, QTimeEdit::down-arrow", "image:url({F}/darr.png);"),
-        rule("QComboBox::down-arrow:hover, QDateEdit::down-arrow:hover, QTimeEdit::down-arrow:hover",
-             "image:url({F}/darrh.png);"),
-        rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #202020; "
-             "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"),
-        rule("QTableWidget",
-             "margin: 0pt; padding: 0pt; color: #B0B0B0; background: #202020; border: {0.1P}pt solid #545454; "
-             "selection-color: #B0B0B0; selection-background-color: #202020; alternate-background-color: #e6f0fe; "
-             "/*FONT_SCALE_{1P}pt*/"),
-        rule("QHeaderView", "border-radius: 0pt; background: #202020; border: 0pt;"),
-        rule("QHeaderView::section, QTableCornerButton::section, QTableCornerButton",
-             "border-radius: 0pt; border: 0pt solid #545454; border-right-width: 0pt; color: #FEFEFE; "
-             "font-size: {1P}pt; background: #414141; min-height: 1.8em;"),
-        rule("QHeaderView::down-arrow",
-             "subcontrol-origin: margin; subcontrol-position: top right; margin-right: {1P}pt; margin-top: {0.1P}pt; "
-             "width: {1P}pt; height: {1P}pt;"),
-        rule("QHeaderView::up-arrow",
-             "subcontrol-origin: margin; subcontrol-position: top right; margin-right: {1P}pt; margin-top: {0.1P}pt; "
-             "width: {1P}pt; height: {1P}pt;"),
-        // The missing semicolon after the last declaration is part of the stored text.
-        rule("QTableWidget::item", "border-radius: 0pt; border: {0.1P}pt solid transparent; margin: 0.1em"),
-        rule("QDateEdit QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
-             "selection-background-color: #7f7f7f; min-height: 1.8em;"),
-        rule("QComboBox, QDateEdit",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: {1P}pt; "
-             "border-radius: 0pt; font-size: {1P}pt; min-height: 1.8em;"),
-        rule("QComboBox::drop-down, QDateEdit::drop-down", "border:none;"),
-        rule("QComboBox::down-arrow, QDateEdit::down-arrow", "image:url({F}/darr.png);"),
-        rule("QComboBox::down-arrow:hover, QDateEdit::down-arrow:hover", "image:url({F}/darrh.png);"),
-        rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #7f7f7f; "
-             "padding: 0em; margin: 0em;"),
-        rule("QTimeEdit QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
-             "selection-background-color: #202020; min-height: 1.8em;"),
-        rule("QComboBox, QTimeEdit",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: 0.1em; "
-             "border-radius: 0pt; font-size: {1P}pt;min-height: 1.8em;"),
-        rule("QComboBox::drop-down, QTimeEdit::drop-down", "border:none;"),
-        rule("QComboBox::down-arrow, QTimeEdit::down-arrow", "image:url({F}/darr.png);"),
-        rule("QComboBox::down-arrow:hover, QTimeEdit::down-arrow:hover", "image:url({F}/darrh.png);"),
-        rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #202020; "
-             "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"),
-        rule("QSpinBox QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
-             "selection-background-color: #7f7f7f; min-height: 1.8em;"),
-        rule("QComboBox, QSpinBox",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: {1P}pt; "
-             "border-radius: 0pt; font-size: {1P}pt; min-height: 1.8em;"),
-        rule("QComboBox::drop-down, QSpinBox::drop-down", "border:none;"),
-        rule("QComboBox::up-arrow, QSpinBox::up-arrow", "image:url({F}/uparr.svg);"),
-        rule("QComboBox::up-arrow:hover, QSpinBox::up-arrow:hover", "image:url({F}/uparrh.svg);"),
-        rule("QComboBox::down-arrow, QSpinBox::down-arrow", "image:url({F}/darr.svg);"),
-        rule("QComboBox::down-arrow:hover, QSpinBox::down-arrow:hover", "image:url({F}/darrh.svg);"),
-        rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #7f7f7f; "
-             "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"),
-        rule("QDateTimeEdit QWidget",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; "
-             "selection-background-color: #202020; min-height: 1.8em;"),
-        rule("QComboBox, QDateTimeEdit",
-             "background-color: #202020; border: {0.1P}pt solid #545454; color: #B0B0B0; padding-left: 0.1em; "
-             "border-radius: 0pt; font-size: {1P}pt;min-height: 1.8em;"),
-        rule("QComboBox::drop-down, QDateTimeEdit::drop-down", "border:none;"),
-        rule("QComboBox::up-arrow, QDateTimeEdit::up-arrow", "image:url({F}/uparr.svg); width: 0.8em; height: 0.8em;"),
-        rule("QComboBox::up-arrow:hover, QDateTimeEdit::up-arrow:hover", "image:url({F}/uparrh.svg);"),
-        rule("QComboBox::drop-down, QDateTimeEdit::drop-down", "width: 1em; height: 1em; subcontrol-position: center right;"),
-        rule("QComboBox::down-arrow, QDateTimeEdit::down-arrow", "image:url({F}/darr.svg); width: 0.8em; height: 0.8em;"),
-        rule("QComboBox::down-arrow:hover, QDateTimeEdit::down-arrow:hover", "image:url({F}/darrh.svg);"),
-        rule("QComboBox QAbstractItemView",
-             "background: #414141; border: {0.1P}pt solid #545454; color: #B0B0B0; selection-background-color: #202020; "
-             "padding: 0pt 0pt 0pt 0pt; margin: 0pt 0pt 0pt 0pt;"),
-    }.join(QLatin1Char(' '));
+    QStringList rules;
+    for (const auto &text : controlRuleTexts)
+        rules << rule(text[0], text[1]);
+    return rules.join(QLatin1Char(' '));
 }
 
 QString StyleSheetCatalogue::generalSheet() const

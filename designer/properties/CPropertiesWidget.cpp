@@ -170,97 +170,135 @@ void CPropertiesWidget::buildEditor(CPWItem *row, int tableRow)
     if (row->comboBox)
         row->comboBox->deleteLater();
 
-    // Every editor gets its value before its signal is connected: building tells nothing.
-    QWidget *editor = nullptr;
-    const bool custom = row->data && row->data->isCustom();
-    switch (row->kind) {
-    case KindText: {
+    if (row->kind == KindText) {
         auto *valueItem = new QTableWidgetItem(row->value);
         valueItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
         table->setItem(tableRow, 1, valueItem);
         return;
     }
+    QWidget *editor = editorFor(row);
+    if (!editor)
+        return; // a kind without an editor: the caption only
+    // The grid scrolls: the wheel over an editor not being edited scrolls it instead.
+    WheelToParent::guardBoxes(editor);
+    table->setCellWidget(tableRow, 1, editor);
+    connect(row, &CPWItem::itemButtonClicked, this, &CPropertiesWidget::OnItemsActions);
+}
+
+// Every editor gets its value before its signal is connected: building tells nothing.
+QWidget *CPropertiesWidget::editorFor(CPWItem *row)
+{
+    const bool custom = row->data && row->data->isCustom();
+    switch (row->kind) {
     case KindColor:
     case KindFont:
     case KindChartSettings:
     case KindPersonal:
     case KindPartner:
     case KindReturns:
-        row->button = dialogButton();
-        if (row->kind == KindColor)
-            row->button->resize(15, 15);
-        if (actsOnOwnData(row->kind))
-            row->button->setEnabled(custom);
-        connect(row->button, &QPushButton::clicked, row, &CPWItem::OnItemButton);
-        editor = row->button;
-        break;
+        return dialogButtonEditor(row, custom);
     case KindAlignment:
-        row->comboBox = new QComboBox(this);
-        row->comboBox->addItems({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
-        row->comboBox->setCurrentIndex(alignmentIndex(row->alignment));
-        connect(row->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), row, &CPWItem::OnItemCombo);
-        editor = row->comboBox;
-        break;
+        return alignmentEditor(row);
     case KindChoice:
     case KindEditableChoice:
-        row->comboBox = new QComboBox(this);
-        row->comboBox->addItems(row->options);
-        row->comboBox->setCurrentIndex(row->choice >= 0 && row->choice < row->options.size() ? row->choice : 0);
-        if (row->kind == KindEditableChoice) {
-            row->comboBox->setEditable(true);
-            row->comboBox->setEditText(row->value);
-        }
-        connect(row->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), row, &CPWItem::OnItemCombo);
-        editor = row->comboBox;
-        break;
+        return choiceEditor(row);
     case KindCustomFlag:
-        row->checkBox = new QCheckBox(this);
-        row->checkBox->setChecked(custom);
-        connect(row->checkBox, &QCheckBox::clicked, row, &CPWItem::OnItemCheck);
-        editor = row->checkBox;
-        break;
+        return customFlagEditor(row, custom);
     case KindMonth:
     case KindDate:
-        row->dateEdit = new QDateEdit(this);
-        row->dateEdit->setDisplayFormat(row->kind == KindMonth ? QStringLiteral("MM-yyyy") : QStringLiteral("dd-MM-yyyy"));
-        if (row->date.isValid())
-            row->dateEdit->setDate(row->date);
-        connect(row->dateEdit, &QDateEdit::dateChanged, row, &CPWItem::OnItemDate);
-        editor = row->dateEdit;
-        break;
+        return dateEditor(row);
     case KindDateTime:
     case KindReportDateTime:
-        row->dateTimeEdit = dateTimeEditor(this);
-        if (row->kind == KindReportDateTime) {
-            // The row keeps the moment it shows, so that an edit is read back at its offset.
-            row->dateTime = row->data ? row->data->shownDateTime() : QDateTime();
-            showCivil(row->dateTimeEdit, row->dateTime);
-            row->dateTimeEdit->setEnabled(custom);
-        } else {
-            showCivil(row->dateTimeEdit, row->dateTime);
-        }
-        connect(row->dateTimeEdit, &QDateTimeEdit::dateTimeChanged, row, &CPWItem::OnItemDateTime);
-        editor = row->dateTimeEdit;
-        break;
+        return dateTimeRowEditor(row, custom);
     case KindUtc:
-        row->utcEditor = new UtcWidget(this);
-        row->utcEditor->setValue(row->utcOffset);
-        connect(row->utcEditor, &UtcWidget::utcChanget, row, &CPWItem::OnUtc);
-        editor = row->utcEditor;
-        break;
+        return utcEditor(row);
     case KindSpin:
-        row->spinBox = new QSpinBox(this);
-        row->spinBox->setValue(row->intValue);
-        connect(row->spinBox, QOverload<int>::of(&QSpinBox::valueChanged), row, &CPWItem::OnItemSpin);
-        editor = row->spinBox;
-        break;
+        return spinEditor(row);
     default:
-        return; // a kind without an editor: the caption only
+        return nullptr;
     }
-    // The grid scrolls: the wheel over an editor not being edited scrolls it instead.
-    WheelToParent::guardBoxes(editor);
-    table->setCellWidget(tableRow, 1, editor);
-    connect(row, &CPWItem::itemButtonClicked, this, &CPropertiesWidget::OnItemsActions);
+}
+
+QWidget *CPropertiesWidget::dialogButtonEditor(CPWItem *row, bool custom)
+{
+    row->button = dialogButton();
+    if (row->kind == KindColor)
+        row->button->resize(15, 15);
+    if (actsOnOwnData(row->kind))
+        row->button->setEnabled(custom);
+    connect(row->button, &QPushButton::clicked, row, &CPWItem::OnItemButton);
+    return row->button;
+}
+
+QWidget *CPropertiesWidget::alignmentEditor(CPWItem *row)
+{
+    row->comboBox = new QComboBox(this);
+    row->comboBox->addItems({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+    row->comboBox->setCurrentIndex(alignmentIndex(row->alignment));
+    connect(row->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), row, &CPWItem::OnItemCombo);
+    return row->comboBox;
+}
+
+QWidget *CPropertiesWidget::choiceEditor(CPWItem *row)
+{
+    row->comboBox = new QComboBox(this);
+    row->comboBox->addItems(row->options);
+    row->comboBox->setCurrentIndex(row->choice >= 0 && row->choice < row->options.size() ? row->choice : 0);
+    if (row->kind == KindEditableChoice) {
+        row->comboBox->setEditable(true);
+        row->comboBox->setEditText(row->value);
+    }
+    connect(row->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), row, &CPWItem::OnItemCombo);
+    return row->comboBox;
+}
+
+QWidget *CPropertiesWidget::customFlagEditor(CPWItem *row, bool custom)
+{
+    row->checkBox = new QCheckBox(this);
+    row->checkBox->setChecked(custom);
+    connect(row->checkBox, &QCheckBox::clicked, row, &CPWItem::OnItemCheck);
+    return row->checkBox;
+}
+
+QWidget *CPropertiesWidget::dateEditor(CPWItem *row)
+{
+    row->dateEdit = new QDateEdit(this);
+    row->dateEdit->setDisplayFormat(row->kind == KindMonth ? QStringLiteral("MM-yyyy") : QStringLiteral("dd-MM-yyyy"));
+    if (row->date.isValid())
+        row->dateEdit->setDate(row->date);
+    connect(row->dateEdit, &QDateEdit::dateChanged, row, &CPWItem::OnItemDate);
+    return row->dateEdit;
+}
+
+QWidget *CPropertiesWidget::dateTimeRowEditor(CPWItem *row, bool custom)
+{
+    row->dateTimeEdit = dateTimeEditor(this);
+    if (row->kind == KindReportDateTime) {
+        // The row keeps the moment it shows, so that an edit is read back at its offset.
+        row->dateTime = row->data ? row->data->shownDateTime() : QDateTime();
+        showCivil(row->dateTimeEdit, row->dateTime);
+        row->dateTimeEdit->setEnabled(custom);
+    } else {
+        showCivil(row->dateTimeEdit, row->dateTime);
+    }
+    connect(row->dateTimeEdit, &QDateTimeEdit::dateTimeChanged, row, &CPWItem::OnItemDateTime);
+    return row->dateTimeEdit;
+}
+
+QWidget *CPropertiesWidget::utcEditor(CPWItem *row)
+{
+    row->utcEditor = new UtcWidget(this);
+    row->utcEditor->setValue(row->utcOffset);
+    connect(row->utcEditor, &UtcWidget::utcChanget, row, &CPWItem::OnUtc);
+    return row->utcEditor;
+}
+
+QWidget *CPropertiesWidget::spinEditor(CPWItem *row)
+{
+    row->spinBox = new QSpinBox(this);
+    row->spinBox->setValue(row->intValue);
+    connect(row->spinBox, QOverload<int>::of(&QSpinBox::valueChanged), row, &CPWItem::OnItemSpin);
+    return row->spinBox;
 }
 
 void CPropertiesWidget::OnItemsActions(CPWItem *row)

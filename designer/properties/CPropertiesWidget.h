@@ -47,6 +47,17 @@ protected:
 
 private:
     void buildEditor(CPWItem *row, int tableRow);
+    // The row's editor, made with its value and connected to the row; null for a kind without
+    // one. One maker per kind of editor.
+    QWidget *editorFor(CPWItem *row);
+    QWidget *dialogButtonEditor(CPWItem *row, bool custom);
+    QWidget *alignmentEditor(CPWItem *row);
+    QWidget *choiceEditor(CPWItem *row);
+    QWidget *customFlagEditor(CPWItem *row, bool custom);
+    QWidget *dateEditor(CPWItem *row);
+    QWidget *dateTimeRowEditor(CPWItem *row, bool custom);
+    QWidget *utcEditor(CPWItem *row);
+    QWidget *spinEditor(CPWItem *row);
     // The caption column as wide as its longest caption, within 40 % to 60 % of the grid.
     void fitColumns();
     // The custom-flag row switched: the rows that act on the report's own data follow it.

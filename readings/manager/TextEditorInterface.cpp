@@ -56,6 +56,24 @@ TextEditorInterface::TextEditorInterface(CStyleManager *style, QList<QList<QPair
     // Room for the sizes' numbers at the program's font size.
     const int sizeListWidth = static_cast<int>(GlobalOptions::pointSize() * 5);
     m_pSizeCombo->setMinimumWidth(std::max(m_pSizeCombo->minimumWidth(), sizeListWidth));
+    takeWorkingCopies(texts, defaultFlags, images);
+    imagesFolder = resourceDir() + QStringLiteral("images/");
+
+    connect(m_pOk, &QPushButton::clicked, this, &TextEditorInterface::onOk);
+    connect(m_pCancel, &QPushButton::clicked, this, &TextEditorInterface::onCancel);
+
+    setUpFormatControls();
+    setUpEntryLists();
+    setUpToolButtons();
+    m_pTextEdit->setFocus(Qt::OtherFocusReason);
+
+    applyLook();
+    fitToScreen();
+}
+
+void TextEditorInterface::takeWorkingCopies(const QList<QList<QPair<QString, QString>>> *texts,
+                                            const QList<QList<bool>> *defaultFlags, const QList<QImage> *images)
+{
     if (texts)
         this->texts = *texts;
     if (defaultFlags)
@@ -76,11 +94,10 @@ TextEditorInterface::TextEditorInterface(CStyleManager *style, QList<QList<QPair
             group.append(true);
     while (this->images.size() < LayoutField::groupCount)
         this->images.append(QImage());
-    imagesFolder = resourceDir() + QStringLiteral("images/");
+}
 
-    connect(m_pOk, &QPushButton::clicked, this, &TextEditorInterface::onOk);
-    connect(m_pCancel, &QPushButton::clicked, this, &TextEditorInterface::onCancel);
-
+void TextEditorInterface::setUpFormatControls()
+{
     m_pFontCombo->setFontFilters(QFontComboBox::ScalableFonts);
     m_pFontCombo->setCurrentFont(QFont(GlobalOptions::fontName()));
     connect(m_pFontCombo, &QComboBox::textActivated, this, &TextEditorInterface::onTextFamily);
@@ -106,7 +123,10 @@ TextEditorInterface::TextEditorInterface(CStyleManager *style, QList<QList<QPair
     chosenSize = GlobalOptions::defaultPointSize();
     m_pTextEdit->setFontPointSize(sizes.storedSize(chosenSize));
     m_pSizeCombo->setCurrentIndex(m_pSizeCombo->findText(QString::number(chosenSize)));
+}
 
+void TextEditorInterface::setUpEntryLists()
+{
     // The lists of entries are filled and refilled later: each stays as wide as its longest
     // entry, and the row of tools never squeezes it below that.
     for (QComboBox *list : {listBox, listBoxExtra, listBoxSubExtra}) {
@@ -123,7 +143,10 @@ TextEditorInterface::TextEditorInterface(CStyleManager *style, QList<QList<QPair
             &TextEditorInterface::onChangedListBoxExtraIndex);
     connect(listBoxSubExtra, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TextEditorInterface::onChangedListBoxSubExtraIndex);
+}
 
+void TextEditorInterface::setUpToolButtons()
+{
     const int formatIcon = static_cast<int>(24 * GlobalOptions::ppp());
     setupToolButton(actionTextBold, formText("Bold"), QStringLiteral("text-bold.png"), formatIcon);
     setupToolButton(actionTextItalic, formText("Italic"), QStringLiteral("text-italic.png"), formatIcon);
@@ -137,9 +160,10 @@ TextEditorInterface::TextEditorInterface(CStyleManager *style, QList<QList<QPair
     connect(actionTextUnderline, &QToolButton::clicked, this, &TextEditorInterface::onTextUnderline);
     connect(actionTextColor, &QToolButton::clicked, this, &TextEditorInterface::onTextColor);
     connect(actionSetImage, &QToolButton::clicked, this, &TextEditorInterface::onImage);
+}
 
-    m_pTextEdit->setFocus(Qt::OtherFocusReason);
-
+void TextEditorInterface::applyLook()
+{
     QFont documentFont(GlobalOptions::fontName());
     documentFont.setPointSizeF(sizes.storedSize(readingPointSize));
     m_pTextEdit->setFont(documentFont);
@@ -167,7 +191,10 @@ TextEditorInterface::TextEditorInterface(CStyleManager *style, QList<QList<QPair
             toggle->setStyleSheet(toggle->styleSheet()
                                   + QStringLiteral(" QToolButton:checked { background: #202020; border: 1px solid #1775F5; }"));
     }
+}
 
+void TextEditorInterface::fitToScreen()
+{
     setMinimumSize(800, 600);
     // At a large scale the set-up size may be more than the screen has room for.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -110,6 +110,18 @@ private slots:
 private:
     enum class ChangedList { First, Extra, SubExtra };
 
+    // The parts of construction, in their order.
+    // Working copies of the layout's texts, flags and pictures, padded to the full grids.
+    void takeWorkingCopies(const QList<QList<QPair<QString, QString>>> *texts, const QList<QList<bool>> *defaultFlags,
+                           const QList<QImage> *images);
+    // Font, size, alignment and bullet lists, and the size new text starts at.
+    void setUpFormatControls();
+    void setUpEntryLists();
+    void setUpToolButtons();
+    // The style sheets of the dialog and its controls, and the text's own font.
+    void applyLook();
+    // The dialog's least size, a size the screen has room for, its title and window buttons.
+    void fitToScreen();
     void setupToolButton(QToolButton *button, const QString &toolTip, const QString &iconFile, int iconSide);
     // Runs the list's change and shows the new entry with no edit recorded and no dependent
     // list firing.
