@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -565,6 +566,60 @@ print(" ".join(reader.text))
         }
         for (int word = 0; word < words; ++word)
             QVERIFY2(seen.at(word) == 1, qPrintable(QStringLiteral("w%1 printed %2 times").arg(word).arg(seen.at(word))));
+    }
+
+    // The chosen layout is kept by its file's name: a layout file put into the folder outside the
+    // program moves the others in the list at the next start, never the choice. A store of an
+    // older version, which holds only the position, is read once and holds the name from then on.
+    void layoutChoiceKeptByFileName()
+    {
+        QCOMPARE(InfoControl::useCount(), 0);
+        const QString folder = LayoutFiles::folder();
+        const QString suffix = LayoutFiles::suffix();
+        const QString pictured = folder + "Pictured" + suffix;
+        const QStringList added{"Mine", "Added", "Before"};
+        const auto addOutside = [&](const QString &name) { return QFile::copy(pictured, folder + name + suffix); };
+        const auto chosenAtStart = [] {
+            InfoControl *control = InfoControl::instance();
+            const QString chosen = control->listAstrologer().value(control->indexAstrologer());
+            InfoControl::release();
+            return chosen;
+        };
+        AppSettings *settings = AppSettings::instance();
+
+        QVERIFY(addOutside("Mine"));
+        InfoControl *control = InfoControl::instance();
+        QCOMPARE(control->listAstrologer(), (QStringList{"Default", "Mine", "Pictured"}));
+        control->setIndexAstrologer(1);
+        InfoControl::release();
+        QVERIFY(addOutside("Added"));
+        QCOMPARE(chosenAtStart(), QString("Mine"));
+        QCOMPARE(AppSettings::readingLayoutFile(*settings), "Mine" + suffix);
+
+        // An older version's store: "Pictured" by its place in the list, the name not yet there.
+        settings->remove("settings/readingLayoutFile");
+        AppSettings::setIndexInfoPlanet(*settings, 3);
+        QCOMPARE(chosenAtStart(), QString("Pictured"));
+        QCOMPARE(AppSettings::readingLayoutFile(*settings), "Pictured" + suffix);
+        QVERIFY(addOutside("Before"));
+        QCOMPARE(chosenAtStart(), QString("Pictured"));
+
+        // The built-in layout is stored as such, and a chosen layout whose file is gone gives way
+        // to it.
+        control = InfoControl::instance();
+        control->setIndexAstrologer(0);
+        InfoControl::release();
+        QCOMPARE(AppSettings::readingLayoutFile(*settings), QString());
+        QCOMPARE(chosenAtStart(), QString("Default"));
+        control = InfoControl::instance();
+        control->setIndexAstrologer(control->listAstrologer().indexOf("Mine"));
+        InfoControl::release();
+        QVERIFY(QFile::remove(folder + "Mine" + suffix));
+        QCOMPARE(chosenAtStart(), QString("Default"));
+
+        for (const QString &name : added)
+            QFile::remove(folder + name + suffix);
+        AppSettings::release();
     }
 };
 
