@@ -251,7 +251,7 @@ void InfoControl::startCalculatePeriod()
     worker->setAstroSettings(readingSettings());
     worker->setParameters(begin, end, 1, 1, 0);
     periodsPlace = place;
-    periodsSpan = {begin, m_indexForecastPeriod > 0};
+    periodsSpan = {begin, end, m_indexForecastPeriod > 0};
     latestPeriodRequest = runner->start();
 }
 

@@ -230,7 +230,8 @@ private slots:
     }
 
     // The forecast is headed by what it is of: "now" by the present moment as the place's clock
-    // reads it, not by the chart moment the wheel was moved to; a week by its first day.
+    // reads it, not by the chart moment the wheel was moved to; a week by its first day; a month
+    // by the days it covers.
     void forecastHeadingNamesItsOwnMoment()
     {
         InfoControl *control = InfoControl::instance();
@@ -239,9 +240,9 @@ private slots:
         const PersonalData london =
             ChartInputs::inZone(QDateTime({2026, 7, 14}, {12, 0}), "Europe/London", 0.0f, 51.5072, -0.1276);
         const QString chartMoment = formatDateTime(london.dateTime(), DateTimeSec);
-        const auto forecastOf = [&](int period) {
+        const auto forecastOf = [&](int period, const PersonalData &place) {
             control->setIndexForecastPeriod(period);
-            control->updateData(person, london, PersonalData(), UpdateAll);
+            control->updateData(person, place, PersonalData(), UpdateAll);
             control->startCalculate();
             EventWait::until([&] {
                 return control->textGenerator()->runningThreads() == 0 && control->infoForecast().contains("Transits");
@@ -250,7 +251,7 @@ private slots:
         };
 
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const QString now = forecastOf(0);
+        const QString now = forecastOf(0, london);
         const QDateTime after = QDateTime::currentDateTimeUtc();
         QVERIFY(now.contains("Transits"));
         QVERIFY2(!now.contains(chartMoment), qPrintable(chartMoment));
@@ -259,9 +260,21 @@ private slots:
             named = named || now.contains(person.name + QChar(0x2069) + ", " + formatDateTime(CivilTime::localTime(london, instant), DateTimeSec));
         QVERIFY2(named, qPrintable(now.left(600)));
 
-        const QString week = forecastOf(2);
+        const QString week = forecastOf(2, london);
         QVERIFY(!week.contains(chartMoment));
         QVERIFY(week.contains(person.name + QChar(0x2069) + ", " + formatDateTime(london.dateTime(), DateOnly) + "<"));
+
+        // A month by the calendar month it is, or by its first and last day where it runs into
+        // the next month.
+        const QString month = forecastOf(3, london);
+        QVERIFY(!month.contains(chartMoment));
+        const QString monthSpan = formatDateTime(london.dateTime(), DateOnly) + " - "
+            + formatDateTime(QDateTime({2026, 8, 13}, {12, 0}), DateOnly);
+        QVERIFY2(month.contains(person.name + QChar(0x2069) + ", " + monthSpan + "<"), qPrintable(month.left(600)));
+        const PersonalData firstOfMarch =
+            ChartInputs::inZone(QDateTime({2031, 3, 1}, {12, 0}), "Europe/London", 0.0f, 51.5072, -0.1276);
+        const QString march = forecastOf(3, firstOfMarch);
+        QVERIFY2(march.contains(person.name + QChar(0x2069) + ", March 2031<"), qPrintable(march.left(600)));
         control->setIndexForecastPeriod(0);
         InfoControl::release();
     }
