@@ -160,6 +160,15 @@ void AppSettings::setPrevMajorVersionProgram(QSettings &s, int v) { writeValue(s
 
 int AppSettings::indexInfoPlanet(QSettings &s) { return readValue(s, "settings", "indexInfoPlanet", 0).toInt(); }
 void AppSettings::setIndexInfoPlanet(QSettings &s, int v) { writeValue(s, "settings", "indexInfoPlanet", v); }
+bool AppSettings::hasReadingLayoutFile(QSettings &s)
+{
+    s.beginGroup(QStringLiteral("settings"));
+    const bool stored = s.contains(QStringLiteral("readingLayoutFile"));
+    s.endGroup();
+    return stored;
+}
+QString AppSettings::readingLayoutFile(QSettings &s) { return readValue(s, "settings", "readingLayoutFile", QString()).toString(); }
+void AppSettings::setReadingLayoutFile(QSettings &s, const QString &v) { writeValue(s, "settings", "readingLayoutFile", v); }
 int AppSettings::indexTypeReport(QSettings &s) { return readValue(s, "settings", "indexTypeReport", 0).toInt(); }
 void AppSettings::setIndexTypeReport(QSettings &s, int v) { writeValue(s, "settings", "indexTypeReport", v); }
 int AppSettings::indexPrintView(QSettings &s) { return readValue(s, "settings", "indexPrintView", 0).toInt(); }

@@ -40,6 +40,13 @@ public:
     // Group "settings"
     static int indexInfoPlanet(QSettings &settings);
     static void setIndexInfoPlanet(QSettings &settings, int value);
+    // The file name of the readings page's chosen layout, empty for the built-in one. A store of
+    // an older version has only the layout's position in the list (indexInfoPlanet), which a
+    // layout file added since then would move: hasReadingLayoutFile tells whether the name is
+    // stored.
+    static bool hasReadingLayoutFile(QSettings &settings);
+    static QString readingLayoutFile(QSettings &settings);
+    static void setReadingLayoutFile(QSettings &settings, const QString &value);
     static int indexTypeReport(QSettings &settings);
     static void setIndexTypeReport(QSettings &settings, int value);
     static int indexPrintView(QSettings &settings);

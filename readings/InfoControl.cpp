@@ -77,13 +77,10 @@ InfoControl::InfoControl() : QObject(nullptr), mediator(Mediator::instance()), s
 
     readLayouts();
     buildAstrologerList();
-    m_indexAstrologer = AppSettings::indexInfoPlanet(*settings);
+    m_indexAstrologer = storedLayoutChoice();
     m_indexTypeReport = AppSettings::indexTypeReport(*settings);
     if (m_indexTypeReport < 0 || m_indexTypeReport >= listTypeReport().size())
         m_indexTypeReport = 0;
-    // A layout whose file is gone falls back to the built-in one.
-    if (m_indexAstrologer < 0 || m_indexAstrologer >= m_listAstrologer.size())
-        m_indexAstrologer = 0;
     emit listAstrologerChanged();
     emit indexAstrologerChanged();
 }
@@ -118,6 +115,39 @@ void InfoControl::buildAstrologerList()
     m_listAstrologer = names;
 }
 
+int InfoControl::storedLayoutChoice()
+{
+    // The layouts are listed by file name: a file added outside the program since the last run
+    // moves the others, so the choice is kept by the file's name. A chosen layout whose file is
+    // gone falls back to the built-in one, and the stored name stays for when the file returns.
+    if (AppSettings::hasReadingLayoutFile(*settings)) {
+        const QString file = AppSettings::readingLayoutFile(*settings);
+        for (int index = 1; index < m_listAstrologer.size(); ++index)
+            if (layoutFileAt(index) == file)
+                return index;
+        return 0;
+    }
+    int index = AppSettings::indexInfoPlanet(*settings);
+    if (index < 0 || index >= m_listAstrologer.size())
+        index = 0;
+    AppSettings::setReadingLayoutFile(*settings, layoutFileAt(index));
+    return index;
+}
+
+QString InfoControl::layoutFileAt(int index) const
+{
+    if (index <= 0 || index > layouts.size())
+        return {};
+    return layouts.at(index - 1).name + LayoutFiles::suffix();
+}
+
+void InfoControl::storeLayoutChoice(int index)
+{
+    AppSettings::setReadingLayoutFile(*settings, layoutFileAt(index));
+    // The position too, for an older version of the program reading the same store.
+    AppSettings::setIndexInfoPlanet(*settings, index);
+}
+
 void InfoControl::readLayouts()
 {
     QStringList damaged;
@@ -138,7 +168,7 @@ void InfoControl::setIndexAstrologer(int value)
     if (value == m_indexAstrologer || value < 0 || value >= m_listAstrologer.size())
         return;
     m_indexAstrologer = value;
-    AppSettings::setIndexInfoPlanet(*settings, value);
+    storeLayoutChoice(value);
     setInfo();
     emit indexAstrologerChanged();
 }
@@ -221,7 +251,7 @@ void InfoControl::startCalculatePeriod()
     worker->setAstroSettings(readingSettings());
     worker->setParameters(begin, end, 1, 1, 0);
     periodsPlace = place;
-    periodsSpan = {begin, m_indexForecastPeriod > 0};
+    periodsSpan = {begin, end, m_indexForecastPeriod > 0};
     latestPeriodRequest = runner->start();
 }
 
@@ -313,7 +343,7 @@ void InfoControl::infoPlanetsChanged()
     const bool moved = index != m_indexAstrologer;
     m_indexAstrologer = index;
     if (moved)
-        AppSettings::setIndexInfoPlanet(*settings, index);
+        storeLayoutChoice(index);
     setInfo();
     emit listAstrologerChanged();
     emit indexAstrologerChanged();

@@ -109,6 +109,12 @@ private:
     // Reads the layout files into layouts; damaged ones are then told about in a box.
     void readLayouts();
     void buildAstrologerList();
+    // The chosen layout at start: by its stored file name, or once by the position an older
+    // version stored, whose file name is then stored in its place.
+    int storedLayoutChoice();
+    // The file name of the layout at a place of the list; empty for the built-in one.
+    QString layoutFileAt(int index) const;
+    void storeLayoutChoice(int index);
     void setSaving(bool on, int format);
 
     Mediator *mediator;

@@ -54,4 +54,9 @@ void ApplicationLook::apply(QApplication &application)
     // Fusion draws from the palette alone; the platform's own style would keep its light colours.
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     application.setPalette(darkPalette());
+    // Where the desktop offers dialogs of its own (a GTK desktop with Qt's GTK theme plugin, which
+    // Debian's Qt recommends and so installs by default), Qt hands its file, colour and font
+    // dialogs to them: they come up in the desktop's colours, light beside the dark window, while
+    // on another desktop the same dialogs are Qt's own and dark. Qt's own, always.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }

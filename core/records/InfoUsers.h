@@ -10,10 +10,11 @@
 #include <QString>
 
 // What a forecast is of: "now" is one moment, the other periods whole days from the first day's
-// start, which names them.
+// start up to the start of the day after the last.
 struct ForecastSpan
 {
     QDateTime start; // at the present place's offset then
+    QDateTime end;   // the same as start for "now"
     bool wholeDays = false;
 };
 

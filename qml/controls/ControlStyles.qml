@@ -122,6 +122,8 @@ Item {
                 color: control.enabled ? apWin.colorText1 : apWin.colorTextDisable
                 horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter
+                // A choice longer than the box (a layout's name) shows that it goes on.
+                elide: Text.ElideRight
                 clip: true
             }
             selectionColor: apWin.colorDialog

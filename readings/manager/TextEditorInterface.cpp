@@ -8,6 +8,7 @@
 #include "LayoutField.h"
 #include "Paths.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -128,11 +130,19 @@ void TextEditorInterface::setUpFormatControls()
 void TextEditorInterface::setUpEntryLists()
 {
     // The lists of entries are filled and refilled later: each stays as wide as its longest
-    // entry, and the row of tools never squeezes it below that.
+    // entry, and the row of tools never squeezes it below that. Its open list is no popup menu
+    // under the style sheet but a plain list as wide as the box, less its scroll bar, which cut
+    // the longest entries in their middle ("Sagi…rius"): it is made as wide as its entries need.
+    // Where the screen is narrower still, an entry is cut at its end.
     for (QComboBox *list : {listBox, listBoxExtra, listBoxSubExtra}) {
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        connect(list->model(), &QAbstractItemModel::rowsInserted, list,
-                [list] { list->setMinimumWidth(list->sizeHint().width()); });
+        list->view()->setTextElideMode(Qt::ElideRight);
+        connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list] {
+            list->setMinimumWidth(list->sizeHint().width());
+            QAbstractItemView *entries = list->view();
+            entries->setMinimumWidth(entries->sizeHintForColumn(0) + 2 * entries->frameWidth()
+                                     + entries->verticalScrollBar()->sizeHint().width());
+        });
     }
 
     connect(m_pTextEdit, &QTextEdit::currentCharFormatChanged, this, &TextEditorInterface::currentCharFormatChanged);

@@ -8,6 +8,7 @@
 #include "ReadingPictures.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 using namespace ReadingMarkup;
 
@@ -218,15 +219,32 @@ QString ParserTransits::titleKey(const QString &key)
     return key;
 }
 
+namespace {
+
+// What a forecast is of, for its heading: "now" by its own moment (the present, not the chart's
+// moment), a day and a week by their first day, a month by the calendar month it is, or by its
+// first and last day where it runs into the next month; without a span, by the local moment the
+// chart was computed for.
+QString forecastSpanHeading(const ForecastSpan &span, const QDateTime &chartMoment)
+{
+    if (!span.start.isValid())
+        return formatDateTime(chartMoment, DateTimeSec);
+    if (!span.wholeDays)
+        return formatDateTime(span.start, DateTimeSec);
+    const QDate first = span.start.date();
+    if (!span.end.isValid() || span.end.date() != first.addMonths(1))
+        return formatDateTime(span.start, DateOnly);
+    if (first.day() == 1)
+        return QLocale().toString(first, QStringLiteral("MMMM yyyy"));
+    return formatDateTime(span.start, DateOnly) + QStringLiteral(" - ") + formatDateTime(span.end.addDays(-1), DateOnly);
+}
+
+} // namespace
+
 QString ParserTransits::assembleDocument()
 {
     const QString title = headingBlock(QCoreApplication::translate(transitsContext, "Transits"));
-    // Named by the forecast's own moment ("now" is the present, not the chart's moment), or by
-    // its first day; without a span, by the local moment the chart was computed for.
-    const ForecastSpan &span = infoUsers.forecastSpan;
-    const QString named = span.start.isValid()
-                              ? formatDateTime(span.start, span.wholeDays ? DateOnly : DateTimeSec)
-                              : formatDateTime(infoUsers.localDateTime, DateTimeSec);
+    const QString named = forecastSpanHeading(infoUsers.forecastSpan, infoUsers.localDateTime);
     const QString nameLine = headingBlock(isolatedUserText(infoUsers.name) + QStringLiteral(", ") + named);
     const LayoutSetting *layout = chosenLayout();
     auto styleContent = [&](const QString &text) {

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -229,7 +230,8 @@ private slots:
     }
 
     // The forecast is headed by what it is of: "now" by the present moment as the place's clock
-    // reads it, not by the chart moment the wheel was moved to; a week by its first day.
+    // reads it, not by the chart moment the wheel was moved to; a week by its first day; a month
+    // by the days it covers.
     void forecastHeadingNamesItsOwnMoment()
     {
         InfoControl *control = InfoControl::instance();
@@ -238,9 +240,9 @@ private slots:
         const PersonalData london =
             ChartInputs::inZone(QDateTime({2026, 7, 14}, {12, 0}), "Europe/London", 0.0f, 51.5072, -0.1276);
         const QString chartMoment = formatDateTime(london.dateTime(), DateTimeSec);
-        const auto forecastOf = [&](int period) {
+        const auto forecastOf = [&](int period, const PersonalData &place) {
             control->setIndexForecastPeriod(period);
-            control->updateData(person, london, PersonalData(), UpdateAll);
+            control->updateData(person, place, PersonalData(), UpdateAll);
             control->startCalculate();
             EventWait::until([&] {
                 return control->textGenerator()->runningThreads() == 0 && control->infoForecast().contains("Transits");
@@ -249,7 +251,7 @@ private slots:
         };
 
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const QString now = forecastOf(0);
+        const QString now = forecastOf(0, london);
         const QDateTime after = QDateTime::currentDateTimeUtc();
         QVERIFY(now.contains("Transits"));
         QVERIFY2(!now.contains(chartMoment), qPrintable(chartMoment));
@@ -258,9 +260,21 @@ private slots:
             named = named || now.contains(person.name + QChar(0x2069) + ", " + formatDateTime(CivilTime::localTime(london, instant), DateTimeSec));
         QVERIFY2(named, qPrintable(now.left(600)));
 
-        const QString week = forecastOf(2);
+        const QString week = forecastOf(2, london);
         QVERIFY(!week.contains(chartMoment));
         QVERIFY(week.contains(person.name + QChar(0x2069) + ", " + formatDateTime(london.dateTime(), DateOnly) + "<"));
+
+        // A month by the calendar month it is, or by its first and last day where it runs into
+        // the next month.
+        const QString month = forecastOf(3, london);
+        QVERIFY(!month.contains(chartMoment));
+        const QString monthSpan = formatDateTime(london.dateTime(), DateOnly) + " - "
+            + formatDateTime(QDateTime({2026, 8, 13}, {12, 0}), DateOnly);
+        QVERIFY2(month.contains(person.name + QChar(0x2069) + ", " + monthSpan + "<"), qPrintable(month.left(600)));
+        const PersonalData firstOfMarch =
+            ChartInputs::inZone(QDateTime({2031, 3, 1}, {12, 0}), "Europe/London", 0.0f, 51.5072, -0.1276);
+        const QString march = forecastOf(3, firstOfMarch);
+        QVERIFY2(march.contains(person.name + QChar(0x2069) + ", March 2031<"), qPrintable(march.left(600)));
         control->setIndexForecastPeriod(0);
         InfoControl::release();
     }
@@ -565,6 +579,60 @@ print(" ".join(reader.text))
         }
         for (int word = 0; word < words; ++word)
             QVERIFY2(seen.at(word) == 1, qPrintable(QStringLiteral("w%1 printed %2 times").arg(word).arg(seen.at(word))));
+    }
+
+    // The chosen layout is kept by its file's name: a layout file put into the folder outside the
+    // program moves the others in the list at the next start, never the choice. A store of an
+    // older version, which holds only the position, is read once and holds the name from then on.
+    void layoutChoiceKeptByFileName()
+    {
+        QCOMPARE(InfoControl::useCount(), 0);
+        const QString folder = LayoutFiles::folder();
+        const QString suffix = LayoutFiles::suffix();
+        const QString pictured = folder + "Pictured" + suffix;
+        const QStringList added{"Mine", "Added", "Before"};
+        const auto addOutside = [&](const QString &name) { return QFile::copy(pictured, folder + name + suffix); };
+        const auto chosenAtStart = [] {
+            InfoControl *control = InfoControl::instance();
+            const QString chosen = control->listAstrologer().value(control->indexAstrologer());
+            InfoControl::release();
+            return chosen;
+        };
+        AppSettings *settings = AppSettings::instance();
+
+        QVERIFY(addOutside("Mine"));
+        InfoControl *control = InfoControl::instance();
+        QCOMPARE(control->listAstrologer(), (QStringList{"Default", "Mine", "Pictured"}));
+        control->setIndexAstrologer(1);
+        InfoControl::release();
+        QVERIFY(addOutside("Added"));
+        QCOMPARE(chosenAtStart(), QString("Mine"));
+        QCOMPARE(AppSettings::readingLayoutFile(*settings), "Mine" + suffix);
+
+        // An older version's store: "Pictured" by its place in the list, the name not yet there.
+        settings->remove("settings/readingLayoutFile");
+        AppSettings::setIndexInfoPlanet(*settings, 3);
+        QCOMPARE(chosenAtStart(), QString("Pictured"));
+        QCOMPARE(AppSettings::readingLayoutFile(*settings), "Pictured" + suffix);
+        QVERIFY(addOutside("Before"));
+        QCOMPARE(chosenAtStart(), QString("Pictured"));
+
+        // The built-in layout is stored as such, and a chosen layout whose file is gone gives way
+        // to it.
+        control = InfoControl::instance();
+        control->setIndexAstrologer(0);
+        InfoControl::release();
+        QCOMPARE(AppSettings::readingLayoutFile(*settings), QString());
+        QCOMPARE(chosenAtStart(), QString("Default"));
+        control = InfoControl::instance();
+        control->setIndexAstrologer(control->listAstrologer().indexOf("Mine"));
+        InfoControl::release();
+        QVERIFY(QFile::remove(folder + "Mine" + suffix));
+        QCOMPARE(chosenAtStart(), QString("Default"));
+
+        for (const QString &name : added)
+            QFile::remove(folder + name + suffix);
+        AppSettings::release();
     }
 };
 

@@ -12,6 +12,7 @@
 #include "TextEditorSynastry.h"
 #include "TextEditorTransit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -74,6 +75,26 @@ void verifyListsFit(TextEditorInterface &editor, const char *where)
                      qPrintable(QStringLiteral("%1: \"%2\" in %3 px; list %4 px, wants %5, policy %6, window %7")
                                     .arg(where, list->itemText(i)).arg(field.width()).arg(list->width())
                                     .arg(list->sizeHint().width()).arg(list->sizeAdjustPolicy()).arg(list->window()->width())));
+    }
+}
+
+// Each shown list, opened, has room for its widest entry beside its scroll bar: none is cut
+// short in its middle ("Sagi…rius").
+void verifyOpenListsFit(TextEditorInterface &editor, const char *where)
+{
+    for (QComboBox *list : {editor.listBox, editor.listBoxExtra, editor.listBoxSubExtra}) {
+        if (!list->isVisible() || list->count() == 0)
+            continue;
+        list->showPopup();
+        QAbstractItemView *entries = list->view();
+        QTRY_VERIFY(entries->isVisible());
+        const int needed = entries->sizeHintForColumn(list->modelColumn());
+        const int room = entries->viewport()->width();
+        list->hidePopup();
+        QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: the open list of %2 entries (\"%3\" first) has %4 px "
+                                                           "for entries %5 px wide")
+                                                .arg(where).arg(list->count()).arg(list->itemText(0))
+                                                .arg(room).arg(needed)));
     }
 }
 
@@ -337,6 +358,10 @@ private slots:
                     return;
             }
         }
+        verifyOpenListsFit(*editor, "last choice");
+        editor->listBox->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        verifyOpenListsFit(*editor, "first choice");
     }
 
     // Typing marks the entry as the user's; an emptied entry shows its default text again;

@@ -10,10 +10,12 @@
 #include "ChartInputs.h"
 #include "ContrastRatio.h"
 #include "CrashMessage.h"
+#include "InfoControl.h"
 #include "LayoutCatalogue.h"
 #include "LayoutFiles.h"
 #include "MessageBoxes.h"
 #include "PersonalEditDialog.h"
+#include "PrintView.h"
 #include "PromptBox.h"
 #include "ReportChartData.h"
 #include "ReturnPlanetDialog.h"
@@ -228,9 +230,23 @@ QStringList faultsOfNextModalBox(const std::function<void()> &open, int *examine
     return faults;
 }
 
+// The mean lightness (0-255) of a window as it paints itself.
+int meanLightness(QWidget *window)
+{
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    qint64 sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += QColor(image.pixel(x, y)).lightness();
+    return int(sum / std::max(1, image.width() * image.height()));
+}
+
+using PageAction = std::function<void()>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(WindowMaker)
+Q_DECLARE_METATYPE(PageAction)
 
 // Every widget window and dialog of the program under the application's look: each text it
 // shows stands out from its background by the WCAG AA ratio of 4.5:1, both by the colours its
@@ -357,6 +373,50 @@ private slots:
         QTest::qWait(300);
         int examined = 0;
         const QStringList faults = contrastFaults(window.get(), &examined);
+        verifyNoFaults(faults, examined);
+    }
+
+    // The "Save Report" dialog of the readings page and of the print page, as each page opens it:
+    // Qt's own file dialog, never handed to a desktop's dialog (which paints in the desktop's
+    // colours, light beside the dark window, where the desktop offers one), dark like the window,
+    // its texts standing out.
+    void saveReportDialogsFollowTheLook_data()
+    {
+        QTest::addColumn<PageAction>("save");
+        QTest::newRow("readings page") << PageAction([] {
+            InfoControl::instance()->saveReport();
+            InfoControl::release();
+        });
+        QTest::newRow("print page") << PageAction([] {
+            PrintView page;
+            page.saveReport();
+        });
+    }
+    void saveReportDialogsFollowTheLook()
+    {
+        QFETCH(PageAction, save);
+        QStringList faults;
+        int examined = 0;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                faults << QStringLiteral("no file dialog opened");
+                return;
+            }
+            if (!dialog->testOption(QFileDialog::DontUseNativeDialog)
+                && !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs))
+                faults << QStringLiteral("the dialog is handed to the desktop's where it has one");
+            if (!QTest::qWaitForWindowExposed(dialog)) {
+                faults << QStringLiteral("the dialog was not shown");
+            } else {
+                QTest::qWait(300); // the folder's files are listed
+                faults << contrastFaults(dialog, &examined);
+                if (const int lightness = meanLightness(dialog); lightness >= 90)
+                    faults << QStringLiteral("the dialog is light: %1 of 255").arg(lightness);
+            }
+            dialog->reject();
+        });
+        save();
         verifyNoFaults(faults, examined);
     }
 

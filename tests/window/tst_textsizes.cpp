@@ -1,11 +1,19 @@
+#include "InfoControl.h"
+#include "LayoutCatalogue.h"
+#include "LayoutFiles.h"
 #include "MainWindowFixture.h"
 #include "Paths.h"
+#include "PrintLayouts.h"
+#include "ReportFolder.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QTest>
+
+#include <algorithm>
 
 // The texts of each page and of the bottom row as the real window shows them at the two screen
 // sizes users have most, with a two-chart type and the wheel's Custom block open: none below
@@ -43,6 +51,22 @@ private:
             const qreal needed = at->property("implicitWidth").toReal();
             if (!elided && !wraps && needed > at->width() + 1 && at->property("clip").toBool())
                 found << QString("%1 is cut: %2 of %3 px").arg(where).arg(needed).arg(at->width());
+        }
+        return found;
+    }
+
+    // The shown text items under `top` whose text is `text`.
+    static QList<QQuickItem *> textItemsShowing(QQuickItem *top, const QString &text)
+    {
+        QList<QQuickItem *> found;
+        QList<QQuickItem *> pending{top};
+        while (!pending.isEmpty()) {
+            QQuickItem *at = pending.takeFirst();
+            if (!at->isVisible())
+                continue;
+            pending << at->childItems();
+            if (at->inherits("QQuickText") && at->property("text").toString() == text)
+                found << at;
         }
         return found;
     }
@@ -108,6 +132,58 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
         // The bottom row alone has nine captions; the page adds its own.
         QVERIFY2(examined > 12, qPrintable(QString::number(examined)));
+    }
+
+    // A layout's name longer than the box that shows it, on the readings page and on the print
+    // page, is cut with an ellipsis at its end.
+    void longLayoutNamesEndInAnEllipsis_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("readings") << 5;
+        QTest::newRow("print") << 6;
+    }
+    void longLayoutNamesEndInAnEllipsis()
+    {
+        QFETCH(int, page);
+        const QString name = QStringLiteral("Family report with every partner, the children and the grandchildren");
+        QDir().mkpath(ReportFolder::path());
+        const QString printLayout = ReportFolder::path() + name + QStringLiteral(".qkl");
+        QVERIFY(PrintLayouts::writeSimple(printLayout));
+        LayoutSetting readingLayout;
+        readingLayout.name = name;
+        LayoutCatalogue::makeDefaultLayout(readingLayout);
+        QVERIFY(LayoutFiles::writeLayoutFiles({readingLayout}).isEmpty());
+
+        MainWindowFixture window;
+        QVERIFY(window.open(QSize(1280, 800)));
+        window.hideStartMessages();
+        QObject *form = window.root()->findChild<QObject *>("mainForm");
+        QMetaObject::invokeMethod(form, "showPage", Q_ARG(QVariant, page));
+        QTest::qWait(1500); // the page is made and slides in
+        if (page == 5) {
+            InfoControl *readings = InfoControl::instance();
+            readings->setIndexAstrologer(int(readings->listAstrologer().indexOf(name)));
+            InfoControl::release();
+        } else {
+            QObject *printView = window.root()->findChild<QObject *>("printView");
+            QVERIFY(printView);
+            const int index = int(printView->property("listLayout").toStringList().indexOf(name));
+            QVERIFY(index >= 0);
+            QTRY_VERIFY_WITH_TIMEOUT((printView->setProperty("indexLayout", index),
+                                      printView->property("indexLayout").toInt() == index), 30000);
+        }
+        QQuickItem *main = window.root()->findChild<QQuickItem *>("mainForm");
+        QTRY_VERIFY(!textItemsShowing(main, name).isEmpty());
+        const QList<QQuickItem *> shown = textItemsShowing(main, name);
+        int examined = 0;
+        const QStringList found = faults(main, &examined);
+        const bool cutShort = std::any_of(shown.cbegin(), shown.cend(),
+                                          [](const QQuickItem *text) { return text->property("truncated").toBool(); });
+        window.close();
+        QFile::remove(printLayout);
+        QVERIFY(LayoutFiles::writeLayoutFiles({}).isEmpty());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+        QVERIFY2(cutShort, "the name fits its box: nothing was looked at");
     }
 };
 
