@@ -16,7 +16,7 @@ targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=(fuzz_userdata fuzz_recentdata fuzz_import fuzz_settingsstore fuzz_reportstream fuzz_datafile
            fuzz_citytables fuzz_texts fuzz_barcodes fuzz_zonetable fuzz_reportfile fuzz_layoutfiles
-           fuzz_owncities fuzz_updatereply fuzz_readingdatabases)
+           fuzz_owncities fuzz_updatereply fuzz_updatedownload fuzz_readingdatabases)
 fi
 
 configure_checking_build
