@@ -1,6 +1,6 @@
-// The record streams of a report layout on any bytes: the report's data (both layout versions),
-// a person record, the chart settings flags and the ephemeris items' settings. What reads is
-// written back, as saving the layout again does.
+// The record streams of a report layout on any bytes: the report's data (layout versions 262,
+// 264 and 265), a person record, the chart settings flags and the ephemeris items' settings.
+// What reads is written back, as saving the layout again does.
 #include "AstroSettings.h"
 #include "EphemerisChartSettings.h"
 #include "EphemerisTableSettings.h"
@@ -22,10 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    // The first byte picks the record and the layout version; the rest is the stream.
+    // The first byte picks the record (bits 1-2) and the layout version: the newest with bit 3,
+    // else 264 or 262 by bit 0; the rest is the stream.
     const int choice = data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
-    const int version = choice & 1 ? ReportChartData::firstVersionWithOwnMoment + 1 : ReportChartData::firstVersionWithOwnMoment - 1;
+    int version = choice & 1 ? ReportChartData::firstVersionWithOwnMoment + 1 : ReportChartData::firstVersionWithOwnMoment - 1;
+    if (choice & 8)
+        version = ReportChartData::firstVersionWithWholePersons;
     QDataStream in(bytes);
     in.setVersion(recordStreamVersion);
     QByteArray written;

@@ -16,14 +16,18 @@ targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=(fuzz_userdata fuzz_recentdata fuzz_import fuzz_settingsstore fuzz_reportstream fuzz_datafile
            fuzz_citytables fuzz_texts fuzz_barcodes fuzz_zonetable fuzz_reportfile fuzz_layoutfiles
-           fuzz_owncities fuzz_updatereply fuzz_readingdatabases)
+           fuzz_owncities fuzz_updatereply fuzz_updatedownload fuzz_readingdatabases)
 fi
 
 configure_checking_build
 cmake --build "$build" --target fuzzers -j"$(nproc)"
 
 # libFuzzer catches the deadly signals itself and keeps the input that raised them.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+# The quarantine of freed blocks (which finds a use after free) is held to 32 MB, more than an
+# input of the seed corpora frees: at the default 256 MB each input's blocks came from memory
+# not touched for hundreds of inputs, and the page faults and cache misses of that made the
+# readers that parse and write settings files two to four times slower per input.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:quarantine_size_mb=32"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/crashes"
 # The scratch folder (the targets' home, their new inputs) lies in memory where there is one: the

@@ -24,8 +24,9 @@ constexpr int installerNames = 100;
 constexpr qint64 replyBuffer = 64 * 1024;
 } // namespace
 
-DownloadProgram::DownloadProgram(QObject *parent)
+DownloadProgram::DownloadProgram(QObject *parent, QNetworkAccessManager *givenNetwork)
     : QObject(parent),
+      network(givenNetwork),
       store(AppSettings::instance())
 {
     address = AppSettings::updateAddress(*store).trimmed();
@@ -197,8 +198,8 @@ void DownloadProgram::setValueUpdateRpogress(qlonglong bytes, qlonglong bytesTot
         emit requestClose();
         return;
     }
-    emit updateSize(bytesTotal < 0 ? 0 : int(bytesTotal) + 1);
-    emit loadedBytes(int(bytes));
+    emit updateSize(bytesTotal < 0 ? 0 : bytesTotal + 1);
+    emit loadedBytes(bytes);
 }
 
 void DownloadProgram::downloadEnded(QNetworkReply *reply)

@@ -26,7 +26,8 @@ class QSettings;
 // compressed, so no reply inflates beyond what came over the wire. The program never starts a file
 // it downloaded. GUI thread only; the requests run asynchronously through the network manager,
 // which is a child of this object, made with the first request (making one loads the network
-// plug-ins, a tenth of a second that the start need not spend).
+// plug-ins, a tenth of a second that the start need not spend), or the one given at construction
+// (not owned; it must outlive this object), through which the fuzz target hands in its replies.
 class DownloadProgram : public QObject
 {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
     static constexpr qint64 checkReplyLimit = 4096;
     static constexpr qint64 largestDownload = qint64(1) << 31;
 
-    explicit DownloadProgram(QObject *parent = nullptr);
+    explicit DownloadProgram(QObject *parent = nullptr, QNetworkAccessManager *givenNetwork = nullptr);
     ~DownloadProgram() override;
 
     // Starts the version check when an address is set and the last check was before today.
@@ -64,9 +65,10 @@ public:
 signals:
     void messageUpdate(QString msg);
     void message(QString title, QString msg);
-    // The download's total size in bytes plus one: 0 while the server has not said.
-    void updateSize(int size);
-    void loadedBytes(int bytes);
+    // The download's total size in bytes plus one: 0 while the server has not said. In 64 bits:
+    // a download may take up to largestDownload bytes, one more than an int holds.
+    void updateSize(qint64 size);
+    void loadedBytes(qint64 bytes);
     void downloadFinished();
     void requestClose();
 

@@ -26,8 +26,8 @@ public:
 signals:
     void messageUpdate(QString msg);
     void message(QString title, QString msg);
-    void updateSize(int size);
-    void loadedBytes(int bytes);
+    void updateSize(qint64 size);
+    void loadedBytes(qint64 bytes);
     void downloadFinished();
 
 private:

@@ -7,8 +7,8 @@ FocusScope {
     id: root
 
     property string textInfo
-    property int value: 0
-    property int totalValue: 100
+    property real value: 0
+    property real totalValue: 100
     readonly property bool totalKnown: totalValue > 0
 
     signal cancel()

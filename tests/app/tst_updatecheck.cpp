@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -453,6 +454,44 @@ private slots:
         QVERIFY2(failures.first().at(1).toString().contains("larger"), qPrintable(failures.first().at(1).toString()));
         QCOMPARE(QDir(DownloadProgram::downloadFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(opened.urls.isEmpty());
+    }
+
+    // The bar is told the total plus one and the bytes so far, whatever a download may take: up
+    // to largestDownload, one byte more than an int holds.
+    void progressOfTheLargestDownloadsIsToldWhole_data()
+    {
+        QTest::addColumn<QByteArray>("offer");
+        QTest::addColumn<qint64>("length");
+        const qint64 intMaximum = std::numeric_limits<int>::max();
+        QTest::newRow("offered size the largest int") << "20700," + QByteArray::number(intMaximum) + "," + QByteArray(64, 'a')
+                                                      << intMaximum;
+        QTest::newRow("no size offered, the largest download")
+            << QByteArray("20700") << qint64(DownloadProgram::largestDownload);
+    }
+    void progressOfTheLargestDownloadsIsToldWhole()
+    {
+        QFETCH(QByteArray, offer);
+        QFETCH(qint64, length);
+        StreamingServer server(httpHead(length), length, QByteArray());
+        server.shortReplies["/quento-win.php"] = offer;
+        storeChecks(server.address(), yesterday);
+
+        DownloadProgram program;
+        QSignalSpy announced(&program, &DownloadProgram::messageUpdate);
+        QSignalSpy sizes(&program, &DownloadProgram::updateSize);
+        QSignalSpy loaded(&program, &DownloadProgram::loadedBytes);
+        QSignalSpy finished(&program, &DownloadProgram::downloadFinished);
+        program.checkUpdate();
+        QVERIFY(announced.wait(10000));
+        program.startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(!sizes.isEmpty() && sizes.last().first().toLongLong() != 0, 10000);
+        emit program.requestClose();
+        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        for (const QList<QVariant> &size : sizes)
+            QVERIFY2(size.first().toLongLong() == 0 || size.first().toLongLong() == length + 1,
+                     qPrintable(size.first().toString()));
+        for (const QList<QVariant> &bytes : loaded)
+            QVERIFY2(bytes.first().toLongLong() >= 0 && bytes.first().toLongLong() <= length, qPrintable(bytes.first().toString()));
     }
 
 private:
