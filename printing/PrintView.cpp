@@ -379,7 +379,8 @@ bool PrintView::saveReportTo(const QString &path)
         const LayoutRenderer::Result rendered = layout.isEmpty() ? LayoutRenderer::Result() : render(layout);
         if (rendered.rendered) {
             QString error;
-            written = ReportPdf::write(target, rendered.pages, &error);
+            // A large report takes a while to write: the window goes on answering meanwhile.
+            written = ReportPdf::writeOffThread(target, rendered.pages, &error);
             if (!written)
                 showError(tr("The report could not be saved to \"%1\": %2").arg(target, error));
         }

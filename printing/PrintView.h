@@ -69,8 +69,8 @@ public:
     // Asks for a file name, then saveReportTo.
     Q_INVOKABLE void saveReport();
     // Renders the chosen layout with fresh data and writes it as PDF to path (".pdf" appended
-    // when missing), then opens the file; a failure is shown in a box. False when nothing was
-    // written, also when another operation is running.
+    // when missing) on a worker, the window answering meanwhile, then opens the file; a failure
+    // is shown in a box. False when nothing was written, also when another operation is running.
     bool saveReportTo(const QString &path);
 
     // Whether an operation of the page is running.
