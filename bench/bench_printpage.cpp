@@ -1,10 +1,13 @@
 #include "BenchmarkMain.h"
+#include "CREPageItem.h"
 #include "ChartInputs.h"
 #include "DefaultLayouts.h"
 #include "LayoutCache.h"
 #include "LayoutRenderer.h"
 #include "PreviewPainter.h"
+#include "PrintLayouts.h"
 #include "ReportChartData.h"
+#include "ReportItemType.h"
 #include "ReportPdf.h"
 
 #include <benchmark/benchmark.h>
@@ -156,6 +159,93 @@ static void BM_natalReportToPdf(benchmark::State &state)
     }
 }
 BENCHMARK(BM_natalReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The extreme layouts: a period table over 80 years, a graph of 20,000 points. Counter stall_ms:
+// the longest time the GUI thread went without turning its event loop while the print page
+// records the layout (its chart items calculate on workers), and, for the PDF, while the
+// recorded pages are written as the print page writes them (on a worker, the GUI thread
+// waiting in an event loop) and as they were written before (on the GUI thread itself).
+namespace {
+
+QString extremeLayout(const QTemporaryDir &folder, int which)
+{
+    const QString path = folder.filePath(which == 0 ? QStringLiteral("periods80.qkl") : QStringLiteral("graph20k.qkl"));
+    const bool written = which == 0
+        ? PrintLayouts::writeItem(path, ItemPeriodTable, QStringLiteral("Aspect Period Table"),
+                                  [](ReportChartData &, CREPageItem *item) {
+                                      item->dateProperties[PropertyDateStart] = QDate(1950, 1, 1);
+                                      item->dateProperties[PropertyDateEnd] = QDate(2029, 12, 31);
+                                  })
+        : PrintLayouts::writeItem(path, ItemGraph, QStringLiteral("Graph"), [](ReportChartData &, CREPageItem *item) {
+              item->intProperties[PropertyStep] = 0;
+              item->pointsProperties[PropertyPoints] = 20000;
+              item->dateTimeProperties[PropertyStartDate] = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+          });
+    return written ? path : QString();
+}
+
+const char *const extremeNames[] = {"80-year period table", "20,000-point graph"};
+
+} // namespace
+
+static void BM_extremeLayoutRecordStall(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString layout = extremeLayout(folder, int(state.range(0)));
+    state.SetLabel(extremeNames[state.range(0)]);
+    PersonalData person = ChartInputs::record(QStringLiteral("Bench"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+    double worst = 0;
+    for (auto _ : state) {
+        ReportChartData data = dataWithBirthTime(person);
+        Heartbeat heartbeat;
+        const LayoutRenderer::Result result = LayoutRenderer::record(layout, &data);
+        worst = std::max(worst, heartbeat.longestMs());
+        if (!result.rendered) {
+            state.SkipWithError(qPrintable(result.error));
+            break;
+        }
+    }
+    state.counters["stall_ms"] = worst;
+}
+BENCHMARK(BM_extremeLayoutRecordStall)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// range(0): the layout; range(1): 1 written as the print page writes it, 0 on the GUI thread.
+static void BM_extremeLayoutPdfStall(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString layout = extremeLayout(folder, int(state.range(0)));
+    const bool offThread = state.range(1) == 1;
+    state.SetLabel(QStringLiteral("%1, %2")
+                       .arg(QLatin1String(extremeNames[state.range(0)]),
+                            offThread ? QStringLiteral("written on a worker") : QStringLiteral("written on the GUI thread"))
+                       .toStdString());
+    PersonalData person = ChartInputs::record(QStringLiteral("Bench"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+    ReportChartData data = dataWithBirthTime(person);
+    const LayoutRenderer::Result recorded = LayoutRenderer::record(layout, &data);
+    if (!recorded.rendered) {
+        state.SkipWithError(qPrintable(recorded.error));
+        return;
+    }
+    const QString target = folder.filePath(QStringLiteral("extreme.pdf"));
+    double worst = 0;
+    for (auto _ : state) {
+        Heartbeat heartbeat;
+        QString error;
+        const bool written = offThread ? ReportPdf::writeOffThread(target, recorded.pages, &error)
+                                       : ReportPdf::write(target, recorded.pages, &error);
+        worst = std::max(worst, heartbeat.longestMs());
+        if (!written) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    state.counters["stall_ms"] = worst;
+}
+BENCHMARK(BM_extremeLayoutPdfStall)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "LayoutRenderer.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The print page's cache of rendered layouts: each printed page of a layout is one SVG file in
-// the cache folder. The first page's file is named by the 32 hexadecimal digits of the MD5
-// digest of the layout's path followed by its modification time ("hhmmssddMMyyyy"); page n
-// (from 2 on) adds "." and n. Saving a layout changes its time and so its files' names; the
-// files of a layout no longer listed, or of an older version of one, are stale. Plain functions;
-// any thread (the print page writes its cache on a worker).
+// The files of the print page's cache of rendered layouts (PageCache owns it during a run): each
+// printed page of a layout is one SVG file in the cache folder. The first page's file is named
+// by the 32 hexadecimal digits of the MD5 digest of the layout's path followed by its
+// modification time ("hhmmssddMMyyyy"); page n (from 2 on) adds "." and n. Saving a layout
+// changes its time and so its files' names; the files of a layout no longer listed, or of an
+// older version of one, are stale. Plain functions; any thread (the print page writes its cache
+// on a worker).
 namespace LayoutCache {
 
 // dataLocation() + "/chartCashe/".
@@ -25,5 +29,9 @@ QStringList pages(const QString &cacheFolder, const QString &layoutPath);
 void remove(const QString &cacheFolder, const QString &layoutPath);
 // Removes every entry of cacheFolder that is no page of the layouts at layoutPaths.
 void clean(const QString &cacheFolder, const QStringList &layoutPaths);
+// Writes the pages of a complete render (LayoutRenderer) as the cache named cacheKey, the later
+// pages before the first, each beside its file and renamed over it. The error for the user;
+// empty when written.
+QString write(const QString &cacheFolder, const QString &cacheKey, const QList<LayoutRenderer::Page> &pages);
 
 }

@@ -5,7 +5,6 @@
 #include "CStyleManager.h"
 #include "LayoutCache.h"
 #include "LayoutPictureBudget.h"
-#include "MarkedSaveFile.h"
 #include "ReportDocument.h"
 #include "ReportFile.h"
 #include "ReportItemType.h"
@@ -13,13 +12,10 @@
 #include "ReportChartData.h"
 #include "ReportPaintOptions.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <cmath>
 
@@ -46,31 +42,6 @@ bool paintPage(const ReportPage *page, const ReportPaintOptions &options, const 
     return painter.end();
 }
 
-QByteArray svgOf(const LayoutRenderer::Page &page)
-{
-    QByteArray svg;
-    QBuffer buffer(&svg);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(page.size);
-    generator.setViewBox(QRect(QPoint(0, 0), page.size));
-    generator.setTitle(QStringLiteral("Kelmarith Report"));
-    // The size is written in millimetres; at 90 dpi the SVG reader gets the same pixels back.
-    generator.setResolution(90);
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return QByteArray();
-    LayoutRenderer::play(page.picture, &painter);
-    painter.end();
-    return svg;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    MarkedSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 } // namespace
 
 namespace LayoutRenderer {
@@ -169,22 +140,6 @@ Result record(const QString &layoutPath, ReportChartData *chartData)
     return result;
 }
 
-QString writeCache(const QString &cacheFolder, const QString &cacheKey, const QList<Page> &pages)
-{
-    if (!QDir().mkpath(cacheFolder))
-        return tr("The folder \"%1\" could not be made.").arg(cacheFolder);
-    // Pages an older render left beyond the new last page go; the first page is written last.
-    for (int page = pages.size(); QFile::exists(LayoutCache::pageFileOfKey(cacheFolder, cacheKey, page)); ++page)
-        QFile::remove(LayoutCache::pageFileOfKey(cacheFolder, cacheKey, page));
-    for (int page = pages.size() - 1; page >= 0; --page) {
-        const QString target = LayoutCache::pageFileOfKey(cacheFolder, cacheKey, page);
-        const QByteArray svg = svgOf(pages.at(page));
-        if (svg.isEmpty() || !writeFile(target, svg))
-            return tr("The picture of the layout could not be written to \"%1\".").arg(target);
-    }
-    return QString();
-}
-
 Result render(const QString &layoutPath, ReportChartData *chartData, const QString &cacheFolder)
 {
     Result result = record(layoutPath, chartData);
@@ -194,7 +149,7 @@ Result render(const QString &layoutPath, ReportChartData *chartData, const QStri
         LayoutCache::remove(cacheFolder, layoutPath);
         return result;
     }
-    const QString error = writeCache(cacheFolder, LayoutCache::key(layoutPath), result.pages);
+    const QString error = LayoutCache::write(cacheFolder, LayoutCache::key(layoutPath), result.pages);
     if (!error.isEmpty())
         return Result{false, false, {}, error, false};
     return result;

@@ -21,7 +21,7 @@ class ReportPage;
 // older cache of the layout goes with it (it no longer shows the present data).
 // Chart items wait for their calculations in nested event loops, so events are processed while
 // render() runs: the caller must keep the data source alive and must not start another render
-// meanwhile. GUI thread only (but writeCache); the data source is borrowed.
+// meanwhile. GUI thread only; the data source is borrowed.
 namespace LayoutRenderer {
 
 struct Page
@@ -42,12 +42,9 @@ struct Result
 };
 
 Result render(const QString &layoutPath, ReportChartData *chartData, const QString &cacheFolder);
-// The first half of render(): the pages painted, nothing written and no cache touched.
+// The pages painted, nothing written and no cache touched (the print page keeps them in its
+// PageCache).
 Result record(const QString &layoutPath, ReportChartData *chartData);
-// The second half of a complete render: writes its pages as the cache named cacheKey in
-// cacheFolder, the later pages before the first. The error for the user; empty when written.
-// Touches no chart item, so it may run on any thread.
-QString writeCache(const QString &cacheFolder, const QString &cacheKey, const QList<Page> &pages);
 // Whether the page holds an item after which no further page is rendered.
 bool hasDataItems(const ReportPage *page);
 // Copies of the pages that share nothing with them: a picture replays through a buffer of its

@@ -25,7 +25,6 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QRunnable>
 #include <QTimer>
 #include <QUrl>
 
@@ -50,8 +49,8 @@ private:
 
 PrintView::PrintView(QQuickItem *parent)
     : ShownPaintedItem(parent),
-      cacheFolder(LayoutCache::folder()),
-      layoutFolder(ReportFolder::path()),
+      layoutList(ReportFolder::path()),
+      pageCache(LayoutCache::folder()),
       mediator(Mediator::instance()),
       appSettings(AppSettings::instance())
 {
@@ -60,14 +59,14 @@ PrintView::PrintView(QQuickItem *parent)
     // pages of the run keep the cache, which Refresh and a change of the data renew.
     static bool cacheOfThisRun = false;
     if (!std::exchange(cacheOfThisRun, true))
-        LayoutCache::clean(cacheFolder, {});
+        pageCache.keepOnly({});
     const QString storedFile = AppSettings::printLayoutFile(*appSettings);
     const int storedIndex = AppSettings::indexPrintView(*appSettings);
     printListLayout();
     // Right after an installation the first shipped layout stays chosen. The choice is kept by
     // file name; a settings store of an older version holds only its position in the list.
-    if (!defaultsInstalled)
-        setIndexLayout(storedFile.isEmpty() ? storedIndex : indexOfFile(storedFile));
+    if (!layoutList.installedDefaults())
+        setIndexLayout(storedFile.isEmpty() ? storedIndex : layoutList.indexOfFile(storedFile));
     ensureFolders();
     connect(mediator, &Mediator::printListLayout, this, &PrintView::printListLayout);
     connect(mediator, &Mediator::sizeChanged, this, &PrintView::repaint);
@@ -76,14 +75,14 @@ PrintView::PrintView(QQuickItem *parent)
                 dataUpdated(type);
             });
     connect(&raster, &PreviewRaster::ready, this, [this] { update(); });
-    cacheWriter.setMaxThreadCount(1);
-    cacheWriter.setExpiryTimeout(PreviewRaster::idleWorkerMs);
+    connect(&pageCache, &PageCache::writeFailed, this, [this](const QString &key, const QString &error) {
+        failedKey = key;
+        showError(error);
+    });
 }
 
 PrintView::~PrintView()
 {
-    // A cache being written is finished; its note of a failure is dropped with the page.
-    cacheWriter.waitForDone();
     data.reset();
     AppSettings::release();
     Mediator::release();
@@ -97,7 +96,7 @@ void PrintView::registerQmlType()
 void PrintView::ensureFolders()
 {
     QDir().mkpath(dataLocation());
-    QDir().mkpath(cacheFolder);
+    QDir().mkpath(pageCache.folder());
 }
 
 void PrintView::paint(QPainter *painter)
@@ -117,7 +116,7 @@ void PrintView::showPreview()
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels = (contentsBoundingRect().size() * ratio).toSize();
     if (showsLatestRender())
-        raster.request(QStringList(), latest.pages, pixels, ratio, GlobalOptions::ppp());
+        raster.request(QStringList(), pageCache.latestPages(), pixels, ratio, GlobalOptions::ppp());
     else
         raster.request(previewPages(), {}, pixels, ratio, GlobalOptions::ppp());
 }
@@ -144,33 +143,22 @@ void PrintView::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeom
 
 bool PrintView::showsLatestRender() const
 {
-    return !latest.key.isEmpty() && latest.key == LayoutCache::key(currentLayoutPath());
-}
-
-int PrintView::indexOfFile(const QString &fileName) const
-{
-    for (int i = 0; i < m_listLayout.size(); ++i) {
-        if (QFileInfo(layouts.value(m_listLayout.at(i))).fileName() == fileName)
-            return i;
-    }
-    return 0;
+    return pageCache.holdsLatest(currentLayoutPath());
 }
 
 QString PrintView::currentLayoutPath() const
 {
-    if (m_indexLayout < 0 || m_indexLayout >= m_listLayout.size())
-        return QString();
-    return layouts.value(m_listLayout.at(m_indexLayout));
+    return layoutList.chosenPath();
 }
 
 QStringList PrintView::previewPages() const
 {
-    return LayoutCache::pages(cacheFolder, currentLayoutPath());
+    return pageCache.pageFiles(currentLayoutPath());
 }
 
 bool PrintView::cacheExists() const
 {
-    return QFileInfo(LayoutCache::pageFile(cacheFolder, currentLayoutPath(), 0)).isFile();
+    return pageCache.hasFiles(currentLayoutPath());
 }
 
 void PrintView::setIsEdit(bool value)
@@ -185,23 +173,23 @@ void PrintView::setIndexLayout(int index)
 {
     if (isBusy()) {
         pendingIndex = index;
-        if (index != m_indexLayout)
+        if (index != layoutList.chosen())
             cancelRender();
         return;
     }
-    if (index < 0 || index == m_indexLayout || m_indexLayout == -1)
+    if (index < 0 || index == layoutList.chosen() || layoutList.chosen() == -1)
         return;
     chooseLayout(index);
 }
 
 void PrintView::chooseLayout(int index)
 {
-    if (index >= m_listLayout.size())
+    if (index >= layoutList.names().size())
         index = 0;
-    m_indexLayout = index;
+    layoutList.choose(index);
     AppSettings::setPrintLayoutFile(*appSettings, QFileInfo(currentLayoutPath()).fileName());
     data.reset();
-    LayoutCache::clean(cacheFolder, layouts.values());
+    pageCache.keepOnly(layoutList.paths());
     if (!cacheExists())
         regenerateCurrent();
     showPreview();
@@ -215,25 +203,13 @@ void PrintView::printListLayout()
         listRereadPending = true;
         return;
     }
-    defaultsInstalled = DefaultLayouts::installForNewVersion(*appSettings, DefaultLayouts::folder(), layoutFolder);
-    QMap<QString, QString> map;
-    const QStringList files = QDir(layoutFolder).entryList({QStringLiteral("*.qkl")}, QDir::Files, QDir::NoSort);
-    for (const QString &file : files) {
-        const QString path = layoutFolder + file;
-        map[QFileInfo(path).baseName()] = path;
-    }
-    if (defaultsInstalled && map.contains(DefaultLayouts::firstShown()))
-        m_indexLayout = int(std::distance(map.begin(), map.find(DefaultLayouts::firstShown())));
-    setListLayout(map);
+    takeReading(layoutList.read(*appSettings));
     showPreview();
 }
 
-void PrintView::setListLayout(const QMap<QString, QString> &map)
+void PrintView::takeReading(const LayoutList::Reading &reading)
 {
-    if (map.isEmpty()) {
-        m_indexLayout = -1;
-        m_listLayout.clear();
-        layouts.clear();
+    if (layoutList.isEmpty()) {
         showPreview();
         setIsEdit(false);
         emit listLayoutChanged();
@@ -241,32 +217,14 @@ void PrintView::setListLayout(const QMap<QString, QString> &map)
         return;
     }
     setIsEdit(true);
-    const QString shownBefore = currentLayoutPath();
-    int chosen = m_indexLayout;
-    layouts = map;
-    const QStringList keys = map.keys();
-    if (keys != m_listLayout) {
-        // A layout that has just appeared (a new one, or one saved under a new name) is chosen.
-        if (!m_listLayout.isEmpty() && keys.size() > m_listLayout.size()) {
-            for (int i = 0; i < keys.size(); ++i) {
-                if (!m_listLayout.contains(keys.at(i))) {
-                    chosen = i;
-                    break;
-                }
-            }
-        }
-        m_listLayout = keys;
+    if (reading.namesChanged)
         emit listLayoutChanged();
-        m_indexLayout = 0;
-    }
-    if (chosen < 0 || chosen >= keys.size())
-        chosen = 0;
     // The same position may now hold another layout (one before it was deleted): it is shown
     // as any newly chosen layout is.
-    if (chosen == m_indexLayout && currentLayoutPath() != shownBefore)
-        chooseLayout(chosen);
+    if (reading.otherLayoutAtChoice)
+        chooseLayout(reading.wanted);
     else
-        setIndexLayout(chosen);
+        setIndexLayout(reading.wanted);
 }
 
 void PrintView::repaint()
@@ -287,7 +245,7 @@ void PrintView::renderMissing()
         return;
     const QString key = LayoutCache::key(currentLayoutPath());
     // A page rendered a while ago shows a past present.
-    const bool pastPresent = openedSinceCheck && mediator->followsPresent() && !momentFreeKeys.contains(key);
+    const bool pastPresent = openedSinceCheck && mediator->followsPresent() && !pageCache.isMomentFree(currentLayoutPath());
     if (!isBusy()) {
         openedSinceCheck = false;
         if (pastPresent && key != failedKey) {
@@ -319,7 +277,7 @@ void PrintView::setRenderingItem(const QString &key)
 bool PrintView::regenerateCurrent()
 {
     const QString path = currentLayoutPath();
-    if (layouts.isEmpty() || path.isEmpty())
+    if (layoutList.isEmpty() || path.isEmpty())
         return false;
     const QSize size = contentsBoundingRect().size().toSize();
     if (size.width() < 1 || size.height() < 1)
@@ -346,8 +304,8 @@ LayoutRenderer::Result PrintView::render(const QString &path)
     setRenderingItem(QString());
     ChartItemWait::resumeWaiting();
     ++renderCount;
-    LayoutCache::clean(cacheFolder, layouts.values());
-    latest = {};
+    pageCache.keepOnly(layoutList.paths());
+    pageCache.forgetLatest();
     if (renderCancelled) {
         // Asked for again when next wanted, without a note: nobody waits for it any more.
         renderCancelled = false;
@@ -355,36 +313,14 @@ LayoutRenderer::Result PrintView::render(const QString &path)
     }
     if (result.rendered) {
         failedKey.clear();
-        latest = {LayoutCache::key(path), result.pages};
-        if (result.followsMoment)
-            momentFreeKeys.remove(latest.key);
-        else
-            momentFreeKeys.insert(latest.key);
         // A render with an item that had no result is shown, never cached, and the older cache
         // goes with it (it no longer shows the present data).
-        if (result.complete)
-            writeCache(latest.key, result.pages);
-        else
-            LayoutCache::remove(cacheFolder, path);
+        pageCache.keep(path, result);
     } else {
         failedKey = LayoutCache::key(path);
         showError(result.error);
     }
     return result;
-}
-
-void PrintView::writeCache(const QString &key, const QList<LayoutRenderer::Page> &pages)
-{
-    const QString folder = cacheFolder;
-    cacheWriter.start(QRunnable::create([this, folder, key, pages = LayoutRenderer::separateCopies(pages)] {
-        const QString error = LayoutRenderer::writeCache(folder, key, pages);
-        if (error.isEmpty())
-            return;
-        QMetaObject::invokeMethod(this, [this, key, error] {
-            failedKey = key;
-            showError(error);
-        }, Qt::QueuedConnection);
-    }));
 }
 
 void PrintView::ensureChartData()
@@ -396,7 +332,7 @@ void PrintView::ensureChartData()
 void PrintView::resetData()
 {
     data.reset();
-    if (!m_listLayout.isEmpty() && regenerateCurrent())
+    if (!layoutList.isEmpty() && regenerateCurrent())
         showPreview();
 }
 
@@ -443,7 +379,8 @@ bool PrintView::saveReportTo(const QString &path)
         const LayoutRenderer::Result rendered = layout.isEmpty() ? LayoutRenderer::Result() : render(layout);
         if (rendered.rendered) {
             QString error;
-            written = ReportPdf::write(target, rendered.pages, &error);
+            // A large report takes a while to write: the window goes on answering meanwhile.
+            written = ReportPdf::writeOffThread(target, rendered.pages, &error);
             if (!written)
                 showError(tr("The report could not be saved to \"%1\": %2").arg(target, error));
         }
@@ -459,7 +396,7 @@ void PrintView::editLayout(const QString &name)
 {
     if (isBusy())
         return;
-    const QString path = layouts.value(name);
+    const QString path = layoutList.path(name);
     if (path.isEmpty())
         return;
     bool saved = false;
@@ -517,10 +454,10 @@ void PrintView::deleteLayout(const QString &name)
                              + QStringLiteral("\"?");
         if (askQuestion(&style, tr("Question"), text, nullptr) != 0)
             return;
-        const QString path = layouts.value(name);
+        const QString path = layoutList.path(name);
         if (path.isEmpty())
             return;
-        const QStringList pages = LayoutCache::pages(cacheFolder, path);
+        const QStringList pages = pageCache.pageFiles(path);
         if (!QFile::remove(path)) {
             showError(tr("The layout \"%1\" could not be removed.").arg(path));
             return;
@@ -551,11 +488,8 @@ void PrintView::dataUpdated(TypeUpdate type)
 
 void PrintView::dropStaleRenders()
 {
-    // A cache still being written is of the data before: it lands before the folder is emptied.
-    cacheWriter.waitForDone();
     data.reset();
-    latest = {};
-    LayoutCache::clean(cacheFolder, {});
+    pageCache.dropAll();
     // The preview shown, of another partner's name or another moment, goes at once; the
     // render of the present data follows.
     repaint();

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "LayoutList.h"
 #include "LayoutRenderer.h"
+#include "PageCache.h"
 #include "PreviewRaster.h"
 #include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
-#include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -18,8 +17,7 @@ class Mediator;
 class ReportChartData;
 
 // The main window's print page, QML type PrintView 1.0: the report layouts of the user's layout
-// folder (installing the shipped ones on a new program version), the preview of the chosen one
-// drawn from its page cache, the designer opened to edit or create a layout, deleting a layout,
+// folder (LayoutList), the preview of the chosen one drawn from its page cache (PageCache), the designer opened to edit or create a layout, deleting a layout,
 // rendering it anew with the present data, and saving it as PDF. The cache outlives a run, but a
 // run's first print page shows none of an earlier run's pages, and a change of the application's
 // data (a full update of the Mediator) drops every cached page: a page shown is rendered anew at
@@ -32,7 +30,6 @@ class ReportChartData;
 // the page cancels a running render; the data source is never deleted under a running operation.
 // The preview's sheets are drawn on a worker (PreviewRaster) from the pages of the latest render
 // or the cache files; the paint only copies the finished image, and leaving the page drops it.
-// The cache of a render is written on a worker of its own.
 // GUI thread (paint also on the render thread, while the GUI thread waits); owns the data source
 // and holds one use of the Mediator and of the settings store.
 class PrintView : public ShownPaintedItem
@@ -52,9 +49,9 @@ public:
 
     void paint(QPainter *painter) override;
 
-    int indexLayout() const { return m_indexLayout; }
+    int indexLayout() const { return layoutList.chosen(); }
     void setIndexLayout(int index);
-    QStringList listLayout() const { return m_listLayout; }
+    QStringList listLayout() const { return layoutList.names(); }
     bool isEdit() const { return m_isEdit; }
     void setIsEdit(bool value);
     QString renderingItem() const { return m_renderingItem; }
@@ -72,8 +69,8 @@ public:
     // Asks for a file name, then saveReportTo.
     Q_INVOKABLE void saveReport();
     // Renders the chosen layout with fresh data and writes it as PDF to path (".pdf" appended
-    // when missing), then opens the file; a failure is shown in a box. False when nothing was
-    // written, also when another operation is running.
+    // when missing) on a worker, the window answering meanwhile, then opens the file; a failure
+    // is shown in a box. False when nothing was written, also when another operation is running.
     bool saveReportTo(const QString &path);
 
     // Whether an operation of the page is running.
@@ -112,7 +109,8 @@ private:
     class BusyScope;
     friend class BusyScope;
 
-    void setListLayout(const QMap<QString, QString> &map);
+    // Acts on a new reading of the layout folder.
+    void takeReading(const LayoutList::Reading &reading);
     // Has the sheets of the chosen layout drawn anew for the preview (visible only); the paint
     // shows them once drawn.
     void showPreview();
@@ -122,14 +120,10 @@ private:
     void renderMissing();
     void setRenderingItem(const QString &key);
     bool showsLatestRender() const;
-    // The position of the layout file fileName in the list; 0 when it is not there.
-    int indexOfFile(const QString &fileName) const;
     bool regenerateCurrent();
     bool regenerate(const QString &path);
     // Renders the layout and has its cache written; a failure is shown in a box.
     LayoutRenderer::Result render(const QString &path);
-    // Has the pages written as the cache named key, on the cache writer.
-    void writeCache(const QString &key, const QList<LayoutRenderer::Page> &pages);
     void resetData();
     void ensureChartData();
     void ensureFolders();
@@ -141,42 +135,25 @@ private:
     void dropStaleRenders();
 
     PreviewRaster raster;
-    int m_indexLayout = -1;
-    QStringList m_listLayout;
+    LayoutList layoutList;
+    PageCache pageCache;
     bool m_isEdit = false;
     QString m_renderingItem;
     bool rendering = false;
     bool renderCancelled = false;
     bool renderScheduled = false;
 
-    QMap<QString, QString> layouts; // layout name -> its file
-    QString cacheFolder;
-    QString layoutFolder;
     Mediator *mediator;
     AppSettings *appSettings;
     std::unique_ptr<ReportChartData> data;
-    // The pages of the latest render, with the cache key of the layout they show: the preview
-    // takes them rather than the cache files, which are written meanwhile or, when an item had
-    // no result, never.
-    struct LatestRender
-    {
-        QString key;
-        QList<LayoutRenderer::Page> pages;
-    };
-    LatestRender latest;
-    // Writes the caches of complete renders, one after another, off the GUI thread.
-    QThreadPool cacheWriter;
     int busyDepth = 0;
     bool listRereadPending = false;
     // The data changed while an operation ran, which holds the data source.
     bool staleRendersPending = false;
     int pendingIndex = -1;
     int renderCount = 0;
-    bool defaultsInstalled = false; // by the last reading of the layout folder
     // The cache a failed render was for: not tried again without being asked.
     QString failedKey;
-    // The caches of layouts whose latest render showed nothing of the report's moment.
-    QSet<QString> momentFreeKeys;
     // The page has been opened since the last check for a cache that shows a past present.
     bool openedSinceCheck = false;
 };

@@ -4,12 +4,15 @@
 #include "MarkedSaveFile.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThread>
 
+#include <memory>
 
 namespace {
 constexpr int pdfResolution = 1200;
@@ -58,6 +61,30 @@ QString withPdfSuffix(const QString &path)
 bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, QString *error)
 {
     return write(path, pages, defaultPaper(), error);
+}
+
+bool writeOffThread(const QString &path, const QList<LayoutRenderer::Page> &pages, QString *error)
+{
+    struct Outcome
+    {
+        bool written = false;
+        QString error;
+    };
+    // The paper asks the printer system, which is left to the calling thread.
+    const QPageLayout paper = defaultPaper();
+    auto outcome = std::make_shared<Outcome>();
+    std::unique_ptr<QThread> writer(
+        QThread::create([outcome, path, paper, copies = LayoutRenderer::separateCopies(pages)] {
+            outcome->written = write(path, copies, paper, &outcome->error);
+        }));
+    QEventLoop loop;
+    // Queued to this thread: an end before the loop turns still ends it.
+    QObject::connect(writer.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    writer->start();
+    loop.exec();
+    writer->wait();
+    *error = outcome->error;
+    return outcome->written;
 }
 
 bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, const QPageLayout &paper, QString *error)

@@ -42,6 +42,17 @@ const PersonalData london = record("London", {2024, 3, 10}, {9, 0}, 0.0f, 51.5, 
 const PersonalData kolkata = record("Kolkata", {2023, 10, 5}, {18, 45}, 5.5f, 22.57, 88.36);
 const PersonalData newYork = record("New York", {2020, 6, 1}, {8, 0}, -4.0f, 40.71, -74.0);
 
+// The sample person of the window's suites: born 10 December 1815, 13:00 London's local mean time
+// (UTC -0:01:15), long before any zone's rules.
+PersonalData bornIn1815()
+{
+    PersonalData data = record("Ada", {1815, 12, 10}, {13, 0}, 0.0f, 51.5, -0.13);
+    data.useUtc = false;
+    data.timeZone = QStringLiteral("Europe/London");
+    data.autoDst = true;
+    return data;
+}
+
 // Major aspects and the given bodies (0-9); extras adds both nodes, Lilith and the two angles.
 AstroSettings chartSettings(const QList<int> &bodies, bool minor, bool extras)
 {
@@ -86,6 +97,12 @@ Request month(const AstroSettings &settings, const PersonalData &local, const QD
             step,
             typeTable,
             typeData};
+}
+
+Request withPerson(Request request, const PersonalData &person)
+{
+    request.personal = person;
+    return request;
 }
 
 struct Outcome
@@ -418,6 +435,9 @@ private slots:
         QTest::newRow("moving points, January 2024, hourly, narrow orbs")
             << month(chartSettings({0, 1, 2, 3, 4, 5, 6, 7, 8}, true, false), london, {2024, 1, 1}, 60, 0, 0)
             << transitOrbs;
+        QTest::newRow("chart of 1815 at local mean time, March 2024, to the minute")
+            << withPerson(month(chartSettings(allBodies, true, true), london, {2024, 3, 1}, 1, 1, 0), bornIn1815())
+            << customOrbs;
     }
 
     void monthAgreesWithMinuteScan()

@@ -145,6 +145,7 @@ private slots:
     void saveFailuresKeepTheOldFile_data();
     void saveFailuresKeepTheOldFile();
     void multiPageLayout();
+    void pdfWrittenWhileTheWindowAnswers();
     void noReentryWhileRendering();
     void noReentryWhileEditing();
     void editRefusesUnreadableLayouts_data();
@@ -548,6 +549,34 @@ void TestPrintPage::multiPageLayout()
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     QVERIFY(view->saveReportTo(pdf));
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("3"));
+}
+
+// The PDF is written on a worker while the window goes on answering; a second save asked for
+// meanwhile is refused, so an older save never writes over a newer one.
+void TestPrintPage::pdfWrittenWhileTheWindowAnswers()
+{
+    QVERIFY(PrintLayouts::write(layoutPath(QStringLiteral("Pages")), {{{ItemText}}, {{ItemText}}, {{ItemText}}}));
+    auto view = makeView();
+    PrintView *page = view.get();
+    const QString pdf = dir.filePath(QStringLiteral("answering.pdf"));
+    const QString second = dir.filePath(QStringLiteral("second.pdf"));
+    int turnsWhileSaving = 0;
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        if (!page->isBusy())
+            return;
+        ++turnsWhileSaving;
+        QVERIFY(!page->saveReportTo(second));
+    });
+    beat.start();
+    OpenedFiles opened;
+    QVERIFY(page->saveReportTo(pdf));
+    beat.stop();
+    QVERIFY(turnsWhileSaving > 0);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("3"));
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(opened.files, QStringList(pdf));
 }
 
 // While a render waits (here in its error box), the page's operations are refused or wait, and
