@@ -77,12 +77,13 @@ FieldValue fieldValue(const QString &key, const PersonalData &person, const Pers
 {
     // Every date in the user's date order, as the birth fields show it.
     auto dayText = [](const QDate &date) { return formatDateTime(QDateTime(date, QTime(0, 0)), DateOnly); };
-    // The birth date and time, with the record's offset from UTC.
+    // The birth date and time, with the record's offset from UTC as a clock reads it (local mean
+    // time to the second: "UTC -0:01:15").
     auto dateText = [&dayText](const PersonalData &p) {
         const std::optional<int> offset = p.utcOffsetSeconds();
         if (!p.date.isValid() || !offset)
             return dayText(p.date);
-        return formatDateTime(p.dateTime(), DateTimeMin) + QLatin1Char(' ') + utcText(float(*offset / 3600.0));
+        return formatDateTime(p.dateTime(), DateTimeMin) + QStringLiteral(" UTC ") + offsetText(*offset);
     };
     auto coordinates = [](const PersonalData &p) { return p.latitudeText() + QLatin1Char(' ') + p.longitudeText(); };
     FieldValue value;

@@ -286,21 +286,21 @@ private slots:
         QTest::addColumn<int>("dateOrder");
         QTest::addColumn<QString>("expected");
         QTest::newRow("name") << "#full_name" << 0 << "Ada Example";
-        QTest::newRow("birth date") << "#birthdate" << 0 << "07 Mar 1985 10:30 UTC +1";
+        QTest::newRow("birth date") << "#birthdate" << 0 << "07 Mar 1985 10:30 UTC +1:00";
         QTest::newRow("place") << "#city_name" << 0 << "Lyon, Auvergne-Rhone-Alpes, France";
         QTest::newRow("coordinates") << "#city_coordinate" << 0 << "45.76 North 4.84 East";
         QTest::newRow("partner's name") << "#partner_full_name" << 0 << "Bo Partner";
-        QTest::newRow("partner's birth date") << "#partner_birthdate" << 0 << "31 Dec 1999 23:00 UTC +2";
+        QTest::newRow("partner's birth date") << "#partner_birthdate" << 0 << "31 Dec 1999 23:00 UTC +2:00";
         QTest::newRow("partner's place") << "#partner_city_name" << 0 << "";
         QTest::newRow("partner's coordinates") << "#partner_city_coordinate" << 0 << "33.9 South 18.4 East";
         // Today at the report's place, which lies a day ahead of the computer.
         QTest::newRow("today") << "#print_date" << 0 << "";
         // The report's moment, given in UTC, at the local data's offset.
-        QTest::newRow("chart moment") << "#chart_moment" << 0 << "01 Mar 2027 03:40 UTC +5.5";
+        QTest::newRow("chart moment") << "#chart_moment" << 0 << "01 Mar 2027 03:40 UTC +5:30";
         // Every date follows the user's date order (month first here).
-        QTest::newRow("birth date, month first") << "#birthdate" << 2 << "Mar 07, 1985 10:30 UTC +1";
+        QTest::newRow("birth date, month first") << "#birthdate" << 2 << "Mar 07, 1985 10:30 UTC +1:00";
         QTest::newRow("today, month first") << "#print_date" << 3 << "";
-        QTest::newRow("chart moment, month first") << "#chart_moment" << 3 << "Mar 01, 2027 03:40 UTC +5.5";
+        QTest::newRow("chart moment, month first") << "#chart_moment" << 3 << "Mar 01, 2027 03:40 UTC +5:30";
     }
     void dataFields()
     {

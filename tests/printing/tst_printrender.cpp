@@ -747,12 +747,12 @@ void TestPrintRender::shippedLayoutsShowThePerson_data()
         return QTest::newRow(name) << DefaultLayouts::folder() + QLatin1Char('/') + QLatin1String(name) + ".qkl";
     };
     // The birth in the user's date order (day first by default), with its time and offset.
-    const QStringList person{"Ada Lovelace", "10 Dec 1815 13:00 UTC 0", "London"};
+    const QStringList person{"Ada Lovelace", "10 Dec 1815 13:00 UTC +0:00", "London"};
     const QDate today(2027, 1, 5);
     row("Ephemeris") << QStringList{"Ada Lovelace"} << int(MonthlyTable) << today;
     row("Map") << person << int(NoNumbers) << today;
     row("Natal") << person + QStringList{"Sagittarius"} << int(PlanetTable) << today;
-    row("Synastry") << person + QStringList{"Charles Babbage", "26 Dec 1791 08:00 UTC 0", "Walworth"} << int(NoNumbers) << today;
+    row("Synastry") << person + QStringList{"Charles Babbage", "26 Dec 1791 08:00 UTC +0:00", "Walworth"} << int(NoNumbers) << today;
     row("Transits") << person << int(MoonTable) << today;
     // The dated items follow the main window's moment.
     QTest::newRow("Ephemeris, June 2031") << DefaultLayouts::folder() + QStringLiteral("/Ephemeris.qkl")
@@ -848,15 +848,15 @@ void TestPrintRender::ownDataKeepsItsZones_data()
     summer.partner.name = QStringLiteral("Sita Rana");
     // A fixed offset for the place and moment of the report.
     summer.local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), -3.5f, 47.5615, -52.7126);
-    summer.personBorn = QStringLiteral("15 Jun 1992 14:20 UTC -2.5");
-    summer.partnerBorn = QStringLiteral("11 Feb 1990 06:05 UTC +5.75");
-    summer.localMoment = QStringLiteral("05 Jan 2027 09:30 UTC -3.5");
+    summer.personBorn = QStringLiteral("15 Jun 1992 14:20 UTC -2:30");
+    summer.partnerBorn = QStringLiteral("11 Feb 1990 06:05 UTC +5:45");
+    summer.localMoment = QStringLiteral("05 Jan 2027 09:30 UTC -3:30");
     // Local mean time, before either zone's first rule: -3:30:52 and +5:41:16.
     Sample meanTime = summer;
     meanTime.person.date = QDate(1883, 6, 15);
     meanTime.partner.date = QDate(1915, 4, 2);
-    meanTime.personBorn = QStringLiteral("15 Jun 1883 14:20 UTC -3.51444");
-    meanTime.partnerBorn = QStringLiteral("02 Apr 1915 06:05 UTC +5.68778");
+    meanTime.personBorn = QStringLiteral("15 Jun 1883 14:20 UTC -3:30:52");
+    meanTime.partnerBorn = QStringLiteral("02 Apr 1915 06:05 UTC +5:41:16");
     const QList<QPair<const char *, Sample>> samples{{"summer time, quarter hour", summer}, {"local mean time", meanTime}};
     for (const auto &row : samples) {
         QTest::addRow("%s, as shipped", row.first) << row.second << OwnData::None;
@@ -895,7 +895,7 @@ void TestPrintRender::ownDataKeepsItsZones()
     QString localMoment = sample.localMoment;
     QDateTime reportMoment = sample.local.utcDateTime();
     if (ownData != OwnData::None) {
-        localMoment = QStringLiteral("09 Mar 2031 13:30 UTC -3.5");
+        localMoment = QStringLiteral("09 Mar 2031 13:30 UTC -3:30");
         reportMoment = elsewhere.utcDateTime();
     }
     const double moon = SwetestReference::at(reportMoment, sample.local.latitude(), sample.local.longitude()).point(1).x();
@@ -1103,10 +1103,10 @@ void TestPrintRender::everyPrintedNumber_data()
         ChartInputs::record(QStringLiteral("Charles Babbage"), QDate(1791, 12, 26), QTime(8, 0), 0.0f, 51.49, -0.09),
         QStringLiteral("Walworth"), QStringLiteral("England"), QStringLiteral("United Kingdom")));
     london.local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), 0.0f, 51.50853, -0.12574);
-    london.personBorn = QStringLiteral("10 Dec 1815 13:00 UTC 0");
-    london.partnerBorn = QStringLiteral("26 Dec 1791 08:00 UTC 0");
+    london.personBorn = QStringLiteral("10 Dec 1815 13:00 UTC +0:00");
+    london.partnerBorn = QStringLiteral("26 Dec 1791 08:00 UTC +0:00");
     london.coordinates = QStringLiteral("51.50853 North 0.12574 West");
-    london.localMoment = QStringLiteral("05 Jan 2027 09:30 UTC 0");
+    london.localMoment = QStringLiteral("05 Jan 2027 09:30 UTC +0:00");
     QTest::newRow("UTC +0") << london;
 
     Sample kolkata;
@@ -1118,10 +1118,10 @@ void TestPrintRender::everyPrintedNumber_data()
         QStringLiteral("Mumbai"), QStringLiteral("Maharashtra"), QStringLiteral("India")));
     // Before 5:30 local time the UTC date is the day before.
     kolkata.local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 3, 1), QTime(3, 40), 5.5f, 28.6139, 77.2090);
-    kolkata.personBorn = QStringLiteral("20 Jul 1969 22:15 UTC +5.5");
-    kolkata.partnerBorn = QStringLiteral("03 Feb 1971 05:50 UTC +5.5");
+    kolkata.personBorn = QStringLiteral("20 Jul 1969 22:15 UTC +5:30");
+    kolkata.partnerBorn = QStringLiteral("03 Feb 1971 05:50 UTC +5:30");
     kolkata.coordinates = QStringLiteral("22.5726 North 88.3639 East");
-    kolkata.localMoment = QStringLiteral("01 Mar 2027 03:40 UTC +5.5");
+    kolkata.localMoment = QStringLiteral("01 Mar 2027 03:40 UTC +5:30");
     QTest::newRow("UTC +5:30") << kolkata;
 }
 
@@ -1393,7 +1393,7 @@ void TestPrintRender::datesInTheUsersOrder()
     QVERIFY(!natal.isEmpty() && !ephemeris.isEmpty());
     const QLocale c = QLocale::c();
     const QString printed = QStringLiteral("Printed ") + c.toString(QDate::currentDate(), dayFormat) + QLatin1Char(' ');
-    QVERIFY2(natal.contains(QStringLiteral(" Born ") + c.toString(person.date, dayFormat) + QStringLiteral(" 13:00 UTC 0 ")), qPrintable(natal));
+    QVERIFY2(natal.contains(QStringLiteral(" Born ") + c.toString(person.date, dayFormat) + QStringLiteral(" 13:00 UTC +0:00 ")), qPrintable(natal));
     for (const QString &text : {natal, ephemeris})
         QVERIFY2(text.contains(printed), qPrintable(printed + " not in: " + text));
     // The graph's captions: every few days of January 2027.
