@@ -5,8 +5,9 @@
 # start's own work is done, then is clicked through the steps below by XTEST
 # (bench/x_stall_probe.py). Per step: the longest time a ping of its window (every 10 ms,
 # _NET_WM_PING, answered by its GUI thread) went unanswered from the click until the screen
-# settled (XDAMAGE), the time to the page's last large screen update, and the resident set after.
-# A stall over 100 ms is one a user notices.
+# settled (XDAMAGE), the time to the page's last large screen update, the resident set after, and
+# the GUI thread's processor time from the click until settled (what a loaded machine does not
+# stretch). A stall over 100 ms is one a user notices.
 #
 #   bench/x_page_stalls.sh [runs] [name=program ...]
 #       (default 3 runs of build/bin/kelmarith; the build folder is KELMARITH_BUILD_DIR)
@@ -70,17 +71,18 @@ for run in $(seq "$runs"); do
     stop_process "$KELMARITH_PID"
     KELMARITH_PID=""
     echo "run $run $name (load $load):" $(awk '{ printf "%s=%s ", $2, $4 }' "$dir/steps")
-    awk -v name="$name" -v load="$load" '{ print name, $2, $4, $6, $8, load }' "$dir/steps" >>"$results"
+    awk -v name="$name" -v load="$load" '{ print name, $2, $4, $6, $8, $10, load }' "$dir/steps" >>"$results"
   done
 done
 
 echo
 echo "$runs cold starts each; load now: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "per step: the longest unanswered ping of each run (ms), max; time to the last large update (median ms); resident set (max MB)"
+echo "per step: the longest unanswered ping of each run (ms), max; the GUI thread's processor time (median ms);"
+echo "time to the last large update (median ms); resident set (max MB)"
 awk '{ key = $2 SUBSEP $1
        if (!($2 in order)) { order[$2] = ++steps; step[steps] = $2 }
        if (!($1 in seen)) { seen[$1] = ++names; program[names] = $1 }
-       stalls[key] = stalls[key] " " $3; shown[key] = shown[key] " " $4
+       stalls[key] = stalls[key] " " $3; shown[key] = shown[key] " " $4; cpu[key] = cpu[key] " " $6
        if (!(key in most) || $3 + 0 > most[key]) most[key] = $3 + 0
        if (!(key in rss) || $5 + 0 > rss[key]) rss[key] = $5 + 0 }
      function median(list,   values, n, j, k, swap) {
@@ -93,7 +95,7 @@ awk '{ key = $2 SUBSEP $1
        for (i = 1; i <= steps; ++i)
          for (p = 1; p <= names; ++p) {
            key = step[i] SUBSEP program[p]
-           printf "%-22s %-8s stall%s  max %4d   shown %5.0f   rss %6.1f\n", (p == 1 ? step[i] : ""), program[p],
-                  stalls[key], most[key], median(shown[key]), rss[key]
+           printf "%-22s %-8s stall%s  max %4d   cpu %4.0f   shown %5.0f   rss %6.1f\n", (p == 1 ? step[i] : ""),
+                  program[p], stalls[key], most[key], median(cpu[key]), median(shown[key]), rss[key]
          }
      }' "$results"

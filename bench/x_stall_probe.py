@@ -11,11 +11,13 @@ thread answers when it turns its event loop) and the screen's updates are watche
 process's windows) until the screen settled: no update larger than a text line for 0.6 s, at least
 1.5 s after the press, at most 12 s. Prints per step one line:
 
-    step NAME stall MS shown MS rss MB
+    step NAME stall MS shown MS rss MB cpu MS
 
 stall: the longest time a ping went unanswered (a ping that was still open at the end counts up
 to the end); shown: from the press to the last large screen update; rss: the program's resident
-set once settled. The display comes from DISPLAY; the window is the mapped one whose _NET_WM_PID
+set once settled; cpu: the time the program's GUI thread spent on a processor from the press
+until settled (its scheduler statistics), which a loaded machine does not stretch as it stretches
+the stall. The display comes from DISPLAY; the window is the mapped one whose _NET_WM_PID
 is PID and whose title is "Quibex Kelmarith". XTEST, XDAMAGE and XFIXES come with the X libraries
 of x11-utils, read through ctypes (no development packages needed).
 """
@@ -216,6 +218,12 @@ def resident_mb(pid):
     return 0.0
 
 
+def gui_thread_cpu_seconds(pid):
+    # The main thread's id is the process's; the first field is its time on a processor in ns.
+    with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as stat:
+        return int(stat.read().split()[0]) / 1e9
+
+
 def measure(display, pid, window, pressed):
     """Pings from the press on until the screen settled; returns (stall, shown) in ms."""
     sent = {}
@@ -273,9 +281,12 @@ def main(arguments):
             display.act(action)
             time.sleep(0.8)
         display.events(0)
+        cpu_before = gui_thread_cpu_seconds(pid)
         pressed = display.act(actions[-1])
         stall, shown = measure(display, pid, window, pressed)
-        print("step %s stall %.0f shown %.0f rss %.1f" % (name.replace(" ", "-"), stall, shown, resident_mb(pid)), flush=True)
+        cpu = (gui_thread_cpu_seconds(pid) - cpu_before) * 1000
+        print("step %s stall %.0f shown %.0f rss %.1f cpu %.0f" % (name.replace(" ", "-"), stall, shown, resident_mb(pid), cpu),
+              flush=True)
 
 
 if __name__ == "__main__":
