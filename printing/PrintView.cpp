@@ -6,6 +6,7 @@
 #include "CReportPE.h"
 #include "CStyleManager.h"
 #include "ChartItemWait.h"
+#include "ClosedWindowMemory.h"
 #include "DefaultLayouts.h"
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
@@ -478,6 +479,7 @@ void PrintView::editLayout(const QString &name)
         window.exec();
         saved = window.creator()->isSaved();
     }
+    ClosedWindowMemory::giveBack();
     const int rendersBefore = renderCount;
     printListLayout();
     // A layout saved under a new name has been chosen and rendered by the list already.
@@ -503,6 +505,7 @@ void PrintView::newLayout()
         if (window.creator()->pageDialogResult() == 0)
             window.exec();
     }
+    ClosedWindowMemory::giveBack();
     printListLayout();
 }
 
