@@ -30,8 +30,13 @@ Item {
         initModelAspDesk()
     }
 
+    // The rows go with the page: a showing makes a new set, and the orb boxes of a closed page
+    // would hold a good part of the window's memory.
     function hide() {
         visible = false
+        rowFeeder.stop()
+        mAspDesk.clear()
+        rowsWithBoxes = 0
     }
 
     // The rows are made one per turn of the event loop (each holds an orb box per point, and all
