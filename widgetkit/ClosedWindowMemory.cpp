@@ -1,10 +1,8 @@
 #include "ClosedWindowMemory.h"
 
-#include <QPixmapCache>
+#include "HeapRelease.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <QPixmapCache>
 
 namespace ClosedWindowMemory {
 
@@ -13,9 +11,7 @@ void giveBack()
     // The style draws its controls' frames and gradients once and keeps the pictures (up to
     // 10 MB); the main window draws through the scene graph and needs none of them.
     QPixmapCache::clear();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    HeapRelease::startInBackground();
 }
 
 } // namespace ClosedWindowMemory

@@ -1,11 +1,9 @@
 #include "FreedMemoryAfterInput.h"
 
+#include "HeapRelease.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -21,11 +19,7 @@ FreedMemoryAfterInput::FreedMemoryAfterInput(QObject *parent)
     pause.setInterval(freedMemoryPauseMs);
     // Once the user paused: a page opened by the click has made what it shows by then, and what
     // the page before it let go is free.
-    connect(&pause, &QTimer::timeout, this, [] {
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
-    });
+    connect(&pause, &QTimer::timeout, this, &HeapRelease::startInBackground);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
