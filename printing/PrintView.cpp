@@ -6,7 +6,6 @@
 #include "CReportPE.h"
 #include "CStyleManager.h"
 #include "ChartItemWait.h"
-#include "ClosedWindowMemory.h"
 #include "DefaultLayouts.h"
 #include "GlobalOptions.h"
 #include "LayoutCache.h"
@@ -24,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QRunnable>
@@ -479,7 +479,9 @@ void PrintView::editLayout(const QString &name)
         window.exec();
         saved = window.creator()->isSaved();
     }
-    ClosedWindowMemory::giveBack();
+    // The designer's widgets had the style cache pictures of their controls; the main window
+    // draws through the scene graph and needs none (the heap goes back after the closing click).
+    QPixmapCache::clear();
     const int rendersBefore = renderCount;
     printListLayout();
     // A layout saved under a new name has been chosen and rendered by the list already.
@@ -505,7 +507,7 @@ void PrintView::newLayout()
         if (window.creator()->pageDialogResult() == 0)
             window.exec();
     }
-    ClosedWindowMemory::giveBack();
+    QPixmapCache::clear();
     printListLayout();
 }
 
