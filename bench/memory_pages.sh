@@ -2,8 +2,9 @@
 # What the program holds in memory as a user opens its pages: the resident set (VmRSS from
 # /proc) after the start on the wheel page and after each page has been opened once, in the
 # order below, on a virtual X display (1600x1000, the program's software scene graph) in a fresh
-# home holding a sample person. The pages are reached by clicks at their buttons' places, as a
-# user reaches them. The bare Qt Quick window (target minimal_quick_window, the yardstick of the
+# home holding a sample person. The pages and boxes are reached by clicks at their buttons'
+# places, as a user reaches them (the orbs page from the chart settings box, scrolled to its
+# button). The bare Qt Quick window (target minimal_quick_window, the yardstick of the
 # start and idle benchmarks) is measured in the same run, as the floor of what any such window
 # holds.
 #
@@ -28,6 +29,10 @@ steps=(
   "report (reading)|581,913"
   "print page|667,913"
   "wheel again|64,913"
+  "chart settings box|1555,909"
+  "orbs page|790,500,5,30 900,579"
+  "orbs page closed|1215,947"
+  "chart settings closed|757,765"
 )
 
 rss_kb() {

@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -415,6 +416,9 @@ void PrintView::editLayout(const QString &name)
         window.exec();
         saved = window.creator()->isSaved();
     }
+    // The designer's widgets had the style cache pictures of their controls; the main window
+    // draws through the scene graph and needs none (the heap goes back after the closing click).
+    QPixmapCache::clear();
     const int rendersBefore = renderCount;
     printListLayout();
     // A layout saved under a new name has been chosen and rendered by the list already.
@@ -440,6 +444,7 @@ void PrintView::newLayout()
         if (window.creator()->pageDialogResult() == 0)
             window.exec();
     }
+    QPixmapCache::clear();
     printListLayout();
 }
 

@@ -4,6 +4,7 @@
 #include "CrashMessage.h"
 #include "CrashReporter.h"
 #include "DownloadProgram.h"
+#include "FreedMemoryAfterInput.h"
 #include "GlobalOptions.h"
 #include "InstanceLock.h"
 #include "LayoutFiles.h"
@@ -130,6 +131,7 @@ int main(int argc, char *argv[])
         // The end of the desktop session closes the window as its close button does, and every
         // other window without a question, so that the program ends and makes its saves.
         SessionEndSignals sessionEnd;
+        FreedMemoryAfterInput freedMemory;
         QObject::connect(&sessionEnd, &SessionEndSignals::endRequested, &view, [&view] { SessionEnd::closeEverything(&view); });
         view.showWithSavedGeometry();
         installCrashReporter();

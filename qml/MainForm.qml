@@ -60,6 +60,14 @@ Item {
         return true
     }
 
+    // The modules of the pages not made yet are read and compiled ahead (see PageItem).
+    function prepareModules() {
+        for (var i = 0; i < pages.length; ++i) {
+            if (!pages[i].made)
+                pages[i].prepare()
+        }
+    }
+
     // A press anywhere in the window ends the map's glyph selection.
     function hideMapArea() {
         if (pageMap.content)

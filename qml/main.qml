@@ -192,6 +192,11 @@ Rectangle {
         function onFrameSwapped() { Qt.callLater(function() { apWin.firstFrameShown = true }) }
     }
     onFirstFrameShownChanged: Qt.callLater(makeNextBatch)
+    // Then the pages' modules are read and compiled ahead, on the engine's loader thread.
+    onFirstPageCompleteChanged: {
+        if (firstPageComplete)
+            mainForm.prepareModules()
+    }
 
     // The page of a data page loader, made now if it was not yet.
     function dataPage(loader) {

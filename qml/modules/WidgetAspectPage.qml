@@ -30,13 +30,19 @@ Item {
         initModelAspDesk()
     }
 
+    // The rows go with the page, one per turn of the event loop as they came (all 180 orb boxes
+    // at once would hold the window up): a showing makes a new set, and the boxes of a closed page
+    // would hold a good part of the window's memory.
     function hide() {
         visible = false
+        rowFeeder.stop()
+        rowRemover.restart()
     }
 
     // The rows are made one per turn of the event loop (each holds an orb box per point, and all
     // of them at once would hold the window up); Ok hands back newAspDesc, whole from the start.
     function initModelAspDesk() {
+        rowRemover.stop()
         mAspDesk.clear()
         rowsWithBoxes = 0
         mAspTitle.clear()
@@ -90,6 +96,20 @@ Item {
                               "color": aspects[i].color, "errList": aspects[i].errList })
             // In its place at once: until the next frame it would lie over the first row.
             rows.forceLayout()
+        }
+    }
+    Timer {
+        id: rowRemover
+        interval: 1
+        repeat: true
+        onTriggered: {
+            if (mAspDesk.count === 0) {
+                stop()
+                root.rowsWithBoxes = 0
+                return
+            }
+            mAspDesk.remove(mAspDesk.count - 1)
+            root.rowsWithBoxes = Math.min(root.rowsWithBoxes, mAspDesk.count)
         }
     }
     ListModel { id: mAspTitle }

@@ -10,6 +10,7 @@
 #include "UserDataSamples.h"
 
 #include <QApplication>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -120,6 +121,30 @@ private slots:
         QVERIFY(!m_view->size().isEmpty());
         QCOMPARE(m_sizeMade, QSizeF(m_view->size()));
         QCOMPARE(m_sizeChanges, 0);
+    }
+
+    // Once the first page is complete, the other pages' files are read and compiled ahead, off
+    // the GUI thread, so that a first visit only makes its page; none of them is made before
+    // it is shown.
+    void pagesAreCompiledAheadButNotMade_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char *page : {"pageAspects", "pageEphemerisTable", "pageEphemerisChart", "pageMap", "pageInfo",
+                                 "pagePrint"})
+            QTest::newRow(page) << page;
+    }
+    void pagesAreCompiledAheadButNotMade()
+    {
+        QFETCH(QString, page);
+        QQuickItem *pageItem = item(qPrintable(page));
+        QVERIFY(pageItem);
+        const auto compiled = [pageItem] {
+            auto *component = pageItem->property("moduleComponent").value<QQmlComponent *>();
+            return component && component->isReady();
+        };
+        QVERIFY(QTest::qWaitFor(compiled, 10000));
+        QVERIFY(!pageItem->property("made").toBool());
+        QVERIFY(!pageItem->property("content").value<QQuickItem *>());
     }
 
     // After the frame the first page's faces give way to the controls, in the window's styles.

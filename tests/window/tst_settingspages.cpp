@@ -496,6 +496,27 @@ private slots:
         click(shellButton(page, "shellCancel"));
     }
 
+    // A closed orbs page lets go of its rows and their 180 boxes, which held a good part of the
+    // window's memory; the next showing makes them anew.
+    void closedOrbsPageLetsGoOfItsBoxes()
+    {
+        openDialog();
+        click(item("aspectPageButton", dialog()));
+        QQuickItem *page = item("aspectPage", dialog());
+        QTRY_VERIFY(page->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
+        QTRY_COMPARE(named(page, "orbBox").size(), 12 * 15);
+        click(shellButton(page, "shellCancel"));
+        QVERIFY(!page->isVisible());
+        QTRY_COMPARE(named(page, "orbBox").size(), 0);
+
+        click(item("aspectPageButton", dialog()));
+        QTRY_VERIFY(page->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
+        QTRY_COMPARE(named(page, "orbBox").size(), 12 * 15);
+        click(shellButton(page, "shellCancel"));
+    }
+
     // The wheel over an orb scrolls the table; only a box being edited steps with it.
     void wheelOverOrbsScrollsTheTable()
     {
