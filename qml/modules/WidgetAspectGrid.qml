@@ -269,6 +269,8 @@ Item {
                 toolTip.hide()
                 root.showReading(info, "grid")
             }
+
+            KeyFocusMark {}
         }
     }
 

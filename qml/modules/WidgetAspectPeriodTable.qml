@@ -3,11 +3,13 @@ import QtQuick.Controls 1.4
 import AspectPeriodTable 1.0
 import HorisontalTitleInTablePeriod 1.0
 import VerticalTitleInTablePeriod 1.0
+import "../controls"
 
 // The aspect period table of the aspects page: the day captions above it and the point glyphs
 // left of it follow its scrolling; an orange line over captions and table marks the aspect
 // grid's moment and is dragged to choose another. While a search runs a busy box shows its
-// progress; a hovered bar names its aspect and period in a box below it.
+// progress; a hovered bar names its aspect and period in a box below it. A bar chosen with the
+// arrow keys names them the same way and is scrolled into view.
 Item {
     id: root
 
@@ -102,6 +104,19 @@ Item {
             table.setVisibleArea(contentX, contentY, width, height)
         }
 
+        // Scrolls the least that shows the rectangle (table coordinates) whole, mark included.
+        function bringIntoView(r) {
+            var room = apWin.ppp * 6
+            if (r.x - room < contentX)
+                contentX = Math.max(0, r.x - room)
+            else if (r.x + r.width + room > contentX + width)
+                contentX = Math.max(0, Math.min(r.x - room, r.x + r.width + room - width, contentWidth - width))
+            if (r.y - room < contentY)
+                contentY = Math.max(0, r.y - room)
+            else if (r.y + r.height + room > contentY + height)
+                contentY = Math.max(0, Math.min(r.y - room, r.y + r.height + room - height, contentHeight - height))
+        }
+
         onContentXChanged: showArea()
         onContentYChanged: showArea()
         onWidthChanged: {
@@ -142,6 +157,14 @@ Item {
             }
             onCloseToolTip: toolTipBox.visible = false
             onInfoAspect: root.infoAspect(info)
+            onKeyRectChanged: {
+                if (keyRect.width > 0)
+                    area.bringIntoView(keyRect)
+            }
+
+            KeyFocusMark {
+                whole: Qt.rect(area.contentX, area.contentY, area.width, area.height)
+            }
         }
     }
 

@@ -148,6 +148,8 @@ ShellWidget {
             TextInput {
                 id: searchField
                 objectName: "searchField"
+                // Tab comes back here after the own cities or the list's buttons.
+                activeFocusOnTab: true
                 anchors.left: parent.left
                 anchors.right: clearButton.left
                 anchors.leftMargin: apWin.ppp * 5

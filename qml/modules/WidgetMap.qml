@@ -78,6 +78,8 @@ Item {
                 toolTip.show()
             }
             onCloseToolTip: toolTip.hide()
+
+            KeyFocusMark {}
         }
     }
 

@@ -202,6 +202,8 @@ Item {
             }
             onCloseToolTip: toolTip.hide()
             onDataChanged: widgetNatalChart.takeTexts()
+
+            KeyFocusMark {}
         }
     }
 
@@ -530,6 +532,8 @@ Item {
                     aspectInfo.text = info
                     aspectInfo.show()
                 }
+
+                KeyFocusMark {}
             }
         }
     }

@@ -1,3 +1,6 @@
+#include "AspectGridItem.h"
+#include "AspectPeriodItem.h"
+#include "AspectPeriodTable.h"
 #include "ControlPersonalData.h"
 #include "MainWindowFixture.h"
 #include "Paths.h"
@@ -572,6 +575,193 @@ private slots:
         QVERIFY(m_window.click(item("buttonWheel")));
     }
 
+    // The period bars by keys: Tab reaches the table with its mark; each arrow chooses a bar that
+    // way (or keeps the bar where none lies that way), shown in the table's view with its mark and
+    // named in the tooltip as a hovered bar is; Enter shows the reading a press on the bar shows.
+    void periodBarsByKeys()
+    {
+        QVERIFY(m_window.click(item("buttonAspects")));
+        auto *table = qobject_cast<AspectPeriodTable *>(item("periodTable"));
+        QVERIFY(table);
+        QSignalSpy stopped(table, &AspectPeriodTable::stopCalculate);
+        QVERIFY(QMetaObject::invokeMethod(item("periodCalculate"), "clicked"));
+        QTRY_VERIFY_WITH_TIMEOUT(stopped.count() >= 1, 60000);
+        QTRY_VERIFY(table->barItems().size() > 3);
+        QVERIFY(tabTo(table));
+        QVERIFY(hasVisibleMark(table));
+
+        QList<QRectF> bars;
+        for (AspectPeriodItem *bar : table->barItems())
+            bars << bar->barRect().translated(bar->position());
+        QQuickItem *area = item("periodArea");
+        QQuickItem *toolTip = item("periodToolTip");
+        const auto chosen = [&] { return table->property("keyRect").toRectF(); };
+        press(Qt::Key_Right);
+        QVERIFY(chosen().isValid());
+        int moved = 0;
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right}) {
+            const QRectF before = chosen();
+            press(key);
+            const QRectF after = chosen();
+            QVERIFY2(stepGoesThatWay(bars, before, after, key), qPrintable(describeStep(before, after, key)));
+            moved += after != before;
+            QTRY_VERIFY(!area->property("moving").toBool());
+            const QRectF onScene = table->mapRectToScene(after);
+            QVERIFY(area->mapRectToScene(area->boundingRect()).contains(onScene.center()));
+            QVERIFY(hasVisibleMark(table));
+            QVERIFY(toolTip->isVisible());
+        }
+        QVERIFY(moved >= 3);
+
+        QObject *reading = item("aspectsPageReading");
+        press(Qt::Key_Return);
+        const QString byKey = reading->property("text").toString();
+        QVERIFY(!byKey.isEmpty());
+        reading->setProperty("text", QString());
+        AspectPeriodItem *bar = nullptr;
+        for (AspectPeriodItem *candidate : table->barItems())
+            if (QRectF(candidate->position(), candidate->size()).contains(chosen().center()))
+                bar = candidate;
+        QVERIFY(bar);
+        QVERIFY(m_window.click(bar));
+        QCOMPARE(reading->property("text").toString(), byKey);
+        QVERIFY(m_window.click(item("buttonWheel")));
+    }
+
+    // The aspect-grid cells by keys, on the aspects page and beside the wheel: Tab reaches the
+    // grid with its mark, the arrow keys go across the grid (each step a cell that way, or the
+    // same cell where none lies that way), the chosen cell named in the tooltip as a held press
+    // names it, and Enter shows the reading a click on the cell shows.
+    void gridCellsByKeys_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("aspects page") << "buttonAspects" << "aspectsPageGrid";
+        QTest::newRow("wheel page") << "buttonWheel" << "aspectGrid";
+    }
+    void gridCellsByKeys()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, grid);
+        QObject *control = m_window.root()->findChild<QObject *>("wheelControl");
+        const bool gridShown = control->property("isViewTableAspect").toBool();
+        control->setProperty("isViewTableAspect", true);
+        QVERIFY(m_window.click(item(qPrintable(page))));
+        QQuickItem *view = item(qPrintable(grid));
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible());
+        QTRY_VERIFY(view->findChildren<AspectGridItem *>().size() > 4);
+        QTest::qWait(400); // the page slides in
+        QVERIFY(tabTo(view));
+        QVERIFY(hasVisibleMark(view));
+
+        QList<QRectF> cells;
+        for (AspectGridItem *cell : view->findChildren<AspectGridItem *>())
+            cells << QRectF(cell->position(), cell->size());
+        const auto chosen = [&] { return view->property("keyRect").toRectF(); };
+        press(Qt::Key_Down);
+        QVERIFY(chosen().isValid());
+        int moved = 0;
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up,
+                            Qt::Key_Right, Qt::Key_Right}) {
+            const QRectF before = chosen();
+            press(key);
+            const QRectF after = chosen();
+            QVERIFY2(stepGoesThatWay(cells, before, after, key), qPrintable(describeStep(before, after, key)));
+            moved += after != before;
+            QVERIFY(hasVisibleMark(view));
+            QVERIFY(item("toolTip")->isVisible());
+        }
+        QVERIFY(moved >= 4);
+
+        AspectGridItem *cell = nullptr;
+        for (AspectGridItem *candidate : view->findChildren<AspectGridItem *>())
+            if (QRectF(candidate->position(), candidate->size()).contains(chosen().center()))
+                cell = candidate;
+        QVERIFY(cell);
+        QQuickItem *popup = item("aspectInfo");
+        QObject *reading = page == "buttonAspects" ? item("aspectsPageReading") : popup;
+        reading->setProperty("text", QString());
+        press(Qt::Key_Return);
+        const QString byKey = reading->property("text").toString();
+        QVERIFY(!byKey.isEmpty());
+        if (page == "buttonWheel") {
+            QTRY_VERIFY(popup->isVisible());
+            press(Qt::Key_Escape);
+            QTRY_VERIFY(!popup->isVisible());
+        }
+        reading->setProperty("text", QString());
+        QVERIFY(m_window.click(cell));
+        QTRY_COMPARE(reading->property("text").toString(), byKey);
+        QMetaObject::invokeMethod(popup, "hide");
+        control->setProperty("isViewTableAspect", gridShown);
+        QVERIFY(m_window.click(item("buttonWheel")));
+    }
+
+    // The glyphs of the wheel and of the map by keys: Tab reaches the view with its mark, each
+    // arrow chooses a glyph that way (or keeps it where none lies that way), marked, and the
+    // tooltip shows what a press on that glyph shows.
+    void glyphTooltipsByKeys_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("wheel") << "buttonWheel" << "natalChart";
+        QTest::newRow("map") << "buttonMap" << "projectionOnMap";
+    }
+    void glyphTooltipsByKeys()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, view);
+        QVERIFY(m_window.click(item(qPrintable(page))));
+        QQuickItem *shown = item(qPrintable(view));
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        const auto glyphs = [shown] {
+            QList<QQuickItem *> found;
+            for (QQuickItem *glyph : shown->findChildren<QQuickItem *>())
+                if (QByteArray(glyph->metaObject()->className()) == "PainterLetter" && glyph->isVisible()
+                    && glyph->width() > 0)
+                    found << glyph;
+            return found;
+        };
+        QTRY_VERIFY(glyphs().size() > 5);
+        QTest::qWait(400); // the page slides in
+        QVERIFY(tabTo(shown));
+        QVERIFY(hasVisibleMark(shown));
+
+        QList<QRectF> boxes;
+        for (QQuickItem *glyph : glyphs())
+            boxes << glyph->mapRectToItem(shown, glyph->boundingRect());
+        QQuickItem *toolTip = item("toolTip");
+        const auto chosen = [&] { return shown->property("keyRect").toRectF(); };
+        press(Qt::Key_Right);
+        QVERIFY(chosen().isValid());
+        int moved = 0;
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+            const QRectF before = chosen();
+            toolTip->setProperty("visible", false);
+            press(key);
+            const QRectF after = chosen();
+            QVERIFY2(stepGoesThatWay(boxes, before, after, key), qPrintable(describeStep(before, after, key)));
+            moved += after != before;
+            QVERIFY(hasVisibleMark(shown));
+            QVERIFY(toolTip->isVisible());
+        }
+        QVERIFY(moved >= 3);
+
+        const QString byKey = toolTip->property("text").toString();
+        QVERIFY(!byKey.isEmpty());
+        QQuickItem *glyph = nullptr;
+        for (QQuickItem *candidate : glyphs())
+            if (candidate->mapRectToItem(shown, candidate->boundingRect()) == chosen())
+                glyph = candidate;
+        QVERIFY(glyph);
+        toolTip->setProperty("text", QString());
+        QVERIFY(m_window.click(glyph));
+        QCOMPARE(toolTip->property("text").toString(), byKey);
+        QVERIFY(m_window.click(item("buttonWheel")));
+    }
+
     // Ctrl+Q ends the program as the window's close button does, wherever the keys are, a data
     // page open included. (Last: it closes the window the suite shares.)
     void ctrlQClosesTheWindow()
@@ -583,6 +773,49 @@ private slots:
     }
 
 private:
+    // Presses Tab until `target` holds the keys; false when it never does.
+    bool tabTo(QQuickItem *target)
+    {
+        for (int step = 0; step < 80 && m_window.view()->activeFocusItem() != target; ++step)
+            press(Qt::Key_Tab);
+        return m_window.view()->activeFocusItem() == target;
+    }
+
+    static QString describeStep(const QRectF &before, const QRectF &after, Qt::Key key)
+    {
+        const auto text = [](const QRectF &r) { return QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+        return QString("key %1 from %2 to %3").arg(QKeySequence(key).toString(), text(before), text(after));
+    }
+
+    // An arrow key took the keyboard's choice from `before` to `after` among `parts`: to a part
+    // lying that way, preferably in the same row or column, or nowhere when no part lies that way.
+    static bool stepGoesThatWay(const QList<QRectF> &parts, const QRectF &before, const QRectF &after, Qt::Key key)
+    {
+        const auto along = [key](const QRectF &from, const QRectF &to) {
+            const QPointF d = to.center() - from.center();
+            return key == Qt::Key_Right ? d.x() : key == Qt::Key_Left ? -d.x() : key == Qt::Key_Down ? d.y() : -d.y();
+        };
+        const auto sameLine = [key](const QRectF &from, const QRectF &to) {
+            return (key == Qt::Key_Left || key == Qt::Key_Right) ? to.top() < from.bottom() && to.bottom() > from.top()
+                                                                 : to.left() < from.right() && to.right() > from.left();
+        };
+        const bool anyThatWay = std::any_of(parts.begin(), parts.end(), [&](const QRectF &part) { return along(before, part) > 0.5; });
+        if (after == before)
+            return !anyThatWay;
+        if (!parts.contains(after) || along(before, after) <= 0.5)
+            return false;
+        // Along a row or column first: another part there, nearer than the one chosen, is a fault.
+        const bool anyInLine = std::any_of(parts.begin(), parts.end(), [&](const QRectF &part) {
+            return along(before, part) > 0.5 && sameLine(before, part);
+        });
+        if (anyInLine && !sameLine(before, after))
+            return false;
+        return std::none_of(parts.begin(), parts.end(), [&](const QRectF &part) {
+            return along(before, part) > 0.5 && sameLine(before, part) == sameLine(before, after)
+                && sameLine(before, part) && along(before, part) < along(before, after) - 0.5;
+        });
+    }
+
     // Presses Tab (with `modifiers`) until the focus comes back to the first control it reached;
     // returns the names of the controls on the way, each followed by "(off the screen)" or
     // "(no mark)" when it is not shown in the window or carries no visible focus mark.

@@ -1,5 +1,6 @@
 #include "AspectGrid.h"
 
+#include "ArrowKeyStep.h"
 #include "AspectGridItem.h"
 #include "AspectReadings.h"
 #include "Calculation.h"
@@ -14,6 +15,7 @@
 #include "StaleItems.h"
 #include "ThreadCreate.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -65,6 +67,7 @@ AspectGrid::AspectGrid(QQuickItem *parent)
     , isPrint(false)
 {
     setAcceptedMouseButtons(Qt::AllButtons);
+    setActiveFocusOnTab(true);
     setUp();
 }
 
@@ -170,6 +173,7 @@ void AspectGrid::clearGrid()
     planets.clear();
     aspectList.clear();
     forgetPressIfGone();
+    forgetKeyCellIfGone();
 }
 
 void AspectGrid::forgetPressIfGone()
@@ -274,6 +278,7 @@ void AspectGrid::show(const QList<Planet> &points, const QList<Aspect> &aspects)
         keys.insert(aspectKey(aspect));
     deleteStaleItems(cells, keys);
     forgetPressIfGone();
+    forgetKeyCellIfGone();
     update();
     emit calcFinish();
 }
@@ -550,6 +555,8 @@ void AspectGrid::applyPlacements(const QList<Placement> &placed, quint64 painted
             }
             cell->setData(placement.column, placement.aspect, placement.aspect.glyph, placement.aspect.color);
             cell->setItemGeometry(placement.box);
+            if (key == keyCellKey)
+                emit keyRectChanged();
             continue;
         }
         PainterLetter *head = headItem(placement.id, placement.kind == Placement::ColumnHead);
@@ -617,6 +624,61 @@ QString AspectGrid::readingOf(const Planet &planet, const Aspect &aspect)
     default:
         return readings->transitAspectText(aspect, false);
     }
+}
+
+QRectF AspectGrid::keyRect() const
+{
+    const AspectGridItem *cell = cells.value(keyCellKey);
+    return cell ? QRectF(cell->position(), cell->size()) : QRectF();
+}
+
+void AspectGrid::forgetKeyCellIfGone()
+{
+    if (keyCellKey.isEmpty() || cells.contains(keyCellKey))
+        return;
+    keyCellKey.clear();
+    emit keyRectChanged();
+}
+
+void AspectGrid::chooseCell(const QString &key)
+{
+    const AspectGridItem *cell = cells.value(key);
+    if (!cell)
+        return;
+    keyCellKey = key;
+    emit keyRectChanged();
+    startEventLetterAspect(cell->position(), cell->aspect());
+}
+
+void AspectGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() & ~Qt::KeypadModifier || cells.isEmpty()
+        || (!ArrowKeyStep::isArrow(key) && !ArrowKeyStep::isEnter(key))) {
+        ShownPaintedItem::keyPressEvent(event);
+        return;
+    }
+    const AspectGridItem *chosen = cells.value(keyCellKey);
+    if (ArrowKeyStep::isEnter(key) && chosen) {
+        held = false;
+        itemData(chosen->planet(), chosen->aspect());
+    } else {
+        const QStringList keys = cells.keys();
+        QList<QRectF> boxes;
+        for (const AspectGridItem *cell : qAsConst(cells))
+            boxes << QRectF(cell->position(), cell->size());
+        const int next = ArrowKeyStep::step(boxes, keys.indexOf(keyCellKey), key);
+        if (next >= 0)
+            chooseCell(keys.at(next));
+    }
+    event->accept();
+}
+
+void AspectGrid::focusOutEvent(QFocusEvent *event)
+{
+    ShownPaintedItem::focusOutEvent(event);
+    if (!keyCellKey.isEmpty())
+        emit closeToolTip();
 }
 
 void AspectGrid::mousePressEvent(QMouseEvent *event)

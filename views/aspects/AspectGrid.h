@@ -35,8 +35,10 @@ class ThreadCreate;
 //
 // On screen each aspect is a cell item and each point glyph a glyph item, children of the view:
 // a click on a cell gives that aspect's reading (infoAspect), a press held 500 ms the aspect's
-// name as a tooltip, a press on a point glyph the point's name. A report builds it with the print
-// constructor and it paints the glyphs as text onto the report's painter.
+// name as a tooltip, a press on a point glyph the point's name. The keys reach the cells too:
+// Tab gives the grid the focus, the arrow keys choose a cell, Enter shows its reading. A report
+// builds it with the print constructor and it paints the glyphs as text onto the report's
+// painter.
 //
 // GUI thread; the calculations run one after another on one worker, kept on its thread by a
 // ThreadCreate child, and only the newest request's result is shown. A grid given a wheel
@@ -55,6 +57,8 @@ class AspectGrid : public ShownPaintedItem
     Q_PROPERTY(bool isCurrentDate READ isCurrentDate WRITE setIsCurrentDate)
     Q_PROPERTY(bool isCustom READ isCustom WRITE setIsCustom)
     Q_PROPERTY(NatalChart *wheel READ wheel WRITE setWheel)
+    // The cell the arrow keys chose, in the grid's coordinates; empty while none is.
+    Q_PROPERTY(QRectF keyRect READ keyRect NOTIFY keyRectChanged)
 
 public:
     // The pages' grid.
@@ -104,6 +108,9 @@ public:
     QList<Aspect> aspects() const { return aspectList; }
     // The cell side of the last paint.
     float cellSize() const { return m_cellSize; }
+    // The aspect key of the cell the arrow keys chose; empty for none.
+    QString keyCell() const { return keyCellKey; }
+    QRectF keyRect() const;
 
     // The reading as the popup shows it: its bold-italic title enlarged, white and on a line of
     // its own. A text without a whole title is returned unchanged.
@@ -125,9 +132,14 @@ signals:
     void clickedOutsideFigure(int posX, int posY);
     void openToolTip(QPointF pos, QString info);
     void closeToolTip();
+    void keyRectChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // On screen the grid is in the Tab order: the arrow keys choose a cell across the grid (its
+    // aspect named as a held press names it), Enter shows its reading as a click does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private slots:
     void itemData(Planet planet, Aspect aspect);
@@ -176,6 +188,9 @@ private:
     // Hands the cells their aspects and column points of the newest result.
     void refreshCells();
     QString readingOf(const Planet &planet, const Aspect &aspect);
+    void chooseCell(const QString &key);
+    // Forgets the chosen cell once a new result took it away.
+    void forgetKeyCellIfGone();
 
     const bool isPrint;
     PersonalData personal;
@@ -215,4 +230,5 @@ private:
     quint64 generation = 0;
     // The readings in use, taken at the first click and given back with the view.
     std::unique_ptr<AspectReadings> readings;
+    QString keyCellKey;
 };

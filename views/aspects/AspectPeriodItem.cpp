@@ -39,6 +39,12 @@ void AspectPeriodItem::setBarGeometry(double x, double y, double w, double h)
     update();
 }
 
+void AspectPeriodItem::select()
+{
+    fillAlpha = selectedAlpha;
+    update();
+}
+
 void AspectPeriodItem::deselect()
 {
     fillAlpha = restAlpha;
@@ -101,7 +107,6 @@ void AspectPeriodItem::hoverLeaveEvent(QHoverEvent *)
 
 void AspectPeriodItem::mousePressEvent(QMouseEvent *)
 {
-    fillAlpha = selectedAlpha;
+    select();
     emit itemClicked(barIndex, aspectPeriod);
-    update();
 }

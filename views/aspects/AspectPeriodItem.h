@@ -27,6 +27,8 @@ public:
 
     // Places the item; the bar keeps a margin of two layout units inside it.
     void setBarGeometry(double x, double y, double w, double h);
+    // The pressed look, kept until deselect(): a press, or Enter on the bar the keys chose.
+    void select();
     void deselect();
 
     int index() const { return barIndex; }

@@ -1,5 +1,6 @@
 #include "AspectPeriodTable.h"
 
+#include "ArrowKeyStep.h"
 #include "AspectDescriptionCommon.h"
 #include "AspectPeriodGridView.h"
 #include "AspectPeriodItem.h"
@@ -12,6 +13,7 @@
 #include "Planets.h"
 #include "ThreadCreate.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
 #include <QQmlEngine>
@@ -40,6 +42,7 @@ AspectPeriodTable::AspectPeriodTable(bool print, QQuickItem *parent)
     if (!isPrint) {
         connect(mediator, &Mediator::dataUpdate, this, &AspectPeriodTable::updateData);
         setFlag(ItemHasContents, false);
+        setActiveFocusOnTab(true);
         gridView = new AspectPeriodGridView(this);
     }
     connect(this, &AspectPeriodTable::contentWidthChanged, this, &AspectPeriodTable::repaint);
@@ -324,6 +327,63 @@ void AspectPeriodTable::clearItems()
     qDeleteAll(items);
     items.clear();
     selectedIndex = -1;
+    if (keyIndex >= 0) {
+        keyIndex = -1;
+        emit keyRectChanged();
+    }
+}
+
+QRectF AspectPeriodTable::keyRect() const
+{
+    if (keyIndex < 0 || keyIndex >= items.size())
+        return QRectF();
+    const AspectPeriodItem *item = items.at(keyIndex);
+    return item->barRect().translated(item->position());
+}
+
+void AspectPeriodTable::chooseBar(int index)
+{
+    if (index < 0 || index >= items.size())
+        return;
+    keyIndex = index;
+    emit keyRectChanged();
+    const AspectPeriodItem *item = items.at(index);
+    emit openToolTip(QPoint(int(item->x()), int(item->y() + item->barRect().height())),
+                     toolTipText(item->period(), m_typeTable));
+}
+
+void AspectPeriodTable::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() & ~Qt::KeypadModifier || items.isEmpty()
+        || (!ArrowKeyStep::isArrow(key) && !ArrowKeyStep::isEnter(key))) {
+        ShownPaintedItem::keyPressEvent(event);
+        return;
+    }
+    if (ArrowKeyStep::isEnter(key) && keyIndex >= 0 && keyIndex < items.size()) {
+        items.at(keyIndex)->select();
+        itemClicked(keyIndex, items.at(keyIndex)->period());
+    } else {
+        QList<QRectF> bars;
+        for (const AspectPeriodItem *item : qAsConst(items))
+            bars << QRectF(item->position(), item->size());
+        chooseBar(ArrowKeyStep::step(bars, keyIndex, key));
+    }
+    event->accept();
+}
+
+void AspectPeriodTable::focusInEvent(QFocusEvent *event)
+{
+    ShownPaintedItem::focusInEvent(event);
+    if (keyIndex >= 0)
+        chooseBar(keyIndex);
+}
+
+void AspectPeriodTable::focusOutEvent(QFocusEvent *event)
+{
+    ShownPaintedItem::focusOutEvent(event);
+    if (keyIndex >= 0)
+        emit closeToolTip();
 }
 
 void AspectPeriodTable::repaint()

@@ -36,8 +36,10 @@ class Mediator;
 // polished, never while the scene graph paints; the table, as large as all its days and bands,
 // paints nothing itself there: its grid is painted by an AspectPeriodGridView over the part the
 // page shows (setVisibleArea). A pressed bar's reading comes from the installed
-// AspectReadings, held from the first press to the table's end. For reports the table is built in print mode
-// (see AspectPeriodTableWithHeaders) and draws its bars itself. GUI thread only; the worker and
+// AspectReadings, held from the first press to the table's end. The keys reach the bars too:
+// Tab gives the table the focus, the arrow keys choose a bar, Enter shows its reading. For
+// reports the table is built in print mode (see AspectPeriodTableWithHeaders) and draws its bars
+// itself. GUI thread only; the worker and
 // its thread belong to their ThreadCreate.
 class AspectPeriodTable : public ShownPaintedItem
 {
@@ -57,6 +59,8 @@ class AspectPeriodTable : public ShownPaintedItem
     Q_PROPERTY(int typeData READ typeData WRITE setTypeData)
     Q_PROPERTY(QVariant astroSettings READ astroSettingsMap WRITE setAstroSettingsMap)
     Q_PROPERTY(bool isCustom READ isCustom WRITE setIsCustom)
+    // The bar the arrow keys chose, in the table's coordinates; empty while none is.
+    Q_PROPERTY(QRectF keyRect READ keyRect NOTIFY keyRectChanged)
 
 public:
     explicit AspectPeriodTable(QQuickItem *parent = nullptr);
@@ -105,6 +109,9 @@ public:
     // The bars on screen, in the order of aspectPeriods().
     QList<AspectPeriodItem *> barItems() const { return items; }
     int selectedBar() const { return selectedIndex; }
+    // The bar the arrow keys chose, -1 for none.
+    int keyBar() const { return keyIndex; }
+    QRectF keyRect() const;
     // Lays the table out and, on screen, makes the bars that are missing; done before every
     // frame, and callable where no window renders the table.
     void arrange();
@@ -132,6 +139,7 @@ signals:
     void contentHeightChanged();
     void layoutChanged();
     void updateScene();
+    void keyRectChanged();
 
 private slots:
     void updateData(PersonalData pers, PersonalData local, PersonalData partner, TypeUpdate type);
@@ -146,6 +154,11 @@ protected:
     virtual void updateLayout();
     void updatePolish() override;
     void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    // On screen the table is in the Tab order: the arrow keys choose a bar (its tooltip shown
+    // as the pointer over it shows it), Enter shows its reading as a press does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     // The settings the search and the bands use: the table's own ones or the global ones.
     AstroSettings settingsInUse() const;
     void setContentHeight(float value);
@@ -188,6 +201,7 @@ protected:
 
 private:
     void clearItems();
+    void chooseBar(int index);
     // Repaints the grid: the table's own drawing in a report, its grid view's on screen.
     void redrawGrid();
     void placeGridView();
@@ -195,4 +209,5 @@ private:
     // On screen only.
     AspectPeriodGridView *gridView = nullptr;
     QRectF visibleArea;
+    int keyIndex = -1;
 };

@@ -50,6 +50,15 @@ QPointF PainterLetter::mark() const
     return m_mark.value_or(centre());
 }
 
+void PainterLetter::pressAtCentre()
+{
+    if (m_id < 0)
+        emit startEvent(position(), m_idStr);
+    else
+        emit startEvent(position(), m_id);
+    emit mouseClick(position() + QPointF(width() / 2, height() / 2));
+}
+
 void PainterLetter::mousePressEvent(QMouseEvent *event)
 {
     if (m_id < 0)

@@ -28,6 +28,10 @@ public:
     void setMark(const QPointF &at);
     QPointF mark() const;
 
+    // What a press in the glyph's centre does (its view names it in the tooltip): the keyboard's
+    // press of the glyph it chose.
+    void pressAtCentre();
+
 signals:
     // pos: the item's top-left corner in its parent's coordinates.
     void startEvent(QPointF pos, int id);

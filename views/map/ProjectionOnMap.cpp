@@ -5,6 +5,7 @@
 #include "FormatDateTime.h"
 #include "GlobalEnums.h"
 #include "GlobalOptions.h"
+#include "GlyphKeyWalk.h"
 #include "KmlWriter.h"
 #include "MapDrawing.h"
 #include "MapGeometry.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,8 +41,12 @@ ProjectionOnMap::ProjectionOnMap(bool isPrint)
     m_indexStyle = AppSettings::mapIndexStyle(*store);
     setBackgroundFile(m_indexStyle);
     // A report's map shows the report's data only.
-    if (!isPrint)
+    if (!isPrint) {
         connect(mediator, &Mediator::dataUpdate, this, &ProjectionOnMap::updateData);
+        setActiveFocusOnTab(true);
+        glyphWalk = new GlyphKeyWalk(this);
+        connect(glyphWalk, &GlyphKeyWalk::chosenChanged, this, &ProjectionOnMap::keyRectChanged);
+    }
     setAntialiasing(true);
     // On screen the background is read and sized off the painting thread, then painted.
     if (!isPrint)
@@ -166,6 +172,17 @@ void ProjectionOnMap::showAreaPlanet(QPointF pos, QList<int> ids)
     emit openToolTip(pos, ids.size(), lines.join(QLatin1Char('\n')));
     selectedId = ids.value(0, -1);
     update();
+}
+
+QRectF ProjectionOnMap::keyRect() const
+{
+    return glyphWalk ? glyphWalk->chosenRect() : QRectF();
+}
+
+void ProjectionOnMap::keyPressEvent(QKeyEvent *event)
+{
+    if (!glyphWalk || !glyphWalk->handle(event))
+        ShownPaintedItem::keyPressEvent(event);
 }
 
 void ProjectionOnMap::hideAreaPlanet()

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class GlyphKeyWalk;
 class Mediator;
 class PainterLetter;
 class QSettings;
@@ -39,6 +40,8 @@ class ProjectionOnMap : public ShownPaintedItem
     Q_PROPERTY(QString dateTime READ dateTimeText NOTIFY dateTimeChanged)
     Q_PROPERTY(int indexStyle READ indexStyle WRITE setIndexStyle)
     Q_PROPERTY(int contentWidth READ contentWidth NOTIFY contentWidthChanged)
+    // The glyph the arrow keys chose, in the map's coordinates; empty while none is.
+    Q_PROPERTY(QRectF keyRect READ keyRect NOTIFY keyRectChanged)
 
 public:
     explicit ProjectionOnMap(bool isPrint = false);
@@ -52,6 +55,7 @@ public:
     // the map repainted.
     void setIndexStyle(int style);
     int contentWidth() const { return m_contentWidth; }
+    QRectF keyRect() const;
 
     // Report side: the size to paint at instead of the item's, then the report's data.
     void setPrintSize(float width, float height);
@@ -102,6 +106,12 @@ signals:
     void closeToolTip();
     // A save started by save() or saveInBackground() has ended.
     void saveDone(const QString &fileName, bool written);
+    void keyRectChanged();
+
+protected:
+    // On screen the map is in the Tab order: the arrow keys choose a glyph and show its tooltip,
+    // as a press on it does (GlyphKeyWalk).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     // Recomputes when the data change (0) and when the map page becomes current (4).
@@ -145,4 +155,6 @@ private:
     QList<QThread *> saves;
     // Counts results, so that glyph placements painted before a result are not applied after it.
     quint64 generation = 0;
+    // On screen only.
+    GlyphKeyWalk *glyphWalk = nullptr;
 };

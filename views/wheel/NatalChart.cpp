@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CalculateNatalChart.h"
 #include "GlobalOptions.h"
+#include "GlyphKeyWalk.h"
 #include "MappedImage.h"
 #include "Mediator.h"
 #include "NatalChartClasical.h"
@@ -11,6 +12,7 @@
 #include "WheelOptionNames.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
@@ -64,8 +66,12 @@ void NatalChart::setUp()
     wheel = new NatalChartFirst(isPrint, this);
     qRegisterMetaType<QList<NatalData>>("QList<NatalData>");
     qRegisterMetaType<QList<Aspect>>("QList<Aspect>");
-    if (!isPrint)
+    if (!isPrint) {
         connect(mediator, &Mediator::dataUpdate, this, &NatalChart::updateData);
+        setActiveFocusOnTab(true);
+        glyphWalk = new GlyphKeyWalk(this);
+        connect(glyphWalk, &GlyphKeyWalk::chosenChanged, this, &NatalChart::keyRectChanged);
+    }
     connectPainter();
     wheel->setChartWidth(width());
     giveShowRetrograde(false);
@@ -429,6 +435,17 @@ void NatalChart::redraw()
 {
     pictureCurrent = false;
     update();
+}
+
+QRectF NatalChart::keyRect() const
+{
+    return glyphWalk ? glyphWalk->chosenRect() : QRectF();
+}
+
+void NatalChart::keyPressEvent(QKeyEvent *event)
+{
+    if (!glyphWalk || !glyphWalk->handle(event))
+        ShownPaintedItem::keyPressEvent(event);
 }
 
 void NatalChart::mousePressEvent(QMouseEvent *event)

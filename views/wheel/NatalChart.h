@@ -21,6 +21,7 @@
 
 class CalculateNatalChart;
 class Mediator;
+class GlyphKeyWalk;
 class NatalCnartConstructor;
 class QSettings;
 class ThreadCreate;
@@ -48,6 +49,8 @@ class NatalChart : public ShownPaintedItem
     Q_PROPERTY(QVariant astroSettings READ astroSettings WRITE setAstroSettings)
     Q_PROPERTY(bool isCustom READ isCustom WRITE setIsCustom)
     Q_PROPERTY(QDateTime calculateDate READ calculateDate WRITE setCalculateDate)
+    // The glyph the arrow keys chose, in the wheel's coordinates; empty while none is.
+    Q_PROPERTY(QRectF keyRect READ keyRect NOTIFY keyRectChanged)
 
 public:
     // The wheel page's item.
@@ -67,6 +70,7 @@ public:
     void setIndexAlignNatal(int align);
 
     GlobalEnums::TypeNatal typeNatal() const { return static_cast<GlobalEnums::TypeNatal>(m_typeNatal); }
+    QRectF keyRect() const;
     // A new chart type is computed at once.
     void setTypeNatal(GlobalEnums::TypeNatal type);
 
@@ -112,9 +116,13 @@ signals:
     void closeToolTip();
     // A press outside the wheel's circle, at the item's integer position.
     void clickedOutsideCircle(int posX, int posY);
+    void keyRectChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // On screen the wheel is in the Tab order: the arrow keys choose a glyph and show its
+    // tooltip, as a press on it does (GlyphKeyWalk).
+    void keyPressEvent(QKeyEvent *event) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     // A new size on screen: the image for it is made ahead, and the wheel drawn before the frame.
     void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
@@ -154,6 +162,8 @@ private:
     Mediator *mediator = nullptr;
     std::unique_ptr<QSettings> store;
     NatalCnartConstructor *wheel = nullptr;
+    // On screen only.
+    GlyphKeyWalk *glyphWalk = nullptr;
     AstroSettings customSettings;
     PersonalData personal;
     PersonalData local;
