@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The person pages driven as a user drives them: clicks and keystrokes into the main window.
@@ -51,9 +52,9 @@ class TestPersonPages : public QObject
 private:
     MainWindowFixture m_window;
 
-    void openView()
+    void openView(const QSize &size = QSize(1200, 800))
     {
-        QVERIFY(m_window.open(QSize(1200, 800)));
+        QVERIFY(m_window.open(size));
         closeMessages();
     }
 
@@ -71,7 +72,7 @@ private:
 
     // The window restarted on a user-data file the program wrote earlier: the person and the
     // first of three partners are record, the present place its own.
-    void restartWithStoredRecord(const PersonalData &record)
+    void restartWithStoredRecord(const PersonalData &record, const QSize &windowSize = QSize(1200, 800))
     {
         m_window.close();
         PersonalData fixed = record;
@@ -101,7 +102,7 @@ private:
             file.writePartners({partner, fixed, fixed});
             QVERIFY(writer.commit());
         }
-        openView();
+        openView(windowSize);
     }
 
     // Ok of a data page, then the location question it may raise is put away.
@@ -841,6 +842,63 @@ private slots:
             QCOMPARE(offsetTextShown, offsetShown);
             QCOMPARE(noteShown, note);
             QCOMPARE(noteVisible, !note.isEmpty());
+        }
+    }
+
+    // A birth-time note that wraps to three lines and more makes its form taller: the person
+    // and the partners page grow with it, so that every line of both pages can still be scrolled
+    // to, at the window's smallest width.
+    void pagesGrowWithTheBirthTimeNote()
+    {
+        PersonalData record;
+        record.name = QStringLiteral("Stored");
+        record.date = QDate(2022, 3, 22);
+        record.time = QTime(0, 30);
+        record.latitudeData = QStringLiteral("35.69439");
+        record.longitudeData = QStringLiteral("51.42151");
+        record.city = QStringLiteral("Tehran");
+        record.country = QStringLiteral("Iran");
+        record.timeZone = QStringLiteral("Asia/Tehran");
+        record.autoDst = true;
+        record.utc = 3.5f;
+        record.isEnabled = true;
+        restartWithStoredRecord(record, QSize(1071, 570));
+        if (QTest::currentTestFailed())
+            return;
+
+        struct Page { const char *page; const char *shell; const char *form; const char *area; };
+        for (const Page &opened : {Page{"personalPage", "personalShell", "personForm", "personalArea"},
+                                   Page{"partnersPage", "partnersShell", "partner1", "partnersArea"}}) {
+            QQuickItem *page = item(opened.page);
+            QMetaObject::invokeMethod(page, "show");
+            QTest::qWait(400); // the page settles into its open state
+            QQuickItem *form = item(opened.form, page);
+            QQuickItem *note = item("timeNote", form);
+            QVERIFY(note && note->isVisible());
+            QVERIFY2(note->property("lineCount").toInt() >= 3,
+                     qPrintable(QStringLiteral("%1 lines").arg(note->property("lineCount").toInt())));
+            // The note lies within its form, above the line under the time.
+            const QRectF noteBox = note->mapRectToItem(form, QRectF(0, 0, note->width(), note->height()));
+            QVERIFY(noteBox.bottom() <= form->height());
+
+            QQuickItem *area = item(opened.area, page);
+            const qreal contentHeight = area->property("contentHeight").toReal();
+            QQuickItem *content = form->parentItem();
+            QString cut;
+            const std::function<void(QQuickItem *)> check = [&](QQuickItem *at) {
+                for (QQuickItem *child : at->childItems()) {
+                    if (!child->isVisible() || child->height() <= 0)
+                        continue;
+                    const qreal bottom = child->mapRectToItem(content, QRectF(0, 0, child->width(), child->height())).bottom();
+                    if (child->metaObject()->indexOfProperty("lineCount") >= 0 && bottom > contentHeight + 0.5)
+                        cut += QStringLiteral("\n%1 ends at %2 of %3").arg(child->property("text").toString()).arg(bottom).arg(contentHeight);
+                    check(child);
+                }
+            };
+            check(content);
+            QVERIFY2(cut.isEmpty(), qPrintable(QString(opened.page) + cut));
+            click(shellButton(item(opened.shell, page), "shellCancel"));
+            QTRY_VERIFY(!page->isVisible());
         }
     }
 };
