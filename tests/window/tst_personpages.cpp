@@ -2,11 +2,15 @@
 #include "ControlPersonalData.h"
 #include "ControlWidgetWheel.h"
 #include "DegreeText.h"
+#include "InfoControl.h"
 #include "MessageCollector.h"
 #include "Paths.h"
+#include "ParserInfoText.h"
 #include "PersonalData.h"
 #include "MainWindowFixture.h"
 #include "Planets.h"
+#include "PrintView.h"
+#include "PrintedAngles.h"
 #include "SwetestReference.h"
 #include "TablePlanetInfo.h"
 #include "TestEnvironment.h"
@@ -21,8 +25,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QTest>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -43,6 +50,29 @@ Column {
     ComboBoxTimeZone { objectName: "zone"; width: 300; height: 30 }
 }
 )";
+
+// The place of a sign's name (lower case) from Aries.
+int signIndex(const char *sign)
+{
+    static const QStringList signs{"aries", "taurus", "gemini", "cancer", "leo", "virgo",
+                                   "libra", "scorpio", "sagittarius", "capricorn", "aquarius", "pisces"};
+    return signs.indexOf(QString::fromLatin1(sign));
+}
+
+// Every text of a rendered report page (an SVG file), in the order the page draws them.
+QStringList svgTexts(const QString &svgFile)
+{
+    QFile file(svgFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
+            texts << reader.text().toString().simplified();
+    }
+    return texts;
+}
 
 } // namespace
 
@@ -743,6 +773,92 @@ private slots:
             return true;
         };
         QVERIFY2(QTest::qWaitFor(agrees, 20000), qPrintable(worst));
+    }
+
+    // The 1815 London birth typed into the form (local mean time, -0:01:15) reaches the natal
+    // reading with each planet's sign and house, and the printed natal chart with the birth as
+    // it was entered and the planets' positions.
+    void birthBefore1900ReachesTheReadingAndThePrintedChart()
+    {
+        enterPerson("Ada", "10121815", "1300", "lond");
+        if (QTest::currentTestFailed())
+            return;
+        const QDateTime ut(QDate(1815, 12, 10), QTime(13, 1, 15), Qt::UTC);
+        QCOMPARE(personalData()->personalData().utcDateTime(), ut);
+
+        // From swetest 2.10 on the Debian data files:
+        //   swetest -b10.12.1815 -ut13:01:15 -p0123456789 -fPl -house-0.12574,51.50853,P -eswe
+        // the longitudes below and the Placidus cusps 1-12: 8.5388 52.4787 75.3815 93.2763
+        // 111.8049 137.3734 188.5388 232.4787 255.3815 273.2763 291.8049 317.3734. The sign is
+        // the longitude's 30 degrees from 0 Aries, the house the one whose cusps hold it.
+        struct Placed
+        {
+            int id;
+            double longitude;
+            const char *sign;
+            int house;
+        };
+        const Placed placed[] = {
+            {0, 257.6716796, "sagittarius", 9}, {1, 5.6638913, "aries", 12},      {2, 240.5321245, "sagittarius", 8},
+            {3, 211.5396607, "scorpio", 7},     {4, 20.3881074, "aries", 1},      {5, 212.2446329, "scorpio", 7},
+            {6, 308.5780948, "aquarius", 11},   {7, 247.8003030, "sagittarius", 8}, {8, 259.5716626, "sagittarius", 9},
+            {9, 350.8846616, "pisces", 12}};
+
+        // The reading: each planet's sign and house texts of the shipped database, those of
+        // swetest's sign and house.
+        ParserInfoText texts;
+        QVERIFY(QTest::qWaitFor([&] { return !texts.defaultFieldTexts(0, 1).isEmpty(); }, 20000));
+        click(item("buttonReport"));
+        InfoControl *control = InfoControl::instance();
+        const QString heading = QStringLiteral("Ada") + QChar(0x2069) + QStringLiteral(", 10 Dec 1815 13:00:00");
+        QVERIFY2(QTest::qWaitFor([&] { return control->infoKelmarith().contains(heading); }, 60000),
+                 qPrintable(control->infoKelmarith().left(600)));
+        const auto plain = [](const QString &html) {
+            return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+        };
+        const QString reading = plain(control->infoKelmarith());
+        InfoControl::release();
+        for (const Placed &point : placed) {
+            const QString name = Planets::keyName(point.id).toLower();
+            const QString signText = plain(texts.defaultFieldTexts(0, point.id + 1).value(
+                QStringLiteral("%1;0###birthdate;%2@%3").arg(signIndex(point.sign) + 1).arg(name, point.sign)));
+            const QString houseText = plain(texts.defaultFieldTexts(0, point.id + 16).value(
+                QStringLiteral("%1;0###birthdate;%2;%1house").arg(point.house).arg(name)));
+            QVERIFY2(signText.size() > 20 && houseText.size() > 20, qPrintable(name));
+            QVERIFY2(reading.contains(signText), qPrintable(QStringLiteral("%1 in %2: %3").arg(name, point.sign, signText.left(80))));
+            QVERIFY2(reading.contains(houseText), qPrintable(QStringLiteral("%1 in house %2: %3").arg(name).arg(point.house).arg(houseText.left(80))));
+        }
+
+        // The printed natal chart: the person, the birth as entered, the Sun's sign and each
+        // planet's position as the planet table prints it.
+        click(item("buttonChart"));
+        QQuickItem *printPage = item("pagePrint");
+        QVERIFY(printPage);
+        auto *print = printPage->findChild<PrintView *>("printView");
+        QVERIFY(print);
+        QTRY_VERIFY(print->listLayout().contains("Natal"));
+        QQuickItem *layouts = item("layoutBox", printPage);
+        const int natal = print->listLayout().indexOf("Natal");
+        layouts->setProperty("currentIndex", natal);
+        QVERIFY(QMetaObject::invokeMethod(layouts, "activated", Q_ARG(int, natal)));
+        QString sheet;
+        const auto rendered = [&] {
+            if (print->isBusy() || print->previewPages().isEmpty())
+                return false;
+            sheet = QLatin1Char(' ') + svgTexts(print->previewPages().first()).join(QLatin1Char(' ')) + QLatin1Char(' ');
+            return sheet.contains(" Ada ");
+        };
+        QVERIFY2(QTest::qWaitFor(rendered, 120000), qPrintable(sheet.left(400)));
+        QVERIFY2(sheet.contains("10 Dec 1815 13:00"), qPrintable(sheet.left(400)));
+        QVERIFY2(sheet.contains("Sagittarius"), qPrintable(sheet.left(400)));
+        for (const Placed &point : placed) {
+            const QStringList printed = PrintedAngles::full(point.longitude);
+            const bool found = std::any_of(printed.cbegin(), printed.cend(), [&](const QString &angle) {
+                return sheet.contains(QLatin1Char(' ') + angle + QLatin1Char(' '));
+            });
+            QVERIFY2(found, qPrintable(Planets::keyName(point.id) + ": " + printed.join(" or ") + " not in " + sheet));
+        }
+        click(item("buttonWheel"));
     }
 
     // Records as the program stored them, opened in the person and the partner form and
