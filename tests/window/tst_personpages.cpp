@@ -2,6 +2,7 @@
 #include "ControlPersonalData.h"
 #include "ControlWidgetWheel.h"
 #include "DegreeText.h"
+#include "GlobalOptions.h"
 #include "InfoControl.h"
 #include "MessageCollector.h"
 #include "Paths.h"
@@ -963,7 +964,7 @@ private slots:
 
     // A birth-time note that wraps to three lines and more makes its form taller: the person
     // and the partners page grow with it, so that every line of both pages can still be scrolled
-    // to, at the window's smallest width.
+    // to, at the window's smallest size.
     void pagesGrowWithTheBirthTimeNote()
     {
         PersonalData record;
@@ -987,6 +988,11 @@ private slots:
                                    Page{"partnersPage", "partnersShell", "partner1", "partnersArea"}}) {
             QQuickItem *page = item(opened.page);
             QMetaObject::invokeMethod(page, "show");
+            // A narrower dialog than the usual 450 units: the note takes so many lines that the
+            // person page's forms no longer fit its usual height.
+            QQuickItem *shell = item(opened.shell, page);
+            const qreal usualWidth = shell->property("windowWidth").toReal();
+            shell->setProperty("windowWidth", 250 * GlobalOptions::ppp());
             QTest::qWait(400); // the page settles into its open state
             QQuickItem *form = item(opened.form, page);
             QQuickItem *note = item("timeNote", form);
@@ -1013,7 +1019,8 @@ private slots:
             };
             check(content);
             QVERIFY2(cut.isEmpty(), qPrintable(QString(opened.page) + cut));
-            click(shellButton(item(opened.shell, page), "shellCancel"));
+            shell->setProperty("windowWidth", usualWidth);
+            click(shellButton(shell, "shellCancel"));
             QTRY_VERIFY(!page->isVisible());
         }
     }
