@@ -20,6 +20,14 @@ QString GlobalOptionsQml::fontName() const { return GlobalOptions::fontName(); }
 double GlobalOptionsQml::ppp() const { return GlobalOptions::ppp(); }
 bool GlobalOptionsQml::isStartNewProgram() const { return GlobalOptions::isStartNewProgram(); }
 float GlobalOptionsQml::scaleSystem() const { return GlobalOptions::scaleSystem(); }
+bool GlobalOptionsQml::scaleFits(int index, const QSizeF &screen) const
+{
+    return GlobalOptions::scaleFits(index, screen.toSize());
+}
+QStringList GlobalOptionsQml::fittingScales(const QSizeF &screen) const
+{
+    return GlobalOptions::fittingScales(screen.toSize());
+}
 
 void GlobalOptionsQml::getHelp()
 {

@@ -3,7 +3,9 @@
 #include "GlobalEnums.h"
 
 #include <QObject>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 // The global options as QML sees them (context property "cGlobal").
 class GlobalOptionsQml : public QObject
@@ -34,6 +36,10 @@ public:
     Q_INVOKABLE void getHelp();
     Q_INVOKABLE void getOpenInfoWindow();
     Q_INVOKABLE QString typeGroupCustom(GlobalEnums::TypeGroubCustom type);
+    // A scale choice (index into the scale list) tried against a screen (QML's size) before it
+    // is taken.
+    Q_INVOKABLE bool scaleFits(int index, const QSizeF &screen) const;
+    Q_INVOKABLE QStringList fittingScales(const QSizeF &screen) const;
 
     // Address of a page of the program's web site.
     static QString siteAddress(const QString &path);

@@ -56,17 +56,37 @@ void GlobalOptions::initScale()
 
     currentUiScale = 1.0f;
     measuredScaleSystem = static_cast<float>(pixelSize()) / 13.0f;
-    currentUiScale = uiScaleFor(AppSettings::indexScale(*settings), measuredScaleSystem);
+    const int index = AppSettings::indexScale(*settings);
+    currentUiScale = uiScaleFor(index, measuredScaleSystem);
 
-    if (screen) {
-        const double unit = pixelSize() / layoutDivisor;
-        const QSize size = screen->size();
-        if (minimumLayoutWidth * unit > size.width() || minimumLayoutHeight * unit > size.height()) {
-            currentUiScale = 1.0f;
-            AppSettings::setIndexScale(*settings, 0);
-        }
+    if (screen && !scaleFits(index, screen->size())) {
+        currentUiScale = 1.0f;
+        AppSettings::setIndexScale(*settings, 0);
     }
     AppSettings::release();
+}
+
+bool GlobalOptions::scaleFits(int index, const QSize &screen)
+{
+    // "Auto" (and a choice past the list, read as "Auto") is where a choice that does not fit
+    // goes back to: there is nothing smaller to offer.
+    if (index <= 0 || index >= scaleList().size())
+        return true;
+    QFont font(fontName());
+    font.setPointSize(static_cast<int>(uiScaleFor(index, measuredScaleSystem) * static_cast<float>(basePointSize)));
+    const double unit = QFontInfo(font).pixelSize() / layoutDivisor;
+    return minimumLayoutWidth * unit <= screen.width() && minimumLayoutHeight * unit <= screen.height();
+}
+
+QStringList GlobalOptions::fittingScales(const QSize &screen)
+{
+    const QStringList choices = scaleList();
+    QStringList fitting{choices.first()};
+    for (int index = 1; index < choices.size(); ++index) {
+        if (scaleFits(index, screen))
+            fitting << choices.at(index);
+    }
+    return fitting;
 }
 
 float GlobalOptions::uiScaleFor(int index, float scaleSystem)

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,12 @@ public:
     // The scale of a stored choice (index into scaleList()) on a screen of the measured scale:
     // the choice's factor over the screen's step, so a choice equal to the step gives 1.0.
     static float uiScaleFor(int index, float scaleSystem);
+    // Whether the window's smallest layout at a stored choice fits a screen of the given size:
+    // the rule by which initScale() sets a choice that does not fit back to "Auto", which itself
+    // always counts as fitting.
+    static bool scaleFits(int index, const QSize &screen);
+    // The names of the choices that fit a screen of the given size, "Auto" always among them.
+    static QStringList fittingScales(const QSize &screen);
 
     static QFont baseFont();
     static QString fontName();

@@ -1,5 +1,6 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
+import QtQuick.Window 2.2
 import "../controls"
 
 // The chart settings dialog: the global switches, the wheel's start-up chart, the date order and
@@ -13,6 +14,8 @@ Item {
     property var inner: cAstroSettings.innerPlanets
     property var outer: cAstroSettings.outerPlanets
     property var other: cAstroSettings.otherPlanets
+    // The screen a scale choice is tried against: the one the window is on.
+    property size screenSize: Qt.size(Screen.width, Screen.height)
 
     visible: false
 
@@ -219,6 +222,17 @@ Item {
                         width: apWin.p * 12
                         style: comboStl
                         model: cAstroSettings.listScale
+                        // A scale whose smallest window does not fit the screen would be set back
+                        // to "Auto" at the next start: it is refused now, with the ones that fit.
+                        onActivated: {
+                            if (cGlobal.scaleFits(index, root.screenSize))
+                                return
+                            mesScaleFit.textInfo = qsTr("Scale %1 does not fit this screen (%2 x %3); the scales that fit: %4.")
+                                .arg(cAstroSettings.listScale[index]).arg(root.screenSize.width)
+                                .arg(root.screenSize.height).arg(cGlobal.fittingScales(root.screenSize).join(", "))
+                            currentIndex = cAstroSettings.indexScale
+                            mesScaleFit.show()
+                        }
                     }
                 }
 
@@ -266,6 +280,13 @@ Item {
         id: aspectPage
         objectName: "aspectPage"
         anchors.fill: parent
+    }
+
+    MessageBox {
+        id: mesScaleFit
+        objectName: "mesScaleFit"
+        anchors.fill: parent
+        textFormat: Text.PlainText
     }
 
     MessageBox {

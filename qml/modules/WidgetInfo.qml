@@ -11,9 +11,11 @@ Item {
     id: root
 
     readonly property real textHeight: apWin.p * 1.5
+    // Never wider than the page: the text wraps to it, and the controls below go on to a
+    // second line where one line does not hold them.
     readonly property real columnWidth: {
         var wanted = cGlobal.scaleSystem < 2 ? 1000 : (cGlobal.scaleSystem <= 3 ? 1500 : 2000)
-        return Math.max(controls.width, Math.min(wanted, width - apWin.ppp * 10))
+        return Math.max(0, Math.min(wanted, width - apWin.ppp * 10))
     }
 
     // The main window's report (0) and forecast (2) buttons.
@@ -116,77 +118,85 @@ Item {
             }
         }
 
-        Row {
+        // Each caption stays with its box; what does not fit a line goes on to the next.
+        Flow {
             id: controls
             objectName: "readingControls"
-            height: root.textHeight * 2
+            width: parent.width
             spacing: apWin.ppp * 10
             enabled: !InfoControl.isSaveData
 
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Report:")
-                color: apWin.colorText
-                font.pixelSize: apWin.p
-            }
-            ComboBox {
-                id: typeBox
-                objectName: "typeReportBox"
-                width: root.textHeight * 5 * 2
-                height: parent.height
-                style: comboStl
-                model: InfoControl.listTypeReport
-                currentIndex: InfoControl.indexTypeReport
-                onActivated: {
-                    InfoControl.indexTypeReport = index
-                    root.showText()
+            Row {
+                height: root.textHeight * 2
+                spacing: apWin.ppp * 10
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Report:")
+                    color: apWin.colorText
+                    font.pixelSize: apWin.p
+                }
+                ComboBox {
+                    id: typeBox
+                    objectName: "typeReportBox"
+                    width: root.textHeight * 5 * 2
+                    height: parent.height
+                    style: comboStl
+                    model: InfoControl.listTypeReport
+                    currentIndex: InfoControl.indexTypeReport
+                    onActivated: {
+                        InfoControl.indexTypeReport = index
+                        root.showText()
+                    }
                 }
             }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: periodBox.visible
-                text: qsTr("Period:")
-                color: apWin.colorText
-                font.pixelSize: apWin.p
-            }
-            ComboBox {
-                id: periodBox
-                objectName: "periodBox"
-                width: root.textHeight * 5 * 2
-                height: parent.height
+            Row {
+                height: root.textHeight * 2
+                spacing: apWin.ppp * 10
                 visible: InfoControl.indexTypeReport === 0 || InfoControl.indexTypeReport === 2
-                style: comboStl
-                model: InfoControl.listForecastPeriod
-                currentIndex: InfoControl.indexForecastPeriod
-                onActivated: InfoControl.indexForecastPeriod = index
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Period:")
+                    color: apWin.colorText
+                    font.pixelSize: apWin.p
+                }
+                ComboBox {
+                    id: periodBox
+                    objectName: "periodBox"
+                    width: root.textHeight * 5 * 2
+                    height: parent.height
+                    style: comboStl
+                    model: InfoControl.listForecastPeriod
+                    currentIndex: InfoControl.indexForecastPeriod
+                    onActivated: InfoControl.indexForecastPeriod = index
+                }
             }
-            Item {
-                width: apWin.ppp * 20
-                height: 1
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Astrologer:")
-                color: apWin.colorText
-                font.pixelSize: apWin.p
-            }
-            ComboBox {
-                id: layoutBox
-                objectName: "layoutBox"
-                width: root.textHeight * 5 * 2
-                height: parent.height
-                style: comboStl
-                model: InfoControl.listAstrologer
-                currentIndex: InfoControl.indexAstrologer
-                onActivated: {
-                    InfoControl.indexAstrologer = index
-                    textArea.cursorPosition = 0
+            Row {
+                height: root.textHeight * 2
+                spacing: apWin.ppp * 10
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Astrologer:")
+                    color: apWin.colorText
+                    font.pixelSize: apWin.p
+                }
+                ComboBox {
+                    id: layoutBox
+                    objectName: "layoutBox"
+                    width: root.textHeight * 5 * 2
+                    height: parent.height
+                    style: comboStl
+                    model: InfoControl.listAstrologer
+                    currentIndex: InfoControl.indexAstrologer
+                    onActivated: {
+                        InfoControl.indexAstrologer = index
+                        textArea.cursorPosition = 0
+                    }
                 }
             }
             Button {
                 objectName: "editButton"
                 width: root.textHeight * 6
-                height: parent.height
+                height: root.textHeight * 2
                 style: btnStl
                 text: qsTr("Edit")
                 onClicked: InfoControl.openReportManager()
@@ -194,7 +204,7 @@ Item {
             Button {
                 objectName: "saveButton"
                 width: root.textHeight * 6
-                height: parent.height
+                height: root.textHeight * 2
                 style: btnStl
                 text: qsTr("Save")
                 onClicked: InfoControl.saveReport()

@@ -237,6 +237,11 @@ Item {
         contentHeight: infoColumn.height + 2 * infoColumn.y
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // The column that does not fit (two charts over an open Custom block) says so with its
+        // scroll bar, which stays while the column is longer than its room.
+        // The visible part's ratio, not the heights: it is updated after them.
+        visibleArea.onHeightRatioChanged: infoBar.show()
+        onContentYChanged: infoBar.show()
 
         // A control that takes the keyboard focus is scrolled into the column's view, so that
         // Tab reaches the lines under an open Custom block too.
@@ -265,7 +270,8 @@ Item {
             // borders and the mark around a focused control stay whole.
             x: Math.max(3, apWin.ppp * 3)
             y: x
-            width: infoArea.width - 2 * x
+            // Clear of the scroll bar where it shows.
+            width: infoArea.width - 2 * x - (infoBar.visible ? infoBar.width : 0)
             spacing: apWin.ppp * 7
 
             readonly property real rowHeight: apWin.p * 2
@@ -467,6 +473,18 @@ Item {
                 }
             }
         }
+    }
+
+    ScrollBarVertical {
+        id: infoBar
+        objectName: "infoAreaBar"
+        anchors.right: infoArea.right
+        anchors.top: infoArea.top
+        anchors.bottom: infoArea.bottom
+        flickable: infoArea
+        handleSize: apWin.ppp * 50
+        keepShown: true
+        Component.onCompleted: show()
     }
 
     // Closed, only its switch row; open, the lower half of the column for the point switches.

@@ -94,11 +94,13 @@ Item {
             width: parent.width
             verticalScroll: true
             contentWidth: width
-            contentHeight: apWin.ppp * 357 * 3
+            // At least the page's usual height; more where a form grows (a birth-time note
+            // wrapped to several lines), so that its last lines can be scrolled to.
+            contentHeight: Math.max(apWin.ppp * 357 * 3, partnerColumn.height)
 
             Column {
+                id: partnerColumn
                 width: area.width
-                height: apWin.ppp * 357 * 3
                 spacing: apWin.ppp * 25
 
                 PersonalInfoDelegate {

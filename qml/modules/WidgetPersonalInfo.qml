@@ -127,9 +127,12 @@ Item {
             height: parent.height - title.height - buttonRow.height - apWin.ppp * 7
             verticalScroll: true
             contentWidth: width
-            contentHeight: apWin.ppp * 450
+            // At least the page's usual height; more where a form grows (a birth-time note
+            // wrapped to several lines), so that its last lines can be scrolled to.
+            contentHeight: Math.max(apWin.ppp * 450, pageColumn.height)
 
             onContentYChanged: root.updateArrows()
+            onContentHeightChanged: root.updateArrows()
             onHeightChanged: {
                 if (contentHeight <= height) {
                     arrowUp.visible = false
@@ -143,8 +146,8 @@ Item {
             }
 
             Column {
+                id: pageColumn
                 width: area.width
-                height: apWin.ppp * 450
                 spacing: apWin.ppp * 25
 
                 PersonalInfoDelegate {

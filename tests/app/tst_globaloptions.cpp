@@ -104,6 +104,36 @@ private slots:
         QCOMPARE(GlobalOptions::baseFont().family(), QString("Arial"));
     }
 
+    // The settings dialog refuses a scale by the same rule as the start-up check: each choice
+    // that the check would set back to "Auto" on this screen is one that does not fit it, and
+    // the list of fitting scales names "Auto" and each choice that fits.
+    void fitAgreesWithTheStartUpCheck()
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        const QStringList choices = GlobalOptions::scaleList();
+        auto settings = constructAppSettings();
+        QStringList kept;
+        for (int index = 0; index < choices.size(); ++index) {
+            AppSettings::setIndexScale(*settings, index);
+            GlobalOptions::initScale();
+            const bool stays = AppSettings::indexScale(*settings) == index;
+            QCOMPARE(GlobalOptions::scaleFits(index, screen), stays);
+            if (stays)
+                kept << choices.at(index);
+        }
+        QCOMPARE(GlobalOptions::fittingScales(screen), kept);
+        AppSettings::setIndexScale(*settings, 0);
+        GlobalOptions::initScale();
+
+        // Larger scales need more room: a screen that holds the largest holds all, a tiny one
+        // only "Auto".
+        QCOMPARE(GlobalOptions::fittingScales(QSize(20000, 20000)), choices);
+        QCOMPARE(GlobalOptions::fittingScales(QSize(10, 10)), QStringList{"Auto"});
+        QVERIFY(!GlobalOptions::scaleFits(6, QSize(1280, 800))); // 300%
+        QVERIFY(GlobalOptions::scaleFits(0, QSize(10, 10)));
+        QVERIFY(GlobalOptions::scaleFits(7, QSize(10, 10)));
+    }
+
     void pathsNeverCreateFolders()
     {
         QVERIFY(resourceDir().endsWith("/res/"));

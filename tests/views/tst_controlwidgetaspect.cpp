@@ -138,6 +138,8 @@ private slots:
                                        << QVariant("20.03.2024") << 1;
         QTest::newRow("grid moment") << "dateAspectGrid" << QVariant("12.03.2024 06:00:00")
                                      << QVariant("12.03.2024 06:00:00") << "" << QVariant() << 1;
+        QTest::newRow("grid moment, a date alone at 00:00") << "dateAspectGrid" << QVariant("01.01.2026")
+                                                            << QVariant("01.01.2026 00:00:00") << "" << QVariant() << 1;
         QTest::newRow("grid moment unreadable") << "dateAspectGrid" << QVariant("12.03.2024 25:00:00")
                                                 << QVariant("11.03.2024 18:00:00") << "" << QVariant() << 1;
         QTest::newRow("step") << "stepIndex" << QVariant(0) << QVariant(0) << "stepIndex" << QVariant(0) << 1;

@@ -116,6 +116,14 @@ private slots:
         QObject *grid = item("aspectsPageGrid");
         QCOMPARE(grid->property("currentDate").toString(), QStringLiteral("31.03.2024 14:30:00"));
         QCOMPARE(grid->property("typePlanetPosition").toInt(), 3);
+
+        // A date alone is that day at 00:00 of the local clock, as in the wheel's date field.
+        item("gridDate")->setProperty("value", "05.03.2024");
+        QVERIFY(!item("gridDate")->property("refused").toBool());
+        click("gridShow");
+        QCOMPARE(control->property("dateAspectGrid").toString(), QStringLiteral("05.03.2024 00:00:00"));
+        QCOMPARE(grid->property("currentDate").toString(), QStringLiteral("05.03.2024 00:00:00"));
+        QVERIFY(qAbs(control->property("positionIndicatorDate").toDouble() - 4.0) < 1e-5);
     }
 
     // Dragging the line sets the indicator's day position from where it is let go, kept inside

@@ -2,11 +2,16 @@
 #include "ControlPersonalData.h"
 #include "ControlWidgetWheel.h"
 #include "DegreeText.h"
+#include "GlobalOptions.h"
+#include "InfoControl.h"
 #include "MessageCollector.h"
 #include "Paths.h"
+#include "ParserInfoText.h"
 #include "PersonalData.h"
 #include "MainWindowFixture.h"
 #include "Planets.h"
+#include "PrintView.h"
+#include "PrintedAngles.h"
 #include "SwetestReference.h"
 #include "TablePlanetInfo.h"
 #include "TestEnvironment.h"
@@ -21,8 +26,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QTest>
+#include <QXmlStreamReader>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 // The person pages driven as a user drives them: clicks and keystrokes into the main window.
@@ -43,6 +52,29 @@ Column {
 }
 )";
 
+// The place of a sign's name (lower case) from Aries.
+int signIndex(const char *sign)
+{
+    static const QStringList signs{"aries", "taurus", "gemini", "cancer", "leo", "virgo",
+                                   "libra", "scorpio", "sagittarius", "capricorn", "aquarius", "pisces"};
+    return signs.indexOf(QString::fromLatin1(sign));
+}
+
+// Every text of a rendered report page (an SVG file), in the order the page draws them.
+QStringList svgTexts(const QString &svgFile)
+{
+    QFile file(svgFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
+            texts << reader.text().toString().simplified();
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestPersonPages : public QObject
@@ -51,9 +83,9 @@ class TestPersonPages : public QObject
 private:
     MainWindowFixture m_window;
 
-    void openView()
+    void openView(const QSize &size = QSize(1200, 800))
     {
-        QVERIFY(m_window.open(QSize(1200, 800)));
+        QVERIFY(m_window.open(size));
         closeMessages();
     }
 
@@ -71,7 +103,7 @@ private:
 
     // The window restarted on a user-data file the program wrote earlier: the person and the
     // first of three partners are record, the present place its own.
-    void restartWithStoredRecord(const PersonalData &record)
+    void restartWithStoredRecord(const PersonalData &record, const QSize &windowSize = QSize(1200, 800))
     {
         m_window.close();
         PersonalData fixed = record;
@@ -101,7 +133,7 @@ private:
             file.writePartners({partner, fixed, fixed});
             QVERIFY(writer.commit());
         }
-        openView();
+        openView(windowSize);
     }
 
     // Ok of a data page, then the location question it may raise is put away.
@@ -744,6 +776,92 @@ private slots:
         QVERIFY2(QTest::qWaitFor(agrees, 20000), qPrintable(worst));
     }
 
+    // The 1815 London birth typed into the form (local mean time, -0:01:15) reaches the natal
+    // reading with each planet's sign and house, and the printed natal chart with the birth as
+    // it was entered and the planets' positions.
+    void birthBefore1900ReachesTheReadingAndThePrintedChart()
+    {
+        enterPerson("Ada", "10121815", "1300", "lond");
+        if (QTest::currentTestFailed())
+            return;
+        const QDateTime ut(QDate(1815, 12, 10), QTime(13, 1, 15), Qt::UTC);
+        QCOMPARE(personalData()->personalData().utcDateTime(), ut);
+
+        // From swetest 2.10 on the Debian data files:
+        //   swetest -b10.12.1815 -ut13:01:15 -p0123456789 -fPl -house-0.12574,51.50853,P -eswe
+        // the longitudes below and the Placidus cusps 1-12: 8.5388 52.4787 75.3815 93.2763
+        // 111.8049 137.3734 188.5388 232.4787 255.3815 273.2763 291.8049 317.3734. The sign is
+        // the longitude's 30 degrees from 0 Aries, the house the one whose cusps hold it.
+        struct Placed
+        {
+            int id;
+            double longitude;
+            const char *sign;
+            int house;
+        };
+        const Placed placed[] = {
+            {0, 257.6716796, "sagittarius", 9}, {1, 5.6638913, "aries", 12},      {2, 240.5321245, "sagittarius", 8},
+            {3, 211.5396607, "scorpio", 7},     {4, 20.3881074, "aries", 1},      {5, 212.2446329, "scorpio", 7},
+            {6, 308.5780948, "aquarius", 11},   {7, 247.8003030, "sagittarius", 8}, {8, 259.5716626, "sagittarius", 9},
+            {9, 350.8846616, "pisces", 12}};
+
+        // The reading: each planet's sign and house texts of the shipped database, those of
+        // swetest's sign and house.
+        ParserInfoText texts;
+        QVERIFY(QTest::qWaitFor([&] { return !texts.defaultFieldTexts(0, 1).isEmpty(); }, 20000));
+        click(item("buttonReport"));
+        InfoControl *control = InfoControl::instance();
+        const QString heading = QStringLiteral("Ada") + QChar(0x2069) + QStringLiteral(", 10 Dec 1815 13:00:00");
+        QVERIFY2(QTest::qWaitFor([&] { return control->infoKelmarith().contains(heading); }, 60000),
+                 qPrintable(control->infoKelmarith().left(600)));
+        const auto plain = [](const QString &html) {
+            return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+        };
+        const QString reading = plain(control->infoKelmarith());
+        InfoControl::release();
+        for (const Placed &point : placed) {
+            const QString name = Planets::keyName(point.id).toLower();
+            const QString signText = plain(texts.defaultFieldTexts(0, point.id + 1).value(
+                QStringLiteral("%1;0###birthdate;%2@%3").arg(signIndex(point.sign) + 1).arg(name, point.sign)));
+            const QString houseText = plain(texts.defaultFieldTexts(0, point.id + 16).value(
+                QStringLiteral("%1;0###birthdate;%2;%1house").arg(point.house).arg(name)));
+            QVERIFY2(signText.size() > 20 && houseText.size() > 20, qPrintable(name));
+            QVERIFY2(reading.contains(signText), qPrintable(QStringLiteral("%1 in %2: %3").arg(name, point.sign, signText.left(80))));
+            QVERIFY2(reading.contains(houseText), qPrintable(QStringLiteral("%1 in house %2: %3").arg(name).arg(point.house).arg(houseText.left(80))));
+        }
+
+        // The printed natal chart: the person, the birth as entered, the Sun's sign and each
+        // planet's position as the planet table prints it.
+        click(item("buttonChart"));
+        QQuickItem *printPage = item("pagePrint");
+        QVERIFY(printPage);
+        auto *print = printPage->findChild<PrintView *>("printView");
+        QVERIFY(print);
+        QTRY_VERIFY(print->listLayout().contains("Natal"));
+        QQuickItem *layouts = item("layoutBox", printPage);
+        const int natal = print->listLayout().indexOf("Natal");
+        layouts->setProperty("currentIndex", natal);
+        QVERIFY(QMetaObject::invokeMethod(layouts, "activated", Q_ARG(int, natal)));
+        QString sheet;
+        const auto rendered = [&] {
+            if (print->isBusy() || print->previewPages().isEmpty())
+                return false;
+            sheet = QLatin1Char(' ') + svgTexts(print->previewPages().first()).join(QLatin1Char(' ')) + QLatin1Char(' ');
+            return sheet.contains(" Ada ");
+        };
+        QVERIFY2(QTest::qWaitFor(rendered, 120000), qPrintable(sheet.left(400)));
+        QVERIFY2(sheet.contains("10 Dec 1815 13:00"), qPrintable(sheet.left(400)));
+        QVERIFY2(sheet.contains("Sagittarius"), qPrintable(sheet.left(400)));
+        for (const Placed &point : placed) {
+            const QStringList printed = PrintedAngles::full(point.longitude);
+            const bool found = std::any_of(printed.cbegin(), printed.cend(), [&](const QString &angle) {
+                return sheet.contains(QLatin1Char(' ') + angle + QLatin1Char(' '));
+            });
+            QVERIFY2(found, qPrintable(Planets::keyName(point.id) + ": " + printed.join(" or ") + " not in " + sheet));
+        }
+        click(item("buttonWheel"));
+    }
+
     // Records as the program stored them, opened in the person and the partner form and
     // confirmed with Ok unchanged: the file stays byte for byte as it was, the birth moment to the
     // second. The forms show the offset in use, to the second, and say which reading a time the
@@ -841,6 +959,69 @@ private slots:
             QCOMPARE(offsetTextShown, offsetShown);
             QCOMPARE(noteShown, note);
             QCOMPARE(noteVisible, !note.isEmpty());
+        }
+    }
+
+    // A birth-time note that wraps to three lines and more makes its form taller: the person
+    // and the partners page grow with it, so that every line of both pages can still be scrolled
+    // to, at the window's smallest size.
+    void pagesGrowWithTheBirthTimeNote()
+    {
+        PersonalData record;
+        record.name = QStringLiteral("Stored");
+        record.date = QDate(2022, 3, 22);
+        record.time = QTime(0, 30);
+        record.latitudeData = QStringLiteral("35.69439");
+        record.longitudeData = QStringLiteral("51.42151");
+        record.city = QStringLiteral("Tehran");
+        record.country = QStringLiteral("Iran");
+        record.timeZone = QStringLiteral("Asia/Tehran");
+        record.autoDst = true;
+        record.utc = 3.5f;
+        record.isEnabled = true;
+        restartWithStoredRecord(record, QSize(1071, 570));
+        if (QTest::currentTestFailed())
+            return;
+
+        struct Page { const char *page; const char *shell; const char *form; const char *area; };
+        for (const Page &opened : {Page{"personalPage", "personalShell", "personForm", "personalArea"},
+                                   Page{"partnersPage", "partnersShell", "partner1", "partnersArea"}}) {
+            QQuickItem *page = item(opened.page);
+            QMetaObject::invokeMethod(page, "show");
+            // A narrower dialog than the usual 450 units: the note takes so many lines that the
+            // person page's forms no longer fit its usual height.
+            QQuickItem *shell = item(opened.shell, page);
+            const qreal usualWidth = shell->property("windowWidth").toReal();
+            shell->setProperty("windowWidth", 250 * GlobalOptions::ppp());
+            QTest::qWait(400); // the page settles into its open state
+            QQuickItem *form = item(opened.form, page);
+            QQuickItem *note = item("timeNote", form);
+            QVERIFY(note && note->isVisible());
+            QVERIFY2(note->property("lineCount").toInt() >= 3,
+                     qPrintable(QStringLiteral("%1 lines").arg(note->property("lineCount").toInt())));
+            // The note lies within its form, above the line under the time.
+            const QRectF noteBox = note->mapRectToItem(form, QRectF(0, 0, note->width(), note->height()));
+            QVERIFY(noteBox.bottom() <= form->height());
+
+            QQuickItem *area = item(opened.area, page);
+            const qreal contentHeight = area->property("contentHeight").toReal();
+            QQuickItem *content = form->parentItem();
+            QString cut;
+            const std::function<void(QQuickItem *)> check = [&](QQuickItem *at) {
+                for (QQuickItem *child : at->childItems()) {
+                    if (!child->isVisible() || child->height() <= 0)
+                        continue;
+                    const qreal bottom = child->mapRectToItem(content, QRectF(0, 0, child->width(), child->height())).bottom();
+                    if (child->metaObject()->indexOfProperty("lineCount") >= 0 && bottom > contentHeight + 0.5)
+                        cut += QStringLiteral("\n%1 ends at %2 of %3").arg(child->property("text").toString()).arg(bottom).arg(contentHeight);
+                    check(child);
+                }
+            };
+            check(content);
+            QVERIFY2(cut.isEmpty(), qPrintable(QString(opened.page) + cut));
+            shell->setProperty("windowWidth", usualWidth);
+            click(shellButton(shell, "shellCancel"));
+            QTRY_VERIFY(!page->isVisible());
         }
     }
 };

@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The readings page of the main window: the forecast and report buttons choose the report type
@@ -68,6 +69,42 @@ private slots:
         click("buttonWheel");
         QCOMPARE(text->property("visible").toBool(), false);
         QCOMPARE(text->property("length").toInt(), 0);
+    }
+
+    // At the window's smallest width the reading and its controls lie within the window: the
+    // text wraps to the width it has (nothing to scroll sideways), the controls go on to a second
+    // line, and none of their captions is cut at the window's edges.
+    void readingFitsTheSmallestWindow()
+    {
+        const QSize size = view->size();
+        view->resize(1071, 570);
+        click("buttonReport");
+        auto *text = qobject_cast<QQuickItem *>(item("readingText"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownText().contains("Kelmarith birthday chart"), 30000);
+        const qreal windowWidth = view->width();
+        const auto inside = [&](QQuickItem *shown) {
+            const QRectF box = shown->mapRectToScene(shown->boundingRect());
+            return box.left() >= 0 && box.right() <= windowWidth;
+        };
+        QVERIFY(inside(text));
+        QObject *flickable = text->property("flickableItem").value<QObject *>();
+        QVERIFY(flickable);
+        QTRY_VERIFY2(flickable->property("contentWidth").toReal() <= flickable->property("width").toReal() + 1,
+                     qPrintable(QStringLiteral("text %1 wide in %2").arg(flickable->property("contentWidth").toReal())
+                                    .arg(flickable->property("width").toReal())));
+        QStringList cut;
+        const std::function<void(QQuickItem *)> check = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (!inside(child))
+                    cut << child->objectName() + " " + child->property("text").toString();
+                check(child);
+            }
+        };
+        check(qobject_cast<QQuickItem *>(item("readingControls")));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        view->resize(size);
     }
 
     // The page gives its use of the shared controller back with the window.

@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "AspectDescriptionCommon.h"
 #include "AstroSettingsObjectCommon.h"
+#include "GlobalOptions.h"
 #include "Mediator.h"
 #include "MessageCollector.h"
 #include "Planets.h"
@@ -355,6 +356,8 @@ private slots:
         QSignalSpy broadcast(mediator(), &Mediator::dataUpdate);
 
         openDialog();
+        // A screen that holds the window at every scale.
+        QVERIFY(dialog()->setProperty("screenSize", QSizeF(20000, 20000)));
         choose(item("scaleBox", dialog()), scale);
         click(shellButton(dialog(), "shellOk"));
         QQuickItem *message = item("mesRestart", dialog());
@@ -368,6 +371,62 @@ private slots:
         QCOMPARE(restarts.count(), restart ? 1 : 0);
         QCOMPARE(updateAllCount(broadcast) > 0, !restart);
         QCOMPARE(AppSettings::indexScale(*constructAppSettings()), scale);
+    }
+
+    // A scale whose window does not fit the screen (the start-up check would set it back to
+    // "Auto") is refused when it is chosen, with the scales that fit; the stored scale stays and
+    // Ok offers no restart. One that fits is taken as before.
+    void scaleThatDoesNotFitIsRefusedWhenChosen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("125% on 1280 x 800") << QSize(1280, 800) << 2;
+        QTest::newRow("300% on 1280 x 800") << QSize(1280, 800) << 6;
+        QTest::newRow("150% on 1920 x 1080") << QSize(1920, 1080) << 3;
+        QTest::newRow("100% on 800 x 600") << QSize(800, 600) << 1;
+    }
+    void scaleThatDoesNotFitIsRefusedWhenChosen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, scale);
+        const int storedBefore = AppSettings::indexScale(*constructAppSettings());
+        const bool fits = GlobalOptions::scaleFits(scale, screen);
+        // 300% needs some 3000 px across, 100% at least 995: those rows hold on every screen.
+        if (scale == 6 || screen.width() < 995)
+            QVERIFY(!fits);
+        disconnect(mediator(), &Mediator::signalRestart, m_window.view(), nullptr);
+        QSignalSpy restarts(mediator(), &Mediator::signalRestart);
+
+        openDialog();
+        QVERIFY(dialog()->setProperty("screenSize", QSizeF(screen)));
+        QQuickItem *box = item("scaleBox", dialog());
+        box->setProperty("currentIndex", scale);
+        QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, scale)));
+        QQuickItem *refusal = item("mesScaleFit", dialog());
+        QCOMPARE(refusal->isVisible(), !fits);
+        if (!fits) {
+            const QString told = refusal->property("textInfo").toString();
+            const QString expected = QStringLiteral("Scale %1 does not fit this screen (%2 x %3); the scales that fit: %4.")
+                                         .arg(GlobalOptions::scaleList().at(scale)).arg(screen.width())
+                                         .arg(screen.height()).arg(GlobalOptions::fittingScales(screen).join(", "));
+            QCOMPARE(told, expected);
+            QVERIFY(told.contains("Auto"));
+            QCOMPARE(box->property("currentIndex").toInt(), storedBefore);
+            click(item("messageOk", refusal));
+            QVERIFY(!refusal->isVisible());
+        }
+        click(shellButton(dialog(), "shellOk"));
+        QQuickItem *restart = item("mesRestart", dialog());
+        QCOMPARE(restart->isVisible(), fits);
+        QCOMPARE(AppSettings::indexScale(*constructAppSettings()), fits ? scale : storedBefore);
+        if (fits)
+            click(item("messageOk", restart));
+        QVERIFY(!dialog()->isVisible());
+        QCOMPARE(restarts.count(), 0);
+        // The next row starts from the stored scale it found.
+        auto settings = constructAppSettings();
+        AppSettings::setIndexScale(*settings, storedBefore);
+        chartSettings()->setProperty("indexScale", storedBefore);
     }
 
     void colorsPageRoundTrip_data()

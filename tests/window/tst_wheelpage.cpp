@@ -559,6 +559,41 @@ private slots:
         QVERIFY(!AppSettings::isCustom(*constructAppSettings(), "wheel"));
     }
 
+    // The left column that no longer fits its room (two charts over an open Custom block, at
+    // the window's smallest size) shows its scroll bar, and keeps it while it does not fit; the
+    // column's controls stay clear of the bar. A column that fits shows none.
+    void columnThatDoesNotFitShowsItsScrollBar()
+    {
+        const QSize size = m_window.view()->size();
+        m_window.view()->resize(1071, 570);
+        QQuickItem *column = item("infoArea");
+        QQuickItem *bar = item("infoAreaBar");
+        QObject *panel = object("customPanel");
+        chooseType(3);
+        QTest::qWait(300); // the column settles into its new size
+        QVERIFY(!panel->property("custom").toBool());
+        click("customToggle");
+        QVERIFY(panel->property("custom").toBool());
+        QTRY_VERIFY(column->property("contentHeight").toReal() > column->height() + 1);
+        QTRY_VERIFY(bar->isVisible());
+        // Longer than the bar's two seconds of a passing scroll.
+        QTest::qWait(2500);
+        QVERIFY(bar->isVisible());
+        const QRectF barBox = bar->mapRectToScene(bar->boundingRect());
+        QVERIFY(column->mapRectToScene(column->boundingRect()).contains(barBox));
+        for (const char *name : {"typeCombo", "dateField", "showButton"}) {
+            const QRectF box = item(name)->mapRectToScene(item(name)->boundingRect());
+            QVERIFY2(box.right() <= barBox.left(), name);
+        }
+
+        click("customToggle");
+        QVERIFY(!panel->property("custom").toBool());
+        chooseType(1);
+        m_window.view()->resize(size);
+        QTRY_VERIFY(column->property("contentHeight").toReal() <= column->height());
+        QTRY_VERIFY(!bar->isVisible());
+    }
+
     // The grid beside the wheel shows the wheel's own chart: the points of its inner ring and the
     // aspects it draws, for one chart and for two, and again after ticks of the clock. It runs no
     // worker of its own: one worker computes the page's chart. A tick tells no change of type.

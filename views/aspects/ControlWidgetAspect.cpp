@@ -15,14 +15,15 @@ namespace {
 constexpr qint64 secondsPerDay = 86400;
 const QString timeOfDayFormat = QStringLiteral("hh:mm:ss");
 
-// The date and time of a text in dateTimeFormat(DateTimeSec); invalid when it does not read.
+// The date and time of a text in dateTimeFormat(DateTimeSec), or of a date alone as that day's
+// 00:00; invalid when it does not read.
 QDateTime readMoment(const QString &text)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char(' '));
-    if (parts.size() != 2)
+    if (parts.size() > 2)
         return QDateTime();
     const QDate date = QDate::fromString(parts.at(0), dateFormat());
-    const QTime time = QTime::fromString(parts.at(1), timeOfDayFormat);
+    const QTime time = parts.size() == 1 ? QTime(0, 0) : QTime::fromString(parts.at(1), timeOfDayFormat);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
     return CivilTime::wallClock(date, time);
