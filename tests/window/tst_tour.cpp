@@ -44,6 +44,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QQuickItem>
 #include <QSet>
@@ -278,15 +279,18 @@ class TestTour : public QObject
             qFatal("no object %s", name);
         return found;
     }
-    QQuickItem *item(const char *name, QObject *under = nullptr) const
-    {
-        return qobject_cast<QQuickItem *>(object(name, under));
-    }
+    QQuickItem *item(const char *name, QObject *under = nullptr) const { return window.item(name, under); }
     ControlPersonalData *data() const { return qobject_cast<ControlPersonalData *>(window.context("cPersData")); }
     void goTo(const char *button)
     {
+        static const QHash<QString, const char *> pageOfButton = {
+            {"buttonWheel", "pageWheel"}, {"buttonForecast", "pageInfo"}, {"buttonAspects", "pageAspects"},
+            {"buttonEphemerisTable", "pageEphemerisTable"}, {"buttonEphemerisGraph", "pageEphemerisChart"},
+            {"buttonMap", "pageMap"}, {"buttonChart", "pagePrint"}};
         QVERIFY2(window.click(item(button)), button);
-        QTest::qWait(50);
+        QQuickItem *page = item(pageOfButton.value(button));
+        QVERIFY2(EventWait::until([page] { return page->property("current").toBool(); }, MainWindowFixture::patienceMs),
+                 button);
     }
     bool isMade(const char *page) const { return item(page)->property("made").toBool(); }
 
@@ -336,8 +340,10 @@ class TestTour : public QObject
         const QStringList expected = gridWorkerRun(shownPerson, local, shownPartner,
                                                    shown->typePlanetPosition(), mediator->astroSettings(QString()));
         QVERIFY(!expected.isEmpty());
-        QVERIFY(EventWait::until([&] { return gridContent(shown->points(), shown->aspects()) == expected; }, 20000));
-        // And it stays so: no later request of another moment wins.
+        QVERIFY(EventWait::until([&] { return gridContent(shown->points(), shown->aspects()) == expected; }, MainWindowFixture::patienceMs));
+        // And it stays so: no later request of another moment wins. What must not happen has no
+        // sign to wait for; a stale answer would land within a worker run's time, so a short
+        // wait gives it its chance.
         QTest::qWait(300);
         QCOMPARE(gridContent(shown->points(), shown->aspects()), expected);
     }
@@ -353,7 +359,7 @@ class TestTour : public QObject
         QVERIFY(QMetaObject::invokeMethod(object("periodCalculate"), "clicked"));
         QVERIFY(!item("periodIncorrectSettings")->isVisible());
         QVERIFY(EventWait::until([&] { return finished.count() > 0; }, 120000));
-        QVERIFY(EventWait::until([&] { return !periodTable()->barItems().isEmpty(); }, 10000));
+        QVERIFY(EventWait::until([&] { return !periodTable()->barItems().isEmpty(); }, MainWindowFixture::patienceMs));
     }
 
     // The wheel's chart moment, typed and shown as on the wheel page.
@@ -498,7 +504,7 @@ class TestTour : public QObject
             }
             return -1;
         };
-        QVERIFY2(EventWait::until([&] { return misplaced() < 0; }, 10000),
+        QVERIFY2(EventWait::until([&] { return misplaced() < 0; }, MainWindowFixture::patienceMs),
                  qPrintable(QStringLiteral("glyph of point %1").arg(misplaced())));
     }
 
@@ -539,7 +545,7 @@ class TestTour : public QObject
                     ink += ImageProbes::colourDistance(shot.pixelColor(x, y), Qt::white) > 128 ? 1 : 0;
             return ink;
         };
-        QVERIFY2(EventWait::until([&] { return inkOnSheet() > 500; }, 10000),
+        QVERIFY2(EventWait::until([&] { return inkOnSheet() > 500; }, MainWindowFixture::patienceMs),
                  qPrintable(QStringLiteral("%1 ink pixels on the sheet").arg(inkOnSheet())));
     }
 
@@ -691,7 +697,7 @@ class TestTour : public QObject
             }
             return true;
         };
-        QVERIFY2(EventWait::until(agrees, 20000), qPrintable(worst));
+        QVERIFY2(EventWait::until(agrees, MainWindowFixture::patienceMs), qPrintable(worst));
     }
 
     // The wheel's caption of a one-chart type against the record's moment and its offset by the
@@ -1001,7 +1007,7 @@ private slots:
                     count += letter->isVisible() && letter->id() == 0 && letter->text() == Planets::glyph(0) ? 1 : 0;
                 return count;
             };
-            QVERIFY2(EventWait::until([&] { return suns() == rings.at(type); }, 20000),
+            QVERIFY2(EventWait::until([&] { return suns() == rings.at(type); }, MainWindowFixture::patienceMs),
                      qPrintable(QStringLiteral("type %1: %2 Suns").arg(type).arg(suns())));
             // The moment of a one-chart type: the present, the person's birth, the partner's.
             if (type <= 2) {
