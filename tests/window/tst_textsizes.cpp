@@ -95,7 +95,7 @@ private slots:
         const char *pageItems[] = {"pageWheel", "pageAspects", "pageEphemerisTable", "pageEphemerisChart",
                                    "pageMap", "pageInfo", "pagePrint"};
         QQuickItem *shown = window.item(pageItems[page]);
-        QTRY_VERIFY(shown->property("content").value<QQuickItem *>());
+        QTRY_VERIFY(!shown->childItems().isEmpty());
         QVERIFY(window.settled(shown));
         int examined = 0;
         QStringList found = faults(window.root()->findChild<QQuickItem *>("mainForm"), &examined);
