@@ -305,10 +305,17 @@ class TestTour : public QObject
     void verifyTableCells(const QDate &month)
     {
         EphemerisTable *shown = table();
-        QVERIFY(EventWait::until(
-            [&] { return shown->rowCount() == month.daysInMonth() && shown->dateList().first().date() == month; },
-            30000));
         const QList<int> ids = mediator->astroSettings(QString()).planetIds(false);
+        // The month's rows with the columns of the settings in force: an answer to an earlier
+        // request may hold the month with the settings before a change.
+        EventWait::until(
+            [&] {
+                return shown->rowCount() == month.daysInMonth() && shown->dateList().first().date() == month
+                       && shown->columnCount() == ids.size();
+            },
+            MainWindowFixture::patienceMs);
+        QCOMPARE(shown->rowCount(), month.daysInMonth());
+        QCOMPARE(shown->dateList().first().date(), month);
         QCOMPARE(shown->columnCount(), ids.size());
         const int offset = int(std::lround(shown->utc() * 3600.0));
         const QDateTime first = QDateTime(month, QTime(0, 0), Qt::OffsetFromUTC, offset).toUTC();
@@ -480,10 +487,23 @@ class TestTour : public QObject
         QTRY_COMPARE(map->dateTimeText(), moment.toString(dateTimeFormat(DateTimeMin)));
         QList<int> ids = mediator->astroSettings(QString()).planetIds(false);
         std::sort(ids.begin(), ids.end());
-        QVERIFY2(EventWait::until([&] { return map->mapPoints().keys() == ids; }, 30000),
+        QVERIFY2(EventWait::until([&] { return map->mapPoints().keys() == ids; }, MainWindowFixture::patienceMs),
                  qPrintable(QStringLiteral("%1 points").arg(map->mapPoints().size())));
-        const QMap<int, QPointF> points = map->mapPoints();
         const SwetestReference::Equatorial reference = SwetestReference::equatorialAt(moment.toUTC());
+        // The date is named as the moment is asked for; its points come with the answer.
+        const auto inPlace = [&] {
+            const QMap<int, QPointF> shown = map->mapPoints();
+            for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+                const QPointF equatorial = reference.points.value(it.key());
+                const double longitude = std::remainder(equatorial.x() - reference.siderealDegrees, 360.0);
+                if (std::fabs(std::remainder(it->x() - 180.0 - longitude, 360.0)) >= 1.0 / 3600.0
+                    || std::fabs(it->y() - equatorial.y()) >= 1.0 / 3600.0)
+                    return false;
+            }
+            return shown.keys() == ids;
+        };
+        EventWait::until(inPlace, MainWindowFixture::patienceMs);
+        const QMap<int, QPointF> points = map->mapPoints();
         for (auto it = points.cbegin(); it != points.cend(); ++it) {
             const QPointF equatorial = reference.points.value(it.key());
             const double longitude = std::remainder(equatorial.x() - reference.siderealDegrees, 360.0);
