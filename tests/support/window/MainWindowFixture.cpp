@@ -73,9 +73,11 @@ bool MainWindowFixture::open(const QSize &size)
     m_view = std::make_unique<QuickView>(InstanceLock::secondName);
     m_view->resize(size);
     m_view->show();
-    // The data pages and the first page's combo boxes are made after the first frame.
-    return QTest::qWaitForWindowExposed(m_view.get(), patienceMs)
-        && QTest::qWaitFor([this] { return root()->property("firstPageComplete").toBool(); }, patienceMs);
+    // The data pages and the first page's combo boxes are made after the first frame. Suites
+    // started together all read and compile the window's QML at once: the start gets twice the
+    // limit.
+    return QTest::qWaitForWindowExposed(m_view.get(), 2 * patienceMs)
+        && QTest::qWaitFor([this] { return root()->property("firstPageComplete").toBool(); }, 2 * patienceMs);
 }
 
 void MainWindowFixture::close() { m_view.reset(); }
