@@ -5,7 +5,6 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRect>
@@ -61,15 +60,9 @@ public:
     // Waits for the scene to report its layout unit; says what the copy wrote when it does not.
     bool waitForWindow()
     {
-        for (QElapsedTimer timer; !timer.isValid() || timer.elapsed() < startTimeout;) {
-            if (!timer.isValid())
-                timer.start();
-            if (ppp() > 0)
-                return true;
-            if (process.state() == QProcess::NotRunning)
-                break;
-            QTest::qWait(50);
-        }
+        QTest::qWaitFor([this] { return ppp() > 0 || process.state() == QProcess::NotRunning; }, startTimeout);
+        if (ppp() > 0)
+            return true;
         qWarning("no window; the copy wrote:\n%s", output.constData());
         return false;
     }
@@ -98,12 +91,11 @@ private:
                                                     "-nolisten", "tcp"});
             if (!m_display.waitForStarted(5000))
                 return false;
-            for (int wait = 0; wait < 100 && m_display.state() == QProcess::Running; ++wait) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-                    m_environment.insert("DISPLAY", display);
-                    return true;
-                }
-                QTest::qWait(50);
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            QTest::qWaitFor([&] { return QFile::exists(socket) || m_display.state() != QProcess::Running; }, 5000);
+            if (QFile::exists(socket)) {
+                m_environment.insert("DISPLAY", display);
+                return true;
             }
             m_display.kill();
             m_display.waitForFinished();

@@ -2,6 +2,7 @@
 #include "AspectPeriodTable.h"
 #include "InfoControl.h"
 #include "InstanceLock.h"
+#include "MainWindowFixture.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
 
@@ -43,7 +44,7 @@ private slots:
         QCOMPARE(view->status(), QQuickView::Ready);
         view->resize(1280, 800);
         view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get(), MainWindowFixture::patienceMs));
         // The start-up questions lie over the pages.
         for (const char *box : {"mesInfoInNow", "mesInfoCorrectData", "mesNotice"})
             QVERIFY(QMetaObject::invokeMethod(item(box), "hide"));
@@ -69,7 +70,7 @@ private slots:
         QSignalSpy stopped(table(), &AspectPeriodTable::stopCalculate);
         QVERIFY(QMetaObject::invokeMethod(message, "ok"));
         QVERIFY(QMetaObject::invokeMethod(message, "hide"));
-        QTRY_VERIFY_WITH_TIMEOUT(stopped.count() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(stopped.count() == 1, MainWindowFixture::patienceMs);
         QCOMPARE(table()->step(), 60);
         QCOMPARE(table()->numColumn(), 32);
         QCOMPARE(item("periodCaptions")->property("numColumn").toInt(), 32);
@@ -132,21 +133,12 @@ private slots:
     {
         QObject *control = item("aspectControl");
         // A search still running re-lays the table out under the pointer.
-        QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<QQuickItem *>(item("periodBusy"))->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<QQuickItem *>(item("periodBusy"))->isVisible(), MainWindowFixture::patienceMs);
         control->setProperty("positionIndicatorDate", 1.0);
         auto *indicator = qobject_cast<QQuickItem *>(item("periodIndicator"));
         QVERIFY(indicator && indicator->isVisible());
         // The table settles (its scroll position among them) before the grip is taken.
-        double settled = -1;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                const double now = table()->mapToScene(QPointF(0, 0)).x();
-                const bool same = now == settled;
-                settled = now;
-                QTest::qWait(50);
-                return same;
-            }(),
-            5000);
+        QVERIFY(itemsSettled(table()));
         const QPoint grip = indicator->mapToScene(QPointF(indicator->width() / 2, indicator->height() / 2)).toPoint();
         const double column = table()->widthItem();
         const QPoint target = grip + QPoint(int(std::lround(4.5 * column)), 0);
@@ -181,7 +173,7 @@ private slots:
                 QCoreApplication::sendEvent(table()->barItems().first(), &press);
                 return !reading->property("text").toString().isEmpty();
             }(),
-            10000);
+            MainWindowFixture::patienceMs);
         QVERIFY(!reading->property("text").toString().contains("No data."));
     }
 

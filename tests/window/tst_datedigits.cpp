@@ -30,13 +30,7 @@ class TestDateDigits : public QObject
 private:
     MainWindowFixture m_window;
 
-    QQuickItem *item(const char *name) const
-    {
-        auto *found = m_window.root()->findChild<QQuickItem *>(name);
-        if (!found)
-            qWarning("no item %s", name);
-        return found;
-    }
+    QQuickItem *item(const char *name) const { return m_window.item(name); }
     ControlWidgetWheel *control() const
     {
         return m_window.root()->findChild<ControlWidgetWheel *>("wheelControl");

@@ -19,13 +19,7 @@ class TestEphemerisPages : public QObject
 private:
     MainWindowFixture m_window;
 
-    QQuickItem *item(const char *name) const
-    {
-        auto *found = m_window.root()->findChild<QQuickItem *>(name);
-        if (!found)
-            qWarning("no item %s", name);
-        return found;
-    }
+    QQuickItem *item(const char *name) const { return m_window.item(name); }
     bool showPage(int page) const
     {
         return QMetaObject::invokeMethod(item("mainForm"), "showPage", Q_ARG(QVariant, page));
@@ -67,7 +61,7 @@ private slots:
         auto *table = qobject_cast<EphemerisTable *>(item("ephemerisTable"));
         QVERIFY(table);
         QVERIFY(m_window.click(item("buttonCurrentDate")));
-        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 28, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 28, MainWindowFixture::patienceMs);
         QQuickItem *area = item("ephemerisTableArea");
         QVERIFY(area);
         QTRY_VERIFY(area->property("contentHeight").toReal() > area->height());
@@ -76,7 +70,8 @@ private slots:
         QQuickItem *horizontal = item("ephemerisTableHorizontalBar");
         QVERIFY(vertical && horizontal);
         QTRY_VERIFY(vertical->isVisible() && horizontal->isVisible());
-        // Still there after the overlay bars' usual two seconds.
+        // Still there after the overlay bars' usual two seconds (a disappearance has no sign to
+        // wait for).
         QTest::qWait(2500);
         QVERIFY(vertical->isVisible() && horizontal->isVisible());
 
@@ -115,17 +110,19 @@ private slots:
         QTRY_VERIFY(item("ephemerisChart"));
         auto *chart = qobject_cast<EphemerisChartQml *>(item("ephemerisChart"));
         QVERIFY(chart);
-        QTRY_VERIFY_WITH_TIMEOUT(chart->isMove(), 20000);
-        QTest::qWait(700);
+        // The first fill has ended.
+        QTRY_VERIFY(chart->isMove() && !chart->moments().isEmpty());
 
         const QList<QDateTime> coarse = chart->moments();
         QVERIFY(m_window.click(item("buttonPrecise")));
         QVERIFY(showPage(0));
         // The new fill starts once the coarse fill's worker has ended (later on a busy machine);
-        // what the page does as it is left is over a moment after that.
-        QTRY_VERIFY_WITH_TIMEOUT(chart->moments() != coarse, 20000);
-        QTest::qWait(200);
+        // the run under way as the page is left still comes in, then the fill waits.
+        QTRY_VERIFY(chart->moments() != coarse);
+        QTRY_VERIFY(chart->isWaitingForPage());
         const int atLeaving = chart->moments().size();
+        // What must not happen has no sign to wait for: a sample would come within a worker
+        // run's time, which this wait gives it.
         QTest::qWait(1500);
         QCOMPARE(chart->moments().size(), atLeaving);
         QVERIFY(!chart->isMove());

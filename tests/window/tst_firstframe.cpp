@@ -4,6 +4,7 @@
 #include "GlobalEnums.h"
 #include "GlobalOptions.h"
 #include "InstanceLock.h"
+#include "MainWindowFixture.h"
 #include "PainterLetter.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
@@ -42,13 +43,7 @@ private:
     QSizeF m_sizeMade;
     int m_sizeChanges = -1;
 
-    QQuickItem *item(const char *name) const
-    {
-        auto *found = m_view->rootObject()->findChild<QQuickItem *>(name);
-        if (!found)
-            qWarning("no item %s", name);
-        return found;
-    }
+    QQuickItem *item(const char *name) const { return namedItem(m_view->rootObject(), name); }
 
 private slots:
     void initTestCase()
@@ -84,9 +79,9 @@ private slots:
         QSignalSpy widthSpy(m_view->rootObject(), &QQuickItem::widthChanged);
         QSignalSpy heightSpy(m_view->rootObject(), &QQuickItem::heightChanged);
         m_view->showWithSavedGeometry();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), MainWindowFixture::patienceMs));
         QVERIFY(QTest::qWaitFor([this] { return m_view->rootObject()->property("firstPageComplete").toBool(); },
-                                5000));
+                                MainWindowFixture::patienceMs));
         m_sizeChanges = widthSpy.count() + heightSpy.count();
     }
 
@@ -108,7 +103,7 @@ private slots:
     {
         // A question would come with the first result: its glyphs drawn.
         QVERIFY(QTest::qWaitFor([this] { return !item("natalChart")->findChildren<PainterLetter *>().isEmpty(); },
-                                10000));
+                                MainWindowFixture::patienceMs));
         QCoreApplication::processEvents();
         QVERIFY(!item("mesInfoCorrectData")->isVisible());
         QVERIFY(!item("mesInfoChoosePartner")->isVisible());

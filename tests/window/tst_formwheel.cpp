@@ -17,10 +17,6 @@ using MessageCollector::collected;
 
 namespace {
 
-// The orb boxes are made one at a time in the window's spare time: on a busy machine the orbs
-// page may take some seconds to fill.
-constexpr int orbRowsTimeout = 30000;
-
 // Every item below `item` in the scene (list and repeater rows are no object children of their
 // view).
 QList<QQuickItem *> descendants(QQuickItem *item)
@@ -76,19 +72,7 @@ private:
 
     QQuickItem *root() const { return m_window.root(); }
 
-    // By object parent first: a page's city chooser lies over the window, not over the page.
-    QQuickItem *item(const char *name, QQuickItem *within = nullptr) const
-    {
-        if (auto *child = (within ? within : root())->findChild<QQuickItem *>(name))
-            return child;
-        const auto all = descendants(within ? within : root());
-        for (QQuickItem *candidate : all) {
-            if (candidate->objectName() == QLatin1String(name))
-                return candidate;
-        }
-        qWarning("no item %s", name);
-        return nullptr;
-    }
+    QQuickItem *item(const char *name, QObject *within = nullptr) const { return m_window.item(name, within); }
 
     // A click in the centre of the item, scrolled into view first as the user would.
     void click(QQuickItem *target)
@@ -146,7 +130,7 @@ private:
             QQuickItem *page = item(form == "person" ? "personalPage" : "partnersPage");
             QVERIFY(page);
             QVERIFY(QMetaObject::invokeMethod(page, "show"));
-            QTest::qWait(400); // the page settles into its open state
+            QVERIFY(m_window.settled(page));
             boxes = item(form == "person" ? "personalArea" : "partnersArea", page);
             close = [page] { QVERIFY(QMetaObject::invokeMethod(page, "cancel")); };
             return;
@@ -173,7 +157,7 @@ private:
         click(item("buttonAstroSettings"));
         QQuickItem *dialog = item("astroSettingPage");
         QTRY_VERIFY(dialog->isVisible());
-        QTest::qWait(50);
+        QVERIFY(m_window.settled(dialog));
         if (form == "settings") {
             boxes = item("settingsArea", dialog);
             close = [=] { cancel(dialog); };
@@ -189,7 +173,7 @@ private:
                 return std::count_if(all.cbegin(), all.cend(),
                                      [](const QQuickItem *box) { return box->objectName() == "orbBox"; });
             };
-            QTRY_COMPARE_WITH_TIMEOUT(orbBoxes(), 12 * 15, orbRowsTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(orbBoxes(), 12 * 15, MainWindowFixture::patienceMs);
         }
         boxes = page;
         close = [=] {

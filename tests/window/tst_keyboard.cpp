@@ -22,13 +22,7 @@ class TestKeyboard : public QObject
 private:
     MainWindowFixture m_window;
 
-    QQuickItem *item(const char *name, QObject *within = nullptr) const
-    {
-        auto *found = (within ? within : m_window.root())->findChild<QQuickItem *>(name);
-        if (!found)
-            qWarning("no item %s", name);
-        return found;
-    }
+    QQuickItem *item(const char *name, QObject *within = nullptr) const { return m_window.item(name, within); }
 
     void press(Qt::Key key) { QTest::keyClick(m_window.view(), key); }
     void type(const QString &text)
@@ -52,7 +46,7 @@ private:
         QVERIFY(page);
         QVERIFY(m_window.click(item("buttonPersonal")));
         QTRY_VERIFY(page->isVisible());
-        QTest::qWait(400); // the page settles into its open state
+        QVERIFY(m_window.settled(page));
     }
 
 private slots:
@@ -284,14 +278,14 @@ private slots:
             custom->setProperty("custom", true);
             QTRY_COMPARE(item("pageWheel")->x(), 0.0);
             QTRY_VERIFY(custom->height() > m_window.view()->height() / 4);
-            QTest::qWait(400); // the switches' area opens
+            QVERIFY(m_window.settled(custom)); // the switches' area opens
         } else if (part == "buttonPersonal") {
             openPersonPage();
         } else {
             QVERIFY(m_window.click(item(qPrintable(part))));
             if (part == "buttonPartners")
                 QTRY_VERIFY(item("partnersPage")->isVisible());
-            QTest::qWait(400); // the page slides in, or settles into its open state
+            QVERIFY(m_window.settled(item(qPrintable(within)))); // the page slides in, or settles into its open state
         }
         QQuickItem *area = item(qPrintable(within));
         QVERIFY(area);
@@ -401,7 +395,7 @@ private slots:
             type("Typed then dropped");
         } else {
             QVERIFY(m_window.click(item(qPrintable(page))));
-            QTest::qWait(400); // the page slides in
+            QVERIFY(m_window.settled(item(page == "buttonChart" ? "pagePrint" : "pageAspects"))); // the page slides in
         }
         QQuickItem *target = item(qPrintable(button), page == "buttonPersonal" ? item("personalShell") : nullptr);
         QVERIFY(target);
@@ -447,7 +441,7 @@ private slots:
         QFETCH(QString, digits);
         QFETCH(QString, typed);
         QVERIFY(m_window.click(item("buttonAspects")));
-        QTest::qWait(400); // the page slides in
+        QVERIFY(m_window.settled(item("pageAspects"))); // the page slides in
         QQuickItem *edit = item(qPrintable(field));
         QObject *control = m_window.root()->findChild<QObject *>("aspectControl");
         QVERIFY(edit && control);
@@ -497,7 +491,7 @@ private slots:
         QFETCH(QString, kept);
         QFETCH(QString, readable);
         QVERIFY(m_window.click(item("buttonAspects")));
-        QTest::qWait(400); // the page slides in
+        QVERIFY(m_window.settled(item("pageAspects"))); // the page slides in
         QQuickItem *edit = item(qPrintable(field));
         QObject *control = m_window.root()->findChild<QObject *>("aspectControl");
         QVERIFY(edit && control);

@@ -3,6 +3,7 @@
 #include "ControlPersonalData.h"
 #include "GlobalOptions.h"
 #include "InstanceLock.h"
+#include "MainWindowFixture.h"
 #include "Mediator.h"
 #include "Paths.h"
 #include "TypeUpdate.h"
@@ -91,7 +92,7 @@ private slots:
         m_view = std::make_unique<QuickView>(InstanceLock::secondName);
         QCOMPARE(m_view->status(), QQuickView::Ready);
         m_view->showWithSavedGeometry();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), MainWindowFixture::patienceMs));
     }
 
     void cleanupTestCase() { m_view.reset(); }
@@ -387,7 +388,7 @@ private slots:
         QTRY_VERIFY(m_view->windowStates().testFlag(Qt::WindowMaximized));
         Mediator::instance()->restart();
         Mediator::release();
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(successorReport()).size() > 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(successorReport()).size() > 0, MainWindowFixture::patienceMs);
         QFile report(successorReport());
         QVERIFY(report.open(QIODevice::ReadOnly));
         QCOMPARE(report.readAll().toInt(), int(Qt::WindowMaximized));
@@ -410,7 +411,7 @@ private slots:
         if (!m_view) {
             m_view = std::make_unique<QuickView>(InstanceLock::secondName);
             m_view->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), MainWindowFixture::patienceMs));
         }
         m_view->setWindowState(Qt::WindowNoState);
         const QRect geometry(20, 30, 1120, 610);
@@ -460,8 +461,8 @@ private slots:
         for (const char *start : {"first start", "next start"}) {
             m_view = std::make_unique<QuickView>(InstanceLock::secondName);
             m_view->showWithSavedGeometry();
-            QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-            QTRY_COMPARE_WITH_TIMEOUT(int(m_view->windowStates()), shown, 2000);
+            QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), MainWindowFixture::patienceMs));
+            QTRY_COMPARE_WITH_TIMEOUT(int(m_view->windowStates()), shown, MainWindowFixture::patienceMs);
             const QScreen *screen = m_view->screen();
             const QRect fitted = QuickView::fitToScreens(left, m_view->minimumSize(), screen->availableVirtualGeometry(),
                                                          screen->virtualGeometry());
@@ -480,12 +481,12 @@ private slots:
         // The restart: the successor reads the state of the window as it was restored.
         m_view = std::make_unique<QuickView>(InstanceLock::secondName);
         m_view->showWithSavedGeometry();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QTRY_COMPARE_WITH_TIMEOUT(int(m_view->windowStates()), shown, 2000);
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), MainWindowFixture::patienceMs));
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_view->windowStates()), shown, MainWindowFixture::patienceMs);
         QFile::remove(successorReport());
         Mediator::instance()->restart();
         Mediator::release();
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(successorReport()).size() > 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(successorReport()).size() > 0, MainWindowFixture::patienceMs);
         QFile report(successorReport());
         QVERIFY(report.open(QIODevice::ReadOnly));
         QCOMPARE(report.readAll().toInt(), shown);

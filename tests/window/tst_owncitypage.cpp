@@ -12,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QWheelEvent>
 #include <QWindow>
 #include <QTest>
@@ -37,13 +38,7 @@ class TestOwnCityPage : public QObject
 private:
     MainWindowFixture m_window;
 
-    QQuickItem *item(const char *name, QObject *within) const
-    {
-        auto *found = within->findChild<QQuickItem *>(name);
-        if (!found)
-            qWarning("no item %s", name);
-        return found;
-    }
+    QQuickItem *item(const char *name, QObject *within) const { return m_window.item(name, within); }
     // The Ok of the dialog that shows now within `within`.
     QQuickItem *visibleOk(QObject *within) const
     {
@@ -322,11 +317,12 @@ private slots:
                 QWheelEvent wheel(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
                                   Qt::NoModifier, Qt::NoScrollPhase, false);
                 QCoreApplication::sendEvent(list, &wheel);
-                QTest::qWait(30);
+                // The list scrolls to its new place before the next turn of the wheel.
+                QVERIFY(itemsSettled(qobject_cast<QQuickWindow *>(list.data())->contentItem()));
             }
             QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
-            QTRY_VERIFY_WITH_TIMEOUT(!list || !list->isVisible(), 15000); // slow under load
-            QTest::qWait(300);
+            // Gone, not only hidden: whatever the list says as it goes is said by then.
+            QTRY_VERIFY(!list);
         }
         MessageCollector::uninstall();
         QStringList warnings = MessageCollector::collected;

@@ -146,13 +146,7 @@ private:
 
     QQuickItem *root() const { return m_window.root(); }
 
-    QQuickItem *item(const char *name, QObject *within = nullptr) const
-    {
-        auto *found = (within ? within : root())->findChild<QQuickItem *>(name);
-        if (!found)
-            qWarning("no item %s", name);
-        return found;
-    }
+    QQuickItem *item(const char *name, QObject *within = nullptr) const { return m_window.item(name, within); }
 
     ControlPersonalData *personalData() const
     {
@@ -207,7 +201,7 @@ private:
         QMetaObject::invokeMethod(page, "show");
         QQuickItem *form = item("personForm", page);
         QVERIFY(form);
-        QTest::qWait(400); // the page settles into its open state
+        QVERIFY(m_window.settled(page));
 
         click(item("nameInput", form));
         QTest::keySequence(m_window.view(), QKeySequence::SelectAll);
@@ -478,7 +472,7 @@ private slots:
         QQuickItem *page = item("personalPage");
         QMetaObject::invokeMethod(page, "show");
         QQuickItem *form = item("personForm", page);
-        QTest::qWait(400);
+        QVERIFY(m_window.settled(page));
         click(item("chooseLocation", form));
         QQuickItem *chooser = item("cityChooser", form);
         QTRY_VERIFY(chooser->isVisible());
@@ -606,7 +600,7 @@ private slots:
         QFETCH(QString, innerName);
         QQuickItem *page = item(qPrintable(pageName));
         QMetaObject::invokeMethod(page, "show");
-        QTest::qWait(400); // the page settles into its open state
+        QVERIFY(m_window.settled(page));
         QQuickItem *shell = item(qPrintable(shellName), page);
         QQuickItem *within = formName.isEmpty() ? page : item(qPrintable(formName), page);
         QQuickItem *ok = shellButton(shell, "shellOk");
@@ -773,7 +767,7 @@ private slots:
             }
             return true;
         };
-        QVERIFY2(QTest::qWaitFor(agrees, 20000), qPrintable(worst));
+        QVERIFY2(QTest::qWaitFor(agrees, MainWindowFixture::patienceMs), qPrintable(worst));
     }
 
     // The 1815 London birth typed into the form (local mean time, -0:01:15) reaches the natal
@@ -944,7 +938,7 @@ private slots:
                                    Form{"partnersPage", "partnersShell", "partner1"}}) {
             QQuickItem *page = item(opened.page);
             QMetaObject::invokeMethod(page, "show");
-            QTest::qWait(400); // the page settles into its open state
+            QVERIFY(m_window.settled(page));
             QQuickItem *form = item(opened.form, page);
             QQuickItem *offsetText = item("offsetText", form);
             QQuickItem *timeNote = item("timeNote", form);

@@ -1,4 +1,5 @@
 #include "InstanceLock.h"
+#include "MainWindowFixture.h"
 #include "MessageCollector.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
@@ -110,6 +111,8 @@ private:
         if (auto *item = qobject_cast<QQuickItem *>(object))
             item->setParentItem(m_view->rootObject());
         component.completeCreate();
+        // What the component starts once made (timers, loaders) has no end to wait for; a short
+        // wait lets it run and say what it has to say.
         QTest::qWait(50);
         delete object;
     }

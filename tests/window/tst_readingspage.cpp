@@ -1,5 +1,6 @@
 #include "InfoControl.h"
 #include "InstanceLock.h"
+#include "MainWindowFixture.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
 
@@ -36,7 +37,7 @@ private slots:
         view = std::make_unique<QuickView>(InstanceLock::secondName);
         QCOMPARE(view->status(), QQuickView::Ready);
         view->showWithSavedGeometry();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get(), MainWindowFixture::patienceMs));
     }
 
     void cleanupTestCase() { view.reset(); }

@@ -2,6 +2,7 @@
 #include "ControlPersonalData.h"
 #include "FormatDateTime.h"
 #include "InstanceLock.h"
+#include "MainWindowFixture.h"
 #include "Mediator.h"
 #include "QuickView.h"
 #include "ReturnDatePlanets.h"
@@ -112,7 +113,7 @@ private slots:
         m_view->resize(1100, 600);
         QCOMPARE(m_view->status(), QQuickView::Ready);
         m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), MainWindowFixture::patienceMs));
 
         QQmlComponent component(m_view->engine(), QUrl("qrc:/qml/controls/ReturnPlanetsNavigation.qml"));
         QVERIFY2(!component.isError(), qPrintable(component.errorString()));

@@ -2,6 +2,7 @@
 #include "CReportCreatorWin.h"
 #include "CReportPE.h"
 #include "InstanceLock.h"
+#include "MainWindowFixture.h"
 #include "PrintView.h"
 #include "QuickView.h"
 #include "ReportDocument.h"
@@ -79,7 +80,7 @@ private slots:
         QuickView view(InstanceLock::secondName);
         QCOMPARE(view.status(), QQuickView::Ready);
         view.showWithSavedGeometry();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, MainWindowFixture::patienceMs));
         // As the program wires it.
         SessionEndSignals sessionEnd;
         QObject::connect(&sessionEnd, &SessionEndSignals::endRequested, &view, [&view] { SessionEnd::closeEverything(&view); });
@@ -88,10 +89,11 @@ private slots:
         QVERIFY(chartButton);
         QVERIFY(QMetaObject::invokeMethod(chartButton, "clicked"));
         PrintView *page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((page = view.rootObject()->findChild<PrintView *>()) && !page->listLayout().isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((page = view.rootObject()->findChild<PrintView *>()) && !page->listLayout().isEmpty(),
+                                 MainWindowFixture::patienceMs);
         // The first render of the chosen layout runs first; Edit waits for it.
-        QTest::qWait(1000);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy() && !page->isPreviewPending(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->previewPages().isEmpty() && !page->isBusy() && !page->isPreviewPending(),
+                                 MainWindowFixture::patienceMs);
         const QString layout = page->listLayout().first();
 
         QString layoutFile;

@@ -26,9 +26,6 @@ using MessageCollector::collected;
 namespace {
 
 enum Flag { Sun = 3 };
-// The orb boxes are made one at a time in the window's spare time: on a busy machine the orbs
-// page may take some seconds to fill.
-constexpr int orbRowsTimeout = 30000;
 const QString natalChart = QStringLiteral("natalChart");
 
 AstroSettings storedFlags()
@@ -133,15 +130,7 @@ private:
 
     QQuickItem *root() const { return m_window.root(); }
 
-    QQuickItem *item(const char *name, QObject *within = nullptr) const
-    {
-        const QList<QQuickItem *> found = named(within ? qobject_cast<QQuickItem *>(within) : root(), name);
-        if (found.isEmpty()) {
-            qWarning("no item %s", name);
-            return nullptr;
-        }
-        return found.first();
-    }
+    QQuickItem *item(const char *name, QObject *within = nullptr) const { return m_window.item(name, within); }
 
     QObject *context(const char *name) const { return m_window.context(name); }
     AstroSettingsObjectCommon *chartSettings() const
@@ -219,7 +208,7 @@ private:
     {
         click(item("buttonAstroSettings"));
         QTRY_VERIFY(dialog()->isVisible());
-        QTest::qWait(50);
+        QVERIFY(m_window.settled(dialog()));
     }
 
     // The rows of a page's list whose objects carry `role`, in list order (by their idItem).
@@ -320,6 +309,8 @@ private slots:
         QCOMPARE(AppSettings::startWheelPos(*constructAppSettings()), accept && change == "start wheel" ? 1 : 0);
         // Ok redraws every view; Cancel none.
         QTRY_COMPARE(updateAllCount(broadcast) > 0, accept);
+        // After Cancel there is nothing to wait for: a broadcast it caused would come within the
+        // few event turns a short wait runs.
         QTest::qWait(50);
         QCOMPARE(updateAllCount(broadcast) > 0, accept);
 
@@ -508,7 +499,7 @@ private slots:
 
         // The rows come one per turn of the event loop.
         // The rows are made over several turns of the event loop, a new set at each showing.
-        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         const QList<QQuickItem *> rows = rowsOf(page, "errList");
         for (QQuickItem *row : rows) {
@@ -540,12 +531,12 @@ private slots:
                     firstSeenAt.insert(box, box->mapToItem(page, QPointF()));
             }
             ++turnsWhileMade;
+            // One turn of the event loop at a time, so that each box is seen where it was made.
             QTest::qWait(1);
-            QVERIFY(making.elapsed() < orbRowsTimeout);
+            QVERIFY(making.elapsed() < MainWindowFixture::patienceMs);
         }
         QVERIFY(turnsWhileMade > 1);
-        // A few frames for the page to settle.
-        QTest::qWait(100);
+        QVERIFY(m_window.settled(page));
         const auto boxes = named(page, "orbBox");
         QCOMPARE(boxes.size(), 12 * 15);
         for (QQuickItem *box : boxes) {
@@ -588,7 +579,7 @@ private slots:
         QTRY_VERIFY(page->isVisible());
         QCOMPARE(item("presetBox", page)->property("currentIndex").toInt(), 0);
         // The rows are made over several turns of the event loop, a new set at each showing.
-        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         QQuickItem *area = item("aspectArea", page);
         QVERIFY(area->property("contentHeight").toDouble() > area->height());
@@ -636,7 +627,7 @@ private slots:
 
         // The trine: its colour and the Moon's orb (second column).
         // The rows are made over several turns of the event loop, a new set at each showing.
-        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         QQuickItem *trine = rowsOf(page, "errList").at(2);
         pickColor(trine, picked);
@@ -660,7 +651,7 @@ private slots:
         click(item("aspectPageButton", dialog()));
         page = item("aspectPage", dialog());
         // The rows are made over several turns of the event loop, a new set at each showing.
-        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         QTRY_COMPARE(rowsOf(page, "errList").size(), 12);
         trine = rowsOf(page, "errList").at(2);
         QCOMPARE(trine->property("colorItem").toString(), accept ? picked.name() : QString("#09b160"));
@@ -696,7 +687,7 @@ private slots:
         std::sort(flags.begin(), flags.end());
         QCOMPARE(flags, QList<int>({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17}));
 
-        QTest::qWait(400); // the panel has opened
+        QVERIFY(m_window.settled(panel));
         QQuickItem *moon = nullptr;
         for (QQuickItem *toggle : toggles) {
             if (toggle->parentItem()->property("idAstro").toInt() == 4)

@@ -112,10 +112,15 @@ private slots:
         QMetaObject::invokeMethod(window.root()->findChild<QQuickItem *>("mesInfoChoosePartner"), "hide");
         QQuickItem *custom = window.root()->findChild<QQuickItem *>("customPanel");
         custom->setProperty("custom", true);
-        QTest::qWait(600); // the block opens
+        QVERIFY(window.settled(custom)); // the block opens
         QObject *form = window.root()->findChild<QObject *>("mainForm");
         QMetaObject::invokeMethod(form, "showPage", Q_ARG(QVariant, page));
-        QTest::qWait(1500); // the page is made and slides in
+        // The page is made and slides in.
+        const char *pageItems[] = {"pageWheel", "pageAspects", "pageEphemerisTable", "pageEphemerisChart",
+                                   "pageMap", "pageInfo", "pagePrint"};
+        QQuickItem *shown = window.item(pageItems[page]);
+        QTRY_VERIFY(!shown->childItems().isEmpty());
+        QVERIFY(window.settled(shown));
         int examined = 0;
         QStringList found = faults(window.root()->findChild<QQuickItem *>("mainForm"), &examined);
         // The planet table paints its texts and glyphs itself.

@@ -281,15 +281,18 @@ class TestTour : public QObject
             qFatal("no object %s", name);
         return found;
     }
-    QQuickItem *item(const char *name, QObject *under = nullptr) const
-    {
-        return qobject_cast<QQuickItem *>(object(name, under));
-    }
+    QQuickItem *item(const char *name, QObject *under = nullptr) const { return window.item(name, under); }
     ControlPersonalData *data() const { return qobject_cast<ControlPersonalData *>(window.context("cPersData")); }
     void goTo(const char *button)
     {
+        static const QHash<QString, const char *> pageOfButton = {
+            {"buttonWheel", "pageWheel"}, {"buttonForecast", "pageInfo"}, {"buttonAspects", "pageAspects"},
+            {"buttonEphemerisTable", "pageEphemerisTable"}, {"buttonEphemerisGraph", "pageEphemerisChart"},
+            {"buttonMap", "pageMap"}, {"buttonChart", "pagePrint"}};
         QVERIFY2(window.click(item(button)), button);
-        QTest::qWait(50);
+        QQuickItem *page = item(pageOfButton.value(button));
+        QVERIFY2(EventWait::until([page] { return page->property("current").toBool(); }, MainWindowFixture::patienceMs),
+                 button);
     }
     bool isMade(const char *page) const { return item(page)->property("made").toBool(); }
 
@@ -304,10 +307,17 @@ class TestTour : public QObject
     void verifyTableCells(const QDate &month)
     {
         EphemerisTable *shown = table();
-        QVERIFY(EventWait::until(
-            [&] { return shown->rowCount() == month.daysInMonth() && shown->dateList().first().date() == month; },
-            30000));
         const QList<int> ids = mediator->astroSettings(QString()).planetIds(false);
+        // The month's rows with the columns of the settings in force: an answer to an earlier
+        // request may hold the month with the settings before a change.
+        EventWait::until(
+            [&] {
+                return shown->rowCount() == month.daysInMonth() && shown->dateList().first().date() == month
+                       && shown->columnCount() == ids.size();
+            },
+            MainWindowFixture::patienceMs);
+        QCOMPARE(shown->rowCount(), month.daysInMonth());
+        QCOMPARE(shown->dateList().first().date(), month);
         QCOMPARE(shown->columnCount(), ids.size());
         const int offset = int(std::lround(shown->utc() * 3600.0));
         const QDateTime first = QDateTime(month, QTime(0, 0), Qt::OffsetFromUTC, offset).toUTC();
@@ -339,8 +349,10 @@ class TestTour : public QObject
         const QStringList expected = gridWorkerRun(shownPerson, local, shownPartner,
                                                    shown->typePlanetPosition(), mediator->astroSettings(QString()));
         QVERIFY(!expected.isEmpty());
-        QVERIFY(EventWait::until([&] { return gridContent(shown->points(), shown->aspects()) == expected; }, 20000));
-        // And it stays so: no later request of another moment wins.
+        QVERIFY(EventWait::until([&] { return gridContent(shown->points(), shown->aspects()) == expected; }, MainWindowFixture::patienceMs));
+        // And it stays so: no later request of another moment wins. What must not happen has no
+        // sign to wait for; a stale answer would land within a worker run's time, so a short
+        // wait gives it its chance.
         QTest::qWait(300);
         QCOMPARE(gridContent(shown->points(), shown->aspects()), expected);
     }
@@ -356,7 +368,7 @@ class TestTour : public QObject
         QVERIFY(QMetaObject::invokeMethod(object("periodCalculate"), "clicked"));
         QVERIFY(!item("periodIncorrectSettings")->isVisible());
         QVERIFY(EventWait::until([&] { return finished.count() > 0; }, 120000));
-        QVERIFY(EventWait::until([&] { return !periodTable()->barItems().isEmpty(); }, 10000));
+        QVERIFY(EventWait::until([&] { return !periodTable()->barItems().isEmpty(); }, MainWindowFixture::patienceMs));
     }
 
     // The wheel's chart moment, typed and shown as on the wheel page.
@@ -477,10 +489,23 @@ class TestTour : public QObject
         QTRY_COMPARE(map->dateTimeText(), moment.toString(dateTimeFormat(DateTimeMin)));
         QList<int> ids = mediator->astroSettings(QString()).planetIds(false);
         std::sort(ids.begin(), ids.end());
-        QVERIFY2(EventWait::until([&] { return map->mapPoints().keys() == ids; }, 30000),
+        QVERIFY2(EventWait::until([&] { return map->mapPoints().keys() == ids; }, MainWindowFixture::patienceMs),
                  qPrintable(QStringLiteral("%1 points").arg(map->mapPoints().size())));
-        const QMap<int, QPointF> points = map->mapPoints();
         const SwetestReference::Equatorial reference = SwetestReference::equatorialAt(moment.toUTC());
+        // The date is named as the moment is asked for; its points come with the answer.
+        const auto inPlace = [&] {
+            const QMap<int, QPointF> shown = map->mapPoints();
+            for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+                const QPointF equatorial = reference.points.value(it.key());
+                const double longitude = std::remainder(equatorial.x() - reference.siderealDegrees, 360.0);
+                if (std::fabs(std::remainder(it->x() - 180.0 - longitude, 360.0)) >= 1.0 / 3600.0
+                    || std::fabs(it->y() - equatorial.y()) >= 1.0 / 3600.0)
+                    return false;
+            }
+            return shown.keys() == ids;
+        };
+        EventWait::until(inPlace, MainWindowFixture::patienceMs);
+        const QMap<int, QPointF> points = map->mapPoints();
         for (auto it = points.cbegin(); it != points.cend(); ++it) {
             const QPointF equatorial = reference.points.value(it.key());
             const double longitude = std::remainder(equatorial.x() - reference.siderealDegrees, 360.0);
@@ -501,7 +526,7 @@ class TestTour : public QObject
             }
             return -1;
         };
-        QVERIFY2(EventWait::until([&] { return misplaced() < 0; }, 10000),
+        QVERIFY2(EventWait::until([&] { return misplaced() < 0; }, MainWindowFixture::patienceMs),
                  qPrintable(QStringLiteral("glyph of point %1").arg(misplaced())));
     }
 
@@ -542,7 +567,7 @@ class TestTour : public QObject
                     ink += ImageProbes::colourDistance(shot.pixelColor(x, y), Qt::white) > 128 ? 1 : 0;
             return ink;
         };
-        QVERIFY2(EventWait::until([&] { return inkOnSheet() > 500; }, 10000),
+        QVERIFY2(EventWait::until([&] { return inkOnSheet() > 500; }, MainWindowFixture::patienceMs),
                  qPrintable(QStringLiteral("%1 ink pixels on the sheet").arg(inkOnSheet())));
     }
 
@@ -694,7 +719,7 @@ class TestTour : public QObject
             }
             return true;
         };
-        QVERIFY2(EventWait::until(agrees, 20000), qPrintable(worst));
+        QVERIFY2(EventWait::until(agrees, MainWindowFixture::patienceMs), qPrintable(worst));
     }
 
     // The wheel's caption of a one-chart type against the record's moment and its offset by the
@@ -1004,7 +1029,7 @@ private slots:
                     count += letter->isVisible() && letter->id() == 0 && letter->text() == Planets::glyph(0) ? 1 : 0;
                 return count;
             };
-            QVERIFY2(EventWait::until([&] { return suns() == rings.at(type); }, 20000),
+            QVERIFY2(EventWait::until([&] { return suns() == rings.at(type); }, MainWindowFixture::patienceMs),
                      qPrintable(QStringLiteral("type %1: %2 Suns").arg(type).arg(suns())));
             // The moment of a one-chart type: the present, the person's birth, the partner's.
             if (type <= 2) {

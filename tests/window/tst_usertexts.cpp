@@ -90,19 +90,7 @@ class TestUserTexts : public QObject
 private:
     MainWindowFixture m_window;
 
-    QQuickItem *item(const char *name, QQuickItem *within = nullptr) const
-    {
-        QQuickItem *in = within ? within : m_window.root();
-        if (auto *child = in->findChild<QQuickItem *>(name))
-            return child;
-        const auto all = descendants(in);
-        for (QQuickItem *candidate : all) {
-            if (candidate->objectName() == QLatin1String(name))
-                return candidate;
-        }
-        qWarning("no item %s", name);
-        return nullptr;
-    }
+    QQuickItem *item(const char *name, QObject *within = nullptr) const { return m_window.item(name, within); }
 
     ControlPersonalData *personalData() const
     {
@@ -251,7 +239,7 @@ private slots:
         QTRY_VERIFY(list->isExposed());
         QVERIFY(verifyShownAsTyped() >= 2);
         QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
-        QTRY_VERIFY_WITH_TIMEOUT(!list || !list->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!list || !list->isVisible(), MainWindowFixture::patienceMs);
         QVERIFY(QMetaObject::invokeMethod(form, "hide"));
         QVERIFY(QMetaObject::invokeMethod(ownPage, "hide"));
         QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));

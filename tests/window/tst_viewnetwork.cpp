@@ -62,6 +62,8 @@ private slots:
         std::unique_ptr<QObject> item(component.create());
         QVERIFY2(item, qPrintable(component.errorString()));
         qobject_cast<QQuickItem *>(item.get())->setParentItem(view->rootObject());
+        // A fetch that must not happen has no sign to wait for: a request to the local server
+        // would connect well within this wait.
         QTest::qWait(1500);
         QCOMPARE(connections, 0);
     }

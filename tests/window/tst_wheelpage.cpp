@@ -55,7 +55,7 @@ private:
             qFatal("no object %s", name);
         return found;
     }
-    QQuickItem *item(const char *name) const { return qobject_cast<QQuickItem *>(object(name)); }
+    QQuickItem *item(const char *name) const { return m_window.item(name); }
     ControlWidgetWheel *control() const { return qobject_cast<ControlWidgetWheel *>(object("wheelControl")); }
     ControlPersonalData *data() const
     {
@@ -274,7 +274,9 @@ private slots:
         QCOMPARE(dateField(), QString("01.02.2003 04:05:06"));
         QVERIFY(control()->isNow());
         // Two ticks of the clock.
-        QTest::qWait(2200);
+        auto *mediator = qobject_cast<Mediator *>(m_window.context("cMediator"));
+        QSignalSpy ticks(mediator, &Mediator::dataUpdate);
+        QTRY_VERIFY(ticks.count() >= 2);
         QCOMPARE(dateField(), QString("01.02.2003 04:05:06"));
         click("showButton");
         QVERIFY(!control()->isNow());
@@ -469,8 +471,10 @@ private slots:
         QVERIFY(returns()->currentReturnDateTime() < typed.addDays(28));
 
         const QString shown = control()->currentDate();
+        // The press searches the returns around the moment shown, and stays there once it is over.
+        QSignalSpy searched(returns(), &ReturnDatePlanets::stopCalculate);
         click("showButton");
-        QTest::qWait(300);
+        QTRY_VERIFY(searched.count() > 0);
         QVERIFY(returnShown());
         QCOMPARE(control()->currentDate(), shown);
         click("nowSwitch");
@@ -638,7 +642,7 @@ private slots:
         if (control()->isNow()) {
             QSignalSpy results(wheel, &NatalChart::dataChanged);
             QSignalSpy types(control(), &ControlWidgetWheel::typeNatalChanged);
-            QTRY_VERIFY_WITH_TIMEOUT(results.count() >= 2, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(results.count() >= 2, MainWindowFixture::patienceMs);
             QVERIFY(showsWheel());
             QCOMPARE(types.count(), 0);
         }
@@ -669,7 +673,7 @@ private slots:
         QCOMPARE(shown, QStringList{tip->property("text").toString()});
         // Half its width right of the glyph, clear of the pressed finger.
         QVERIFY(qAbs(tip->x() - tip->width() / 2 - at.x()) <= sun->width());
-        QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), MainWindowFixture::patienceMs);
     }
 };
 

@@ -87,6 +87,8 @@ public:
     void setIsPrecise(bool value);
     bool isActive() const { return m_active; }
     void setActive(bool value);
+    // Whether a fill stands still until the page is shown again: no sample comes in meanwhile.
+    bool isWaitingForPage() const { return waiting; }
 
     // An offset written is the user's pick: later fills keep it.
     Q_INVOKABLE void precise();

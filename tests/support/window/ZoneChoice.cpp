@@ -1,6 +1,7 @@
 #include "ZoneChoice.h"
 
 #include "EventWait.h"
+#include "MainWindowFixture.h"
 
 #include <QQuickItem>
 #include <QVariantList>
@@ -8,7 +9,7 @@
 bool ZoneChoice::choose(QQuickItem *zoneCombo, const QString &zoneId)
 {
     const auto choices = [zoneCombo] { return zoneCombo->property("choices").toList(); };
-    if (!EventWait::until([&] { return choices().size() > 300; }, 10000))
+    if (!EventWait::until([&] { return choices().size() > 300; }, MainWindowFixture::patienceMs))
         return false;
     const QVariantList listed = choices();
     for (int i = 0; i < listed.size(); ++i) {
