@@ -366,6 +366,28 @@ private slots:
         QCOMPARE(view.mapPoints(), (QMap<int, QPointF>{{0, QPointF(10, 10)}}));
     }
 
+    // The moment the map names (on the page and in an export) is that of the points it shows:
+    // while a later request still runs, the earlier moment stays with the earlier points.
+    void namedMomentGoesWithThePointsShown()
+    {
+        ProjectionOnMap view;
+        QSignalSpy finished(&view, &ProjectionOnMap::calcFinish);
+        emit mediator->dataUpdate(person, here, person, UpdateMap);
+        QVERIFY(finished.wait(5000));
+        const QString first = view.dateTimeText();
+        const QMap<int, QPointF> firstPoints = view.mapPoints();
+        QCOMPARE(first, QStringLiteral("21.06.2024 12:00"));
+
+        PersonalData later = here;
+        later.setDateTime(here.dateTime().addSecs(6 * 3600));
+        emit mediator->dataUpdate(person, later, person, UpdateMap);
+        QCOMPARE(view.mapPoints(), firstPoints);
+        QCOMPARE(view.dateTimeText(), first);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(view.dateTimeText(), QStringLiteral("21.06.2024 18:00"));
+        QVERIFY(view.mapPoints() != firstPoints);
+    }
+
     // Two glyphs at one spot: a click on them lists both, the lower id first, and highlights the
     // first; a point that goes away loses its glyph.
     void clickedGlyphs()

@@ -67,7 +67,7 @@ ProjectionOnMap::~ProjectionOnMap()
 
 QString ProjectionOnMap::dateTimeText() const
 {
-    return local.dateTime().toString(dateTimeFormat(DateTimeMin));
+    return shownMoment.toString(dateTimeFormat(DateTimeMin));
 }
 
 void ProjectionOnMap::setIndexStyle(int style)
@@ -141,13 +141,18 @@ void ProjectionOnMap::startCalculation()
     worker->setLocalData(local);
     worker->setAstroSettings(settings);
     noData = false;
-    creator->start();
+    pendingMoments.insert(creator->start(), local.dateTime());
 }
 
 void ProjectionOnMap::result(QMap<int, QPointF> planetPoints, quint64 request)
 {
+    const QDateTime computedFor = pendingMoments.take(request);
     if (!requests.accept(request))
         return;
+    // Requests older than this one will not be shown any more.
+    for (auto it = pendingMoments.begin(); it != pendingMoments.end();)
+        it = it.key() < request ? pendingMoments.erase(it) : std::next(it);
+    shownMoment = computedFor;
     points = planetPoints;
     curves.clear();
     for (auto it = points.cbegin(); it != points.cend(); ++it)
@@ -312,7 +317,7 @@ bool writeMapFile(const QString &fileName, const MapDrawing &drawing, const QDat
 bool ProjectionOnMap::saveTo(const QString &fileName, QString *error)
 {
     setBackgroundFile(m_indexStyle);
-    return writeMapFile(fileName, drawing(), local.dateTime(), error);
+    return writeMapFile(fileName, drawing(), shownMoment, error);
 }
 
 void ProjectionOnMap::save()
@@ -344,7 +349,7 @@ void ProjectionOnMap::saveInBackground(const QString &fileName)
 {
     setBackgroundFile(m_indexStyle);
     const MapDrawing copy = drawing();
-    const QDateTime moment = local.dateTime();
+    const QDateTime moment = shownMoment;
     QThread *writer = QThread::create([this, fileName, copy, moment] {
         QString error;
         const bool written = writeMapFile(fileName, copy, moment, &error);

@@ -9,6 +9,7 @@
 #include "ShownPaintedItem.h"
 #include "TypeUpdate.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointF>
@@ -151,6 +152,10 @@ private:
     PersonalData local;
     AstroSettings settings;
     RequestTracker requests;
+    // The moment each request still running computes for, and the moment of the points shown:
+    // the date the map names and writes is that of its points, not of a request still running.
+    QHash<quint64, QDateTime> pendingMoments;
+    QDateTime shownMoment;
     // The saves still writing; waited for when the view goes.
     QList<QThread *> saves;
     // Counts results, so that glyph placements painted before a result are not applied after it.
