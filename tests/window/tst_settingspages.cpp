@@ -554,7 +554,7 @@ private slots:
         click(item("aspectPageButton", dialog()));
         QQuickItem *page = item("aspectPage", dialog());
         QTRY_VERIFY(page->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         QTRY_COMPARE(named(page, "orbBox").size(), 12 * 15);
         click(shellButton(page, "shellCancel"));
         QVERIFY(!page->isVisible());
@@ -562,7 +562,7 @@ private slots:
 
         click(item("aspectPageButton", dialog()));
         QTRY_VERIFY(page->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), orbRowsTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         QTRY_COMPARE(named(page, "orbBox").size(), 12 * 15);
         click(shellButton(page, "shellCancel"));
     }
