@@ -645,7 +645,7 @@ private slots:
         QVERIFY(view);
         QTRY_VERIFY(view->isVisible());
         QTRY_VERIFY(view->findChildren<AspectGridItem *>().size() > 4);
-        QTest::qWait(400); // the page slides in
+        QVERIFY(m_window.settled()); // the page slides in
         QVERIFY(tabTo(view));
         QVERIFY(hasVisibleMark(view));
 
@@ -719,7 +719,7 @@ private slots:
             return found;
         };
         QTRY_VERIFY(glyphs().size() > 5);
-        QTest::qWait(400); // the page slides in
+        QVERIFY(m_window.settled()); // the page slides in
         QVERIFY(tabTo(shown));
         QVERIFY(hasVisibleMark(shown));
 

@@ -987,7 +987,7 @@ private slots:
             QQuickItem *shell = item(opened.shell, page);
             const qreal usualWidth = shell->property("windowWidth").toReal();
             shell->setProperty("windowWidth", 250 * GlobalOptions::ppp());
-            QTest::qWait(400); // the page settles into its open state
+            QVERIFY(itemsSettled(page)); // the page settles into its open state
             QQuickItem *form = item(opened.form, page);
             QQuickItem *note = item("timeNote", form);
             QVERIFY(note && note->isVisible());

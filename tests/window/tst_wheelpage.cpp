@@ -574,7 +574,7 @@ private slots:
         QQuickItem *bar = item("infoAreaBar");
         QObject *panel = object("customPanel");
         chooseType(3);
-        QTest::qWait(300); // the column settles into its new size
+        QVERIFY(itemsSettled(column)); // the column settles into its new size
         QVERIFY(!panel->property("custom").toBool());
         click("customToggle");
         QVERIFY(panel->property("custom").toBool());
