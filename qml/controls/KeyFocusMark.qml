@@ -8,7 +8,8 @@ Item {
     objectName: "keyFocusMark"
 
     property Item view: parent
-    property rect part: view ? view.keyRect : Qt.rect(0, 0, 0, 0)
+    // A view without a keyRect (none while it is being made) has no part chosen.
+    property rect part: view && view.keyRect !== undefined ? view.keyRect : Qt.rect(0, 0, 0, 0)
     // The whole view's part that shows (a scrolled view's visible area), used while none is chosen.
     property rect whole: Qt.rect(0, 0, view ? view.width : 0, view ? view.height : 0)
     readonly property bool chosen: part.width > 0 && part.height > 0

@@ -1367,6 +1367,7 @@ private slots:
         QQuickItem *note = item("renderingItem", page);
         for (QQuickItem *shown = note; shown && shown != page; shown = shown->parentItem())
             shown->setVisible(true);
+        QVERIFY(window.settled()); // the page has slid into its place
         const QColor ink = note->property("color").value<QColor>();
         const QRectF area = note->mapRectToScene(QRectF(0, 0, note->width(), note->height()));
         const QSharedPointer<QQuickItemGrabResult> grab = window.root()->grabToImage();
