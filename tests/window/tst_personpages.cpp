@@ -12,6 +12,7 @@
 #include "Planets.h"
 #include "PrintView.h"
 #include "PrintedAngles.h"
+#include "SheetTexts.h"
 #include "SwetestReference.h"
 #include "TablePlanetInfo.h"
 #include "TestEnvironment.h"
@@ -28,7 +29,6 @@
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -60,20 +60,6 @@ int signIndex(const char *sign)
     return signs.indexOf(QString::fromLatin1(sign));
 }
 
-// Every text of a rendered report page (an SVG file), in the order the page draws them.
-QStringList svgTexts(const QString &svgFile)
-{
-    QFile file(svgFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList texts;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
-            texts << reader.text().toString().simplified();
-    }
-    return texts;
-}
 
 } // namespace
 
@@ -840,7 +826,7 @@ private slots:
         const auto rendered = [&] {
             if (print->isBusy() || print->previewPages().isEmpty())
                 return false;
-            sheet = QLatin1Char(' ') + svgTexts(print->previewPages().first()).join(QLatin1Char(' ')) + QLatin1Char(' ');
+            sheet = QLatin1Char(' ') + sheetTexts(print->previewPages().first()).join(QLatin1Char(' ')) + QLatin1Char(' ');
             return sheet.contains(" Ada ");
         };
         QVERIFY2(QTest::qWaitFor(rendered, 120000), qPrintable(sheet.left(400)));

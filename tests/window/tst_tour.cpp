@@ -33,6 +33,7 @@
 #include "ProjectionOnMap.h"
 #include "ReturnDatePlanets.h"
 #include "ReportFolder.h"
+#include "SheetTexts.h"
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
@@ -52,7 +53,6 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTimeZone>
-#include <QXmlStreamReader>
 #include <QTest>
 
 #include <algorithm>
@@ -105,20 +105,6 @@ QString rowText(const QString &city, const QString &region, const QString &count
     return city + " | " + (region.isEmpty() ? country : region + ", " + country);
 }
 
-// Every text a page of a rendered report holds, in the order the page draws them.
-QStringList sheetTexts(const QString &svgFile)
-{
-    QFile file(svgFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList texts;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
-            texts << reader.text().toString().simplified();
-    }
-    return texts;
-}
 const PersonalData partner = ChartInputs::enabled(ChartInputs::inCity(
     ChartInputs::record("Sam", QDate(1980, 5, 17), QTime(14, 30), 10.0f, -33.8688, 151.2093), "Sydney", "NSW",
     "Australia"));
