@@ -710,6 +710,8 @@ private slots:
         openDialog();
         click(item("aspectPageButton", dialog()));
         QQuickItem *page = item("aspectPage", dialog());
+        // The orb boxes are made in the window's spare time; the window closes after they are.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         choose(item("presetBox", page), 2);
         click(shellButton(page, "shellCancel"));
         click(shellButton(dialog(), "shellCancel"));
