@@ -1,7 +1,7 @@
 #include "FreedMemoryAfterInput.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
 
@@ -66,7 +66,9 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    // The suites link the widgets, so Qt Test's mouse events take the application for a
+    // QApplication.
+    QApplication app(argc, argv);
     TestFreedMemory test;
     return QTest::qExec(&test, argc, argv);
 }
