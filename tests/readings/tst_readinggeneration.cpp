@@ -50,6 +50,13 @@ class TestReadingGeneration : public QObject
         return EventWait::until([&] { return generator.runningThreads() == 0; });
     }
 
+    // A generator over the folder without databases once its three decoders have answered (each
+    // names its missing file), so that no late answer replaces the lines a check gives it.
+    static bool decodersAnswered(ParserInfoText &generator)
+    {
+        return EventWait::until([&] { return !generator.unreadableDatabases().isEmpty(); }) && settle(generator);
+    }
+
 private slots:
     void initTestCase() { TestEnvironment::requireIsolatedHome(); }
 
@@ -59,16 +66,17 @@ private slots:
     {
         ParserInfoText generator(nullptr, noDatabases.path());
         QSignalSpy finished(&generator, &ParserInfoText::allThreadFinished);
-        QVERIFY(settle(generator));
+        QVERIFY(decodersAnswered(generator));
         generator.generate({}, sample(), 0);
         QCOMPARE(generator.runningThreads(), 3);
         QVERIFY(settle(generator));
         QCOMPARE(finished.count(), 1);
-        // Without texts an item is only its separator.
+        // Without texts an item says that its text is missing.
         QVERIFY(generator.infoKelmarith().contains("Kelmarith birthday chart"));
-        QVERIFY(!generator.infoKelmarith().contains("Sun in zodiac"));
+        QVERIFY(generator.infoKelmarith().contains("The text of this section is missing"));
+        QVERIFY(!generator.infoKelmarith().contains("Leo words."));
         QVERIFY(generator.infoForecast().contains("Moon trine Mars"));
-        QCOMPARE(generator.infoSynastry(), QString());
+        QVERIFY(generator.infoSynastry().contains("Sections of this reading are missing"));
 
         generator.setListDataKelmarith({"### birthdate; sun @ leo", "Leo words."});
         QCOMPARE(generator.runningThreads(), 1);
@@ -109,7 +117,7 @@ private slots:
     void exportRuns()
     {
         ParserInfoText generator(nullptr, noDatabases.path());
-        QVERIFY(settle(generator));
+        QVERIFY(decodersAnswered(generator));
         generator.generate({}, sample(), 0);
         QVERIFY(settle(generator));
         const QString screenForecast = generator.infoForecast();
@@ -120,10 +128,11 @@ private slots:
         QCOMPARE(joined.count(), 1);
         const QString all = generator.infoPrint();
         const QStringList parts = all.split("<br><br><!--SEPORATOR_BLOCK-->");
-        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts.size(), 3);
         QVERIFY(parts.at(0).contains("Kelmarith birthday chart"));
         QVERIFY(parts.at(1).contains("Transits"));
-        QVERIFY(all.endsWith("<br><br>"));
+        QVERIFY(parts.at(2).contains("Synastry.aen"));
+        QCOMPARE(all.count("Kelmarith birthday chart"), 1);
         QCOMPARE(screenChanged.count(), 0);
 
         generator.requestPrint(1, 2);
