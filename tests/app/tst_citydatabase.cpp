@@ -27,7 +27,8 @@ namespace {
 void startUsing(ChooseCity &chooser)
 {
     chooser.startUsing();
-    QTRY_VERIFY(!chooser.isReading());
+    // Reading the shipped table takes seconds in a sanitized build on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!chooser.isReading(), 30000);
 }
 
 // Every byte of a literal, zero bytes included, but not its terminating zero.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <unistd.h>
@@ -50,17 +51,23 @@ private slots:
 #ifndef __GLIBC__
         QSKIP("the heap's release is the GNU C library's");
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer keeps the heap of its own; the C library's release does not reach it");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("the address sanitizer keeps the heap of its own; the C library's release does not reach it");
+#endif
+#endif
         FreedMemoryAfterInput release;
         QWindow window;
         window.resize(200, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        char *last = leaveFreedHeap();
+        const std::unique_ptr<char, void (*)(void *)> last(leaveFreedHeap(), std::free);
         const long heldKb = residentKb();
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
         QTRY_VERIFY_WITH_TIMEOUT(residentKb() < heldKb - 30 * 1024, 10000);
-        std::free(last);
     }
 };
 
