@@ -123,15 +123,14 @@ BENCHMARK(BM_natalReportGuiThreadPart)->Unit(benchmark::kMillisecond)->UseRealTi
 // Each shipped layout rendered as the print page renders it: the longest time the GUI thread
 // went without turning its event loop (counter stall_ms, the worst of the iterations). Over
 // 100 ms the window visibly stalls.
-static void BM_shippedLayoutLongestStall(benchmark::State &state)
+// Records a layout once per iteration for the data made by makeData and reports the longest
+// stretch the GUI thread spent away from its event loop (stall_ms).
+template<typename MakeData>
+void measureRecordStall(benchmark::State &state, const QString &layout, MakeData makeData)
 {
-    const QString layout = DefaultLayouts::folder() + '/' + QLatin1String(shippedLayouts[state.range(0)]) + ".qkl";
-    state.SetLabel(shippedLayouts[state.range(0)]);
-    PersonalData person = ChartInputs::record(QStringLiteral("Bench"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
     double worst = 0;
     for (auto _ : state) {
-        ReportChartData data = dataWithBirthTime(person);
-        data.setAppPartners({ChartInputs::record(QStringLiteral("Partner"), {1982, 9, 3}, {6, 15}, -5.0f, 40.71, -74.0)}, 0);
+        ReportChartData data = makeData();
         Heartbeat heartbeat;
         const LayoutRenderer::Result result = LayoutRenderer::record(layout, &data);
         worst = std::max(worst, heartbeat.longestMs());
@@ -141,6 +140,18 @@ static void BM_shippedLayoutLongestStall(benchmark::State &state)
         }
     }
     state.counters["stall_ms"] = worst;
+}
+
+static void BM_shippedLayoutLongestStall(benchmark::State &state)
+{
+    const QString layout = DefaultLayouts::folder() + '/' + QLatin1String(shippedLayouts[state.range(0)]) + ".qkl";
+    state.SetLabel(shippedLayouts[state.range(0)]);
+    PersonalData person = ChartInputs::record(QStringLiteral("Bench"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
+    measureRecordStall(state, layout, [&] {
+        ReportChartData data = dataWithBirthTime(person);
+        data.setAppPartners({ChartInputs::record(QStringLiteral("Partner"), {1982, 9, 3}, {6, 15}, -5.0f, 40.71, -74.0)}, 0);
+        return data;
+    });
 }
 BENCHMARK(BM_shippedLayoutLongestStall)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -194,18 +205,7 @@ static void BM_extremeLayoutRecordStall(benchmark::State &state)
     const QString layout = extremeLayout(folder, int(state.range(0)));
     state.SetLabel(extremeNames[state.range(0)]);
     PersonalData person = ChartInputs::record(QStringLiteral("Bench"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.40);
-    double worst = 0;
-    for (auto _ : state) {
-        ReportChartData data = dataWithBirthTime(person);
-        Heartbeat heartbeat;
-        const LayoutRenderer::Result result = LayoutRenderer::record(layout, &data);
-        worst = std::max(worst, heartbeat.longestMs());
-        if (!result.rendered) {
-            state.SkipWithError(qPrintable(result.error));
-            break;
-        }
-    }
-    state.counters["stall_ms"] = worst;
+    measureRecordStall(state, layout, [&] { return dataWithBirthTime(person); });
 }
 BENCHMARK(BM_extremeLayoutRecordStall)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
