@@ -81,9 +81,10 @@ Item {
         return Filters.cutDecimals(text)
     }
 
-    implicitHeight: apWin.ppp * 70
+    // Three rows of boxes, then the line with the offset in use.
+    implicitHeight: apWin.ppp * 70 + grid.rowSpacing + offsetLabel.height
 
-    readonly property real rowHeight: (height - grid.rowSpacing * 2) / 3
+    readonly property real rowHeight: (height - offsetLabel.height - grid.rowSpacing * 3) / 3
     readonly property real labelWidth: width / 5
 
     Grid {
@@ -161,7 +162,7 @@ Item {
     Item {
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        y: (root.rowHeight + grid.rowSpacing) * 2
         height: root.rowHeight
 
         Text {
@@ -178,23 +179,8 @@ Item {
             objectName: "comboTimeZone"
             anchors.left: timeZoneLabel.right
             height: parent.height
-            width: Math.min(height * 5.5, offsetLabel.x - x - apWin.ppp * 5)
+            width: Math.min(height * 7, chooseButton.x - x - apWin.ppp * 5)
             onValueChanged: root.useUtc = true
-        }
-        // The offset in use as the clock has it, seconds included: the boxes hold quarters only.
-        Text {
-            id: offsetLabel
-            objectName: "offsetText"
-            anchors.right: chooseButton.left
-            anchors.rightMargin: apWin.ppp * 5
-            width: Math.max(apWin.p * 4, implicitWidth)
-            height: parent.height
-            verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: Text.AlignRight
-            textFormat: Text.PlainText
-            text: comboTimeZone.offsetText(root.utc)
-            color: apWin.colorText
-            font.pixelSize: apWin.p
         }
         Button {
             id: chooseButton
@@ -206,6 +192,23 @@ Item {
             text: qsTr("Choose Location")
             onClicked: root.showLocationSetting()
         }
+    }
+
+    // The offset in use as the clock has it, seconds included, under the boxes that hold
+    // quarters only. A line of its own: beside the boxes it left them too narrow for "UTC -10".
+    Text {
+        id: offsetLabel
+        objectName: "offsetText"
+        x: root.labelWidth
+        anchors.bottom: parent.bottom
+        width: root.width - x
+        height: apWin.p * 1.4
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        text: comboTimeZone.offsetText(root.utc)
+        color: apWin.colorText
+        font.pixelSize: apWin.p
     }
 
     // The chooser and its world map are made when first opened, not with the form (the window

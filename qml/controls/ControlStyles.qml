@@ -104,6 +104,8 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
+            // The choice ends left of the arrow's square (see rectangleComboBox in main.qml).
+            padding.right: Math.round(control.height * 0.9) + 4
             selectionColor: apWin.colorDialog
             __dropDownStyle: styles.dropDownStl
         }
@@ -126,6 +128,8 @@ Item {
                 elide: Text.ElideRight
                 clip: true
             }
+            // The choice ends left of the arrow's square (see rectangleComboBox in main.qml).
+            padding.right: Math.round(control.height * 0.9) + 4
             selectionColor: apWin.colorDialog
             __dropDownStyle: styles.dropDownStl
         }

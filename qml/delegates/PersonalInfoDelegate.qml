@@ -244,7 +244,7 @@ Rectangle {
             objectName: "coordinates"
             x: apWin.ppp * 10
             width: parent.width - apWin.ppp * 20
-            height: apWin.ppp * 70
+            height: implicitHeight
             onCloseExtraWindow: root.closeExtraWindow()
         }
     }

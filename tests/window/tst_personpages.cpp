@@ -942,6 +942,67 @@ private slots:
         }
     }
 
+    // Every choice of every box of the person and partner forms (the offset's hours and
+    // quarters, the sides of latitude and longitude, birth place and current place) shows whole,
+    // left of the box's arrow: "UTC -10" once ran under the arrow of a box squeezed beside the
+    // offset in use.
+    void boxChoicesShowWholeBesideTheirArrow()
+    {
+        struct Page { const char *page; const char *shell; const char *form; };
+        for (const Page &opened : {Page{"personalPage", "personalShell", "personForm"},
+                                   Page{"partnersPage", "partnersShell", "partner1"}}) {
+            QQuickItem *page = item(opened.page);
+            QMetaObject::invokeMethod(page, "show");
+            QVERIFY(itemsSettled(page));
+            QQuickItem *form = item(opened.form, page);
+            QVERIFY(form);
+            QStringList cut;
+            int boxes = 0;
+            for (QQuickItem *box : form->findChildren<QQuickItem *>()) {
+                if (!box->isVisible() || box->metaObject()->indexOfProperty("currentText") < 0
+                    || box->metaObject()->indexOfProperty("count") < 0)
+                    continue;
+                QQuickItem *arrow = nullptr;
+                const auto texts = box->findChildren<QQuickItem *>();
+                for (QQuickItem *text : texts)
+                    if (text->inherits("QQuickText")
+                        && (text->property("text") == QStringLiteral("\uf105") || text->property("text") == QStringLiteral("\uf107")))
+                        arrow = text->parentItem();
+                if (!arrow)
+                    continue;
+                ++boxes;
+                const int shownIndex = box->property("currentIndex").toInt();
+                const int count = box->property("count").toInt();
+                // Set from here, a choice is only shown: nothing is activated, nothing stored.
+                for (int index = 0; index < count; ++index) {
+                    box->setProperty("currentIndex", index);
+                    const QString choice = box->property("currentText").toString();
+                    QQuickItem *label = nullptr;
+                    for (QQuickItem *text : box->findChildren<QQuickItem *>())
+                        if (text->inherits("QQuickText") && text->property("text").toString() == choice && text->isVisible())
+                            label = text;
+                    if (!label) {
+                        cut << QStringLiteral("%1: \"%2\" is not shown").arg(box->objectName(), choice);
+                        continue;
+                    }
+                    const qreal labelRight = label->mapToItem(box, QPointF(label->width(), 0)).x();
+                    const qreal arrowLeft = arrow->mapToItem(box, QPointF(0, 0)).x();
+                    const qreal needed = label->property("implicitWidth").toReal();
+                    if (needed > label->width() + 0.5 || labelRight > arrowLeft + 0.5)
+                        cut << QStringLiteral("%1: \"%2\" needs %3 px, has %4, ends at %5 with the arrow at %6")
+                                   .arg(box->objectName(), choice).arg(needed).arg(label->width()).arg(labelRight).arg(arrowLeft);
+                }
+                box->setProperty("currentIndex", shownIndex);
+            }
+            click(shellButton(item(opened.shell, page), "shellCancel"));
+            QTRY_VERIFY(!page->isVisible());
+            // Birth place and current place (one on the partner form): two sides and the
+            // offset's two boxes each.
+            QVERIFY2(boxes >= 4, qPrintable(QString::number(boxes)));
+            QVERIFY2(cut.isEmpty(), qPrintable(QString(opened.page) + "\n" + cut.join('\n')));
+        }
+    }
+
     // A birth-time note that wraps to three lines and more makes its form taller: the person
     // and the partners page grow with it, so that every line of both pages can still be scrolled
     // to, at the window's smallest size.
