@@ -23,6 +23,9 @@ Rectangle {
     property color colorText1: "#B0B0B0"
     property color colorTextDisable: "#434343"
     property color colorDialog: "#363636"
+    // What an empty field hints at: dimmer than a typed text, yet readable at 4.5:1 on the
+    // dialogs' ground.
+    property color colorHint: "#A0A0A0"
 
     // Calls the pages listen to (Connections { target: apWin }): the window itself has nothing
     // to do on them but pass them on.

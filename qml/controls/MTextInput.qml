@@ -54,7 +54,7 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         visible: input.text === ""
         text: root.hintText
-        color: apWin.colorBorder1
+        color: apWin.colorHint
         font.pixelSize: apWin.p
         clip: true
     }

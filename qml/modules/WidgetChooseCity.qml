@@ -205,7 +205,7 @@ ShellWidget {
                 verticalAlignment: Text.AlignVCenter
                 visible: searchField.text === ""
                 text: qsTr("Search City")
-                color: apWin.colorBorder1
+                color: apWin.colorHint
                 font.pixelSize: apWin.p
             }
 

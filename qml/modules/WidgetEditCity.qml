@@ -242,7 +242,7 @@ ShellWidget {
                             verticalAlignment: Text.AlignVCenter
                             visible: zoneFilter.text === ""
                             text: qsTr("Filter")
-                            color: apWin.colorTextDisable
+                            color: apWin.colorHint
                             font.pixelSize: apWin.p
                         }
                     }

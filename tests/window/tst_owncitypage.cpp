@@ -1,4 +1,6 @@
 #include "ChooseCity.h"
+#include "ContrastRatio.h"
+#include "EventWait.h"
 #include "MainWindowFixture.h"
 #include "MessageCollector.h"
 #include "OwnCities.h"
@@ -12,11 +14,13 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QWheelEvent>
 #include <QWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // The own-city page as a user meets it: from a place's city chooser, a city added through the
@@ -91,6 +95,34 @@ private:
         QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
         ownPage = item("ownCityPage", chooser);
         QTRY_VERIFY(ownPage->isVisible());
+    }
+
+    // The contrast of a shown text item's colour against the ground most of its box shows.
+    double contrastOverItsGround(QQuickItem *text) const
+    {
+        const QRectF area = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        const QSharedPointer<QQuickItemGrabResult> grab = m_window.root()->grabToImage();
+        if (!grab || !EventWait::until([&] { return !grab->image().isNull(); }))
+            return 0;
+        const QImage shot = grab->image();
+        QHash<QRgb, int> counts;
+        for (int y = int(area.top()); y < int(area.bottom()); ++y)
+            for (int x = int(area.left()); x < int(area.right()); ++x)
+                ++counts[shot.pixel(x, y)];
+        if (counts.isEmpty())
+            return 0;
+        const QRgb ground = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto one, auto other) {
+                                return one.second < other.second;
+                            })->first;
+        return ContrastRatio::between(text->property("color").value<QColor>(), QColor(ground));
+    }
+    // The shown text item under `within` that says `words`.
+    static QQuickItem *shownText(QQuickItem *within, const QString &words)
+    {
+        for (QQuickItem *at : within->findChildren<QQuickItem *>())
+            if (at->inherits("QQuickText") && at->isVisible() && at->property("text").toString() == words)
+                return at;
+        return nullptr;
     }
 
 private slots:
@@ -212,6 +244,41 @@ private slots:
         QTRY_VERIFY(!cities->results().isEmpty()); // answered once the cities are read
         QCOMPARE(cities->results().first().city(), QString("Patan Durbar"));
         QCOMPARE(cities->results().first().timeZone(), QString("Asia/Kathmandu"));
+        QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
+    }
+
+    // The hints in the empty search field of the chooser and in the zone filter of the own-city
+    // form read as text: they once stood at 1.3:1 on their fields, all but invisible.
+    void hintsReadOverTheirFields()
+    {
+        std::unique_ptr<QObject> place;
+        QQuickItem *chooser = nullptr;
+        QQuickItem *ownPage = nullptr;
+        openChooser(place, chooser);
+        if (QTest::currentTestFailed())
+            return;
+        setText(item("searchField", chooser), QString());
+        QQuickItem *searchHint = nullptr;
+        QTRY_VERIFY((searchHint = shownText(chooser, QStringLiteral("Search City"))));
+        const double searchRatio = contrastOverItsGround(searchHint);
+        QVERIFY2(searchRatio >= ContrastRatio::leastForText, qPrintable(QString::number(searchRatio)));
+
+        QVERIFY(m_window.click(item("ownCitiesButton", chooser)));
+        ownPage = item("ownCityPage", chooser);
+        QTRY_VERIFY(ownPage->isVisible());
+        QVERIFY(m_window.click(item("addOwnCity", ownPage)));
+        QQuickItem *form = item("editCityForm", ownPage);
+        QTRY_VERIFY(form->isVisible());
+        QQuickItem *filterHint = nullptr;
+        QTRY_VERIFY((filterHint = shownText(form, QStringLiteral("Filter"))));
+        QVERIFY(m_window.settled(form)); // the form has slid into its place
+        const double filterRatio = contrastOverItsGround(filterHint);
+        QVERIFY2(filterRatio >= ContrastRatio::leastForText, qPrintable(QString::number(filterRatio)));
+
+        QVERIFY(QMetaObject::invokeMethod(form, "hide"));
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(ownPage, "hide"));
+        QTRY_VERIFY(!ownPage->isVisible());
         QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
     }
 
