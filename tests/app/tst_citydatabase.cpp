@@ -351,6 +351,19 @@ private slots:
         QTest::newRow("accents typed where the name has none") << "bérlin" << "Berlin" << "Germany";
         QTest::newRow("sharp s") << "giessen" << "Gießen" << "Germany";
         QTest::newRow("stroke letter") << "lodz" << "Łódź" << "Poland";
+        // The names the cities have in their own languages, and in others.
+        QTest::newRow("munchen") << "munchen" << "Munich" << "Germany";
+        QTest::newRow("koln") << "koln" << "Köln" << "Germany";
+        QTest::newRow("wien: before Wiener Neustadt") << "wien" << "Vienna" << "Austria";
+        QTest::newRow("praha") << "praha" << "Prague" << "Czechia";
+        QTest::newRow("roma: before the towns called Roma") << "roma" << "Rome" << "Italy";
+        QTest::newRow("lisboa") << "lisboa" << "Lisbon" << "Portugal";
+        QTest::newRow("warszawa") << "warszawa" << "Warsaw" << "Poland";
+        QTest::newRow("moskva") << "moskva" << "Moscow" << "Russian Federation";
+        QTest::newRow("sevilla") << "sevilla" << "Sevilla" << "Spain";
+        QTest::newRow("cologne: the name in English") << "cologne" << "Köln" << "Germany";
+        QTest::newRow("firenze") << "firenze" << "Florence" << "Italy";
+        QTest::newRow("kobenhavn") << "kobenhavn" << "Copenhagen" << "Denmark";
     }
     void shippedSearchFindsTheCityMeantFirst()
     {
