@@ -475,6 +475,30 @@ private slots:
         QCOMPARE(first.value("listName").toString(), QStringLiteral("Munich"));
     }
 
+    // What a name and a key are compared as: lower case, no accents, stroke letters plain; plain
+    // ASCII only lowered, every character but the capitals as it is.
+    void foldedAsCompared_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QString ascii;
+        for (char c = 0x20; c < 0x7f; ++c)
+            ascii += QLatin1Char(c);
+        QTest::newRow("every printable ASCII character") << ascii << ascii.toLower();
+        QTest::newRow("controls kept") << QString("A\tB\x01") << QString("a\tb\x01");
+        QTest::newRow("accents") << "São Paulo" << "sao paulo";
+        QTest::newRow("capital with accent") << "ÚSTÍ" << "usti";
+        QTest::newRow("sharp s") << "Gießen" << "giessen";
+        QTest::newRow("stroke and ligature") << "Łódź Ærøskøbing" << "lodz aeroskobing";
+        QTest::newRow("other scripts keep their letters") << "Москва" << "москва";
+    }
+    void foldedAsCompared()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(CityNameMatch::folded(text), expected);
+    }
+
     void chooserSearchesWithoutAccents()
     {
         ChooseCity chooser(fixtureFolder());
