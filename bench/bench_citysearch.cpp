@@ -6,12 +6,15 @@
 
 #include <benchmark/benchmark.h>
 
-// The city chooser searches on every keystroke. The cities are read (and their names folded) when
-// the chooser opens; a keystroke walks every row in memory, since a whole name or a larger place
-// may come late in the file. Keys: a common first letter, a name prefix, keys that match nothing
-// or very little, and names typed without their accents.
+#include <iterator>
+
+// The city chooser searches on every keystroke. The cities are read (and their names and other
+// names folded) when the chooser opens; a keystroke walks every row and every other name in
+// memory, since a whole name or a larger place may come late in the file. Keys: a common first
+// letter, a name prefix, keys that match nothing or very little, names typed without their
+// accents, and a city's name in its own language.
 namespace {
-const char *const keys[] = {"s", "Ber", "Springf", "zzq", "Qaqortoq-not-a-city", "sao paulo", "zurich", "e"};
+const char *const keys[] = {"s", "Ber", "Springf", "zzq", "Qaqortoq-not-a-city", "sao paulo", "zurich", "e", "munchen"};
 }
 
 static void BM_readCityFile(benchmark::State &state)
@@ -35,7 +38,7 @@ static void BM_searchKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(database.search(key));
     state.SetLabel(keys[state.range(0)]);
 }
-BENCHMARK(BM_searchKeystroke)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_searchKeystroke)->DenseRange(0, int(std::size(keys)) - 1)->Unit(benchmark::kMicrosecond);
 
 // Opening the chooser reads the three files.
 static void BM_openChooser(benchmark::State &state)

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Keys the tables hold: the first letters of the city file and a name that runs to a comma.
     const QString text = QString::fromUtf8(parts.value(0));
     for (const QString &key : {text.left(1), text.left(text.indexOf(QLatin1Char(','))), QStringLiteral("s")}) {
-        for (const CityData &city : cities.search(key))
-            city.toMap();
+        for (const FoundCity &found : cities.search(key))
+            found.city.toMap();
     }
     cities.clear();
     return 0;

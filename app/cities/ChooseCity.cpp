@@ -24,9 +24,23 @@ QVariantList ChooseCity::cityData() const
 {
     QVariantList list;
     list.reserve(m_results.size());
-    for (const CityData &city : m_results)
-        list.append(city.toMap());
+    for (const FoundCity &found : m_results) {
+        QVariantMap map = found.city.toMap();
+        map.insert(QStringLiteral("listName"), found.otherName.isEmpty()
+                       ? found.city.city()
+                       : QStringLiteral("%1 (%2)").arg(found.city.city(), found.otherName));
+        list.append(map);
+    }
     return list;
+}
+
+QList<CityData> ChooseCity::results() const
+{
+    QList<CityData> cities;
+    cities.reserve(m_results.size());
+    for (const FoundCity &found : m_results)
+        cities.append(found.city);
+    return cities;
 }
 
 ChooseCity::~ChooseCity()
@@ -97,7 +111,7 @@ void ChooseCity::searchCity(const QString &key)
         const QString foldedKey = CityNameMatch::folded(key);
         for (const CityData &city : cities)
             if (CityNameMatch::rank(CityNameMatch::folded(city.city()), foldedKey) != CityNameMatch::NoMatch)
-                m_results.append(city);
+                m_results.append({city, QString()});
     }
     m_results.append(m_database.search(key));
     emit cityDataChanged();

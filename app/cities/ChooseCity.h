@@ -2,6 +2,7 @@
 
 #include "CityData.h"
 #include "CityDatabase.h"
+#include "FoundCity.h"
 
 #include <QList>
 #include <QObject>
@@ -24,9 +25,11 @@ class ChooseCity : public QObject
 {
     Q_OBJECT
     // The current results in result order, one map per city with the keys "city", "country",
-    // "region", "latitude", "longitude" and "timeZone" (CityData::toMap). QML reads no property
-    // of a QObject held by value in a QVariant, so the cities travel as maps; CityData's QVariant
-    // constructor turns such a map back into a city.
+    // "region", "latitude", "longitude" and "timeZone" (CityData::toMap), and "listName", the
+    // name the list shows: the city's, with the other name it was found by in brackets
+    // ("Munich (München)"; FoundCity). QML reads no property of a QObject held by value in a
+    // QVariant, so the cities travel as maps; CityData's QVariant constructor turns such a map
+    // back into a city.
     Q_PROPERTY(QVariantList cityData READ cityData NOTIFY cityDataChanged)
     // Whether the cities are still being read for a startUsing().
     Q_PROPERTY(bool reading READ isReading NOTIFY readingChanged)
@@ -38,7 +41,8 @@ public:
     ~ChooseCity() override;
 
     QVariantList cityData() const;
-    QList<CityData> results() const { return m_results; }
+    // The cities of the current results, in result order.
+    QList<CityData> results() const;
     bool isReading() const { return cityReader != nullptr; }
 
     // Loads the state table and the country table, and the cities on a thread of their own
@@ -69,5 +73,5 @@ private:
     QString waitingKey;
     bool searchWaiting = false;
     std::shared_ptr<OwnCities> ownCities;
-    QList<CityData> m_results;
+    QList<FoundCity> m_results;
 };

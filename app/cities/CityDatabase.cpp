@@ -59,26 +59,48 @@ void CityDatabase::clear()
     m_cities.reset();
 }
 
-QList<CityData> CityDatabase::search(const QString &key)
+QList<FoundCity> CityDatabase::search(const QString &key)
 {
-    QList<CityData> found;
+    QList<FoundCity> found;
     if (key.isEmpty())
         return found;
     if (!m_cities)
         m_cities = CityFile::shared(m_citiesPath);
     const QString foldedKey = CityNameMatch::folded(key);
-    // The rows of each rank in file order, each list no longer than the results can use.
-    QVector<int> ranked[CityNameMatch::NoMatch];
+    // A row and the number of its name that matched best (the first of the best, the city's own
+    // name before the others).
+    struct NameMatch
+    {
+        int row;
+        int name;
+    };
+    // The matches of each rank in file order, each list no longer than the results can use.
+    QVector<NameMatch> ranked[CityNameMatch::NoMatch];
     const int rows = m_cities->rowCount();
     for (int row = 0; row < rows; ++row) {
-        const CityNameMatch::Rank rank = CityNameMatch::rank(m_cities->foldedName(row), foldedKey);
-        if (rank != CityNameMatch::NoMatch && ranked[rank].size() < resultLimit)
-            ranked[rank].append(row);
+        CityNameMatch::Rank best = CityNameMatch::NoMatch;
+        int bestName = 0;
+        const int names = m_cities->nameCount(row);
+        for (int name = 0; name < names && best != CityNameMatch::WholeName; ++name) {
+            const CityNameMatch::Rank rank = CityNameMatch::rank(m_cities->foldedName(row, name), foldedKey);
+            if (rank < best) {
+                best = rank;
+                bestName = name;
+            }
+        }
+        if (best != CityNameMatch::NoMatch && ranked[best].size() < resultLimit)
+            ranked[best].append({row, bestName});
     }
-    for (const QVector<int> &rowsOfRank : ranked)
-        for (int row : rowsOfRank)
-            if (found.size() < resultLimit)
-                found.append(cityAt(row));
+    for (const QVector<NameMatch> &matchesOfRank : ranked) {
+        for (const NameMatch &match : matchesOfRank) {
+            if (found.size() == resultLimit)
+                return found;
+            const QString otherName = match.name > 0
+                ? m_cities->otherNames(match.row).at(match.name - 1).toString()
+                : QString();
+            found.append({cityAt(match.row), otherName});
+        }
+    }
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CityData.h"
 #include "CityFile.h"
+#include "FoundCity.h"
 
 #include <QList>
 #include <QMap>
@@ -33,13 +34,15 @@ public:
     // Empties both tables and lets go of the cities.
     void clear();
 
-    // The first resultLimit cities whose name has a word that begins with key, compared without
-    // regard to case and accents (CityNameMatch; the key is not trimmed, an empty key finds
-    // nothing): the names equal to the key first, then those that begin with it, then those with
-    // a later word that does, each in file order (the larger places first). The country comes from the country
-    // table, the region from the state table for rows of country code "us" in any case; a code
-    // missing from its table gives an empty text.
-    QList<CityData> search(const QString &key);
+    // The first resultLimit cities with a name (their own or another one of the file's) that has
+    // a word that begins with key, compared without regard to case and accents (CityNameMatch;
+    // the key is not trimmed, an empty key finds nothing): the cities with a name equal to the key
+    // first, then those with a name that begins with it, then those with a later word that does,
+    // each in file order (the larger places first). A city found by another name better than by
+    // its own carries that name (FoundCity). The country comes from the country table, the region
+    // from the state table for rows of country code "us" in any case; a code missing from its
+    // table gives an empty text.
+    QList<FoundCity> search(const QString &key);
     // Every city whose time zone is zoneId, in file order, filled as by search.
     QList<CityData> inZone(const QString &zoneId);
 

@@ -47,18 +47,42 @@ CityFile::CityFile(const QString &path)
 
 void CityFile::foldNames()
 {
+    m_nameOfRow.reserve(m_rows.size() + 1);
     m_foldedStarts.reserve(m_rows.size() + 1);
     for (int row = 0; row < m_rows.size(); ++row) {
+        m_nameOfRow.append(m_foldedStarts.size());
         m_foldedStarts.append(m_foldedNames.size());
         m_foldedNames += CityNameMatch::folded(field(row, Name));
+        for (QStringView other : otherNames(row)) {
+            m_foldedStarts.append(m_foldedNames.size());
+            m_foldedNames += CityNameMatch::folded(other);
+        }
     }
+    m_nameOfRow.append(m_foldedStarts.size());
     m_foldedStarts.append(m_foldedNames.size());
+    m_foldedStarts.squeeze();
     m_foldedNames.squeeze();
 }
 
-QStringView CityFile::foldedName(int row) const
+QStringView CityFile::foldedName(int row, int index) const
 {
-    return QStringView(m_foldedNames).mid(m_foldedStarts.at(row), m_foldedStarts.at(row + 1) - m_foldedStarts.at(row));
+    const int name = m_nameOfRow.at(row) + index;
+    return QStringView(m_foldedNames).mid(m_foldedStarts.at(name), m_foldedStarts.at(name + 1) - m_foldedStarts.at(name));
+}
+
+QVector<QStringView> CityFile::otherNames(int row) const
+{
+    QVector<QStringView> names;
+    const QStringView text = field(row, OtherNames);
+    for (int start = 0; start < text.size() && names.size() < maximumOtherNames;) {
+        int end = text.indexOf(QLatin1Char('|'), start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            names.append(text.mid(start, end - start));
+        start = end + 1;
+    }
+    return names;
 }
 
 QByteArray CityFile::readBounded(QIODevice &device)
@@ -88,8 +112,11 @@ void CityFile::addRow(const QLocale &c, int start, int end)
             return;
         row[fields++] = i + 1;
     }
-    if (fields != FieldCount)
+    if (fields < OtherNames)
         return;
+    // A row of six fields has an empty seventh beyond its end (fieldOf gives an empty text).
+    if (fields == OtherNames)
+        row[OtherNames] = end + 1;
     row[FieldCount] = end + 1;
     if (isDegrees(c, fieldOf(row, Latitude), 90) && isDegrees(c, fieldOf(row, Longitude), 180))
         m_rows.append(row);
@@ -97,7 +124,8 @@ void CityFile::addRow(const QLocale &c, int start, int end)
 
 QStringView CityFile::fieldOf(const Row &row, Field which) const
 {
-    return QStringView(m_text).mid(row[which], row[which + 1] - row[which] - 1);
+    const int length = row[which + 1] - row[which] - 1;
+    return length >= 0 ? QStringView(m_text).mid(row[which], length) : QStringView();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 import QtQuick 2.5
 
-// One city of a list: the name above, region and country below.
+// One city of a list: the name above, region and country below. A name too long for the line is
+// set smaller before it is cut.
 Rectangle {
     id: root
 
@@ -42,6 +43,8 @@ Rectangle {
             textFormat: Text.PlainText
             color: apWin.colorText
             font.pixelSize: Math.max(1, height * 0.6)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.max(1, height * 0.36)
             elide: Text.ElideRight
         }
         Text {

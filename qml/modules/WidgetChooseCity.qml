@@ -89,8 +89,9 @@ ShellWidget {
             var cities = cityData
             for (var i = 0; i < cities.length; ++i) {
                 var c = cities[i]
-                cityModel.append({ idItem: i, city: c.city, region: c.region, country: c.country,
-                                   latitude: c.latitude, longitude: c.longitude, timeZone: c.timeZone })
+                cityModel.append({ idItem: i, city: c.city, listName: c.listName, region: c.region,
+                                   country: c.country, latitude: c.latitude, longitude: c.longitude,
+                                   timeZone: c.timeZone })
             }
             resultList.currentIndex = cities.length > 0 ? 0 : -1
             if (root.pickWhenRead) {
@@ -320,7 +321,8 @@ ShellWidget {
                 width: resultList.width - (resultBar.visible ? resultBar.width : 0)
                 idItem: model.idItem
                 isCurrentItem: ListView.isCurrentItem
-                city: model.city
+                // The city found by another name shows that name too: "Munich (München)".
+                city: model.listName
                 country: model.region === "" ? model.country : model.region + ", " + model.country
                 onClicked: root.pick(idItem)
             }

@@ -1,7 +1,9 @@
 #include "ChooseCity.h"
 #include "CityData.h"
 #include "CityDatabase.h"
+#include "CityFile.h"
 #include "CityNameMatch.h"
+#include "FoundCity.h"
 #include "Paths.h"
 #include "TestEnvironment.h"
 #include "WorldMapPosition.h"
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,8 +51,10 @@ const QByteArray fixtureCities =
     "Bergen,60.39299,5.32415,NO,46,Europe/Oslo\n"
     "Nowhere,10,20,ZZ,01,Etc/UTC\n"
     "Ústí nad Labem,50.6607,14.03227,CZ,78,Europe/Prague\n"
+    "Munich,48.13743,11.57549,DE,02,Europe/Berlin,München||Monaco di Baviera|\n"
+    "Seventh empty,1,2,DE,16,Europe/Berlin,\n"
     "Short,1,2,DE,16\n"
-    "Long,1,2,DE,16,Europe/Berlin,extra\n"
+    "Long,1,2,DE,16,Europe/Berlin,Other,extra\n"
     "Badlatitude,abc,13,DE,16,Europe/Berlin\n"
     "Badlongitude,52,181,DE,16,Europe/Berlin\n"
     "Beyondpole,90.5,0,DE,16,Europe/Berlin\n"
@@ -86,6 +91,27 @@ QStringList described(const QList<CityData> &cities)
     for (const CityData &city : cities)
         lines.append(city.city() + QLatin1Char('|') + city.region() + QLatin1Char('|') + city.country());
     return lines;
+}
+
+// The same, with the other name a city was found by in brackets after its name.
+QStringList described(const QList<FoundCity> &found)
+{
+    QStringList lines;
+    for (const FoundCity &each : found) {
+        const CityData &city = each.city;
+        const QString name = each.otherName.isEmpty() ? city.city() : city.city() + " (" + each.otherName + ")";
+        lines.append(name + QLatin1Char('|') + city.region() + QLatin1Char('|') + city.country());
+    }
+    return lines;
+}
+
+// The cities' names as a search gives them.
+QStringList namesOf(const QList<FoundCity> &found)
+{
+    QStringList names;
+    for (const FoundCity &each : found)
+        names.append(each.city.city());
+    return names;
 }
 
 CityData makeCity(const QStringList &texts)
@@ -143,8 +169,17 @@ private slots:
         QTest::newRow("quotes stay in city texts") << "\"q" << QStringList{"\"Quoted\"||Germany"};
         QTest::newRow("non-ASCII name, any case") << "ÚSTÍ" << QStringList{"Ústí nad Labem||Czechia"};
         QTest::newRow("CRLF line") << "windows" << QStringList{"Windows||Germany"};
-        for (const char *key : {"short", "long", "badlatitude", "badlongitude", "beyondpole", "nanland",
-                                "emptylatitude", "truncated"})
+        // The seventh field: other names the search finds the city by, shown where they matched
+        // better than the city's own name; empty names between the separators are no names.
+        QTest::newRow("other name, whole") << "munchen" << QStringList{"Munich (München)||Germany"};
+        QTest::newRow("other name after an empty one") << "monaco" << QStringList{"Munich (Monaco di Baviera)||Germany"};
+        QTest::newRow("later word of an other name") << "baviera"
+                                                     << QStringList{"Munich (Monaco di Baviera)||Germany"};
+        QTest::newRow("own name as good as the other") << "mun" << QStringList{"Munich||Germany"};
+        QTest::newRow("empty seventh field") << "seventh" << QStringList{"Seventh empty||Germany"};
+        QTest::newRow("empty other name matches nothing") << "|" << QStringList();
+        for (const char *key : {"short", "long", "other", "extra", "badlatitude", "badlongitude", "beyondpole",
+                                "nanland", "emptylatitude", "truncated"})
             QTest::newRow(key) << key << QStringList();
     }
     void searchFindsPrefixesInFileOrder()
@@ -161,12 +196,16 @@ private slots:
     {
         CityDatabase database(fixtureFolder());
         database.loadCountries();
-        const QList<CityData> windows = database.search("windows");
+        const QList<FoundCity> windows = database.search("windows");
         QCOMPARE(windows.size(), 1);
-        QCOMPARE(windows.at(0).timeZone(), QStringLiteral("Europe/Berlin"));
-        const QList<CityData> found = database.search("Berlin");
+        QCOMPARE(windows.at(0).city.timeZone(), QStringLiteral("Europe/Berlin"));
+        const QList<FoundCity> found = database.search("Berlin");
         QCOMPARE(found.size(), 1);
-        QVERIFY(found.at(0) == makeCity(berlin));
+        QVERIFY(found.at(0).city == makeCity(berlin));
+        // A city found by another name is still the city of its row: its own name, its place.
+        const QList<FoundCity> munich = database.search("München");
+        QCOMPARE(munich.size(), 1);
+        QVERIFY(munich.at(0).city == makeCity({"Munich", "Germany", "", "48.13743", "11.57549", "Europe/Berlin"}));
     }
 
     void tablesLiveBetweenLoadAndClear()
@@ -227,10 +266,10 @@ private slots:
             rows += "Alpha" + QByteArray::number(i) + ",1,2,DE,16,Europe/Berlin\n";
         writeFile(dir.path() + "/geonames.csv", rows);
         CityDatabase database(dir.path() + QLatin1Char('/'));
-        const QList<CityData> found = database.search("alpha");
+        const QList<FoundCity> found = database.search("alpha");
         QCOMPARE(found.size(), CityDatabase::resultLimit);
         for (int i = 0; i < found.size(); ++i)
-            QCOMPARE(found.at(i).city(), QStringLiteral("Alpha%1").arg(i));
+            QCOMPARE(found.at(i).city.city(), QStringLiteral("Alpha%1").arg(i));
     }
 
     // The shipped file is sorted by population: the biggest place of a name comes first.
@@ -279,15 +318,18 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         QStringList inFileOrder;
         while (!file.atEnd() && inFileOrder.size() < CityDatabase::resultLimit) {
-            const QString name = QString::fromUtf8(file.readLine()).section(QLatin1Char(','), 0, 0);
-            if (CityNameMatch::folded(name).startsWith(QLatin1Char('s')))
-                inFileOrder.append(name);
+            // The city's own name and its other names (the seventh field).
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            const QStringList names = (line.section(QLatin1Char(','), 0, 0) + QLatin1Char('|')
+                                       + line.section(QLatin1Char(','), 6, 6))
+                                          .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            if (std::any_of(names.cbegin(), names.cend(), [](const QString &name) {
+                    return CityNameMatch::folded(name).startsWith(QLatin1Char('s'));
+                }))
+                inFileOrder.append(names.first());
         }
         CityDatabase database(resourceDir());
-        QStringList found;
-        for (const CityData &city : database.search("S"))
-            found.append(city.city());
-        QCOMPARE(found, inFileOrder);
+        QCOMPARE(namesOf(database.search("S")), inFileOrder);
     }
 
     // What users type for the cities they mean: no accents, lower case, the start of a later word.
@@ -309,6 +351,19 @@ private slots:
         QTest::newRow("accents typed where the name has none") << "bérlin" << "Berlin" << "Germany";
         QTest::newRow("sharp s") << "giessen" << "Gießen" << "Germany";
         QTest::newRow("stroke letter") << "lodz" << "Łódź" << "Poland";
+        // The names the cities have in their own languages, and in others.
+        QTest::newRow("munchen") << "munchen" << "Munich" << "Germany";
+        QTest::newRow("koln") << "koln" << "Köln" << "Germany";
+        QTest::newRow("wien: before Wiener Neustadt") << "wien" << "Vienna" << "Austria";
+        QTest::newRow("praha") << "praha" << "Prague" << "Czechia";
+        QTest::newRow("roma: before the towns called Roma") << "roma" << "Rome" << "Italy";
+        QTest::newRow("lisboa") << "lisboa" << "Lisbon" << "Portugal";
+        QTest::newRow("warszawa") << "warszawa" << "Warsaw" << "Poland";
+        QTest::newRow("moskva") << "moskva" << "Moscow" << "Russian Federation";
+        QTest::newRow("sevilla") << "sevilla" << "Sevilla" << "Spain";
+        QTest::newRow("cologne: the name in English") << "cologne" << "Köln" << "Germany";
+        QTest::newRow("firenze") << "firenze" << "Florence" << "Italy";
+        QTest::newRow("kobenhavn") << "kobenhavn" << "Copenhagen" << "Denmark";
     }
     void shippedSearchFindsTheCityMeantFirst()
     {
@@ -318,10 +373,10 @@ private slots:
         CityDatabase database(resourceDir());
         database.loadCountries();
         database.loadStates();
-        const QList<CityData> found = database.search(key);
+        const QList<FoundCity> found = database.search(key);
         QVERIFY2(!found.isEmpty(), qPrintable(key));
-        QCOMPARE(found.first().city(), city);
-        QCOMPARE(found.first().country(), country);
+        QCOMPARE(found.first().city.city(), city);
+        QCOMPARE(found.first().city.country(), country);
     }
 
     // The order of the results: the whole name, then names that begin with the key, then names
@@ -354,10 +409,94 @@ private slots:
                   "Łódź,51.75,19.47,PL,74,Europe/Warsaw\n"
                   "Ærøskøbing,54.89,10.41,DK,21,Europe/Copenhagen\n");
         CityDatabase database(folder.path() + QLatin1Char('/'));
-        QStringList names;
-        for (const CityData &city : database.search(key))
-            names.append(city.city());
-        QCOMPARE(names, expected);
+        QCOMPARE(namesOf(database.search(key)), expected);
+    }
+
+    // A city ranks by the best of its names, and shows the other name that ranked it better
+    // than its own: a whole other name comes before a larger place whose name begins with the key.
+    void otherNamesRankTheirCity_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("whole other name first")
+            << "wien" << QStringList{"Vienna (Wien)", "Wiener Neustadt", "Gerasdorf bei Wien"};
+        QTest::newRow("own name: nothing else shown") << "vien" << QStringList{"Vienna"};
+        QTest::newRow("own name as good as an other") << "wiener" << QStringList{"Wiener Neustadt"};
+        QTest::newRow("other name folded") << "BECS" << QStringList{"Vienna (Bécs)", "Wiener Neustadt (Bécsújhely)"};
+        QTest::newRow("later other name") << "vindo" << QStringList{"Vienna (Vindobona)"};
+        QTest::newRow("not inside an other name") << "indobona" << QStringList();
+    }
+    void otherNamesRankTheirCity()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        writeFile(folder.path() + "/geonames.csv",
+                  "Gerasdorf bei Wien,48.29,16.47,AT,03,Europe/Vienna\n"
+                  "Wiener Neustadt,47.8,16.25,AT,03,Europe/Vienna,Bécsújhely|Wiener Neustadt\n"
+                  "Vienna,48.21,16.37,AT,09,Europe/Vienna,Bécs|Wien|Vindobona\n");
+        CityDatabase database(folder.path() + QLatin1Char('/'));
+        QStringList shown;
+        for (const FoundCity &found : database.search(key))
+            shown.append(found.otherName.isEmpty() ? found.city.city()
+                                                   : found.city.city() + " (" + found.otherName + ")");
+        QCOMPARE(shown, expected);
+    }
+
+    // A row keeps its first CityFile::maximumOtherNames other names, so that no row of a hostile
+    // file makes every keystroke slow.
+    void otherNamesOfARowAreBounded()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QByteArray names;
+        for (int i = 0; i < CityFile::maximumOtherNames + 10; ++i)
+            names += "|Name" + QByteArray::number(i) + "x";
+        writeFile(folder.path() + "/geonames.csv", "Many,1,2,DE,16,Europe/Berlin," + names + "\n");
+        CityDatabase database(folder.path() + QLatin1Char('/'));
+        const QString last = QStringLiteral("Name%1x").arg(CityFile::maximumOtherNames - 1);
+        QCOMPARE(described(database.search(last)), QStringList{"Many (" + last + ")||"});
+        QVERIFY(database.search(QStringLiteral("Name%1x").arg(CityFile::maximumOtherNames)).isEmpty());
+    }
+
+    // The list shows the name a city was found by beside its own; a picked city keeps its own.
+    void chooserListsTheNameFoundBy()
+    {
+        ChooseCity chooser(fixtureFolder());
+        startUsing(chooser);
+        chooser.searchCity("munchen");
+        QVariantMap first = chooser.cityData().value(0).toMap();
+        QCOMPARE(first.value("listName").toString(), QStringLiteral("Munich (München)"));
+        QCOMPARE(first.value("city").toString(), QStringLiteral("Munich"));
+        QCOMPARE(CityData(first).city(), QStringLiteral("Munich"));
+        chooser.searchCity("mun");
+        first = chooser.cityData().value(0).toMap();
+        QCOMPARE(first.value("listName").toString(), QStringLiteral("Munich"));
+    }
+
+    // What a name and a key are compared as: lower case, no accents, stroke letters plain; plain
+    // ASCII only lowered, every character but the capitals as it is.
+    void foldedAsCompared_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QString ascii;
+        for (char c = 0x20; c < 0x7f; ++c)
+            ascii += QLatin1Char(c);
+        QTest::newRow("every printable ASCII character") << ascii << ascii.toLower();
+        QTest::newRow("controls kept") << QString("A\tB\x01") << QString("a\tb\x01");
+        QTest::newRow("accents") << "São Paulo" << "sao paulo";
+        QTest::newRow("capital with accent") << "ÚSTÍ" << "usti";
+        QTest::newRow("sharp s") << "Gießen" << "giessen";
+        QTest::newRow("stroke and ligature") << "Łódź Ærøskøbing" << "lodz aeroskobing";
+        QTest::newRow("other scripts keep their letters") << "Москва" << "москва";
+    }
+    void foldedAsCompared()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(CityNameMatch::folded(text), expected);
     }
 
     void chooserSearchesWithoutAccents()
@@ -521,6 +660,9 @@ private slots:
                                 << QStringList();
         QTest::newRow("no line end, good row") << QByteArray("Aachen,50.77,6.08,DE,07,Europe/Berlin")
                                                << QByteArray("DE,Germany") << QStringList{"Aachen||Germany"};
+        QTest::newRow("seventh field of separators only")
+            << QByteArray("Aachen,50.77,6.08,DE,07,Europe/Berlin,|||\nBad,1,2,DE,07,Europe/Berlin,A|,B\n")
+            << QByteArray("DE,Germany") << QStringList{"Aachen||Germany"};
         QTest::newRow("BOM at the start") << QByteArray("\xef\xbb\xbf" "Aachen,50.77,6.08,DE,07,Europe/Berlin\n")
                                           << QByteArray("\xef\xbb\xbf" "DE,Germany\n")
                                           << QStringList{"Aachen||Germany"};

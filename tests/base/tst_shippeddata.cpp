@@ -12,8 +12,9 @@
 #include <QTest>
 
 // The city tables and the world map are generated data; these checks hold them to what the city
-// chooser reads: rows of exactly six fields, zone ids the time-zone code accepts, names for every
-// country code, and a map on which the chooser's marker lands where the place is.
+// chooser reads: rows of six fields and, for the places that have them, a seventh of other names,
+// zone ids the time-zone code accepts, names for every country code, and a map on which the
+// chooser's marker lands where the place is.
 namespace {
 
 QList<QStringList> readRows(const QString &name, bool removeQuotes)
@@ -80,7 +81,14 @@ private slots:
         for (int i = 0; i < m_cities.size(); ++i) {
             const QStringList &row = m_cities.at(i);
             const QString where = QStringLiteral("row %1: %2").arg(i + 1).arg(row.join(QLatin1Char(',')));
-            QVERIFY2(row.size() == 6, qPrintable(where));
+            QVERIFY2(row.size() == 6 || row.size() == 7, qPrintable(where));
+            if (row.size() == 7) {
+                // Other names: none empty, none twice, none the city's own.
+                const QStringList others = row.at(6).split(QLatin1Char('|'));
+                QVERIFY2(!others.contains(QString()) && !others.contains(row.at(0))
+                             && QSet<QString>(others.cbegin(), others.cend()).size() == others.size(),
+                         qPrintable(where));
+            }
             QVERIFY2(!row.at(0).isEmpty() && !row.join(QString()).contains(QLatin1Char('"')), qPrintable(where));
             bool latitudeOk = false;
             bool longitudeOk = false;
