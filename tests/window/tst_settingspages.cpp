@@ -833,6 +833,8 @@ private slots:
         // The orb boxes are made in the window's spare time; the window closes after they are.
         QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         choose(item("presetBox", page), 2);
+        // The new preset's rows are made anew, as are their boxes.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         click(shellButton(page, "shellCancel"));
         click(shellButton(dialog(), "shellCancel"));
         QCOMPARE(AspectDescriptionCommon().indexType(), 2);
