@@ -70,11 +70,11 @@ Rectangle {
                 height: apWin.p * 2
                 asynchronous: true
                 onLoaded: ++root.boxesLoaded
-                sourceComponent: FormSpinBox {
+                sourceComponent: NumberBox {
                     objectName: "orbBox"
                     property bool ready: false
                     width: apWin.p * 5
-                    style: spinBoxStl
+                    height: apWin.p * 2
                     decimals: 1
                     stepSize: 0.1
                     minimumValue: 0

@@ -28,12 +28,14 @@ QList<QQuickItem *> descendants(QQuickItem *item)
     return all;
 }
 
-// A combo or spin box of the controls module, whichever file of the window wraps it.
+// A combo or spin box of the controls module, whichever file of the window wraps it, or the
+// window's own number box.
 bool isValueBox(const QQuickItem *item)
 {
     for (const QMetaObject *type = item->metaObject(); type; type = type->superClass()) {
         const QByteArray name(type->className());
-        if (name.startsWith("ComboBox_QMLTYPE") || name.startsWith("SpinBox_QMLTYPE"))
+        if (name.startsWith("ComboBox_QMLTYPE") || name.startsWith("SpinBox_QMLTYPE")
+            || name.startsWith("NumberBox_QMLTYPE"))
             return true;
     }
     return false;

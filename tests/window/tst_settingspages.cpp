@@ -102,6 +102,36 @@ Item {
 }
 )";
 
+// The orbs page's number box beside the window's spin box, both as the page sets them up.
+const char numberBoxHarness[] = R"(
+import QtQuick 2.5
+import "controls"
+Row {
+    property alias spin: spin
+    property alias number: number
+    spacing: 40
+    FormSpinBox {
+        id: spin
+        width: apWin.p * 5
+        height: apWin.p * 2
+        style: spinBoxStl
+        decimals: 1
+        stepSize: 0.1
+        minimumValue: 0
+        maximumValue: 99
+    }
+    NumberBox {
+        id: number
+        width: apWin.p * 5
+        height: apWin.p * 2
+        decimals: 1
+        stepSize: 0.1
+        minimumValue: 0
+        maximumValue: 99
+    }
+}
+)";
+
 // The swatch a colour button shows: the part of its style filled with the button's colour.
 QQuickItem *swatchOf(QQuickItem *button)
 {
@@ -567,6 +597,96 @@ private slots:
         click(shellButton(page, "shellCancel"));
     }
 
+    // The orbs page holds 180 boxes: each made of a handful of objects, not of the controls
+    // module's spin box (a style, its panel, an edit menu: some hundred objects, 180 of them
+    // about 30 MB that stayed with the heap after the page closed).
+    void orbBoxesAreLight()
+    {
+        openDialog();
+        click(item("aspectPageButton", dialog()));
+        QQuickItem *page = item("aspectPage", dialog());
+        QTRY_VERIFY(page->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
+        const auto boxes = named(page, "orbBox");
+        QCOMPARE(boxes.size(), 12 * 15);
+        for (QQuickItem *box : boxes) {
+            const int objects = box->findChildren<QObject *>().size() + descendants(box).size();
+            QVERIFY2(objects < 40, qPrintable(QString("an orb box of %1 objects").arg(objects)));
+        }
+        click(shellButton(page, "shellCancel"));
+    }
+
+    // The number box answers the pointer and the keys as the window's spin box does: the same
+    // value and the same text after each action, from the same start.
+    void numberBoxAnswersAsSpinBox_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("up arrow") << 5.0 << "up" << 5.1 << "5.1";
+        QTest::newRow("down arrow") << 5.0 << "down" << 4.9 << "4.9";
+        QTest::newRow("down arrow at the least") << 0.0 << "down" << 0.0 << "0.0";
+        QTest::newRow("up arrow at the most") << 99.0 << "up" << 99.0 << "99.0";
+        QTest::newRow("key Up") << 5.0 << "key:Up" << 5.1 << "5.1";
+        QTest::newRow("key Down") << 0.2 << "key:Down" << 0.1 << "0.1";
+        QTest::newRow("typed") << 5.0 << "type:12.5" << 12.5 << "12.5";
+        QTest::newRow("typed, more decimals than shown") << 5.0 << "type:7.25" << 7.2 << "7.2";
+        QTest::newRow("typed, no decimals, then left") << 5.0 << "type:3,leave" << 3.0 << "3.0";
+        QTest::newRow("typed, then stepped") << 5.0 << "type:8,key:Up" << 8.1 << "8.1";
+    }
+    void numberBoxAnswersAsSpinBox()
+    {
+        QFETCH(double, start);
+        QFETCH(QString, action);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QQmlComponent component(m_window.view()->engine());
+        component.setData(numberBoxHarness, QUrl("qrc:/qml/NumberBoxHarness.qml"));
+        std::unique_ptr<QObject> object(component.beginCreate(qmlContext(root())));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *harness = qobject_cast<QQuickItem *>(object.get());
+        harness->setParentItem(root());
+        harness->setZ(1000);
+        component.completeCreate();
+        auto *spin = harness->property("spin").value<QQuickItem *>();
+        auto *number = harness->property("number").value<QQuickItem *>();
+        QVERIFY(m_window.settled(harness));
+        const auto shown = [](QQuickItem *box) {
+            const QVariant own = box->property("__text");
+            return own.isValid() ? own.toString() : named(box, "numberText").first()->property("text").toString();
+        };
+
+        for (QQuickItem *box : {spin, number}) {
+            box->setProperty("value", start);
+            for (const QString &step : action.split(',')) {
+                const QPointF corner = box->mapToScene(QPointF(box->width() - 4, 0));
+                if (step == "up" || step == "down") {
+                    const QPointF at = corner + QPointF(0, box->height() * (step == "up" ? 0.25 : 0.75));
+                    QTest::mouseClick(m_window.view(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+                } else if (step.startsWith("key:")) {
+                    box->forceActiveFocus();
+                    QTest::keyClick(m_window.view(), step.endsWith("Up") ? Qt::Key_Up : Qt::Key_Down);
+                } else if (step.startsWith("type:")) {
+                    // A click on the text gives the box the focus, which selects the value.
+                    QTest::mouseClick(m_window.view(), Qt::LeftButton, Qt::NoModifier,
+                                      box->mapToScene(QPointF(box->height() / 2 + 2, box->height() / 2)).toPoint());
+                    QTRY_VERIFY(box->hasActiveFocus());
+                    QTest::keyClick(m_window.view(), Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClick(m_window.view(), Qt::Key_Backspace);
+                    for (const QChar typed : step.mid(5))
+                        QTest::keyClick(m_window.view(), typed.toLatin1());
+                } else if (step == "leave") {
+                    root()->forceActiveFocus();
+                }
+            }
+            QVERIFY2(qFuzzyCompare(box->property("value").toDouble(), value),
+                     qPrintable(QString("%1: value %2").arg(box->metaObject()->className()).arg(box->property("value").toDouble())));
+            QCOMPARE(shown(box), text);
+            root()->forceActiveFocus();
+        }
+    }
+
     // The wheel over an orb scrolls the table; only a box being edited steps with it.
     void wheelOverOrbsScrollsTheTable()
     {
@@ -713,6 +833,8 @@ private slots:
         // The orb boxes are made in the window's spare time; the window closes after they are.
         QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         choose(item("presetBox", page), 2);
+        // The new preset's rows are made anew, as are their boxes.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("rowsBeingMade").toBool(), MainWindowFixture::patienceMs);
         click(shellButton(page, "shellCancel"));
         click(shellButton(dialog(), "shellCancel"));
         QCOMPARE(AspectDescriptionCommon().indexType(), 2);
