@@ -1,6 +1,7 @@
 #include "ReportChartData.h"
 
 #include "StoredDateTime.h"
+#include "StoredText.h"
 #include "StreamDateTime.h"
 #include "StreamVersion.h"
 
@@ -48,8 +49,10 @@ void readPerson(QDataStream &stream, int version, PersonalData &person)
     qint32 indexCountry = 0;
     qint32 indexRegion = 0;
     qint32 indexCity = 0;
-    stream >> person.autoDst >> person.country >> person.region >> person.city >> indexCountry >> indexRegion
-        >> indexCity;
+    stream >> person.autoDst;
+    StoredText::read(stream, person.country);
+    StoredText::read(stream, person.region);
+    StoredText::read(stream, person.city) >> indexCountry >> indexRegion >> indexCity;
     person.indexCountry = indexCountry;
     person.indexRegion = indexRegion;
     person.indexCity = indexCity;

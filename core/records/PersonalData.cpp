@@ -2,6 +2,7 @@
 
 #include "Calculation.h"
 #include "FormatDateTime.h"
+#include "StoredText.h"
 #include "TimeZone.h"
 
 #include <QDataStream>
@@ -262,7 +263,8 @@ void PersonalData::readFromStream(QDataStream &stream, const int &version)
 {
     qint32 latitudeSideValue = 0;
     qint32 longitudeSideValue = 0;
-    stream >> name >> date >> time >> latitudeSideValue >> longitudeSideValue >> latitudeData >> longitudeData;
+    StoredText::read(stream, name) >> date >> time >> latitudeSideValue >> longitudeSideValue;
+    StoredText::read(StoredText::read(stream, latitudeData), longitudeData);
     if (!isLatitudeText(latitudeData) || !isLongitudeText(longitudeData))
         stream.setStatus(QDataStream::ReadCorruptData);
     latitudeSide = latitudeSideValue;
@@ -271,7 +273,7 @@ void PersonalData::readFromStream(QDataStream &stream, const int &version)
         bool discarded = false;
         stream >> discarded;
     } else {
-        stream >> utc >> useUtc >> timeZone;
+        StoredText::read(stream >> utc >> useUtc, timeZone);
     }
     stream >> isEnabled;
 }

@@ -46,7 +46,24 @@ void store(QMap<QString, QString> &texts, const QStringList &keys, const QString
 
 QString ReadingSections::normalisedKey(const QString &header)
 {
-    return header.simplified().remove(QLatin1Char(' ')).toLower();
+    // Every header of a database passes through here, so the key is built in one pass: blanks
+    // (whatever QChar counts as space) left out, ASCII letters lowered on the way. A header with
+    // other characters is lowered whole afterwards, as some of them lower to more than one.
+    QString key(header.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    bool onlyAscii = true;
+    for (const QChar c : header) {
+        if (c.isSpace())
+            continue;
+        const ushort code = c.unicode();
+        if (code >= 'A' && code <= 'Z')
+            *out++ = QChar(ushort(code + ('a' - 'A')));
+        else
+            *out++ = c;
+        onlyAscii = onlyAscii && code < 0x80;
+    }
+    key.truncate(int(out - key.constData()));
+    return onlyAscii ? key : key.toLower();
 }
 
 void ReadingSections::parse(const QStringList &lines, const QStringList &entryKeys, const QStringList &itemKeys,
@@ -57,11 +74,15 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
     const QHash<QString, QStringList> entries = wantedByKey(entryKeys);
     const QHash<QString, QStringList> items = wantedByKey(itemKeys);
 
+    // Each header is normalised once; the pass that reads alias targets uses these keys again.
+    QVector<QString> headerKeys(lines.size());
     QString entryKey;
     QString itemKey;
     QStringList body;
-    QStringList entryAliases;
-    QStringList itemAliases;
+    // Alias name -> target, for the last alias of each name: an alias's text replaces what an
+    // earlier one of the same name stored, so only the last one's target is ever read.
+    QHash<QString, QString> entryAliases;
+    QHash<QString, QString> itemAliases;
     const auto closeSection = [&] {
         if (!body.isEmpty() && (!entryKey.isEmpty() || !itemKey.isEmpty())) {
             const QString text = joinParagraphs(body);
@@ -75,7 +96,8 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
         body.clear();
     };
 
-    for (const QString &line : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
         if (!isHeader(line)) {
             if (!entryKey.isEmpty() || !itemKey.isEmpty())
                 body.append(line);
@@ -83,6 +105,7 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
         }
         closeSection();
         const QString candidate = normalisedKey(line);
+        headerKeys[i] = candidate;
         if (!candidate.contains(aliasSign)) {
             if (entries.contains(candidate))
                 entryKey = candidate;
@@ -91,31 +114,49 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
             continue;
         }
         const QString name = aliasName(candidate);
-        if (entries.contains(name))
-            entryAliases.append(candidate);
-        if (items.contains(name))
-            itemAliases.append(candidate);
+        const bool wantedEntry = entries.contains(name);
+        const bool wantedItem = items.contains(name);
+        if (!wantedEntry && !wantedItem)
+            continue;
+        const QString target = normalisedKey(aliasTarget(candidate));
+        if (wantedEntry)
+            entryAliases.insert(name, target);
+        if (wantedItem)
+            itemAliases.insert(name, target);
     }
     closeSection();
+    if (entryAliases.isEmpty() && itemAliases.isEmpty())
+        return;
 
     // Every target is read in one more pass over the file, however many aliases name it.
     QSet<QString> targets;
-    for (const QString &alias : qAsConst(itemAliases) + entryAliases)
-        targets.insert(normalisedKey(aliasTarget(alias)));
-    const QHash<QString, QString> targetTexts = sectionTexts(lines, targets);
-    for (const QString &alias : qAsConst(itemAliases))
-        store(itemTexts, items.value(aliasName(alias)), targetTexts.value(normalisedKey(aliasTarget(alias))));
-    for (const QString &alias : qAsConst(entryAliases))
-        store(entryTexts, entries.value(aliasName(alias)), targetTexts.value(normalisedKey(aliasTarget(alias))));
+    for (const QString &target : qAsConst(itemAliases))
+        targets.insert(target);
+    for (const QString &target : qAsConst(entryAliases))
+        targets.insert(target);
+    const QHash<QString, QString> targetTexts = collectSections(lines, headerKeys, targets);
+    for (auto alias = itemAliases.cbegin(); alias != itemAliases.cend(); ++alias)
+        store(itemTexts, items.value(alias.key()), targetTexts.value(alias.value()));
+    for (auto alias = entryAliases.cbegin(); alias != entryAliases.cend(); ++alias)
+        store(entryTexts, entries.value(alias.key()), targetTexts.value(alias.value()));
 }
 
 QHash<QString, QString> ReadingSections::sectionTexts(const QStringList &lines, const QSet<QString> &keys)
 {
+    return collectSections(lines, {}, keys);
+}
+
+QHash<QString, QString> ReadingSections::collectSections(const QStringList &lines, const QVector<QString> &headerKeys,
+                                                         const QSet<QString> &keys)
+{
+    if (keys.isEmpty())
+        return {};
     QHash<QString, QStringList> bodies;
     QStringList *collecting = nullptr;
-    for (const QString &line : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
         if (isHeader(line)) {
-            const QString key = normalisedKey(line);
+            const QString key = headerKeys.isEmpty() ? normalisedKey(line) : headerKeys.at(i);
             collecting = keys.contains(key) ? &bodies[key] : nullptr;
         } else if (collecting) {
             collecting->append(line);

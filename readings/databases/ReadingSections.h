@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The sections of a decoded reading database: a line starting with "###" is a header, the lines
 // up to the next header are its body (HTML fragments). A header of the form "name := target"
@@ -30,4 +31,10 @@ public:
     // The HTML of one section body: "<br>" dropped, every line a paragraph, a bold line opening
     // a paragraph that the next line continues.
     static QString joinParagraphs(const QStringList &lines);
+
+private:
+    // sectionTexts with the lines' normalised headers given (an entry per line; empty: normalise
+    // each header here).
+    static QHash<QString, QString> collectSections(const QStringList &lines, const QVector<QString> &headerKeys,
+                                                   const QSet<QString> &keys);
 };

@@ -5,6 +5,7 @@
 #include "MarkedSaveFile.h"
 #include "Paths.h"
 #include "StoredColor.h"
+#include "StoredText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,7 +97,7 @@ bool readList(QDataStream &in, QList<T> &list, bool (*readOne)(QDataStream &, T 
 
 bool readPair(QDataStream &in, QPair<QString, QString> &pair)
 {
-    in >> pair.first >> pair.second;
+    StoredText::read(StoredText::read(in, pair.first), pair.second);
     return in.status() == QDataStream::Ok;
 }
 
@@ -132,7 +133,7 @@ bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags, qint6
 {
     qint32 id = 0;
     qint32 reportType = 0;
-    in >> id >> field.title >> reportType >> field.headerFont >> field.contentFont;
+    StoredText::read(in >> id, field.title) >> reportType >> field.headerFont >> field.contentFont;
     if (in.status() != QDataStream::Ok || !StoredColor::read(in, field.headerColor)
         || !StoredColor::read(in, field.contentColor))
         return false;
@@ -144,7 +145,7 @@ bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags, qint6
         return false;
     if (oldFlags ? !readFlagGroup(in, *oldFlags) : !readList(in, field.defaultFlags, readFlagGroup))
         return false;
-    in >> field.caption;
+    StoredText::read(in, field.caption);
     if (in.status() != QDataStream::Ok)
         return false;
     takeSafely(field);

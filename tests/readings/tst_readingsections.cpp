@@ -66,6 +66,44 @@ private slots:
         QCOMPARE(items.size(), 4);
     }
 
+    // Several aliases of one name, and a section of that name too: the last alias in the file
+    // gives the text, wherever the section stands.
+    void lastAliasOfANameWins()
+    {
+        const QStringList lines{"###sun := ###a", "###Sun", "own text", "###sun := ###b", "###a", "A", "###b", "B",
+                                "### SUN := ### C", "###c", "C"};
+        QMap<QString, QString> entries;
+        QMap<QString, QString> items;
+        ReadingSections::parse(lines, {"###sun"}, {"###sun", "###moon"}, entries, items);
+        QCOMPARE(items, (QMap<QString, QString>{{"###sun", "<p>C</p>"}}));
+        QCOMPARE(entries, items);
+        ReadingSections::parse(lines.mid(0, 8), {}, {"###sun"}, entries, items);
+        QCOMPARE(items.value("###sun"), QStringLiteral("<p>B</p>"));
+    }
+
+    // Headers as database authors type them: every kind of blank goes, every letter is lowered,
+    // also where lowering takes more than one character.
+    void normalisedKey_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("ascii blanks and case") << "### Birthdate; Sun @ LEO" << "###birthdate;sun@leo";
+        QTest::newRow("tabs, line ends, form feed") << "\t###a\r\n b\f" << "###ab";
+        QTest::newRow("no-break and wide spaces") << QString::fromUtf8("###x\u00a0y\u2003z\u3000") << "###xyz";
+        QTest::newRow("accented capitals") << QString::fromUtf8("###\u00c4RIES \u00c9TOILE") << QString::fromUtf8("###\u00e4ries\u00e9toile");
+        QTest::newRow("cyrillic") << QString::fromUtf8("###\u0421\u041e\u041b\u041d\u0426\u0415")
+                                  << QString::fromUtf8("###\u0441\u043e\u043b\u043d\u0446\u0435");
+        QTest::newRow("capital I with dot lowers to two") << QString::fromUtf8("###\u0130 A") << QString::fromUtf8("###i\u0307a");
+        QTest::newRow("only blanks") << " \t " << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void normalisedKey()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, key);
+        QCOMPARE(ReadingSections::normalisedKey(header), key);
+    }
+
     void sectionTextJoinsRepeatedSectionsAndKeepsLastLine()
     {
         const QStringList lines{"###a", "one", "###b", "other", "### A", "two"};

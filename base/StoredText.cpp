@@ -1,0 +1,26 @@
+#include "StoredText.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+QDataStream &StoredText::read(QDataStream &stream, QString &text)
+{
+    QIODevice *device = stream.device();
+    // Only a stream of the current format on a device of known size, in good state, can tell a
+    // length too long before reading; anything else goes to Qt's reader as it is.
+    if (!device || device->isSequential() || stream.status() != QDataStream::Ok || stream.version() < QDataStream::Qt_2_0)
+        return stream >> text;
+    const QByteArray prefix = device->peek(4);
+    if (prefix.size() < 4)
+        return stream >> text;
+    const quint32 bytes = stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(prefix.constData())
+                                                                       : qFromLittleEndian<quint32>(prefix.constData());
+    // A null text (all ones) and an odd length are Qt's to handle; so is any length that fits.
+    if (bytes == 0xffffffff || (bytes & 1) || qint64(bytes) <= device->bytesAvailable() - 4)
+        return stream >> text;
+    // What Qt does with a text that runs past the end: reads the rest, gives no text.
+    device->skip(device->bytesAvailable());
+    text.clear();
+    stream.setStatus(QDataStream::ReadPastEnd);
+    return stream;
+}
