@@ -79,9 +79,10 @@ private slots:
         QSignalSpy widthSpy(m_view->rootObject(), &QQuickItem::widthChanged);
         QSignalSpy heightSpy(m_view->rootObject(), &QQuickItem::heightChanged);
         m_view->showWithSavedGeometry();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), MainWindowFixture::patienceMs));
+        // As the fixture's start: suites started together compile the window's QML at once.
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), 2 * MainWindowFixture::patienceMs));
         QVERIFY(QTest::qWaitFor([this] { return m_view->rootObject()->property("firstPageComplete").toBool(); },
-                                MainWindowFixture::patienceMs));
+                                2 * MainWindowFixture::patienceMs));
         m_sizeChanges = widthSpy.count() + heightSpy.count();
     }
 
@@ -137,7 +138,7 @@ private slots:
             auto *component = pageItem->property("moduleComponent").value<QQmlComponent *>();
             return component && component->isReady();
         };
-        QVERIFY(QTest::qWaitFor(compiled, 10000));
+        QVERIFY(QTest::qWaitFor(compiled, MainWindowFixture::patienceMs));
         QVERIFY(!pageItem->property("made").toBool());
         QVERIFY(!pageItem->property("content").value<QQuickItem *>());
     }

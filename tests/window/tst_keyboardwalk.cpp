@@ -20,13 +20,7 @@ class TestKeyboardWalk : public QObject
 private:
     MainWindowFixture m_window;
 
-    QQuickItem *item(const char *name, QObject *within = nullptr) const
-    {
-        auto *found = (within ? within : m_window.root())->findChild<QQuickItem *>(name);
-        if (!found)
-            qWarning("no item %s", name);
-        return found;
-    }
+    QQuickItem *item(const char *name, QObject *within = nullptr) const { return m_window.item(name, within); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(m_window.view(), key, modifiers);
@@ -94,7 +88,8 @@ private slots:
         QTRY_VERIFY(startQuestionShown());
         for (int round = 0; round < 6 && startQuestionShown(); ++round) {
             press(Qt::Key_Escape);
-            QTest::qWait(100);
+            // The question fades out, and the next one, if any, comes up.
+            QVERIFY(m_window.settled());
         }
         QVERIFY(!startQuestionShown());
     }
@@ -208,7 +203,8 @@ private slots:
         }
         for (int round = 0; round < 3 && target->isVisible(); ++round) {
             press(Qt::Key_Escape);
-            QTest::qWait(200);
+            // The box closes, or whatever held the key (an open list) lets it go.
+            QVERIFY(m_window.settled());
         }
         QTRY_VERIFY(!target->isVisible());
         for (int round = 0; round < 3 && startQuestionShown(); ++round)

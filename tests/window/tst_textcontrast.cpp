@@ -23,6 +23,7 @@
 #include "TextEditorKelmarith.h"
 #include "TextEditorSynastry.h"
 #include "TextEditorTransit.h"
+#include "WidgetsSettled.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -370,7 +371,7 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // Layouts that slide or load settle first.
-        QTest::qWait(300);
+        QVERIFY(widgetsSettled(window.get()));
         int examined = 0;
         const QStringList faults = contrastFaults(window.get(), &examined);
         verifyNoFaults(faults, examined);
@@ -409,7 +410,8 @@ private slots:
             if (!QTest::qWaitForWindowExposed(dialog)) {
                 faults << QStringLiteral("the dialog was not shown");
             } else {
-                QTest::qWait(300); // the folder's files are listed
+                if (!widgetsSettled(dialog)) // the folder's files are listed
+                    faults << QStringLiteral("the dialog never settled");
                 faults << contrastFaults(dialog, &examined);
                 if (const int lightness = meanLightness(dialog); lightness >= 90)
                     faults << QStringLiteral("the dialog is light: %1 of 255").arg(lightness);

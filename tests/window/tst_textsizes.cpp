@@ -164,7 +164,10 @@ private slots:
         window.hideStartMessages();
         QObject *form = window.root()->findChild<QObject *>("mainForm");
         QMetaObject::invokeMethod(form, "showPage", Q_ARG(QVariant, page));
-        QTest::qWait(1500); // the page is made and slides in
+        // The page is made and slides in.
+        QQuickItem *shownPage = window.item(page == 5 ? "pageInfo" : "pagePrint");
+        QTRY_VERIFY(!shownPage->childItems().isEmpty());
+        QVERIFY(window.settled(shownPage));
         if (page == 5) {
             InfoControl *readings = InfoControl::instance();
             readings->setIndexAstrologer(int(readings->listAstrologer().indexOf(name)));
@@ -172,8 +175,9 @@ private slots:
         } else {
             QObject *printView = window.root()->findChild<QObject *>("printView");
             QVERIFY(printView);
+            // The list of layouts is read from the reports folder after the page is made.
+            QTRY_VERIFY(printView->property("listLayout").toStringList().contains(name));
             const int index = int(printView->property("listLayout").toStringList().indexOf(name));
-            QVERIFY(index >= 0);
             QTRY_VERIFY_WITH_TIMEOUT((printView->setProperty("indexLayout", index),
                                       printView->property("indexLayout").toInt() == index), 30000);
         }

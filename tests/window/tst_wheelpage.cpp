@@ -580,7 +580,8 @@ private slots:
         QVERIFY(panel->property("custom").toBool());
         QTRY_VERIFY(column->property("contentHeight").toReal() > column->height() + 1);
         QTRY_VERIFY(bar->isVisible());
-        // Longer than the bar's two seconds of a passing scroll.
+        // The bar does not hide as after a passing scroll: a hiding that must not happen has no
+        // sign to wait for, so the wait outlasts the passing scroll's two seconds.
         QTest::qWait(2500);
         QVERIFY(bar->isVisible());
         const QRectF barBox = bar->mapRectToScene(bar->boundingRect());
