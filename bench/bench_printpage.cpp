@@ -1,25 +1,36 @@
+#include "AppSettings.h"
 #include "BenchmarkMain.h"
 #include "CREPageItem.h"
 #include "ChartInputs.h"
 #include "DefaultLayouts.h"
+#include "GlobalOptions.h"
 #include "LayoutCache.h"
 #include "LayoutRenderer.h"
+#include "Mediator.h"
 #include "PreviewPainter.h"
 #include "PrintLayouts.h"
+#include "PrintView.h"
 #include "ReportChartData.h"
+#include "ReportFolder.h"
 #include "ReportItemType.h"
 #include "ReportPdf.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
+
+#include <time.h>
 
 // The print page with the shipped natal report: after the user changed the birth time, the
 // report is rendered with the new data (every chart item calculating) and the preview drawn at
@@ -68,19 +79,36 @@ public:
         beat();
         return std::max(0.0, longest / 1e6 - interval);
     }
+    // The GUI thread's processor time within that longest stretch: on a loaded machine the rest
+    // of it is spent waiting for a core, not working.
+    double longestCpuMs() const { return longestCpu / 1e6; }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
     void beat()
     {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
+        const qint64 cpu = threadCpuNs();
+        if (now - last > longest) {
+            longest = now - last;
+            longestCpu = cpu - lastCpu;
+        }
         last = now;
+        lastCpu = cpu;
     }
 
     QTimer timer;
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    qint64 lastCpu = threadCpuNs();
+    qint64 longestCpu = 0;
 };
 
 } // namespace
@@ -121,7 +149,8 @@ static void BM_natalReportGuiThreadPart(benchmark::State &state)
 BENCHMARK(BM_natalReportGuiThreadPart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each shipped layout rendered as the print page renders it: the longest time the GUI thread
-// went without turning its event loop (counter stall_ms, the worst of the iterations). Over
+// went without turning its event loop (counter stall_ms, the worst of the iterations; stall_cpu_ms
+// the thread's processor time within it). Over
 // 100 ms the window visibly stalls.
 // Records a layout once per iteration for the data made by makeData and reports the longest
 // stretch the GUI thread spent away from its event loop (stall_ms).
@@ -129,17 +158,22 @@ template<typename MakeData>
 void measureRecordStall(benchmark::State &state, const QString &layout, MakeData makeData)
 {
     double worst = 0;
+    double worstCpu = 0;
     for (auto _ : state) {
         ReportChartData data = makeData();
         Heartbeat heartbeat;
         const LayoutRenderer::Result result = LayoutRenderer::record(layout, &data);
-        worst = std::max(worst, heartbeat.longestMs());
+        if (heartbeat.longestMs() > worst) {
+            worst = heartbeat.longestMs();
+            worstCpu = heartbeat.longestCpuMs();
+        }
         if (!result.rendered) {
             state.SkipWithError(qPrintable(result.error));
             break;
         }
     }
     state.counters["stall_ms"] = worst;
+    state.counters["stall_cpu_ms"] = worstCpu;
 }
 
 static void BM_shippedLayoutLongestStall(benchmark::State &state)
@@ -246,6 +280,69 @@ BENCHMARK(BM_extremeLayoutPdfStall)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The print page refreshing an extreme layout as the user's Refresh does: the layout rendered
+// with fresh data, the pages kept and written to the cache, the preview drawn; the render of the
+// iteration before is dropped on the way. Counter stall_ms: the longest time the GUI thread went
+// without turning its event loop from the click until the preview and the cache files are done.
+// The page runs in a throw-away home (its settings, reports folder and cache).
+static void BM_extremeLayoutPrintPageRefreshStall(benchmark::State &state)
+{
+    QTemporaryDir home;
+    const QByteArray names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+    QList<QByteArray> kept;
+    for (const QByteArray &name : names) {
+        kept << qgetenv(name.constData());
+        qputenv(name.constData(), (home.path() + '/' + QLatin1String(name)).toLocal8Bit());
+    }
+    state.SetLabel(extremeNames[state.range(0)]);
+    {
+        QTemporaryDir folder;
+        const QString made = extremeLayout(folder, int(state.range(0)));
+        QDir().mkpath(ReportFolder::path());
+        const QString layout = ReportFolder::path() + QStringLiteral("/extreme.qkl");
+        if (made.isEmpty() || !QFile::copy(made, layout)) {
+            state.SkipWithError("the layout could not be written");
+            return;
+        }
+        // The reports folder holds only this layout: no shipped ones are installed.
+        AppSettings *settings = AppSettings::instance();
+        AppSettings::setLastVersionWhereCopyDefaultChart(*settings, GlobalOptions::versionProgram());
+        AppSettings::release();
+        // The main window's chart settings, as the other extreme measures have them.
+        Mediator *mediator = Mediator::instance();
+        mediator->setAstroSettings(ChartInputs::everyPoint());
+        PrintView page;
+        page.setSize(QSizeF(900, 700));
+        double worst = 0;
+        double worstCpu = 0;
+        for (auto _ : state) {
+            Heartbeat heartbeat;
+            page.refresh();
+            QElapsedTimer waited;
+            waited.start();
+            while ((page.isBusy() || page.isPreviewPending() || page.previewPages().isEmpty()) && waited.elapsed() < 60000) {
+                QEventLoop pause;
+                QTimer::singleShot(10, &pause, &QEventLoop::quit);
+                pause.exec();
+            }
+            if (heartbeat.longestMs() > worst) {
+                worst = heartbeat.longestMs();
+                worstCpu = heartbeat.longestCpuMs();
+            }
+            if (page.previewPages().isEmpty()) {
+                state.SkipWithError("the render was not cached");
+                break;
+            }
+        }
+        state.counters["stall_ms"] = worst;
+        state.counters["stall_cpu_ms"] = worstCpu;
+        Mediator::release();
+    }
+    for (int i = 0; i < int(std::size(names)); ++i)
+        qputenv(names[i].constData(), kept.at(i));
+}
+BENCHMARK(BM_extremeLayoutPrintPageRefreshStall)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char **argv)
 {

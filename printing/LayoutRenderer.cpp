@@ -2,6 +2,7 @@
 
 #include "CREPageItem.h"
 #include "CReportPE.h"
+#include "ChartItemDrawing.h"
 #include "CStyleManager.h"
 #include "LayoutCache.h"
 #include "LayoutPictureBudget.h"
@@ -39,7 +40,9 @@ bool paintPage(const ReportPage *page, const ReportPaintOptions &options, const 
     if (!painter.begin(&out.picture))
         return false;
     page->paintInRect(&painter, QRectF(QPointF(0, 0), QSizeF(out.size)), &options, editor.resources(), true);
-    return painter.end();
+    // The end writes the whole recording once more and sums it up: seconds for a period table
+    // over decades, so the window goes on answering meanwhile.
+    return ChartItemDrawing::endOffThread(&painter);
 }
 
 } // namespace

@@ -19,9 +19,10 @@ class ReportPage;
 // and every chart item had its result, the later pages before the first, so a cache whose first
 // page exists is whole; a render with an item that timed out is handed back uncached, and the
 // older cache of the layout goes with it (it no longer shows the present data).
-// Chart items wait for their calculations in nested event loops, so events are processed while
-// render() runs: the caller must keep the data source alive and must not start another render
-// meanwhile. GUI thread only; the data source is borrowed.
+// Chart items wait for their calculations in nested event loops, and each page's recording is
+// ended on the drawing worker (ChartItemDrawing) while the GUI thread turns its loop, so events
+// are processed while render() runs: the caller must keep the data source alive and must not
+// start another render meanwhile. GUI thread only; the data source is borrowed.
 namespace LayoutRenderer {
 
 struct Page
@@ -48,7 +49,9 @@ Result record(const QString &layoutPath, ReportChartData *chartData);
 // Whether the page holds an item after which no further page is rendered.
 bool hasDataItems(const ReportPage *page);
 // Copies of the pages that share nothing with them: a picture replays through a buffer of its
-// own, so two threads must never play one picture (or shallow copies of it) at once.
+// own, so two threads must never play one picture (or shallow copies of it) at once. Copying only
+// reads the recorded bytes: workers make their own copies of pages they are handed (a long
+// recording takes a while to copy), several at once, while no thread plays those pages.
 QList<Page> separateCopies(const QList<Page> &pages);
 // Replays a recorded page onto a painter whose units are the page's pixels.
 void play(const QPicture &picture, QPainter *painter);

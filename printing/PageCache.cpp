@@ -68,8 +68,10 @@ void PageCache::write(const QString &key, const QList<LayoutRenderer::Page> &pag
 {
     // The end of the cache waits for its writer: the runnable never outlives it, and a note queued
     // to it meanwhile is dropped with it.
-    writer.start(QRunnable::create([this, folder = cacheFolder, key, pages = LayoutRenderer::separateCopies(pages)] {
-        const QString error = LayoutCache::write(folder, key, pages);
+    // The copies are made and dropped by the writer: a long recording takes a while to copy and
+    // to free.
+    writer.start(QRunnable::create([this, folder = cacheFolder, key, pages] {
+        const QString error = LayoutCache::write(folder, key, LayoutRenderer::separateCopies(pages));
         if (!error.isEmpty())
             QMetaObject::invokeMethod(this, [this, key, error] { emit writeFailed(key, error); }, Qt::QueuedConnection);
     }));

@@ -14,8 +14,8 @@
 // when an item had no result, never), the SVG files of the cache folder (LayoutCache) and the
 // worker that writes them, one render after another, off the GUI thread. It also notes which
 // layouts' latest renders showed nothing of the report's moment. Lives on the GUI thread, owned by
-// the print page; its worker writes separate copies of the pages, and its end waits for a write
-// still running.
+// the print page; its worker makes separate copies of the pages it keeps and writes those (nobody
+// plays the kept pages), and its end waits for a write still running.
 class PageCache : public QObject
 {
     Q_OBJECT

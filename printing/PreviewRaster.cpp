@@ -26,10 +26,12 @@ void PreviewRaster::request(const QStringList &pageFiles, const QList<LayoutRend
     const quint64 mine = ++*generation;
     pending = true;
     const std::shared_ptr<QAtomicInteger<quint64>> newest = generation;
-    const QList<LayoutRenderer::Page> own = LayoutRenderer::separateCopies(pages);
-    worker.start(QRunnable::create([this, newest, mine, pageFiles, pages = own, size, devicePixelRatio, edge] {
+    // The worker copies the pages it draws (a long recording takes a while to copy), and only
+    // for the newest request.
+    worker.start(QRunnable::create([this, newest, mine, pageFiles, shared = pages, size, devicePixelRatio, edge] {
         if (newest->loadAcquire() != mine || size.isEmpty())
             return;
+        const QList<LayoutRenderer::Page> pages = LayoutRenderer::separateCopies(shared);
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(devicePixelRatio);
         image.fill(Qt::transparent);

@@ -17,8 +17,8 @@
 // thread only copies finished pixels. A newer request supersedes an older one: a request not yet
 // started is skipped and the result of an older one is dropped; cancel() drops whatever runs.
 // Lives on the GUI thread and owns its one worker, a thread that ends when idle a while; the
-// worker draws separate copies of the pages handed over, so the caller may play, change or drop
-// its own meanwhile.
+// worker makes separate copies of the pages handed over and draws those: the caller may drop its
+// own meanwhile, but must not play or paint on them until the drawing has begun.
 class PreviewRaster : public QObject
 {
     Q_OBJECT

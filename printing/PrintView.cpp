@@ -26,6 +26,8 @@
 #include <QPixmapCache>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QRunnable>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -189,7 +191,7 @@ void PrintView::chooseLayout(int index)
         index = 0;
     layoutList.choose(index);
     AppSettings::setPrintLayoutFile(*appSettings, QFileInfo(currentLayoutPath()).fileName());
-    data.reset();
+    dropData();
     pageCache.keepOnly(layoutList.paths());
     if (!cacheExists())
         regenerateCurrent();
@@ -250,7 +252,7 @@ void PrintView::renderMissing()
     if (!isBusy()) {
         openedSinceCheck = false;
         if (pastPresent && key != failedKey) {
-            data.reset();
+            dropData();
             regenerateCurrent();
         } else if (!cacheExists() && !showsLatestRender() && key != failedKey) {
             regenerateCurrent();
@@ -324,6 +326,16 @@ LayoutRenderer::Result PrintView::render(const QString &path)
     return result;
 }
 
+void PrintView::dropData()
+{
+    if (!data)
+        return;
+    // Freed on a worker: the caches of an extreme layout (decades of periods, the series of a
+    // graph of many points) take a tenth of a second to free. Nothing else points to it any more.
+    std::shared_ptr<ReportChartData> old(data.release());
+    QThreadPool::globalInstance()->start(QRunnable::create([old = std::move(old)]() mutable { old.reset(); }));
+}
+
 void PrintView::ensureChartData()
 {
     if (!data)
@@ -332,7 +344,7 @@ void PrintView::ensureChartData()
 
 void PrintView::resetData()
 {
-    data.reset();
+    dropData();
     if (!layoutList.isEmpty() && regenerateCurrent())
         showPreview();
 }
@@ -376,7 +388,7 @@ bool PrintView::saveReportTo(const QString &path)
         const QString layout = currentLayoutPath();
         // The report is rendered anew with the present data; an existing file is only replaced
         // by a whole PDF.
-        data.reset();
+        dropData();
         const LayoutRenderer::Result rendered = layout.isEmpty() ? LayoutRenderer::Result() : render(layout);
         if (rendered.rendered) {
             QString error;
@@ -493,7 +505,7 @@ void PrintView::dataUpdated(TypeUpdate type)
 
 void PrintView::dropStaleRenders()
 {
-    data.reset();
+    dropData();
     pageCache.dropAll();
     // The preview shown, of another partner's name or another moment, goes at once; the
     // render of the present data follows.

@@ -31,7 +31,8 @@ class ReportChartData;
 // The preview's sheets are drawn on a worker (PreviewRaster) from the pages of the latest render
 // or the cache files; the paint only copies the finished image, and leaving the page drops it.
 // GUI thread (paint also on the render thread, while the GUI thread waits); owns the data source
-// and holds one use of the Mediator and of the settings store.
+// (one it lets go of is freed on a pooled worker) and holds one use of the Mediator and of the
+// settings store.
 class PrintView : public ShownPaintedItem
 {
     Q_OBJECT
@@ -125,6 +126,8 @@ private:
     // Renders the layout and has its cache written; a failure is shown in a box.
     LayoutRenderer::Result render(const QString &path);
     void resetData();
+    // Lets go of the data source (the next render makes a new one).
+    void dropData();
     void ensureChartData();
     void ensureFolders();
     void showError(const QString &text);

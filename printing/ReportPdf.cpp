@@ -74,7 +74,9 @@ bool writeOffThread(const QString &path, const QList<LayoutRenderer::Page> &page
     const QPageLayout paper = defaultPaper();
     auto outcome = std::make_shared<Outcome>();
     std::unique_ptr<QThread> writer(
-        QThread::create([outcome, path, paper, copies = LayoutRenderer::separateCopies(pages)] {
+        QThread::create([outcome, path, paper, pages] {
+            // Copied, and freed, by the writer: a long recording takes a while to copy.
+            const QList<LayoutRenderer::Page> copies = LayoutRenderer::separateCopies(pages);
             outcome->written = write(path, copies, paper, &outcome->error);
         }));
     QEventLoop loop;

@@ -20,9 +20,9 @@ namespace ReportPdf {
 bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, QString *error);
 bool write(const QString &path, const QList<LayoutRenderer::Page> &pages, const QPageLayout &paper, QString *error);
 // As write(), the pages drawn and the file written on a thread of its own (from separate copies
-// of the pages) while the calling thread turns its event loop: a large report keeps the window
-// answering. Returns once the file is written or has failed; the caller must not start another
-// write of the same file meanwhile.
+// of the pages, which that thread makes) while the calling thread turns its event loop: a large
+// report keeps the window answering. Returns once the file is written or has failed; the caller
+// must not start another write of the same file meanwhile, nor play the pages from elsewhere.
 bool writeOffThread(const QString &path, const QList<LayoutRenderer::Page> &pages, QString *error);
 // The paper the PDF gets without a layout given: the default printer's, else the one of the
 // locale settings for paper (LocalePaper::fromEnvironment), with the default margins.

@@ -50,6 +50,11 @@ void CalculateAspectPeriodTable::setParameters(const QDateTime &start, const QDa
     });
 }
 
+void CalculateAspectPeriodTable::setOwnOffsets(bool own)
+{
+    applyInput([=] { ownOffsets = own; });
+}
+
 void CalculateAspectPeriodTable::cancel()
 {
     cancelled = true;
@@ -106,6 +111,8 @@ void CalculateAspectPeriodTable::calculate()
         return;
     report(beforeRows);
     const QMap<int, int> maxLinePosition = AspectPeriodRows::assign(periods);
+    if (ownOffsets)
+        CivilTime::ownOffsets(periods, local);
     report(done);
     emit result(periods, maxLinePosition, requestNumber());
 }

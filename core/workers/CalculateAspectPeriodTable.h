@@ -39,6 +39,10 @@ public:
     // any other the partner's).
     void setParameters(const QDateTime &dateStart, const QDateTime &dateEnd, int step, int typeTable,
                        int typeData);
+    // Whether the result's begins and ends read as the local record's clock at their own instants
+    // (CivilTime::ownOffsets) rather than at the one offset of the steps; read so here, on the
+    // worker, as decades of periods take a second and more to read.
+    void setOwnOffsets(bool own);
     // From any thread: a newer request has made this worker's result useless. A run in progress
     // ends within an hour of its range or one period of its refinement and sends no result; a
     // run not yet begun ends at once. The thread then ends as after any run.
@@ -47,7 +51,8 @@ public:
 signals:
     // Percent done; the last two of a run are 99.9 and 100.0, then the result follows.
     void currentProcces(float percent);
-    // The periods in the order they were found, and the rows each point's band needs (only
+    // The periods in the order they were found (their moments at the offset of the steps unless
+    // setOwnOffsets asked otherwise), and the rows each point's band needs (only
     // point ids that own a period). In a transit-to-natal table id1 is the natal point. For one
     // moment every period also carries the house and the motion of its moving point id2.
     void result(QList<AspectPeriod> periods, QMap<int, int> maxLinePosition, quint64 request);
@@ -69,6 +74,7 @@ private:
     int step = 1;
     int typeTable = 1;
     int typeData = 0;
+    bool ownOffsets = false;
     // The moving points' longitudes over the range, for the scan and the refinement of one run.
     std::unique_ptr<MovingPointTrack> track;
     std::atomic<bool> cancelled{false};

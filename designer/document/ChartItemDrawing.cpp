@@ -28,24 +28,39 @@ QThreadPool &drawingThread()
     }
     return *pool;
 }
-} // namespace
 
-void drawOffThread(QPainter *painter, const std::function<void(QPainter *)> &draw)
+// Runs job on the drawing thread and turns the GUI thread's event loop until it has run.
+void runOnDrawingThread(const std::function<void()> &job)
 {
     QEventLoop loop;
     bool done = false;
     drawingThread().start(QRunnable::create([&] {
-        painter->save();
-        draw(painter);
-        painter->restore();
+        job();
         QMetaObject::invokeMethod(&loop, [&] {
             done = true;
             loop.quit();
         }, Qt::QueuedConnection);
     }));
-    // Not cut short by a render that is abandoned: the view and the painter must outlive the drawing.
+    // Not cut short by a render that is abandoned: what the job uses must outlive it.
     while (!done)
         loop.exec();
+}
+} // namespace
+
+void drawOffThread(QPainter *painter, const std::function<void(QPainter *)> &draw)
+{
+    runOnDrawingThread([&] {
+        painter->save();
+        draw(painter);
+        painter->restore();
+    });
+}
+
+bool endOffThread(QPainter *painter)
+{
+    bool ended = false;
+    runOnDrawingThread([&] { ended = painter->end(); });
+    return ended;
 }
 
 }

@@ -2,6 +2,7 @@
 #include "CalculateAspectPeriodTable.h"
 #include "Calculation.h"
 #include "CalculationMutexHolder.h"
+#include "CivilTime.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
 
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTest>
+#include <QTimeZone>
 
 #include <swephexp.h>
 
@@ -83,6 +85,8 @@ struct Request
     int typeTable = 1;
     int typeData = 0;
     PersonalData personal = personRecord;
+    // The moments read as the local record's clock at their own instants.
+    bool ownOffsets = false;
 };
 
 // A month at the local record's own offset, from its first day to the first of the next.
@@ -136,6 +140,8 @@ QPointer<ThreadCreate> start(const Request &request, Outcome &outcome, QObject *
     worker->setLocalData(request.local);
     worker->setPartnerData(partnerRecord);
     worker->setParameters(request.start, request.end, request.step, request.typeTable, request.typeData);
+    if (request.ownOffsets)
+        worker->setOwnOffsets(true);
     outcome.started = creator->start();
     return creator;
 }
@@ -629,6 +635,62 @@ private slots:
         QVERIFY(!outcome.progress.contains(100.0f));
         QCOMPARE(CalculationMutexHolder::uses(), uses);
         QTRY_COMPARE(threadCount(), threads);
+    }
+
+    // Asked for, the worker reads each begin and end as the place's clock did at that instant, as
+    // the tables show them: the same periods and rows as at the offset of the steps, each moment
+    // at the zone's offset then (the summer and standard sides of a change, half- and
+    // quarter-hour zones, a typed offset).
+    void ownOffsetsReadOnTheWorker_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<int>("frameOffset");
+        QTest::addColumn<bool>("crossesAChange");
+        QTest::newRow("Berlin, to winter time") << "Europe/Berlin" << QDate(2024, 10, 25) << 2 * hour << true;
+        QTest::newRow("St. John's, to summer time") << "America/St_Johns" << QDate(2024, 3, 8) << -(3 * hour + 30 * minute) << true;
+        QTest::newRow("Kathmandu, +5:45") << "Asia/Kathmandu" << QDate(2024, 6, 1) << 5 * hour + 45 * minute << false;
+        QTest::newRow("typed offset +5:30") << QString() << QDate(2024, 6, 1) << 5 * hour + 30 * minute << false;
+    }
+    void ownOffsetsReadOnTheWorker()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QDate, first);
+        QFETCH(int, frameOffset);
+        QFETCH(bool, crossesAChange);
+        PersonalData place = record("place", first, {12, 0}, frameOffset / float(hour), 47.56, -52.71);
+        if (!zone.isEmpty()) {
+            place.useUtc = false;
+            place.timeZone = zone;
+            place.autoDst = true;
+        }
+        Request request{chartSettings(allBodies, false, false),
+                        place,
+                        QDateTime(first, {0, 0}, Qt::OffsetFromUTC, frameOffset),
+                        QDateTime(first.addDays(4), {0, 0}, Qt::OffsetFromUTC, frameOffset),
+                        5,
+                        1,
+                        0};
+        const Outcome atFrame = run(request);
+        request.ownOffsets = true;
+        const Outcome own = run(request);
+        QVERIFY(atFrame.periods.size() > 10);
+
+        QList<AspectPeriod> expected = atFrame.periods;
+        CivilTime::ownOffsets(expected, place);
+        QCOMPARE(describe(own.periods), describe(expected));
+        QCOMPARE(own.maxLinePosition, atFrame.maxLinePosition);
+        bool offsetChanged = false;
+        for (const AspectPeriod &period : own.periods) {
+            for (const QDateTime &moment : {period.begin, period.end}) {
+                if (!moment.isValid())
+                    continue;
+                const int wanted = zone.isEmpty() ? frameOffset : QTimeZone(zone.toLatin1()).offsetFromUtc(moment);
+                QCOMPARE(moment.offsetFromUtc(), wanted);
+                offsetChanged = offsetChanged || wanted != frameOffset;
+            }
+        }
+        QCOMPARE(offsetChanged, crossesAChange);
     }
 
     // Five hundred runs leave no open files, threads or uses of the calculation lock behind.

@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "CREPageItem.h"
 #include "ChartInputs.h"
+#include "ChartItemDrawing.h"
 #include "ReportChartData.h"
 #include "ReportItemType.h"
 #include "ReportPage.h"
@@ -11,14 +12,75 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QScopeGuard>
-#include <QTextOption>
+#include <QSemaphore>
 #include <QTest>
+#include <QTextOption>
+#include <QThread>
+#include <QTimer>
 
 #include <cmath>
 
 namespace {
 const QColor paper(255, 255, 255);
+
+// A paint device whose end notes the thread it ran on and waits there, up to half a minute,
+// until the GUI thread has answered a call (the signal of `answered`), then gives the answer set.
+class EndProbe : public QPaintDevice
+{
+public:
+    QSemaphore answered;
+    bool endAnswer = true;
+    QThread *endThread = nullptr;
+    bool sawAnswer = false;
+
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 100;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(EndProbe *probe) : probe(probe) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override
+        {
+            probe->endThread = QThread::currentThread();
+            probe->sawAnswer = probe->answered.tryAcquire(1, 30000);
+            return probe->endAnswer;
+        }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        Type type() const override { return User; }
+
+    private:
+        EndProbe *probe;
+    };
+    mutable Engine engine{this};
+};
 const QColor handleGrey(180, 180, 180);
 
 ReportPaintOptions designer()
@@ -668,6 +730,29 @@ private slots:
         // Without its page, printing shows nothing.
         reference->refPage = nullptr;
         QVERIFY(ink(render(page, printing(), resources)).isNull());
+    }
+
+    // A page's recording is ended on the drawing thread while the GUI thread goes on answering
+    // (the end of a period table over decades takes seconds); its answer is the end's.
+    void recordingEndsWhileTheWindowAnswers_data()
+    {
+        QTest::addColumn<bool>("endAnswer");
+        QTest::newRow("ended") << true;
+        QTest::newRow("failed") << false;
+    }
+    void recordingEndsWhileTheWindowAnswers()
+    {
+        QFETCH(bool, endAnswer);
+        EndProbe probe;
+        probe.endAnswer = endAnswer;
+        QPainter painter;
+        QVERIFY(painter.begin(&probe));
+        QTimer::singleShot(0, [&probe] { probe.answered.release(); });
+        QCOMPARE(ChartItemDrawing::endOffThread(&painter), endAnswer);
+        QVERIFY(probe.endThread);
+        QVERIFY(probe.endThread != QThread::currentThread());
+        QVERIFY(probe.sawAnswer);
+        QVERIFY(!painter.isActive());
     }
 
     void painterStateIsKept()

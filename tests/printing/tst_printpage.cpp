@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <functional>
 #include <memory>
@@ -152,6 +153,7 @@ private slots:
     void editRefusesUnreadableLayouts();
     void aNewReportStartsFromTheApplicationsData();
     void dataChangeDropsTheRenders();
+    void newerDataWinsOverARunningRender();
 
 private:
     std::unique_ptr<PrintView> makeView();
@@ -764,6 +766,52 @@ void TestPrintPage::dataChangeDropsTheRenders()
     view->setVisible(true);
     view->setIndexLayout(0);
     QTRY_COMPARE(view->previewPages().size(), 1);
+}
+
+// A change of the data while a render runs (here while its graph calculates): that render, of the
+// data before, ends, and what stays shown and cached is a render of the new data, never the older.
+void TestPrintPage::newerDataWinsOverARunningRender()
+{
+    // The graph covers the month of the main window's moment, named on its date axis.
+    QVERIFY(PrintLayouts::writeItem(layoutPath(QStringLiteral("Month")), ItemGraph, QStringLiteral("Graph"),
+                                    [](ReportChartData &data, CREPageItem *item) {
+                                        data.custom = false;
+                                        item->pointsProperties[PropertyPoints] = 400;
+                                    }));
+    Mediator *mediator = Mediator::instance();
+    const auto release = qScopeGuard([] { Mediator::release(); });
+    mediator->setCalculateDate(QDateTime(QDate(2030, 1, 15), QTime(12, 0), Qt::UTC));
+    auto view = makeView();
+    PrintView *page = view.get();
+    int graphRenders = 0;
+    connect(page, &PrintView::renderingItemChanged, page, [&] {
+        if (page->renderingItem() == QLatin1String("Graph") && ++graphRenders == 1)
+            mediator->setCalculateDate(QDateTime(QDate(2031, 7, 15), QTime(12, 0), Qt::UTC));
+    });
+    const auto shownTexts = [&] {
+        QFile file(page->previewPages().value(0));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        QStringList texts;
+        QXmlStreamReader reader(&file);
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
+                texts << reader.text().toString();
+        }
+        return texts.join(QLatin1Char('|'));
+    };
+    view->repaint();
+    QTRY_VERIFY_WITH_TIMEOUT(graphRenders == 2 && !page->isBusy() && page->previewPages().size() == 1, 20000);
+    QTRY_VERIFY(!shownTexts().isEmpty());
+    QVERIFY2(shownTexts().contains(QLatin1String("2031")) && !shownTexts().contains(QLatin1String("2030")),
+             qPrintable(shownTexts()));
+    QVERIFY(page->chartData());
+    QCOMPARE(page->chartData()->dateTime().date(), QDate(2031, 7, 15));
+    // Nothing of the older render lands later.
+    QTest::qWait(300);
+    QCOMPARE(graphRenders, 2);
+    QVERIFY2(shownTexts().contains(QLatin1String("2031")) && !shownTexts().contains(QLatin1String("2030")),
+             qPrintable(shownTexts()));
 }
 
 QTEST_MAIN(TestPrintPage)

@@ -31,6 +31,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFontDatabase>
+#include <QMutex>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinterInfo>
@@ -40,9 +41,12 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <unistd.h>
 
@@ -255,6 +259,8 @@ private slots:
     void previewSheets();
     void previewDrawsEachPage();
     void separateCopiesOfPlayedPagesReplay();
+    void copiesMadeOnWorkersAtOnceReplay();
+    void recordingEndsWhileTheWindowAnswers();
     void shippedLayoutsShowThePerson_data();
     void shippedLayoutsShowThePerson();
     void everyPrintedNumber_data();
@@ -733,6 +739,83 @@ void TestPrintRender::separateCopiesOfPlayedPagesReplay()
         QVERIFY(drawn(LayoutRenderer::separateCopies(copies).at(i)) == originals.at(i));
     }
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+// The preview, the cache writer and the PDF writer each copy the pages handed to them on their
+// own thread, at the same time: every copy replays whole and without a warning, as its page.
+void TestPrintRender::copiesMadeOnWorkersAtOnceReplay()
+{
+    const QString layout = dir.filePath(QStringLiteral("shared.qkl"));
+    QVERIFY(PrintLayouts::write(layout, {{{ItemText}}, {{ItemText, ItemBarcode}}}));
+    ReportChartData data;
+    const LayoutRenderer::Result result = LayoutRenderer::record(layout, &data);
+    QVERIFY(result.rendered);
+    QCOMPARE(result.pages.size(), 2);
+    const auto drawn = [](const LayoutRenderer::Page &page) {
+        QImage image(page.size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        LayoutRenderer::play(page.picture, &painter);
+        return image;
+    };
+    QList<QImage> originals;
+    for (const LayoutRenderer::Page &copy : LayoutRenderer::separateCopies(result.pages))
+        originals << drawn(copy);
+
+    QStringList warnings;
+    QtMessageHandler previous = nullptr;
+    static QStringList *kept = nullptr;
+    static QMutex keptLock;
+    kept = &warnings;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg && type != QtInfoMsg) {
+            QMutexLocker lock(&keptLock);
+            *kept << message;
+        }
+    });
+    const auto restore = qScopeGuard([&] { qInstallMessageHandler(previous); });
+    constexpr int workers = 6;
+    constexpr int rounds = 20;
+    std::vector<QList<QImage>> images(workers);
+    QList<QThread *> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads << QThread::create([&result, &images, &drawn, w] {
+            for (int round = 0; round < rounds; ++round) {
+                const QList<LayoutRenderer::Page> copies = LayoutRenderer::separateCopies(result.pages);
+                if (round == rounds - 1) {
+                    for (const LayoutRenderer::Page &copy : copies)
+                        images[w] << drawn(copy);
+                }
+            }
+        });
+    }
+    for (QThread *thread : qAsConst(threads))
+        thread->start();
+    for (QThread *thread : qAsConst(threads)) {
+        QVERIFY(thread->wait(120000));
+        delete thread;
+    }
+    for (const QList<QImage> &ofWorker : images) {
+        QCOMPARE(ofWorker.size(), originals.size());
+        for (int i = 0; i < originals.size(); ++i)
+            QVERIFY(ofWorker.at(i) == originals.at(i));
+    }
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+// A recording is ended on a worker while the window goes on answering, even for a page without
+// a chart item to wait for: a call queued to the GUI thread before the render is answered before
+// it returns (the end of a period table over decades took seconds on the GUI thread).
+void TestPrintRender::recordingEndsWhileTheWindowAnswers()
+{
+    const QString layout = dir.filePath(QStringLiteral("answering.qkl"));
+    QVERIFY(PrintLayouts::write(layout, {{{ItemText}}}));
+    ReportChartData data;
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] { answered = true; });
+    const LayoutRenderer::Result result = LayoutRenderer::record(layout, &data);
+    QVERIFY(result.rendered);
+    QVERIFY(answered);
 }
 
 void TestPrintRender::shippedLayoutsShowThePerson_data()

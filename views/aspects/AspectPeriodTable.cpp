@@ -150,6 +150,8 @@ bool AspectPeriodTable::calculate()
     worker->setAstroSettings(settings);
     emit startCalculate();
     worker->setParameters(start, end, m_step, m_typeTable, m_typeData);
+    // Each moment as the local record's clock reads it then, whatever offset the steps went at.
+    worker->setOwnOffsets(true);
     newestRequest = runner->start();
 
     m_planets = ids;
@@ -165,8 +167,6 @@ void AspectPeriodTable::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> max
     if (request != newestRequest)
         return;
     clearItems();
-    // The worker's moments share the range start's offset.
-    CivilTime::ownOffsets(asp, local);
     periods = asp;
     m_maxLinePosition = maxLinePosition;
     emit stopCalculate();
