@@ -1,11 +1,10 @@
 #include "MainWindowFixture.h"
 #include "Paths.h"
+#include "PlaceChooser.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QTest>
 
@@ -13,16 +12,6 @@
 
 // The city chooser's result list as a user reads it, over the shipped cities: a city found by
 // another name than its own shows that name beside its own, and a picked city keeps its own.
-namespace {
-
-const char chooserPlaceHarness[] = R"(
-import QtQuick 2.5
-import "controls"
-ChooseCoordinates { objectName: "coordinates"; width: 600; height: 90; date: "01.07.1920"; time: "12:00" }
-)";
-
-} // namespace
-
 class TestCityChooserList : public QObject
 {
     Q_OBJECT
@@ -34,14 +23,8 @@ private:
     // A place form on the window with its city chooser open.
     void openChooser(std::unique_ptr<QObject> &place, QQuickItem *&chooser)
     {
-        QQmlComponent component(m_window.view()->engine());
-        component.setData(chooserPlaceHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
-        place.reset(component.create(qmlContext(m_window.root())));
-        QVERIFY2(place, qPrintable(component.errorString()));
-        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
-        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
-        chooser = item("cityChooser", place.get());
-        QTRY_VERIFY(chooser->isVisible());
+        place = openPlaceChooser(m_window, &chooser);
+        QVERIFY(chooser);
     }
 
 private slots:

@@ -5,14 +5,13 @@
 #include "MessageCollector.h"
 #include "OwnCities.h"
 #include "Paths.h"
+#include "PlaceChooser.h"
 #include "TestEnvironment.h"
 #include "ZoneChoice.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
@@ -26,16 +25,6 @@
 // The own-city page as a user meets it: from a place's city chooser, a city added through the
 // form, refused while its latitude is out of range, then chosen and handed to the place; the
 // form's zone list opened, scrolled and closed without a word on stderr.
-namespace {
-
-const char placeHarness[] = R"(
-import QtQuick 2.5
-import "controls"
-ChooseCoordinates { objectName: "coordinates"; width: 600; height: 90; date: "01.07.1920"; time: "12:00" }
-)";
-
-} // namespace
-
 class TestOwnCityPage : public QObject
 {
     Q_OBJECT
@@ -77,14 +66,8 @@ private:
     // A place form on the window with its city chooser open.
     void openChooser(std::unique_ptr<QObject> &place, QQuickItem *&chooser)
     {
-        QQmlComponent component(m_window.view()->engine());
-        component.setData(placeHarness, QUrl("qrc:/qml/PlaceHarness.qml"));
-        place.reset(component.create(qmlContext(m_window.root())));
-        QVERIFY2(place, qPrintable(component.errorString()));
-        qobject_cast<QQuickItem *>(place.get())->setParentItem(m_window.root());
-        QVERIFY(QMetaObject::invokeMethod(place.get(), "showLocationSetting"));
-        chooser = item("cityChooser", place.get());
-        QTRY_VERIFY(chooser->isVisible());
+        place = openPlaceChooser(m_window, &chooser);
+        QVERIFY(chooser);
     }
     // The same, the chooser open at the own cities.
     void openOwnCities(std::unique_ptr<QObject> &place, QQuickItem *&chooser, QQuickItem *&ownPage)

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "InstanceLock.h"
-#include <QElapsedTimer>
+#include "LookSettles.h"
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QTest>
@@ -49,23 +49,7 @@ QQuickItem *namedItem(QObject *within, const char *name)
 
 bool itemsSettled(QQuickItem *watched)
 {
-    // Animations step with the clock, once a frame, and the wait draws the frames: a look that
-    // stays the same over three looks 50 ms apart is one no animation changes any more.
-    QVector<qreal> last = sceneLook(watched);
-    int sameLooks = 0;
-    QElapsedTimer sinceLook;
-    sinceLook.start();
-    return QTest::qWaitFor(
-        [&] {
-            if (sinceLook.elapsed() < 50)
-                return false;
-            sinceLook.restart();
-            const QVector<qreal> now = sceneLook(watched);
-            sameLooks = now == last ? sameLooks + 1 : 0;
-            last = now;
-            return sameLooks >= 3;
-        },
-        MainWindowFixture::patienceMs);
+    return lookSettles([watched] { return sceneLook(watched); }, MainWindowFixture::patienceMs);
 }
 
 bool MainWindowFixture::open(const QSize &size)

@@ -1,8 +1,7 @@
 #include "WidgetsSettled.h"
+#include "LookSettles.h"
 #include "MainWindowFixture.h"
 #include <QAbstractItemView>
-#include <QElapsedTimer>
-#include <QTest>
 #include <QVector>
 #include <QWidget>
 
@@ -28,21 +27,5 @@ QVector<int> widgetWindowLook(QWidget *window)
 
 bool widgetsSettled(QWidget *window)
 {
-    // As the scene's wait: a look that stays the same over three looks 50 ms apart is one that
-    // nothing changes any more.
-    QVector<int> last = widgetWindowLook(window);
-    int sameLooks = 0;
-    QElapsedTimer sinceLook;
-    sinceLook.start();
-    return QTest::qWaitFor(
-        [&] {
-            if (sinceLook.elapsed() < 50)
-                return false;
-            sinceLook.restart();
-            const QVector<int> now = widgetWindowLook(window);
-            sameLooks = now == last ? sameLooks + 1 : 0;
-            last = now;
-            return sameLooks >= 3;
-        },
-        MainWindowFixture::patienceMs);
+    return lookSettles([window] { return widgetWindowLook(window); }, MainWindowFixture::patienceMs);
 }
