@@ -591,59 +591,117 @@ void QrEncoder::applyMask(int mask)
 
 bool QrEncoder::darkAt(int x, int y) const
 {
+    // A function module shows its own colour (bit 1), a data module its masked bit (bit 3); taken
+    // without a branch, as the penalty scoring asks this of every module for every mask.
     const std::uint8_t module = modules[x][y];
-    return (module & FunctionModule) ? (module & DarkFunction) != 0 : (module & MaskedDataBit) != 0;
+    return ((module >> (3 - 2 * (module & FunctionModule))) & 1) != 0;
 }
+
+namespace {
+// One row or column of the symbol as bits, module i at bit i; bits past the symbol's edge are 0,
+// so they read as light, which is how the scoring treats the outside.
+using ScoredLine = std::uint64_t[QrEncoder::lineWords];
+
+// Bit i of the result is bit i + shift of the line (0 past its end), 0 < shift < 64.
+std::uint64_t wordAhead(const ScoredLine &line, int word, int shift)
+{
+    const std::uint64_t next = word + 1 < QrEncoder::lineWords ? line[word + 1] : 0;
+    return (line[word] >> shift) | (next << (64 - shift));
+}
+
+// Bit i of the result is bit i - shift of the line (0 before its start), 0 < shift < 64.
+std::uint64_t wordBehind(const ScoredLine &line, int word, int shift)
+{
+    const std::uint64_t previous = word > 0 ? line[word - 1] : 0;
+    return (line[word] << shift) | (previous >> (64 - shift));
+}
+
+// The bits of positions 0 .. count - 1 within the given word.
+std::uint64_t firstBits(int word, int count)
+{
+    const int inWord = count - 64 * word;
+    if (inWord <= 0)
+        return 0;
+    return inWord >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << inWord) - 1;
+}
+
+int bitsSet(std::uint64_t word)
+{
+    return __builtin_popcountll(word);
+}
+
+// Runs of five or more equal modules: 3 for the first five and 1 for each further module. A run of
+// length n holds n - 4 windows of five equal modules and has one window where it starts, so its
+// n - 2 points are the windows plus twice the starts.
+int runPenalty(const ScoredLine &line, int size)
+{
+    std::uint64_t windows[QrEncoder::lineWords];
+    for (int w = 0; w < QrEncoder::lineWords; ++w) {
+        std::uint64_t equal = firstBits(w, size - 4);
+        for (int k = 1; k <= 4; ++k)
+            equal &= ~(line[w] ^ wordAhead(line, w, k));
+        windows[w] = equal;
+    }
+    int points = 0;
+    for (int w = 0; w < QrEncoder::lineWords; ++w)
+        points += bitsSet(windows[w]) + 2 * bitsSet(windows[w] & ~wordBehind(windows, w, 1));
+    return points;
+}
+
+// Finder-like patterns dark-light-dark-dark-dark-light-dark, light on both ends and with four
+// light modules on at least one side (the outside counts as light): 40 points each.
+int finderPenalty(const ScoredLine &line)
+{
+    int found = 0;
+    for (int w = 0; w < QrEncoder::lineWords; ++w) {
+        const auto at = [&](int offset) {
+            return offset > 0 ? wordAhead(line, w, offset) : offset < 0 ? wordBehind(line, w, -offset) : line[w];
+        };
+        const std::uint64_t pattern = at(0) & ~at(1) & at(2) & at(3) & at(4) & ~at(5) & at(6) & ~at(-1) & ~at(7);
+        const std::uint64_t lightBefore = ~(at(-2) | at(-3) | at(-4));
+        const std::uint64_t lightAfter = ~(at(8) | at(9) | at(10));
+        found += bitsSet(pattern & (lightBefore | lightAfter));
+    }
+    return 40 * found;
+}
+
+// 2 x 2 blocks of one colour in two neighbouring rows: 3 points each.
+int blockPenalty(const ScoredLine &upper, const ScoredLine &lower, int size)
+{
+    int blocks = 0;
+    for (int w = 0; w < QrEncoder::lineWords; ++w) {
+        const std::uint64_t sameAcross = ~(upper[w] ^ wordAhead(upper, w, 1)) & ~(lower[w] ^ wordAhead(lower, w, 1));
+        blocks += bitsSet(sameAcross & ~(upper[w] ^ lower[w]) & firstBits(w, size - 1));
+    }
+    return 3 * blocks;
+}
+} // namespace
 
 int QrEncoder::penalty()
 {
-    // The matrix as plain colours, row by row and column by column, so that both directions
-    // are scanned the same way.
+    // The matrix as bits, row by row and column by column, so that both directions are scanned
+    // the same way, a word of modules at a time.
     auto &byRow = scoredLines[0];
     auto &byColumn = scoredLines[1];
-    int light = 0;
+    std::memset(scoredLines, 0, sizeof scoredLines);
     for (int x = 0; x < size; ++x) {
         for (int y = 0; y < size; ++y) {
-            const std::uint8_t dark = darkAt(x, y) ? 1 : 0;
-            byRow[y][x] = dark;
-            byColumn[x][y] = dark;
-            light += 1 - dark;
+            const std::uint64_t dark = darkAt(x, y) ? 1 : 0;
+            byRow[y][x >> 6] |= dark << (x & 63);
+            byColumn[x][y >> 6] |= dark << (y & 63);
         }
     }
     int score = 0;
-    for (int direction = 0; direction < 2; ++direction) {
-        for (int l = 0; l < size; ++l) {
-            const std::uint8_t *line = scoredLines[direction][l];
-            auto lightOrOutside = [&](int i) { return i < 0 || i >= size || line[i] == 0; };
-            int run = 1;
-            for (int i = 1; i <= size; ++i) {
-                if (i < size && line[i] == line[i - 1]) {
-                    ++run;
-                    continue;
-                }
-                if (run >= 5)
-                    score += run - 2;
-                run = 1;
-            }
-            for (int i = 0; i + 7 <= size; ++i) {
-                if (!(line[i] && !line[i + 1] && line[i + 2] && line[i + 3] && line[i + 4] && !line[i + 5] && line[i + 6]))
-                    continue;
-                if (!lightOrOutside(i - 1) || !lightOrOutside(i + 7))
-                    continue;
-                const bool before = lightOrOutside(i - 2) && lightOrOutside(i - 3) && lightOrOutside(i - 4);
-                const bool after = lightOrOutside(i + 8) && lightOrOutside(i + 9) && lightOrOutside(i + 10);
-                if (before || after)
-                    score += 40;
-            }
-        }
+    int darkCount = 0;
+    for (int l = 0; l < size; ++l) {
+        score += runPenalty(byRow[l], size) + runPenalty(byColumn[l], size);
+        score += finderPenalty(byRow[l]) + finderPenalty(byColumn[l]);
+        if (l + 1 < size)
+            score += blockPenalty(byRow[l], byRow[l + 1], size);
+        for (const std::uint64_t word : byRow[l])
+            darkCount += bitsSet(word);
     }
-    for (int y = 0; y + 1 < size; ++y) {
-        for (int x = 0; x + 1 < size; ++x) {
-            const std::uint8_t dark = byRow[y][x];
-            if (dark == byRow[y][x + 1] && dark == byRow[y + 1][x] && dark == byRow[y + 1][x + 1])
-                score += 3;
-        }
-    }
+    const int light = size * size - darkCount;
     const int percent = 100 * light / (size * size);
     score += 10 * (std::abs(50 - percent) / 5);
     return score;
