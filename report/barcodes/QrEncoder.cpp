@@ -192,6 +192,32 @@ bool maskCovers(int mask, int x, int y)
     default: return ((x + y) % 2 + (x * y) % 3) % 2 == 0;
     }
 }
+
+// The modules each mask covers, by rows and by columns of the largest symbol (a smaller one is
+// its top left corner), worked out once for the process.
+struct MaskLines
+{
+    std::uint64_t bits[8][2][QrEncoder::maximumModules][QrEncoder::lineWords] = {};
+
+    MaskLines()
+    {
+        for (int mask = 0; mask < 8; ++mask) {
+            for (int x = 0; x < QrEncoder::maximumModules; ++x) {
+                for (int y = 0; y < QrEncoder::maximumModules; ++y) {
+                    const std::uint64_t covers = maskCovers(mask, x, y) ? 1 : 0;
+                    bits[mask][0][y][x >> 6] |= covers << (x & 63);
+                    bits[mask][1][x][y >> 6] |= covers << (y & 63);
+                }
+            }
+        }
+    }
+};
+
+const MaskLines &maskLines()
+{
+    static const MaskLines lines;
+    return lines;
+}
 } // namespace
 
 bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, const char *data, int length)
@@ -236,10 +262,11 @@ bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, co
     if (mask < 0) {
         int bestPenalty = 0;
         mask = 0;
+        packLines();
         for (int candidate = 0; candidate < 8; ++candidate) {
-            applyMask(candidate);
             placeFormat(level, candidate);
-            const int score = penalty();
+            repackFormatLines();
+            const int score = penalty(candidate);
             if (candidate == 0 || score < bestPenalty) {
                 bestPenalty = score;
                 mask = candidate;
@@ -677,25 +704,61 @@ int blockPenalty(const ScoredLine &upper, const ScoredLine &lower, int size)
 }
 } // namespace
 
-int QrEncoder::penalty()
+// Each module's flags as bits of its row and of its column, for scoring the masks a word at a time.
+void QrEncoder::packLines()
 {
-    // The matrix as bits, row by row and column by column, so that both directions are scanned
-    // the same way, a word of modules at a time.
-    auto &byRow = scoredLines[0];
-    auto &byColumn = scoredLines[1];
-    std::memset(scoredLines, 0, sizeof scoredLines);
+    std::memset(packed, 0, sizeof packed);
     for (int x = 0; x < size; ++x) {
         for (int y = 0; y < size; ++y) {
-            const std::uint64_t dark = darkAt(x, y) ? 1 : 0;
-            byRow[y][x >> 6] |= dark << (x & 63);
-            byColumn[x][y >> 6] |= dark << (y & 63);
+            const std::uint8_t module = modules[x][y];
+            const std::uint64_t flags[packedKinds] = {std::uint64_t(module & FunctionModule),
+                                                      std::uint64_t((module & DarkFunction) >> 1),
+                                                      std::uint64_t((module & DataBit) >> 2)};
+            for (int kind = 0; kind < packedKinds; ++kind) {
+                packed[kind][0][y][x >> 6] |= flags[kind] << (x & 63);
+                packed[kind][1][x][y >> 6] |= flags[kind] << (y & 63);
+            }
+        }
+    }
+}
+
+// The format modules, all in row 8 and column 8, change colour with the mask: their bits again.
+void QrEncoder::repackFormatLines()
+{
+    auto &dark = packed[PackedDarkFunction];
+    for (int i = 0; i < size; ++i) {
+        const std::uint64_t inRow = (modules[i][8] & DarkFunction) >> 1;
+        const std::uint64_t inColumn = (modules[8][i] & DarkFunction) >> 1;
+        const std::uint64_t bit = std::uint64_t(1) << (i & 63);
+        dark[0][8][i >> 6] = (dark[0][8][i >> 6] & ~bit) | (inRow << (i & 63));
+        dark[1][i][0] = (dark[1][i][0] & ~(std::uint64_t(1) << 8)) | (inRow << 8);
+        dark[1][8][i >> 6] = (dark[1][8][i >> 6] & ~bit) | (inColumn << (i & 63));
+        dark[0][i][0] = (dark[0][i][0] & ~(std::uint64_t(1) << 8)) | (inColumn << 8);
+    }
+}
+
+int QrEncoder::penalty(int mask)
+{
+    // The matrix under the mask as bits, row by row and column by column, so that both
+    // directions are scanned the same way, a word of modules at a time: a function module
+    // keeps its colour, a data module is its bit flipped where the mask covers it.
+    const MaskLines &covered = maskLines();
+    auto &byRow = scoredLines[0];
+    for (int direction = 0; direction < 2; ++direction) {
+        for (int l = 0; l < size; ++l) {
+            for (int w = 0; w < lineWords; ++w) {
+                const std::uint64_t function = packed[PackedFunction][direction][l][w];
+                const std::uint64_t data = packed[PackedData][direction][l][w] ^ covered.bits[mask][direction][l][w];
+                scoredLines[direction][l][w] = ((function & packed[PackedDarkFunction][direction][l][w]) | (~function & data))
+                                               & firstBits(w, size);
+            }
         }
     }
     int score = 0;
     int darkCount = 0;
     for (int l = 0; l < size; ++l) {
-        score += runPenalty(byRow[l], size) + runPenalty(byColumn[l], size);
-        score += finderPenalty(byRow[l]) + finderPenalty(byColumn[l]);
+        score += runPenalty(byRow[l], size) + runPenalty(scoredLines[1][l], size);
+        score += finderPenalty(byRow[l]) + finderPenalty(scoredLines[1][l]);
         if (l + 1 < size)
             score += blockPenalty(byRow[l], byRow[l + 1], size);
         for (const std::uint64_t word : byRow[l])

@@ -354,13 +354,12 @@ void TestQrEncoder::maskChoice_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("level");
-    // Symbol sizes below, at and past the 64- and 128-module marks the scoring packs lines by.
-    QTest::newRow("version 1") << QByteArray("KELMARITH") << int(QrEncoder::LevelL);
-    QTest::newRow("version 5, level H") << fullestText(3, 5, QrEncoder::LevelH) << int(QrEncoder::LevelH);
-    QTest::newRow("version 12 (65 modules)") << fullestText(2, 12) << int(QrEncoder::LevelL);
-    QTest::newRow("version 27 (125 modules), level Q") << fullestText(1, 27, QrEncoder::LevelQ) << int(QrEncoder::LevelQ);
-    QTest::newRow("version 28 (129 modules)") << fullestText(0, 28) << int(QrEncoder::LevelL);
-    QTest::newRow("version 40, level M") << fullestText(2, 40, QrEncoder::LevelM) << int(QrEncoder::LevelM);
+    // Every symbol size, so lines below, at and past 64 and 128 modules, each level and each kind
+    // of text in turn.
+    for (int version = 1; version <= 40; ++version) {
+        const int level = version % 4;
+        QTest::addRow("version %d, level %d", version, level) << fullestText((version / 4) % 4, version, level) << level;
+    }
 }
 
 // The mask taken when none is asked for is the first of lowest penalty, the matrix scored as drawn.
