@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <array>
+
 namespace {
 
 const QLatin1String headerStart("###");
@@ -47,20 +49,32 @@ void store(QMap<QString, QString> &texts, const QStringList &keys, const QString
 QString ReadingSections::normalisedKey(const QString &header)
 {
     // Every header of a database passes through here, so the key is built in one pass: blanks
-    // (whatever QChar counts as space) left out, ASCII letters lowered on the way. A header with
-    // other characters is lowered whole afterwards, as some of them lower to more than one.
+    // (whatever QChar counts as space) left out, ASCII letters lowered on the way through a table
+    // (one look-up a character instead of a chain of tests). A header with other characters is
+    // lowered whole afterwards, as some of them lower to more than one.
+    constexpr ushort blank = 0xffff;
+    static const auto asciiKeys = [] {
+        std::array<ushort, 0x80> keys{};
+        for (ushort code = 0; code < 0x80; ++code) {
+            if (QChar(code).isSpace())
+                keys[code] = blank;
+            else
+                keys[code] = code >= 'A' && code <= 'Z' ? ushort(code + ('a' - 'A')) : code;
+        }
+        return keys;
+    }();
     QString key(header.size(), Qt::Uninitialized);
     QChar *out = key.data();
     bool onlyAscii = true;
     for (const QChar c : header) {
-        if (c.isSpace())
-            continue;
         const ushort code = c.unicode();
-        if (code >= 'A' && code <= 'Z')
-            *out++ = QChar(ushort(code + ('a' - 'A')));
-        else
+        if (code < 0x80) {
+            if (asciiKeys[code] != blank)
+                *out++ = QChar(asciiKeys[code]);
+        } else if (!c.isSpace()) {
             *out++ = c;
-        onlyAscii = onlyAscii && code < 0x80;
+            onlyAscii = false;
+        }
     }
     key.truncate(int(out - key.constData()));
     return onlyAscii ? key : key.toLower();
@@ -118,7 +132,8 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
         const bool wantedItem = items.contains(name);
         if (!wantedEntry && !wantedItem)
             continue;
-        const QString target = normalisedKey(aliasTarget(candidate));
+        // The target is taken from the normalised header, and so is normalised already.
+        const QString target = aliasTarget(candidate);
         if (wantedEntry)
             entryAliases.insert(name, target);
         if (wantedItem)
