@@ -23,11 +23,13 @@ configure_checking_build
 cmake --build "$build" --target fuzzers -j"$(nproc)"
 
 # libFuzzer catches the deadly signals itself and keeps the input that raised them.
+# The checking build's options (scripts/checking_build.sh) hold here too, the cheap clearing of
+# large blocks' shadow among them; the fuzz runs add theirs after them, and a later option wins.
 # The quarantine of freed blocks (which finds a use after free) is held to 32 MB, more than an
 # input of the seed corpora frees: at the default 256 MB each input's blocks came from memory
 # not touched for hundreds of inputs, and the page faults and cache misses of that made the
 # readers that parse and write settings files two to four times slower per input.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:quarantine_size_mb=32"
+export ASAN_OPTIONS="$ASAN_OPTIONS:halt_on_error=1:detect_leaks=1:quarantine_size_mb=32"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/crashes"
 # The scratch folder (the targets' home, their new inputs) lies in memory where there is one: the

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <array>
+
 namespace {
 
 const QLatin1String headerStart("###");
@@ -16,15 +18,20 @@ bool isHeader(const QString &line)
 
 // An alias header "name :=target" (normalised "name:=target"): the name loses the one character
 // that stands before the "=", the target is everything after it.
-QString aliasName(const QString &key)
+int aliasNameLength(int equals)
 {
-    const int equals = key.indexOf(aliasSign);
-    return equals > 0 ? key.left(equals - 1) : QString();
+    return equals > 0 ? equals - 1 : 0;
 }
 
-QString aliasTarget(const QString &key)
+// Records an alias's target under its name; a name seen before keeps its stored key, a new one is
+// stored as a copy of its own, as the name given may lie in a buffer that is written over.
+void setAliasTarget(QHash<QString, QString> &aliases, const QString &name, const QString &target)
 {
-    return key.mid(key.indexOf(aliasSign) + 1);
+    const auto known = aliases.find(name);
+    if (known != aliases.end())
+        *known = target;
+    else
+        aliases.insert(QString(name.constData(), name.size()), target);
 }
 
 // Normalised key -> the wanted keys as the caller wrote them.
@@ -46,24 +53,45 @@ void store(QMap<QString, QString> &texts, const QStringList &keys, const QString
 
 QString ReadingSections::normalisedKey(const QString &header)
 {
+    QString key;
+    normaliseInto(header, key);
+    return key;
+}
+
+void ReadingSections::normaliseInto(const QString &header, QString &key)
+{
     // Every header of a database passes through here, so the key is built in one pass: blanks
-    // (whatever QChar counts as space) left out, ASCII letters lowered on the way. A header with
-    // other characters is lowered whole afterwards, as some of them lower to more than one.
-    QString key(header.size(), Qt::Uninitialized);
+    // (whatever QChar counts as space) left out, ASCII letters lowered on the way through a table
+    // (one look-up a character instead of a chain of tests). A header with other characters is
+    // lowered whole afterwards, as some of them lower to more than one.
+    constexpr ushort blank = 0xffff;
+    static const auto asciiKeys = [] {
+        std::array<ushort, 0x80> keys{};
+        for (ushort code = 0; code < 0x80; ++code) {
+            if (QChar(code).isSpace())
+                keys[code] = blank;
+            else
+                keys[code] = code >= 'A' && code <= 'Z' ? ushort(code + ('a' - 'A')) : code;
+        }
+        return keys;
+    }();
+    // The caller's buffer is reused: a file's thousands of headers need no string each.
+    key.resize(header.size());
     QChar *out = key.data();
     bool onlyAscii = true;
     for (const QChar c : header) {
-        if (c.isSpace())
-            continue;
         const ushort code = c.unicode();
-        if (code >= 'A' && code <= 'Z')
-            *out++ = QChar(ushort(code + ('a' - 'A')));
-        else
+        if (code < 0x80) {
+            if (asciiKeys[code] != blank)
+                *out++ = QChar(asciiKeys[code]);
+        } else if (!c.isSpace()) {
             *out++ = c;
-        onlyAscii = onlyAscii && code < 0x80;
+            onlyAscii = false;
+        }
     }
     key.truncate(int(out - key.constData()));
-    return onlyAscii ? key : key.toLower();
+    if (!onlyAscii)
+        key = key.toLower();
 }
 
 void ReadingSections::parse(const QStringList &lines, const QStringList &entryKeys, const QStringList &itemKeys,
@@ -74,8 +102,7 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
     const QHash<QString, QStringList> entries = wantedByKey(entryKeys);
     const QHash<QString, QStringList> items = wantedByKey(itemKeys);
 
-    // Each header is normalised once; the pass that reads alias targets uses these keys again.
-    QVector<QString> headerKeys(lines.size());
+    QString candidate; // each header's key, in one buffer
     QString entryKey;
     QString itemKey;
     QStringList body;
@@ -104,25 +131,27 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
             continue;
         }
         closeSection();
-        const QString candidate = normalisedKey(line);
-        headerKeys[i] = candidate;
-        if (!candidate.contains(aliasSign)) {
+        normaliseInto(line, candidate);
+        const int equals = candidate.indexOf(aliasSign);
+        if (equals < 0) {
             if (entries.contains(candidate))
                 entryKey = candidate;
             if (items.contains(candidate))
                 itemKey = candidate;
             continue;
         }
-        const QString name = aliasName(candidate);
+        // The name is looked up in place; it is copied only when first stored.
+        const QString name = QString::fromRawData(candidate.constData(), aliasNameLength(equals));
         const bool wantedEntry = entries.contains(name);
         const bool wantedItem = items.contains(name);
         if (!wantedEntry && !wantedItem)
             continue;
-        const QString target = normalisedKey(aliasTarget(candidate));
+        // The target is taken from the normalised header, and so is normalised already.
+        const QString target = candidate.mid(equals + 1);
         if (wantedEntry)
-            entryAliases.insert(name, target);
+            setAliasTarget(entryAliases, name, target);
         if (wantedItem)
-            itemAliases.insert(name, target);
+            setAliasTarget(itemAliases, name, target);
     }
     closeSection();
     if (entryAliases.isEmpty() && itemAliases.isEmpty())
@@ -134,7 +163,7 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
         targets.insert(target);
     for (const QString &target : qAsConst(entryAliases))
         targets.insert(target);
-    const QHash<QString, QString> targetTexts = collectSections(lines, headerKeys, targets);
+    const QHash<QString, QString> targetTexts = sectionTexts(lines, targets);
     for (auto alias = itemAliases.cbegin(); alias != itemAliases.cend(); ++alias)
         store(itemTexts, items.value(alias.key()), targetTexts.value(alias.value()));
     for (auto alias = entryAliases.cbegin(); alias != entryAliases.cend(); ++alias)
@@ -143,20 +172,14 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
 
 QHash<QString, QString> ReadingSections::sectionTexts(const QStringList &lines, const QSet<QString> &keys)
 {
-    return collectSections(lines, {}, keys);
-}
-
-QHash<QString, QString> ReadingSections::collectSections(const QStringList &lines, const QVector<QString> &headerKeys,
-                                                         const QSet<QString> &keys)
-{
     if (keys.isEmpty())
         return {};
     QHash<QString, QStringList> bodies;
     QStringList *collecting = nullptr;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
+    QString key; // each header's key, in one buffer
+    for (const QString &line : lines) {
         if (isHeader(line)) {
-            const QString key = headerKeys.isEmpty() ? normalisedKey(line) : headerKeys.at(i);
+            normaliseInto(line, key);
             collecting = keys.contains(key) ? &bodies[key] : nullptr;
         } else if (collecting) {
             collecting->append(line);

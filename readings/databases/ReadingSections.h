@@ -5,7 +5,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 // The sections of a decoded reading database: a line starting with "###" is a header, the lines
 // up to the next header are its body (HTML fragments). A header of the form "name := target"
@@ -33,8 +32,6 @@ public:
     static QString joinParagraphs(const QStringList &lines);
 
 private:
-    // sectionTexts with the lines' normalised headers given (an entry per line; empty: normalise
-    // each header here).
-    static QHash<QString, QString> collectSections(const QStringList &lines, const QVector<QString> &headerKeys,
-                                                   const QSet<QString> &keys);
+    // normalisedKey written into key, whose buffer is reused when it holds the room.
+    static void normaliseInto(const QString &header, QString &key);
 };

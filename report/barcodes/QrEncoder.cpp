@@ -192,6 +192,32 @@ bool maskCovers(int mask, int x, int y)
     default: return ((x + y) % 2 + (x * y) % 3) % 2 == 0;
     }
 }
+
+// The modules each mask covers, by rows and by columns of the largest symbol (a smaller one is
+// its top left corner), worked out once for the process.
+struct MaskLines
+{
+    std::uint64_t bits[8][2][QrEncoder::maximumModules][QrEncoder::lineWords] = {};
+
+    MaskLines()
+    {
+        for (int mask = 0; mask < 8; ++mask) {
+            for (int x = 0; x < QrEncoder::maximumModules; ++x) {
+                for (int y = 0; y < QrEncoder::maximumModules; ++y) {
+                    const std::uint64_t covers = maskCovers(mask, x, y) ? 1 : 0;
+                    bits[mask][0][y][x >> 6] |= covers << (x & 63);
+                    bits[mask][1][x][y >> 6] |= covers << (y & 63);
+                }
+            }
+        }
+    }
+};
+
+const MaskLines &maskLines()
+{
+    static const MaskLines lines;
+    return lines;
+}
 } // namespace
 
 bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, const char *data, int length)
@@ -236,10 +262,11 @@ bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, co
     if (mask < 0) {
         int bestPenalty = 0;
         mask = 0;
+        packLines();
         for (int candidate = 0; candidate < 8; ++candidate) {
-            applyMask(candidate);
             placeFormat(level, candidate);
-            const int score = penalty();
+            repackFormatLines();
+            const int score = penalty(candidate);
             if (candidate == 0 || score < bestPenalty) {
                 bestPenalty = score;
                 mask = candidate;
@@ -591,59 +618,153 @@ void QrEncoder::applyMask(int mask)
 
 bool QrEncoder::darkAt(int x, int y) const
 {
+    // A function module shows its own colour (bit 1), a data module its masked bit (bit 3); taken
+    // without a branch, as the penalty scoring asks this of every module for every mask.
     const std::uint8_t module = modules[x][y];
-    return (module & FunctionModule) ? (module & DarkFunction) != 0 : (module & MaskedDataBit) != 0;
+    return ((module >> (3 - 2 * (module & FunctionModule))) & 1) != 0;
 }
 
-int QrEncoder::penalty()
+namespace {
+// One row or column of the symbol as bits, module i at bit i; bits past the symbol's edge are 0,
+// so they read as light, which is how the scoring treats the outside.
+using ScoredLine = std::uint64_t[QrEncoder::lineWords];
+
+// Bit i of the result is bit i + shift of the line (0 past its end), 0 < shift < 64.
+std::uint64_t wordAhead(const ScoredLine &line, int word, int shift)
 {
-    // The matrix as plain colours, row by row and column by column, so that both directions
-    // are scanned the same way.
-    auto &byRow = scoredLines[0];
-    auto &byColumn = scoredLines[1];
-    int light = 0;
+    const std::uint64_t next = word + 1 < QrEncoder::lineWords ? line[word + 1] : 0;
+    return (line[word] >> shift) | (next << (64 - shift));
+}
+
+// Bit i of the result is bit i - shift of the line (0 before its start), 0 < shift < 64.
+std::uint64_t wordBehind(const ScoredLine &line, int word, int shift)
+{
+    const std::uint64_t previous = word > 0 ? line[word - 1] : 0;
+    return (line[word] << shift) | (previous >> (64 - shift));
+}
+
+// The bits of positions 0 .. count - 1 within the given word.
+std::uint64_t firstBits(int word, int count)
+{
+    const int inWord = count - 64 * word;
+    if (inWord <= 0)
+        return 0;
+    return inWord >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << inWord) - 1;
+}
+
+int bitsSet(std::uint64_t word)
+{
+    return __builtin_popcountll(word);
+}
+
+// Runs of five or more equal modules: 3 for the first five and 1 for each further module. A run of
+// length n holds n - 4 windows of five equal modules and has one window where it starts, so its
+// n - 2 points are the windows plus twice the starts.
+int runPenalty(const ScoredLine &line, int size)
+{
+    std::uint64_t windows[QrEncoder::lineWords];
+    for (int w = 0; w < QrEncoder::lineWords; ++w) {
+        std::uint64_t equal = firstBits(w, size - 4);
+        for (int k = 1; k <= 4; ++k)
+            equal &= ~(line[w] ^ wordAhead(line, w, k));
+        windows[w] = equal;
+    }
+    int points = 0;
+    for (int w = 0; w < QrEncoder::lineWords; ++w)
+        points += bitsSet(windows[w]) + 2 * bitsSet(windows[w] & ~wordBehind(windows, w, 1));
+    return points;
+}
+
+// Finder-like patterns dark-light-dark-dark-dark-light-dark, light on both ends and with four
+// light modules on at least one side (the outside counts as light): 40 points each.
+int finderPenalty(const ScoredLine &line)
+{
+    int found = 0;
+    for (int w = 0; w < QrEncoder::lineWords; ++w) {
+        const auto at = [&](int offset) {
+            return offset > 0 ? wordAhead(line, w, offset) : offset < 0 ? wordBehind(line, w, -offset) : line[w];
+        };
+        const std::uint64_t pattern = at(0) & ~at(1) & at(2) & at(3) & at(4) & ~at(5) & at(6) & ~at(-1) & ~at(7);
+        const std::uint64_t lightBefore = ~(at(-2) | at(-3) | at(-4));
+        const std::uint64_t lightAfter = ~(at(8) | at(9) | at(10));
+        found += bitsSet(pattern & (lightBefore | lightAfter));
+    }
+    return 40 * found;
+}
+
+// 2 x 2 blocks of one colour in two neighbouring rows: 3 points each.
+int blockPenalty(const ScoredLine &upper, const ScoredLine &lower, int size)
+{
+    int blocks = 0;
+    for (int w = 0; w < QrEncoder::lineWords; ++w) {
+        const std::uint64_t sameAcross = ~(upper[w] ^ wordAhead(upper, w, 1)) & ~(lower[w] ^ wordAhead(lower, w, 1));
+        blocks += bitsSet(sameAcross & ~(upper[w] ^ lower[w]) & firstBits(w, size - 1));
+    }
+    return 3 * blocks;
+}
+} // namespace
+
+// Each module's flags as bits of its row and of its column, for scoring the masks a word at a time.
+void QrEncoder::packLines()
+{
+    std::memset(packed, 0, sizeof packed);
     for (int x = 0; x < size; ++x) {
         for (int y = 0; y < size; ++y) {
-            const std::uint8_t dark = darkAt(x, y) ? 1 : 0;
-            byRow[y][x] = dark;
-            byColumn[x][y] = dark;
-            light += 1 - dark;
+            const std::uint8_t module = modules[x][y];
+            const std::uint64_t flags[packedKinds] = {std::uint64_t(module & FunctionModule),
+                                                      std::uint64_t((module & DarkFunction) >> 1),
+                                                      std::uint64_t((module & DataBit) >> 2)};
+            for (int kind = 0; kind < packedKinds; ++kind) {
+                packed[kind][0][y][x >> 6] |= flags[kind] << (x & 63);
+                packed[kind][1][x][y >> 6] |= flags[kind] << (y & 63);
+            }
+        }
+    }
+}
+
+// The format modules, all in row 8 and column 8, change colour with the mask: their bits again.
+void QrEncoder::repackFormatLines()
+{
+    auto &dark = packed[PackedDarkFunction];
+    for (int i = 0; i < size; ++i) {
+        const std::uint64_t inRow = (modules[i][8] & DarkFunction) >> 1;
+        const std::uint64_t inColumn = (modules[8][i] & DarkFunction) >> 1;
+        const std::uint64_t bit = std::uint64_t(1) << (i & 63);
+        dark[0][8][i >> 6] = (dark[0][8][i >> 6] & ~bit) | (inRow << (i & 63));
+        dark[1][i][0] = (dark[1][i][0] & ~(std::uint64_t(1) << 8)) | (inRow << 8);
+        dark[1][8][i >> 6] = (dark[1][8][i >> 6] & ~bit) | (inColumn << (i & 63));
+        dark[0][i][0] = (dark[0][i][0] & ~(std::uint64_t(1) << 8)) | (inColumn << 8);
+    }
+}
+
+int QrEncoder::penalty(int mask)
+{
+    // The matrix under the mask as bits, row by row and column by column, so that both
+    // directions are scanned the same way, a word of modules at a time: a function module
+    // keeps its colour, a data module is its bit flipped where the mask covers it.
+    const MaskLines &covered = maskLines();
+    auto &byRow = scoredLines[0];
+    for (int direction = 0; direction < 2; ++direction) {
+        for (int l = 0; l < size; ++l) {
+            for (int w = 0; w < lineWords; ++w) {
+                const std::uint64_t function = packed[PackedFunction][direction][l][w];
+                const std::uint64_t data = packed[PackedData][direction][l][w] ^ covered.bits[mask][direction][l][w];
+                scoredLines[direction][l][w] = ((function & packed[PackedDarkFunction][direction][l][w]) | (~function & data))
+                                               & firstBits(w, size);
+            }
         }
     }
     int score = 0;
-    for (int direction = 0; direction < 2; ++direction) {
-        for (int l = 0; l < size; ++l) {
-            const std::uint8_t *line = scoredLines[direction][l];
-            auto lightOrOutside = [&](int i) { return i < 0 || i >= size || line[i] == 0; };
-            int run = 1;
-            for (int i = 1; i <= size; ++i) {
-                if (i < size && line[i] == line[i - 1]) {
-                    ++run;
-                    continue;
-                }
-                if (run >= 5)
-                    score += run - 2;
-                run = 1;
-            }
-            for (int i = 0; i + 7 <= size; ++i) {
-                if (!(line[i] && !line[i + 1] && line[i + 2] && line[i + 3] && line[i + 4] && !line[i + 5] && line[i + 6]))
-                    continue;
-                if (!lightOrOutside(i - 1) || !lightOrOutside(i + 7))
-                    continue;
-                const bool before = lightOrOutside(i - 2) && lightOrOutside(i - 3) && lightOrOutside(i - 4);
-                const bool after = lightOrOutside(i + 8) && lightOrOutside(i + 9) && lightOrOutside(i + 10);
-                if (before || after)
-                    score += 40;
-            }
-        }
+    int darkCount = 0;
+    for (int l = 0; l < size; ++l) {
+        score += runPenalty(byRow[l], size) + runPenalty(scoredLines[1][l], size);
+        score += finderPenalty(byRow[l]) + finderPenalty(scoredLines[1][l]);
+        if (l + 1 < size)
+            score += blockPenalty(byRow[l], byRow[l + 1], size);
+        for (const std::uint64_t word : byRow[l])
+            darkCount += bitsSet(word);
     }
-    for (int y = 0; y + 1 < size; ++y) {
-        for (int x = 0; x + 1 < size; ++x) {
-            const std::uint8_t dark = byRow[y][x];
-            if (dark == byRow[y][x + 1] && dark == byRow[y + 1][x] && dark == byRow[y + 1][x + 1])
-                score += 3;
-        }
-    }
+    const int light = size * size - darkCount;
     const int percent = 100 * light / (size * size);
     score += 10 * (std::abs(50 - percent) / 5);
     return score;

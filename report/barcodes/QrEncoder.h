@@ -6,7 +6,7 @@
 // error-correction levels L, M, Q and H). The input is split into numeric, alphanumeric and 8-bit
 // segments; bytes of 0x80 and above are always 8-bit data, so UTF-8 text comes back as it went in.
 // All buffers are fixed arrays sized for the largest symbol, so encoding allocates nothing; the
-// object is large (about 160 KB) and belongs on the heap. One object serves one symbol at a time;
+// object is large (about 130 KB) and belongs on the heap. One object serves one symbol at a time;
 // no state is shared between objects, so separate objects may encode on separate threads.
 class QrEncoder
 {
@@ -17,6 +17,8 @@ public:
     static constexpr int maximumModules = 177;
     // The most input bytes any symbol holds (digits in version 40-L); longer input never fits.
     static constexpr int maximumInput = 7089;
+    // 64-bit words of one row or column of the largest symbol, as the mask scoring packs them.
+    static constexpr int lineWords = (maximumModules + 63) / 64;
 
     // Encodes length bytes of data (length 0 or less: up to the first zero byte). level 0..3;
     // version 0 takes the smallest that fits, 1..40 asks for that one, and autoExtend lets a
@@ -63,7 +65,9 @@ private:
     void placeCodewords();
     void applyMask(int mask);
     bool darkAt(int x, int y) const;
-    int penalty();
+    void packLines();
+    void repackFormatLines();
+    int penalty(int mask);
 
     int chosenVersion = 0;
     int chosenMask = 0;
@@ -75,5 +79,9 @@ private:
     Segment segments[maximumInput] = {};
     int totalCodewords = 0;
     std::uint8_t allCodewords[3706] = {};
-    std::uint8_t scoredLines[2][maximumModules][maximumModules] = {}; // a masked matrix by rows and by columns
+    // The function, dark-function and data flags of the modules as bits by rows and by columns,
+    // and the matrix under one mask in the same form.
+    enum PackedKind { PackedFunction, PackedDarkFunction, PackedData, packedKinds };
+    std::uint64_t packed[packedKinds][2][maximumModules][lineWords] = {};
+    std::uint64_t scoredLines[2][maximumModules][lineWords] = {};
 };

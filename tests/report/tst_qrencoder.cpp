@@ -114,6 +114,58 @@ bool hasFinderAt(const QrEncoder &e, int left, int top)
     }
     return true;
 }
+
+// The standard's penalty of a finished matrix, scored module by module: runs of five or more
+// equal modules, 2 x 2 blocks of one colour, finder-like 1:1:3:1:1 patterns with four light
+// modules on a side (the outside light), and the distance of the dark share from one half.
+int matrixPenalty(const QrEncoder &e)
+{
+    const int size = e.moduleCount();
+    const auto dark = [&](int direction, int line, int i) {
+        if (i < 0 || i >= size)
+            return false;
+        return direction == 0 ? e.isDark(i, line) : e.isDark(line, i);
+    };
+    int score = 0;
+    for (int direction = 0; direction < 2; ++direction) {
+        for (int line = 0; line < size; ++line) {
+            int run = 1;
+            for (int i = 1; i <= size; ++i) {
+                if (i < size && dark(direction, line, i) == dark(direction, line, i - 1)) {
+                    ++run;
+                    continue;
+                }
+                if (run >= 5)
+                    score += run - 2;
+                run = 1;
+            }
+            static const bool finder[7] = {true, false, true, true, true, false, true};
+            for (int i = 0; i + 7 <= size; ++i) {
+                bool matches = !dark(direction, line, i - 1) && !dark(direction, line, i + 7);
+                for (int k = 0; k < 7; ++k)
+                    matches = matches && dark(direction, line, i + k) == finder[k];
+                bool lightBefore = true;
+                bool lightAfter = true;
+                for (int k = 2; k <= 4; ++k) {
+                    lightBefore = lightBefore && !dark(direction, line, i - k);
+                    lightAfter = lightAfter && !dark(direction, line, i + 6 + k);
+                }
+                if (matches && (lightBefore || lightAfter))
+                    score += 40;
+            }
+        }
+    }
+    int light = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            light += e.isDark(x, y) ? 0 : 1;
+            if (x + 1 < size && y + 1 < size && e.isDark(x, y) == e.isDark(x + 1, y)
+                && e.isDark(x, y) == e.isDark(x, y + 1) && e.isDark(x, y) == e.isDark(x + 1, y + 1))
+                score += 3;
+        }
+    }
+    return score + 10 * (qAbs(50 - 100 * light / (size * size)) / 5);
+}
 } // namespace
 
 class TestQrEncoder : public QObject
@@ -130,6 +182,8 @@ private slots:
     void matrixInvariants();
     void everyVersionRoundTrip();
     void levelsAndMasksRoundTrip();
+    void maskChoice_data();
+    void maskChoice();
     void rendering();
 };
 
@@ -294,6 +348,39 @@ void TestQrEncoder::levelsAndMasksRoundTrip()
     const QList<QByteArray> read = BarcodeScanner::scan(images, QStringLiteral("qrcode"), texts, 12);
     for (int i = 0; i < texts.size(); ++i)
         QVERIFY2(read.at(i) == texts.at(i), qPrintable(names.at(i)));
+}
+
+void TestQrEncoder::maskChoice_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("level");
+    // Every symbol size, so lines below, at and past 64 and 128 modules, each level and each kind
+    // of text in turn.
+    for (int version = 1; version <= 40; ++version) {
+        const int level = version % 4;
+        QTest::addRow("version %d, level %d", version, level) << fullestText((version / 4) % 4, version, level) << level;
+    }
+}
+
+// The mask taken when none is asked for is the first of lowest penalty, the matrix scored as drawn.
+void TestQrEncoder::maskChoice()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, level);
+    int best = -1;
+    int bestPenalty = 0;
+    for (int mask = 0; mask < 8; ++mask) {
+        const Encoded forced = encode(data, level, 0, true, mask);
+        QVERIFY(forced.ok);
+        const int penalty = matrixPenalty(*forced.encoder);
+        if (best < 0 || penalty < bestPenalty) {
+            best = mask;
+            bestPenalty = penalty;
+        }
+    }
+    const Encoded chosen = encode(data, level);
+    QCOMPARE(chosen.mask, best);
+    QCOMPARE(matrixPenalty(*chosen.encoder), bestPenalty);
 }
 
 void TestQrEncoder::rendering()
