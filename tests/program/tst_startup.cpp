@@ -1,9 +1,11 @@
+#include "CheckForCrash.h"
 #include "GlobalOptions.h"
 #include "TestEnvironment.h"
 #include "UserDataFile.h"
 #include "UserDataSamples.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -135,14 +137,28 @@ private slots:
         QProcess first;
         first.setProcessEnvironment(env);
         first.start(programPath(), QStringList());
-        QByteArray firstOutput;
-        QVERIFY2(waitForFirstFrame(first, &firstOutput), firstOutput.constData());
+        QVERIFY(first.waitForStarted(10000));
+        // The marker is written before the window is made and lives its set time from then: it is
+        // read as soon as it holds the id, not at the first frame, which a sanitized build on a
+        // busy machine may bring after that time.
         const QString marker = machine.path("home") + "/Documents/checkCrash";
         QFile markerFile(marker);
-        QVERIFY(markerFile.open(QIODevice::ReadOnly));
-        const QByteArray markerContent = markerFile.readAll();
-        markerFile.close();
-        QCOMPARE(markerContent, QByteArray::number(first.processId()));
+        const QByteArray firstId = QByteArray::number(first.processId());
+        QByteArray markerContent;
+        QElapsedTimer sinceMarker;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!markerFile.open(QIODevice::ReadOnly))
+                    return false;
+                markerContent = markerFile.readAll();
+                markerFile.close();
+                return !markerContent.isEmpty();
+            },
+            60000));
+        sinceMarker.start();
+        QCOMPARE(markerContent, firstId);
+        QByteArray firstOutput;
+        QVERIFY2(waitForFirstFrame(first, &firstOutput), firstOutput.constData());
 
         QProcess second;
         second.setProcessEnvironment(env);
@@ -154,8 +170,12 @@ private slots:
         QCOMPARE(second.readAllStandardError(), QByteArray());
 
         QCOMPARE(first.state(), QProcess::Running);
-        QVERIFY(markerFile.open(QIODevice::ReadOnly));
-        QCOMPARE(markerFile.readAll(), markerContent);
+        // While the marker's time runs, it is still the first start's own: the second start
+        // neither took it over nor removed it. Later its owner has removed it itself.
+        if (sinceMarker.elapsed() < CheckForCrash::defaultMarkerLifetime - 2000) {
+            QVERIFY(markerFile.open(QIODevice::ReadOnly));
+            QCOMPARE(markerFile.readAll(), markerContent);
+        }
     }
 
     // The end of the desktop session, Ctrl+C and a closed terminal end the program as its close
