@@ -159,6 +159,23 @@ private:
     }
 
     QQuickItem *root() const { return m_window.root(); }
+    // A harness of QML made over the window, in the window's context, above its pages; null
+    // (with the reason) when it cannot be made. The caller owns it.
+    std::unique_ptr<QObject> harnessOverWindow(const char *qml, const char *url)
+    {
+        QQmlComponent component(m_window.view()->engine());
+        component.setData(qml, QUrl(url));
+        std::unique_ptr<QObject> object(component.beginCreate(qmlContext(root())));
+        if (!object) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        auto *harness = qobject_cast<QQuickItem *>(object.get());
+        harness->setParentItem(root());
+        harness->setZ(1000);
+        component.completeCreate();
+        return object;
+    }
 
     QQuickItem *item(const char *name, QObject *within = nullptr) const { return m_window.item(name, within); }
 
@@ -641,14 +658,9 @@ private slots:
         QFETCH(QString, action);
         QFETCH(double, value);
         QFETCH(QString, text);
-        QQmlComponent component(m_window.view()->engine());
-        component.setData(numberBoxHarness, QUrl("qrc:/qml/NumberBoxHarness.qml"));
-        std::unique_ptr<QObject> object(component.beginCreate(qmlContext(root())));
-        QVERIFY2(object, qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object = harnessOverWindow(numberBoxHarness, "qrc:/qml/NumberBoxHarness.qml");
+        QVERIFY(object);
         auto *harness = qobject_cast<QQuickItem *>(object.get());
-        harness->setParentItem(root());
-        harness->setZ(1000);
-        component.completeCreate();
         auto *spin = harness->property("spin").value<QQuickItem *>();
         auto *number = harness->property("number").value<QQuickItem *>();
         QVERIFY(m_window.settled(harness));
@@ -782,14 +794,9 @@ private slots:
     // The map page's panel: only the points a map draws; switches and the toggle stored at once.
     void customPanelStoresAtOnce()
     {
-        QQmlComponent component(m_window.view()->engine());
-        component.setData(customPanelHarness, QUrl("qrc:/qml/CustomPanelHarness.qml"));
-        std::unique_ptr<QObject> object(component.beginCreate(qmlContext(root())));
-        QVERIFY2(object, qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object = harnessOverWindow(customPanelHarness, "qrc:/qml/CustomPanelHarness.qml");
+        QVERIFY(object);
         auto *harness = qobject_cast<QQuickItem *>(object.get());
-        harness->setParentItem(root());
-        harness->setZ(1000);
-        component.completeCreate();
         auto *panel = harness->property("panel").value<QQuickItem *>();
 
         // Closed until "Custom:" is switched on.
