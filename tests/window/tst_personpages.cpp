@@ -787,8 +787,14 @@ private slots:
 
         // The reading: each planet's sign and house texts of the shipped database, those of
         // swetest's sign and house.
+        // The map holds every key from the start: it is the texts that come once the suite's own
+        // parser has decoded the database on its thread.
         ParserInfoText texts;
-        QVERIFY(QTest::qWaitFor([&] { return !texts.defaultFieldTexts(0, 1).isEmpty(); }, 20000));
+        const auto decoded = [&] {
+            const QMap<QString, QString> sunSigns = texts.defaultFieldTexts(0, 1);
+            return std::any_of(sunSigns.cbegin(), sunSigns.cend(), [](const QString &text) { return !text.isEmpty(); });
+        };
+        QVERIFY(QTest::qWaitFor(decoded, 60000));
         click(item("buttonReport"));
         InfoControl *control = InfoControl::instance();
         const QString heading = QStringLiteral("Ada") + QChar(0x2069) + QStringLiteral(", 10 Dec 1815 13:00:00");
