@@ -744,41 +744,35 @@ void transposeBitBlock(std::uint64_t (&block)[64])
 // costs a test and a shift instead of two stores into the packed lines.
 void QrEncoder::placeCodewords()
 {
-    const int totalBits = totalCodewords * 8;
+    // The remainder modules past the last codeword are light: they read the zero byte after it.
+    allCodewords[totalCodewords] = 0;
     int bit = 0;
-    std::uint8_t codeword = 0;
-    const auto nextBit = [&]() -> std::uint64_t {
-        if (bit >= totalBits)
-            return 0; // the remainder modules past the last codeword are light
-        if ((bit & 7) == 0)
-            codeword = allCodewords[bit >> 3];
-        ++bit;
-        const std::uint64_t value = codeword >> 7;
-        codeword = std::uint8_t(codeword << 1);
+    // The next codeword bit for a data module (the bit stays where it is for a function module,
+    // which takes 0), without a branch: this runs for every module of the symbol.
+    const auto nextBit = [&](std::uint8_t module) -> std::uint64_t {
+        const int isData = ~module & FunctionModule;
+        const std::uint64_t value = (allCodewords[bit >> 3] >> (7 - (bit & 7))) & isData;
+        bit += isData;
         return value;
     };
     auto &dataByColumn = packed[PackedData][1];
     for (int right = size - 1; right >= 1; right -= 2) {
         if (right == 6)
             right = 5;
-        const bool upward = ((right + 1) & 2) == 0;
         const std::uint8_t *rightModules = modules[right];
         const std::uint8_t *leftModules = modules[right - 1];
         ColumnBits rightBits;
         ColumnBits leftBits;
-        for (int step = 0; step < size; ++step) {
-            const int y = upward ? size - 1 - step : step;
-            const std::uint64_t rightBit = rightModules[y] & FunctionModule ? 0 : nextBit();
-            const std::uint64_t leftBit = leftModules[y] & FunctionModule ? 0 : nextBit();
-            if (upward) {
-                rightBits.pushLow(rightBit);
-                leftBits.pushLow(leftBit);
-            } else {
-                rightBits.pushHigh(rightBit);
-                leftBits.pushHigh(leftBit);
+        if (((right + 1) & 2) == 0) { // upward
+            for (int y = size - 1; y >= 0; --y) {
+                rightBits.pushLow(nextBit(rightModules[y]));
+                leftBits.pushLow(nextBit(leftModules[y]));
             }
-        }
-        if (!upward) {
+        } else {
+            for (int y = 0; y < size; ++y) {
+                rightBits.pushHigh(nextBit(rightModules[y]));
+                leftBits.pushHigh(nextBit(leftModules[y]));
+            }
             rightBits.shiftDown(3 * 64 - size);
             leftBits.shiftDown(3 * 64 - size);
         }

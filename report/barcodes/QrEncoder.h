@@ -75,7 +75,7 @@ private:
     int segmentCount = 0;
     Segment segments[maximumInput] = {};
     int totalCodewords = 0;
-    std::uint8_t allCodewords[3706] = {};
+    std::uint8_t allCodewords[3706 + 1] = {}; // and a zero byte after the last
     // The function, dark-function and data flags of the modules as bits by rows and by columns,
     // set as the modules are placed, and the matrix under one mask in the same form with a light
     // word on either side: the masks' while one is chosen, then the symbol's own.
