@@ -14,13 +14,19 @@
 #include <string>
 
 namespace {
+// Every character of the encoded string has a pattern; each different character is looked up once.
 void requireDrawable(bool encodedOk, const std::string &encoded, const BarPattern *(*patternOf)(unsigned char))
 {
     if (!encodedOk)
         return;
+    bool drawable[256] = {};
     for (const char c : encoded) {
-        if (!patternOf(static_cast<unsigned char>(c)))
+        const unsigned char key = static_cast<unsigned char>(c);
+        if (drawable[key])
+            continue;
+        if (!patternOf(key))
             std::abort();
+        drawable[key] = true;
     }
 }
 } // namespace

@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <dirent.h>
 
 namespace {
 
@@ -72,14 +72,11 @@ public:
         const QVariant length = header(QNetworkRequest::ContentLengthHeader);
         const qint64 total = length.isValid() ? length.toLongLong() : -1;
         emit metaDataChanged();
-        qint64 sent = 0;
-        while (!isFinished() && sent < answer.body.size()) {
-            const QByteArray piece = answer.body.mid(int(sent), answer.pieceSize);
-            pending += piece;
-            sent += piece.size();
+        while (!isFinished() && arrived < answer.body.size()) {
+            arrived = qMin<qint64>(arrived + answer.pieceSize, answer.body.size());
             emit readyRead();
             if (!isFinished())
-                emit downloadProgress(sent, total);
+                emit downloadProgress(arrived, total);
         }
         if (isFinished())
             return;
@@ -101,20 +98,24 @@ public:
         emit finished();
     }
 
-    qint64 bytesAvailable() const override { return pending.size() + QNetworkReply::bytesAvailable(); }
+    qint64 bytesAvailable() const override { return arrived - taken + QNetworkReply::bytesAvailable(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 count = qMin<qint64>(maxSize, pending.size());
-        memcpy(data, pending.constData(), size_t(count));
-        pending.remove(0, int(count));
+        const qint64 count = qMin<qint64>(maxSize, arrived - taken);
+        if (count <= 0)
+            return 0; // a read of nothing may come with no buffer at all
+        memcpy(data, answer.body.constData() + taken, size_t(count));
+        taken += count;
         return count;
     }
 
 private:
     ScriptedAnswer answer;
-    QByteArray pending;
+    // The body's bytes that have arrived and those read so far; the ones between are pending.
+    qint64 arrived = 0;
+    qint64 taken = 0;
 };
 
 // Answers every request from the script set for its path; the reply it made last is delivered by
@@ -154,6 +155,23 @@ qint64 lengthHeaderValue(const QByteArray &text)
     headers.setRawHeader("Content-Length", text);
     const QVariant value = headers.header(QNetworkRequest::ContentLengthHeader);
     return value.isValid() ? value.toLongLong() : -1;
+}
+
+// The names in a folder (none when it is missing), read straight from the directory: a listing
+// through QDir costs more than the download it checks.
+QStringList namesIn(const QString &folder)
+{
+    QStringList names;
+    DIR *directory = opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return names;
+    while (const dirent *entry = readdir(directory)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            names.append(name);
+    }
+    closedir(directory);
+    return names;
 }
 
 void requireThat(bool condition)
@@ -204,8 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         announcedLength = flags & 8 ? QByteArray::number(body.size()) : lengthText;
     network->answers[QStringLiteral("/files/SetupQUENTO.exe")] = {body, announcedLength, flags & 16 ? parts.value(3) : QByteArray(),
                                                                   (flags & 32) != 0, pieceSize};
+    // The download folder is empty here: each input leaves nothing in it but the one installer it
+    // kept, removed at its end.
     const QString folder = DownloadProgram::downloadFolder();
-    QDir(folder).removeRecursively();
     opened->urls.clear();
     AppSettings::setLastUpdate(*AppSettings::instance(), QDate::currentDate().addDays(-1));
 
@@ -232,13 +251,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     requireThat(offers == (shouldOffer ? 1 : 0));
     const bool shouldKeep = shouldOffer && !(flags & 32) && offer.size == body.size() && offer.sha256 == bodySha256
                             && lengthHeaderValue(announcedLength) <= offer.size;
-    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList left = namesIn(folder);
     if (shouldKeep) {
         requireThat(problems.isEmpty());
         requireThat(left == QStringList{QStringLiteral("kelmarith_update0.exe")});
         QFile kept(folder + QStringLiteral("/kelmarith_update0.exe"));
         requireThat(kept.open(QIODevice::ReadOnly) && kept.readAll() == body);
         requireThat(opened->urls == QList<QUrl>{QUrl::fromLocalFile(folder)});
+        requireThat(kept.remove());
     } else {
         requireThat(problems.size() == 1);
         requireThat(left.isEmpty());

@@ -75,7 +75,9 @@ void DownloadProgram::readCheckReply(QNetworkReply *reply)
 {
     if (checkTooLong)
         return;
-    checkReply += reply->read(checkReplyLimit + 1 - checkReply.size());
+    // What has arrived, up to one byte past the limit: a read of the whole room would take a
+    // buffer of that size for every piece, however small.
+    checkReply += reply->read(qMin(reply->bytesAvailable(), checkReplyLimit + 1 - checkReply.size()));
     if (checkReply.size() > checkReplyLimit || reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > checkReplyLimit) {
         checkTooLong = true;
         reply->abort();
@@ -176,7 +178,8 @@ void DownloadProgram::readDownload(QNetworkReply *reply)
         reply->abort();
         return;
     }
-    const QByteArray piece = reply->readAll();
+    // Exactly what has arrived: readAll would take a buffer of 16 KB for every piece first.
+    const QByteArray piece = reply->read(reply->bytesAvailable());
     downloadedBytes += piece.size();
     if (downloadedBytes > downloadLimit()) {
         downloadProblem = tr("The download is larger than the update server announced; it was not kept.");

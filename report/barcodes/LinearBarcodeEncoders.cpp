@@ -1,5 +1,6 @@
 #include "LinearBarcodeEncoders.h"
 
+#include <array>
 #include <cstddef>
 
 namespace {
@@ -75,6 +76,22 @@ std::string addOnText(const std::string &digits)
     }
     return text;
 }
+// The 43 characters of Code 93's data alphabet, by value.
+const char code93Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%!#&@";
+
+// The Code 93 value of every byte, -1 for a byte not in the alphabet: one look-up a character
+// instead of a search of the alphabet, for texts of thousands of characters.
+const std::array<signed char, 256> &code93Values()
+{
+    static const std::array<signed char, 256> values = [] {
+        std::array<signed char, 256> table;
+        table.fill(-1);
+        for (int i = 0; i < 43; ++i)
+            table[static_cast<unsigned char>(code93Alphabet[i])] = static_cast<signed char>(i);
+        return table;
+    }();
+    return values;
+}
 } // namespace
 
 bool encodeCodabar(const std::string &text, std::string &encoded)
@@ -134,14 +151,8 @@ bool encodeCode93(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%!#&@";
-    auto valueOf = [](char c) {
-        for (int i = 0; i < 43; ++i) {
-            if (alphabet[i] == c)
-                return i;
-        }
-        return -1;
-    };
+    const auto &values = code93Values();
+    const auto valueOf = [&values](char c) { return int(values[static_cast<unsigned char>(c)]); };
     std::string kept;
     for (const unsigned char c : text) {
         const char u = upper(c);
@@ -158,7 +169,7 @@ bool encodeCode93(const std::string &text, std::string &encoded)
     }
     const int checkC = sumC % 47;
     const int checkK = (sumK + checkC) % 47;
-    auto character = [](int value) { return value == 38 ? '=' : alphabet[value]; };
+    auto character = [](int value) { return value == 38 ? '=' : code93Alphabet[value]; };
     std::string body;
     for (const char c : kept)
         body += c == ' ' ? '=' : c;

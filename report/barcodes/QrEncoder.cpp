@@ -127,36 +127,123 @@ struct GaloisField
 };
 constexpr GaloisField field;
 
+// The most error-correction codewords of one block in any version.
+constexpr int mostEcCodewords = 30;
+
+// How many different counts of error-correction codewords a block has across the versions.
+constexpr int ecCountsUsed()
+{
+    bool used[mostEcCodewords + 1] = {};
+    int counts = 0;
+    for (const VersionInfo &info : versions) {
+        for (const BlockLayout &layout : info.levels) {
+            if (layout.ecPerBlock < 1 || layout.ecPerBlock > mostEcCodewords)
+                return -1;
+            if (!used[layout.ecPerBlock])
+                ++counts;
+            used[layout.ecPerBlock] = true;
+        }
+    }
+    return counts;
+}
+
+// The generator polynomial (x - a^0)(x - a^1)...(x - a^(n-1)) of every count n of error-correction
+// codewords the versions use, multiplied by every possible factor, worked out once for the
+// process: the division below then takes one row a data codeword. A row is four 64-bit words,
+// coefficient j + 1 (highest power first) times the factor in byte j, bytes past n zero.
+class GeneratorProducts
+{
+public:
+    using Row = std::uint64_t[4];
+
+    GeneratorProducts()
+    {
+        for (const VersionInfo &info : versions) {
+            for (const BlockLayout &layout : info.levels) {
+                if (tableOfCount[layout.ecPerBlock] < 0)
+                    fill(layout.ecPerBlock);
+            }
+        }
+    }
+
+    const Row *rowsFor(int ecCount) const { return rows[tableOfCount[ecCount]]; }
+
+private:
+    void fill(int ecCount)
+    {
+        std::uint8_t generator[mostEcCodewords + 1] = {1};
+        for (int root = 0; root < ecCount; ++root) {
+            for (int i = root + 1; i >= 1; --i)
+                generator[i] ^= field.multiply(field.exp[root], generator[i - 1]);
+        }
+        Row *table = rows[tables];
+        for (int factor = 0; factor < 256; ++factor) {
+            for (int j = 0; j < ecCount; ++j)
+                table[factor][j >> 3] |= std::uint64_t(field.multiply(generator[j + 1], std::uint8_t(factor))) << (8 * (j & 7));
+        }
+        tableOfCount[ecCount] = tables++;
+    }
+
+    Row rows[ecCountsUsed()][256] = {};
+    int tableOfCount[mostEcCodewords + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int tables = 0;
+};
+
+const GeneratorProducts &generatorProducts()
+{
+    static const GeneratorProducts products;
+    return products;
+}
+
 // The error-correction codewords of one block: the remainder of the data polynomial divided by
-// the generator polynomial (x - a^0)(x - a^1)...(x - a^(ecCount-1)).
+// the generator polynomial, a data codeword a step. The remainder is held as four words, codeword
+// j in byte j: each step moves it down a codeword and adds the generator times the codeword that
+// left it, all four words at once, with no test per coefficient.
 void reedSolomon(const std::uint8_t *data, int dataCount, int ecCount, std::uint8_t *remainder)
 {
-    std::uint8_t generator[31] = {1}; // coefficients, highest power first
-    for (int root = 0; root < ecCount; ++root) {
-        for (int i = root + 1; i >= 1; --i)
-            generator[i] ^= field.multiply(field.exp[root], generator[i - 1]);
-    }
-    for (int j = 0; j < ecCount; ++j)
-        remainder[j] = 0;
+    const GeneratorProducts::Row *rows = generatorProducts().rowsFor(ecCount);
+    std::uint64_t r0 = 0;
+    std::uint64_t r1 = 0;
+    std::uint64_t r2 = 0;
+    std::uint64_t r3 = 0;
     for (int i = 0; i < dataCount; ++i) {
-        const std::uint8_t factor = data[i] ^ remainder[0];
-        for (int j = 0; j < ecCount; ++j)
-            remainder[j] = std::uint8_t((j + 1 < ecCount ? remainder[j + 1] : 0) ^ field.multiply(generator[j + 1], factor));
+        const std::uint64_t *row = rows[std::uint8_t(data[i] ^ std::uint8_t(r0))];
+        r0 = ((r0 >> 8) | (r1 << 56)) ^ row[0];
+        r1 = ((r1 >> 8) | (r2 << 56)) ^ row[1];
+        r2 = ((r2 >> 8) | (r3 << 56)) ^ row[2];
+        r3 = (r3 >> 8) ^ row[3];
     }
+    const std::uint64_t words[4] = {r0, r1, r2, r3};
+    for (int j = 0; j < ecCount; ++j)
+        remainder[j] = std::uint8_t(words[j >> 3] >> (8 * (j & 7)));
 }
+
+// The value of every byte in alphanumeric mode, -1 for a byte that mode cannot hold: one look-up
+// a byte, for inputs of thousands of bytes classified once per version group.
+struct AlphanumericValues
+{
+    signed char value[256] = {};
+
+    constexpr AlphanumericValues()
+    {
+        const char symbols[] = " $%*+-./:";
+        for (int c = 0; c < 256; ++c) {
+            value[c] = -1;
+            if (c >= '0' && c <= '9')
+                value[c] = static_cast<signed char>(c - '0');
+            else if (c >= 'A' && c <= 'Z')
+                value[c] = static_cast<signed char>(c - 'A' + 10);
+        }
+        for (int i = 0; symbols[i]; ++i)
+            value[static_cast<unsigned char>(symbols[i])] = static_cast<signed char>(36 + i);
+    }
+};
+constexpr AlphanumericValues alphanumericValues;
 
 int alphanumericValue(unsigned char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    static const char symbols[] = " $%*+-./:";
-    for (int i = 0; symbols[i]; ++i) {
-        if (symbols[i] == c)
-            return 36 + i;
-    }
-    return -1;
+    return alphanumericValues.value[c];
 }
 
 int modeOf(unsigned char c)
@@ -257,15 +344,14 @@ bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, co
     size = 4 * version + 17;
     buildCodewords(level);
     std::memset(modules, 0, sizeof modules);
+    std::memset(packed, 0, sizeof packed);
     placeFunctionPatterns();
     placeCodewords();
     if (mask < 0) {
         int bestPenalty = 0;
         mask = 0;
-        packLines();
         for (int candidate = 0; candidate < 8; ++candidate) {
             placeFormat(level, candidate);
-            repackFormatLines();
             const int score = penalty(candidate);
             if (candidate == 0 || score < bestPenalty) {
                 bestPenalty = score;
@@ -274,12 +360,8 @@ bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, co
         }
     }
     chosenMask = mask;
-    applyMask(mask);
     placeFormat(level, mask);
-    for (int x = 0; x < size; ++x) {
-        for (int y = 0; y < size; ++y)
-            modules[x][y] = darkAt(x, y) ? 1 : 0;
-    }
+    fillMaskedLines(mask);
     return true;
 }
 
@@ -406,10 +488,14 @@ void QrEncoder::appendBits(std::uint32_t value, int bits)
         bitCount = -1;
         return;
     }
-    for (int i = bits - 1; i >= 0; --i) {
-        if ((value >> i) & 1)
-            dataCodewords[bitCount >> 3] |= std::uint8_t(0x80 >> (bitCount & 7));
-        ++bitCount;
+    // As many bits at a time as the current codeword has room for, most significant first.
+    while (bits > 0) {
+        const int room = 8 - (bitCount & 7);
+        const int taken = room < bits ? room : bits;
+        bits -= taken;
+        const std::uint32_t part = (value >> bits) & ((1u << taken) - 1);
+        dataCodewords[bitCount >> 3] |= std::uint8_t(part << (room - taken));
+        bitCount += taken;
     }
 }
 
@@ -478,7 +564,7 @@ void QrEncoder::buildCodewords(int level)
             start += blockLength;
         }
     }
-    std::uint8_t ec[30]; // the most error-correction codewords of any block
+    std::uint8_t ec[mostEcCodewords];
     int start = 0;
     for (int b = 0; b < blocks; ++b) {
         const int blockLength = b < layout.blocks1 ? layout.data1 : layout.data2;
@@ -491,7 +577,19 @@ void QrEncoder::buildCodewords(int level)
 
 void QrEncoder::setFunction(int x, int y, bool dark)
 {
-    modules[x][y] = std::uint8_t(FunctionModule | (dark ? DarkFunction : 0));
+    modules[x][y] = FunctionModule;
+    setPacked(PackedFunction, x, y, true);
+    setPacked(PackedDarkFunction, x, y, dark);
+}
+
+void QrEncoder::setPacked(int kind, int x, int y, bool on)
+{
+    const std::uint64_t rowBit = std::uint64_t(1) << (x & 63);
+    const std::uint64_t columnBit = std::uint64_t(1) << (y & 63);
+    std::uint64_t &inRow = packed[kind][0][y][x >> 6];
+    std::uint64_t &inColumn = packed[kind][1][x][y >> 6];
+    inRow = on ? inRow | rowBit : inRow & ~rowBit;
+    inColumn = on ? inColumn | columnBit : inColumn & ~columnBit;
 }
 
 // The 7 x 7 finder pattern with its light separator, clipped at the symbol's edges.
@@ -577,73 +675,150 @@ void QrEncoder::placeVersion()
     }
 }
 
+namespace {
+// The data bits of one column, 192 positions filled a module at a time from one end.
+struct ColumnBits
+{
+    std::uint64_t low = 0;
+    std::uint64_t middle = 0;
+    std::uint64_t high = 0;
+
+    // Moves every bit up by one and puts the new one at position 0.
+    void pushLow(std::uint64_t bit)
+    {
+        high = (high << 1) | (middle >> 63);
+        middle = (middle << 1) | (low >> 63);
+        low = (low << 1) | bit;
+    }
+
+    // Moves every bit down by one and puts the new one at position 191.
+    void pushHigh(std::uint64_t bit)
+    {
+        low = (low >> 1) | (middle << 63);
+        middle = (middle >> 1) | (high << 63);
+        high = (high >> 1) | (bit << 63);
+    }
+
+    // Moves every bit down by count (0 <= count < 192).
+    void shiftDown(int count)
+    {
+        for (; count >= 64; count -= 64) {
+            low = middle;
+            middle = high;
+            high = 0;
+        }
+        if (count > 0) {
+            low = (low >> count) | (middle << (64 - count));
+            middle = (middle >> count) | (high << (64 - count));
+            high >>= count;
+        }
+    }
+
+    void storeIn(std::uint64_t (&line)[QrEncoder::lineWords]) const
+    {
+        line[0] = low;
+        line[1] = middle;
+        line[2] = high;
+    }
+};
+
+// Transposes a 64 x 64 bit matrix, bit j of word i to bit i of word j, by swapping ever smaller
+// off-diagonal blocks.
+void transposeBitBlock(std::uint64_t (&block)[64])
+{
+    static const std::uint64_t keep[6] = {0x00000000FFFFFFFFull, 0x0000FFFF0000FFFFull, 0x00FF00FF00FF00FFull,
+                                          0x0F0F0F0F0F0F0F0Full, 0x3333333333333333ull, 0x5555555555555555ull};
+    for (int round = 0, half = 32; round < 6; ++round, half >>= 1) {
+        for (int k = 0; k < 64; k = ((k | half) + 1) & ~half) {
+            const std::uint64_t swapped = ((block[k] >> half) ^ block[k | half]) & keep[round];
+            block[k | half] ^= swapped;
+            block[k] ^= swapped << half;
+        }
+    }
+}
+} // namespace
+
 // The codeword bits, most significant first, in the two-module-wide zig-zag from the bottom
-// right, up and down in turn, around the function modules and the vertical timing pattern.
+// right, up and down in turn, around the function modules and the vertical timing pattern. The
+// bits are gathered a column at a time and the rows made from the columns afterwards: a module
+// costs a test and a shift instead of two stores into the packed lines.
 void QrEncoder::placeCodewords()
 {
-    const int totalBits = totalCodewords * 8;
+    // The remainder modules past the last codeword are light: they read the zero byte after it.
+    allCodewords[totalCodewords] = 0;
     int bit = 0;
+    // The next codeword bit for a data module (the bit stays where it is for a function module,
+    // which takes 0), without a branch: this runs for every module of the symbol.
+    const auto nextBit = [&](std::uint8_t module) -> std::uint64_t {
+        const int isData = ~module & FunctionModule;
+        const std::uint64_t value = (allCodewords[bit >> 3] >> (7 - (bit & 7))) & isData;
+        bit += isData;
+        return value;
+    };
+    auto &dataByColumn = packed[PackedData][1];
     for (int right = size - 1; right >= 1; right -= 2) {
         if (right == 6)
             right = 5;
-        const bool upward = ((right + 1) & 2) == 0;
-        for (int step = 0; step < size; ++step) {
-            const int y = upward ? size - 1 - step : step;
-            for (int column = 0; column < 2; ++column) {
-                const int x = right - column;
-                if (modules[x][y] & FunctionModule)
-                    continue;
-                if (bit < totalBits && ((allCodewords[bit >> 3] >> (7 - (bit & 7))) & 1))
-                    modules[x][y] = DataBit;
-                else
-                    modules[x][y] = 0;
-                ++bit;
+        const std::uint8_t *rightModules = modules[right];
+        const std::uint8_t *leftModules = modules[right - 1];
+        ColumnBits rightBits;
+        ColumnBits leftBits;
+        if (((right + 1) & 2) == 0) { // upward
+            for (int y = size - 1; y >= 0; --y) {
+                rightBits.pushLow(nextBit(rightModules[y]));
+                leftBits.pushLow(nextBit(leftModules[y]));
             }
+        } else {
+            for (int y = 0; y < size; ++y) {
+                rightBits.pushHigh(nextBit(rightModules[y]));
+                leftBits.pushHigh(nextBit(leftModules[y]));
+            }
+            rightBits.shiftDown(3 * 64 - size);
+            leftBits.shiftDown(3 * 64 - size);
+        }
+        rightBits.storeIn(dataByColumn[right]);
+        leftBits.storeIn(dataByColumn[right - 1]);
+    }
+    // The rows: each 64 x 64 block of the columns turned over.
+    auto &dataByRow = packed[PackedData][0];
+    const int blocks = (size + 63) / 64;
+    for (int blockX = 0; blockX < blocks; ++blockX) {
+        for (int blockY = 0; blockY < blocks; ++blockY) {
+            std::uint64_t block[64] = {};
+            for (int i = 0; i < 64 && 64 * blockX + i < size; ++i)
+                block[i] = dataByColumn[64 * blockX + i][blockY];
+            transposeBitBlock(block);
+            for (int j = 0; j < 64 && 64 * blockY + j < size; ++j)
+                dataByRow[64 * blockY + j][blockX] = block[j];
         }
     }
-}
-
-void QrEncoder::applyMask(int mask)
-{
-    for (int x = 0; x < size; ++x) {
-        for (int y = 0; y < size; ++y) {
-            std::uint8_t &module = modules[x][y];
-            if (module & FunctionModule)
-                continue;
-            const bool dark = ((module & DataBit) != 0) != maskCovers(mask, x, y);
-            module = std::uint8_t((module & DataBit) | (dark ? MaskedDataBit : 0));
-        }
-    }
-}
-
-bool QrEncoder::darkAt(int x, int y) const
-{
-    // A function module shows its own colour (bit 1), a data module its masked bit (bit 3); taken
-    // without a branch, as the penalty scoring asks this of every module for every mask.
-    const std::uint8_t module = modules[x][y];
-    return ((module >> (3 - 2 * (module & FunctionModule))) & 1) != 0;
 }
 
 namespace {
-// One row or column of the symbol as bits, module i at bit i; bits past the symbol's edge are 0,
-// so they read as light, which is how the scoring treats the outside.
-using ScoredLine = std::uint64_t[QrEncoder::lineWords];
+// One row or column of the symbol as bits, module i at bit i of word 1 + i / 64, between two words
+// that stay 0: a neighbouring word is always there to shift bits in from, and the outside of the
+// symbol, like the bits past its edge, reads as light, which is how the scoring treats it.
+using PaddedLine = std::uint64_t[QrEncoder::paddedLineWords];
 
-// Bit i of the result is bit i + shift of the line (0 past its end), 0 < shift < 64.
-std::uint64_t wordAhead(const ScoredLine &line, int word, int shift)
+// The scoring below takes a line's three words one by one, written out: an index or a shift by a
+// variable is a check in the sanitized builds, and these run for every word of every mask.
+static_assert(QrEncoder::lineWords == 3, "a line of the largest symbol is three words");
+
+// Bit i of the result is bit i + shift of the modules from here on; next is the word after here.
+template <int shift>
+std::uint64_t bitsAhead(std::uint64_t here, std::uint64_t next)
 {
-    const std::uint64_t next = word + 1 < QrEncoder::lineWords ? line[word + 1] : 0;
-    return (line[word] >> shift) | (next << (64 - shift));
+    return (here >> shift) | (next << (64 - shift));
 }
 
-// Bit i of the result is bit i - shift of the line (0 before its start), 0 < shift < 64.
-std::uint64_t wordBehind(const ScoredLine &line, int word, int shift)
+// Bit i of the result is bit i - shift of the modules from here back; previous is the word before.
+template <int shift>
+std::uint64_t bitsBehind(std::uint64_t here, std::uint64_t previous)
 {
-    const std::uint64_t previous = word > 0 ? line[word - 1] : 0;
-    return (line[word] << shift) | (previous >> (64 - shift));
+    return (here << shift) | (previous >> (64 - shift));
 }
 
-// The bits of positions 0 .. count - 1 within the given word.
+// The bits of positions 0 .. count - 1 within the given word (0 the first of the line).
 std::uint64_t firstBits(int word, int count)
 {
     const int inWord = count - 64 * word;
@@ -657,112 +832,107 @@ int bitsSet(std::uint64_t word)
     return __builtin_popcountll(word);
 }
 
+// Where in a line of the symbol a window of the scoring may start, by words.
+struct ScoringLimits
+{
+    std::uint64_t runStarts[QrEncoder::lineWords];   // five modules
+    std::uint64_t blockStarts[QrEncoder::lineWords]; // two modules
+};
+
+// The starts of windows of five equal modules within one word.
+std::uint64_t runWindows(std::uint64_t here, std::uint64_t next, std::uint64_t starts)
+{
+    return starts & ~(here ^ bitsAhead<1>(here, next)) & ~(here ^ bitsAhead<2>(here, next))
+           & ~(here ^ bitsAhead<3>(here, next)) & ~(here ^ bitsAhead<4>(here, next));
+}
+
 // Runs of five or more equal modules: 3 for the first five and 1 for each further module. A run of
 // length n holds n - 4 windows of five equal modules and has one window where it starts, so its
 // n - 2 points are the windows plus twice the starts.
-int runPenalty(const ScoredLine &line, int size)
+int runPenalty(const PaddedLine &line, const ScoringLimits &limits)
 {
-    std::uint64_t windows[QrEncoder::lineWords];
-    for (int w = 0; w < QrEncoder::lineWords; ++w) {
-        std::uint64_t equal = firstBits(w, size - 4);
-        for (int k = 1; k <= 4; ++k)
-            equal &= ~(line[w] ^ wordAhead(line, w, k));
-        windows[w] = equal;
-    }
-    int points = 0;
-    for (int w = 0; w < QrEncoder::lineWords; ++w)
-        points += bitsSet(windows[w]) + 2 * bitsSet(windows[w] & ~wordBehind(windows, w, 1));
-    return points;
+    const std::uint64_t first = runWindows(line[1], line[2], limits.runStarts[0]);
+    const std::uint64_t second = runWindows(line[2], line[3], limits.runStarts[1]);
+    const std::uint64_t third = runWindows(line[3], line[4], limits.runStarts[2]);
+    const int windows = bitsSet(first) + bitsSet(second) + bitsSet(third);
+    const int starts = bitsSet(first & ~bitsBehind<1>(first, 0)) + bitsSet(second & ~bitsBehind<1>(second, first))
+                       + bitsSet(third & ~bitsBehind<1>(third, second));
+    return windows + 2 * starts;
+}
+
+// The finder-like patterns that begin within one word.
+int findersIn(std::uint64_t previous, std::uint64_t here, std::uint64_t next)
+{
+    const std::uint64_t pattern = here & ~bitsAhead<1>(here, next) & bitsAhead<2>(here, next) & bitsAhead<3>(here, next)
+                                  & bitsAhead<4>(here, next) & ~bitsAhead<5>(here, next) & bitsAhead<6>(here, next)
+                                  & ~bitsBehind<1>(here, previous) & ~bitsAhead<7>(here, next);
+    const std::uint64_t lightBefore = ~(bitsBehind<2>(here, previous) | bitsBehind<3>(here, previous) | bitsBehind<4>(here, previous));
+    const std::uint64_t lightAfter = ~(bitsAhead<8>(here, next) | bitsAhead<9>(here, next) | bitsAhead<10>(here, next));
+    return bitsSet(pattern & (lightBefore | lightAfter));
 }
 
 // Finder-like patterns dark-light-dark-dark-dark-light-dark, light on both ends and with four
 // light modules on at least one side (the outside counts as light): 40 points each.
-int finderPenalty(const ScoredLine &line)
+int finderPenalty(const PaddedLine &line)
 {
-    int found = 0;
-    for (int w = 0; w < QrEncoder::lineWords; ++w) {
-        const auto at = [&](int offset) {
-            return offset > 0 ? wordAhead(line, w, offset) : offset < 0 ? wordBehind(line, w, -offset) : line[w];
-        };
-        const std::uint64_t pattern = at(0) & ~at(1) & at(2) & at(3) & at(4) & ~at(5) & at(6) & ~at(-1) & ~at(7);
-        const std::uint64_t lightBefore = ~(at(-2) | at(-3) | at(-4));
-        const std::uint64_t lightAfter = ~(at(8) | at(9) | at(10));
-        found += bitsSet(pattern & (lightBefore | lightAfter));
-    }
-    return 40 * found;
+    return 40 * (findersIn(line[0], line[1], line[2]) + findersIn(line[1], line[2], line[3]) + findersIn(line[2], line[3], line[4]));
+}
+
+// The 2 x 2 blocks of one colour whose top left module lies within one word of the upper row.
+int blocksIn(std::uint64_t upper, std::uint64_t upperNext, std::uint64_t lower, std::uint64_t lowerNext, std::uint64_t starts)
+{
+    const std::uint64_t sameAcross = ~(upper ^ bitsAhead<1>(upper, upperNext)) & ~(lower ^ bitsAhead<1>(lower, lowerNext));
+    return bitsSet(sameAcross & ~(upper ^ lower) & starts);
 }
 
 // 2 x 2 blocks of one colour in two neighbouring rows: 3 points each.
-int blockPenalty(const ScoredLine &upper, const ScoredLine &lower, int size)
+int blockPenalty(const PaddedLine &upper, const PaddedLine &lower, const ScoringLimits &limits)
 {
-    int blocks = 0;
-    for (int w = 0; w < QrEncoder::lineWords; ++w) {
-        const std::uint64_t sameAcross = ~(upper[w] ^ wordAhead(upper, w, 1)) & ~(lower[w] ^ wordAhead(lower, w, 1));
-        blocks += bitsSet(sameAcross & ~(upper[w] ^ lower[w]) & firstBits(w, size - 1));
-    }
-    return 3 * blocks;
+    return 3 * (blocksIn(upper[1], upper[2], lower[1], lower[2], limits.blockStarts[0])
+                + blocksIn(upper[2], upper[3], lower[2], lower[3], limits.blockStarts[1])
+                + blocksIn(upper[3], upper[4], lower[3], lower[4], limits.blockStarts[2]));
 }
 } // namespace
 
-// Each module's flags as bits of its row and of its column, for scoring the masks a word at a time.
-void QrEncoder::packLines()
+// The matrix under the mask as bits, row by row and column by column, so that both directions
+// are scanned the same way, a word of modules at a time: a function module keeps its colour, a
+// data module is its bit flipped where the mask covers it.
+void QrEncoder::fillMaskedLines(int mask)
 {
-    std::memset(packed, 0, sizeof packed);
-    for (int x = 0; x < size; ++x) {
-        for (int y = 0; y < size; ++y) {
-            const std::uint8_t module = modules[x][y];
-            const std::uint64_t flags[packedKinds] = {std::uint64_t(module & FunctionModule),
-                                                      std::uint64_t((module & DarkFunction) >> 1),
-                                                      std::uint64_t((module & DataBit) >> 2)};
-            for (int kind = 0; kind < packedKinds; ++kind) {
-                packed[kind][0][y][x >> 6] |= flags[kind] << (x & 63);
-                packed[kind][1][x][y >> 6] |= flags[kind] << (y & 63);
-            }
+    const MaskLines &covered = maskLines();
+    const std::uint64_t inSymbol[lineWords] = {firstBits(0, size), firstBits(1, size), firstBits(2, size)};
+    const auto masked = [](std::uint64_t function, std::uint64_t darkFunction, std::uint64_t data) {
+        return (function & darkFunction) | (~function & data);
+    };
+    for (int direction = 0; direction < 2; ++direction) {
+        for (int l = 0; l < size; ++l) {
+            const std::uint64_t(&function)[lineWords] = packed[PackedFunction][direction][l];
+            const std::uint64_t(&darkFunction)[lineWords] = packed[PackedDarkFunction][direction][l];
+            const std::uint64_t(&data)[lineWords] = packed[PackedData][direction][l];
+            const std::uint64_t(&covers)[lineWords] = covered.bits[mask][direction][l];
+            PaddedLine &line = maskedLines[direction][l];
+            line[1] = masked(function[0], darkFunction[0], data[0] ^ covers[0]) & inSymbol[0];
+            line[2] = masked(function[1], darkFunction[1], data[1] ^ covers[1]) & inSymbol[1];
+            line[3] = masked(function[2], darkFunction[2], data[2] ^ covers[2]) & inSymbol[2];
         }
-    }
-}
-
-// The format modules, all in row 8 and column 8, change colour with the mask: their bits again.
-void QrEncoder::repackFormatLines()
-{
-    auto &dark = packed[PackedDarkFunction];
-    for (int i = 0; i < size; ++i) {
-        const std::uint64_t inRow = (modules[i][8] & DarkFunction) >> 1;
-        const std::uint64_t inColumn = (modules[8][i] & DarkFunction) >> 1;
-        const std::uint64_t bit = std::uint64_t(1) << (i & 63);
-        dark[0][8][i >> 6] = (dark[0][8][i >> 6] & ~bit) | (inRow << (i & 63));
-        dark[1][i][0] = (dark[1][i][0] & ~(std::uint64_t(1) << 8)) | (inRow << 8);
-        dark[1][8][i >> 6] = (dark[1][8][i >> 6] & ~bit) | (inColumn << (i & 63));
-        dark[0][i][0] = (dark[0][i][0] & ~(std::uint64_t(1) << 8)) | (inColumn << 8);
     }
 }
 
 int QrEncoder::penalty(int mask)
 {
-    // The matrix under the mask as bits, row by row and column by column, so that both
-    // directions are scanned the same way, a word of modules at a time: a function module
-    // keeps its colour, a data module is its bit flipped where the mask covers it.
-    const MaskLines &covered = maskLines();
-    auto &byRow = scoredLines[0];
-    for (int direction = 0; direction < 2; ++direction) {
-        for (int l = 0; l < size; ++l) {
-            for (int w = 0; w < lineWords; ++w) {
-                const std::uint64_t function = packed[PackedFunction][direction][l][w];
-                const std::uint64_t data = packed[PackedData][direction][l][w] ^ covered.bits[mask][direction][l][w];
-                scoredLines[direction][l][w] = ((function & packed[PackedDarkFunction][direction][l][w]) | (~function & data))
-                                               & firstBits(w, size);
-            }
-        }
-    }
+    fillMaskedLines(mask);
+    const ScoringLimits limits = {{firstBits(0, size - 4), firstBits(1, size - 4), firstBits(2, size - 4)},
+                                  {firstBits(0, size - 1), firstBits(1, size - 1), firstBits(2, size - 1)}};
+    const auto &byRow = maskedLines[0];
+    const auto &byColumn = maskedLines[1];
     int score = 0;
     int darkCount = 0;
     for (int l = 0; l < size; ++l) {
-        score += runPenalty(byRow[l], size) + runPenalty(scoredLines[1][l], size);
-        score += finderPenalty(byRow[l]) + finderPenalty(scoredLines[1][l]);
+        score += runPenalty(byRow[l], limits) + runPenalty(byColumn[l], limits);
+        score += finderPenalty(byRow[l]) + finderPenalty(byColumn[l]);
         if (l + 1 < size)
-            score += blockPenalty(byRow[l], byRow[l + 1], size);
-        for (const std::uint64_t word : byRow[l])
-            darkCount += bitsSet(word);
+            score += blockPenalty(byRow[l], byRow[l + 1], limits);
+        darkCount += bitsSet(byRow[l][1]) + bitsSet(byRow[l][2]) + bitsSet(byRow[l][3]);
     }
     const int light = size * size - darkCount;
     const int percent = 100 * light / (size * size);

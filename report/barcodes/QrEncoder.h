@@ -17,8 +17,10 @@ public:
     static constexpr int maximumModules = 177;
     // The most input bytes any symbol holds (digits in version 40-L); longer input never fits.
     static constexpr int maximumInput = 7089;
-    // 64-bit words of one row or column of the largest symbol, as the mask scoring packs them.
+    // 64-bit words of one row or column of the largest symbol, as the mask scoring packs them, and
+    // with a word of light modules on either side.
     static constexpr int lineWords = (maximumModules + 63) / 64;
+    static constexpr int paddedLineWords = lineWords + 2;
 
     // Encodes length bytes of data (length 0 or less: up to the first zero byte). level 0..3;
     // version 0 takes the smallest that fits, 1..40 asks for that one, and autoExtend lets a
@@ -31,15 +33,12 @@ public:
     int mask() const { return chosenMask; }
     int moduleCount() const { return size; }
     // After a successful encoding: true for a dark module at column x, row y.
-    bool isDark(int x, int y) const { return modules[x][y] != 0; }
+    bool isDark(int x, int y) const { return ((maskedLines[0][y][1 + (x >> 6)] >> (x & 63)) & 1) != 0; }
 
 private:
-    enum ModuleFlag : std::uint8_t {
-        FunctionModule = 1,
-        DarkFunction = 2,
-        DataBit = 4,
-        MaskedDataBit = 8,
-    };
+    // A module of a function pattern (finder, alignment, timing, format, version) in modules;
+    // the others carry data. Colours are kept in packed.
+    enum ModuleFlag : std::uint8_t { FunctionModule = 1 };
 
     struct Segment
     {
@@ -58,15 +57,13 @@ private:
     void buildCodewords(int level);
     void placeFunctionPatterns();
     void setFunction(int x, int y, bool dark);
+    void setPacked(int kind, int x, int y, bool on);
     void placeFinder(int centreX, int centreY);
     void placeAlignment(int centreX, int centreY);
     void placeFormat(int level, int mask);
     void placeVersion();
     void placeCodewords();
-    void applyMask(int mask);
-    bool darkAt(int x, int y) const;
-    void packLines();
-    void repackFormatLines();
+    void fillMaskedLines(int mask);
     int penalty(int mask);
 
     int chosenVersion = 0;
@@ -78,10 +75,11 @@ private:
     int segmentCount = 0;
     Segment segments[maximumInput] = {};
     int totalCodewords = 0;
-    std::uint8_t allCodewords[3706] = {};
+    std::uint8_t allCodewords[3706 + 1] = {}; // and a zero byte after the last
     // The function, dark-function and data flags of the modules as bits by rows and by columns,
-    // and the matrix under one mask in the same form.
+    // set as the modules are placed, and the matrix under one mask in the same form with a light
+    // word on either side: the masks' while one is chosen, then the symbol's own.
     enum PackedKind { PackedFunction, PackedDarkFunction, PackedData, packedKinds };
     std::uint64_t packed[packedKinds][2][maximumModules][lineWords] = {};
-    std::uint64_t scoredLines[2][maximumModules][lineWords] = {};
+    std::uint64_t maskedLines[2][maximumModules][paddedLineWords] = {};
 };
