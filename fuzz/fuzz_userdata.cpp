@@ -1,8 +1,13 @@
 // The user-data reader on any file: "userData.ast", a person file or a recent-data entry as bytes.
-// What it reads is written back, as the program does on its next save.
-#include "AtomicIniWriter.h"
+// What it reads is written back through the INI writer, as the program does on its next save. The
+// write goes straight to one file of the scratch home: the program's saves add a temporary file,
+// a read-back and a rename around the same writer (AtomicIniWriter, fuzzed on the recent data and
+// own cities), which test nothing of the records and took more time than the records themselves.
 #include "FuzzHome.h"
 #include "UserDataFile.h"
+
+#include <QDir>
+#include <QSettings>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +15,7 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzHome::setUp(argc, argv);
+    QDir().mkpath(FuzzHome::path() + QStringLiteral("/output"));
     return 0;
 }
 
@@ -34,12 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const PersonalData &record : persons + partners + QList<PersonalData>{local})
         record.dateTime();
 
-    AtomicIniWriter writer(FuzzHome::path() + QStringLiteral("/output/userData.ast"));
-    UserDataFile out(&writer.settings());
+    // Emptied first: the INI layer keeps what the file held after the last input.
+    QSettings written(FuzzHome::path() + QStringLiteral("/output/userData.ast"), QSettings::IniFormat);
+    written.clear();
+    UserDataFile out(&written);
     out.writePersons(persons);
     out.writeUsePersonalData(usePersonal);
     out.writeLocal(local);
     out.writePartners(partners);
-    writer.commit();
+    written.sync();
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "IniVariantScreen.h"
 #include "TimeZone.h"
 
-#include <QDebug>
 #include <QFile>
 
 #include <algorithm>
@@ -42,7 +41,6 @@ std::optional<bool> flagValue(const QVariant &raw)
 UserDataFile::UserDataFile(const QString &path, qint64 byteLimit)
     : owned(true)
 {
-    qDebug() << "path:" << path;
     QFile file(path);
     if (!file.exists()) {
         settings = new QSettings(path, QSettings::IniFormat);

@@ -2,6 +2,7 @@
 
 #include "ReportStreamValues.h"
 #include "StoredDateTime.h"
+#include "StoredText.h"
 #include "StreamDateTime.h"
 
 #include <QDataStream>
@@ -91,7 +92,7 @@ bool CREPageItem::load(QDataStream &stream, int version)
     type = storedType;
     if (!readInverted(stream, showCaption) || !readInverted(stream, showText))
         return false;
-    stream >> extraText >> key;
+    StoredText::read(StoredText::read(stream, extraText), key);
     if (stream.status() != QDataStream::Ok || !readTransform(stream, transform) || !readDouble(stream, angle)
         || !readSize(stream, size))
         return false;
@@ -103,7 +104,7 @@ bool CREPageItem::load(QDataStream &stream, int version)
     if (!readColor(stream, color) || !readSize(stream, auxSize) || !readImage(stream, image)
         || !readInverted(stream, spareFlag) || !readInverted(stream, hideFieldIcons))
         return false;
-    stream >> text;
+    StoredText::read(stream, text);
     if (stream.status() != QDataStream::Ok || !readFont(stream, font))
         return false;
     qint64 storedAlignment = 0;

@@ -8,6 +8,7 @@
 #include "ReportItemType.h"
 #include "ReportPage.h"
 #include "ReportStreamValues.h"
+#include "StoredText.h"
 #include "StreamVersion.h"
 
 #include <QDataStream>
@@ -107,7 +108,7 @@ bool readDocument(QDataStream &stream, ReportDocument &loaded)
 
     qint32 ignored = 0;
     QImage thumbnail;
-    stream >> loaded.reportName >> ignored;
+    StoredText::read(stream, loaded.reportName) >> ignored;
     if (stream.status() != QDataStream::Ok || !readImage(stream, thumbnail))
         return false;
     qint32 grid = 0;

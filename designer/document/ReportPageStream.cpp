@@ -2,6 +2,7 @@
 
 #include "CREPageItem.h"
 #include "ReportStreamValues.h"
+#include "StoredText.h"
 
 #include <QDataStream>
 
@@ -40,7 +41,7 @@ bool ReportPage::load(QDataStream &stream, int version)
     paper = currentSize = QSizeF(width, height);
     qint32 storedPrintCount = 0;
     qint32 storedReserved = 0;
-    stream >> name >> storedPrintCount >> storedReserved;
+    StoredText::read(stream, name) >> storedPrintCount >> storedReserved;
     printCount = storedPrintCount;
     reserved2 = storedReserved;
     if (stream.status() != QDataStream::Ok || !readColor(stream, backgroundColor))

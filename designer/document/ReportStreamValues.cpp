@@ -2,6 +2,7 @@
 
 #include "LayoutPictureBudget.h"
 #include "StoredColor.h"
+#include "StoredFont.h"
 
 #include <QDataStream>
 #include <QImageReader>
@@ -154,8 +155,7 @@ bool readImage(QDataStream &stream, QImage &image)
 bool readFont(QDataStream &stream, QFont &font)
 {
     QFont value;
-    stream >> value;
-    if (stream.status() != QDataStream::Ok)
+    if (!StoredFont::read(stream, value))
         return false;
     const double points = value.pointSizeF();
     const int pixels = value.pixelSize();

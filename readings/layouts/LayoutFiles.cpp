@@ -5,6 +5,7 @@
 #include "MarkedSaveFile.h"
 #include "Paths.h"
 #include "StoredColor.h"
+#include "StoredFont.h"
 #include "StoredText.h"
 
 #include <QCoreApplication>
@@ -133,9 +134,9 @@ bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags, qint6
 {
     qint32 id = 0;
     qint32 reportType = 0;
-    StoredText::read(in >> id, field.title) >> reportType >> field.headerFont >> field.contentFont;
-    if (in.status() != QDataStream::Ok || !StoredColor::read(in, field.headerColor)
-        || !StoredColor::read(in, field.contentColor))
+    StoredText::read(in >> id, field.title) >> reportType;
+    if (!StoredFont::read(in, field.headerFont) || !StoredFont::read(in, field.contentFont)
+        || !StoredColor::read(in, field.headerColor) || !StoredColor::read(in, field.contentColor))
         return false;
     in >> field.useDefault;
     field.id = id;

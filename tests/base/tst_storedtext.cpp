@@ -101,6 +101,9 @@ private slots:
         QTest::newRow("oldest format") << QByteArray("\x00\x00\x00\x03" "abc\x00" "\x09", 9) << big << int(QDataStream::Qt_1_0)
                                        << false;
         QTest::newRow("stream failed already") << length(0x40000000) + tail << big << current << true;
+        QTest::newRow("stream failed already, text fits") << text(QStringLiteral("Asunción")) + tail << big << current
+                                                          << true;
+        QTest::newRow("stream failed already, odd length") << length(0x7fffffff) + tail << big << current << true;
     }
     void readsAsQtDoes()
     {
@@ -120,17 +123,29 @@ private slots:
     }
 
     // The point of the reader: a length that says far more than the stream holds is refused
-    // before room for it is reserved and filled (Qt asks its device for a megacharacter at once).
+    // before room for it is reserved and filled (Qt asks its device for a megacharacter at once),
+    // also in a record whose stream failed earlier and reads on.
+    void refusesAnOverlongTextBeforeReservingRoom_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("good stream") << int(QDataStream::Ok) << int(QDataStream::ReadPastEnd);
+        QTest::newRow("stream failed already") << int(QDataStream::ReadCorruptData) << int(QDataStream::ReadCorruptData);
+    }
     void refusesAnOverlongTextBeforeReservingRoom()
     {
+        QFETCH(int, before);
+        QFETCH(int, after);
         QByteArray data = length(0x7ffffffe) + QByteArray(100, 'a');
         LargestReadBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
         QDataStream stream(&buffer);
+        stream.setStatus(QDataStream::Status(before));
         QString text;
         StoredText::read(stream, text);
-        QCOMPARE(stream.status(), QDataStream::ReadPastEnd);
+        QCOMPARE(int(stream.status()), after);
         QVERIFY(text.isNull());
+        QVERIFY(buffer.atEnd());
         QVERIFY2(buffer.largestRead <= 16 * 1024, QByteArray::number(buffer.largestRead));
     }
 };

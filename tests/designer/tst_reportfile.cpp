@@ -29,6 +29,21 @@ QByteArray saved(ReportDocument &document)
     return bytes;
 }
 
+// A buffer that notes the most bytes it was asked for at once.
+class ReadSizeBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+    qint64 largestRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        largestRead = qMax(largestRead, maxSize);
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
 int loadBytes(const QByteArray &bytes, ReportDocument &document)
 {
     QDataStream in(bytes);
@@ -361,6 +376,34 @@ private slots:
         }
         QCOMPARE(ReportSamples::describe(document), newDocument());
         QCOMPARE(ReportSamples::describeOwnData(data), dataBefore);
+    }
+
+    // A text length far beyond the file is refused before room for it is made: the reader asks
+    // its device for no more than its usual buffer at a time (Qt's own text and font readers ask
+    // for a megacharacter at once).
+    void damagedTextLengthsReserveNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        Sample sample(&resources);
+        LayoutWriter writer(265);
+        const QByteArray good = writer.write(sample.document);
+        auto withLength = [&](const char *field, int skip) {
+            return LayoutWriter::withInt32(good, writer.offset(QLatin1String(field)) + skip, 0x7ffffffe);
+        };
+        QTest::newRow("layout name") << withLength("version", 4);
+        QTest::newRow("page name") << withLength("pageWidth", 16);
+        QTest::newRow("font family") << withLength("font", 0);
+    }
+    void damagedTextLengthsReserveNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        ReadSizeBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream in(&buffer);
+        ReportChartData data;
+        ReportDocument document(&data, &resources, true);
+        QCOMPARE(ReportFile::load(in, document), -1);
+        QVERIFY2(buffer.largestRead <= 64 * 1024, QByteArray::number(buffer.largestRead));
     }
 
     void everyCutIsRefused()
