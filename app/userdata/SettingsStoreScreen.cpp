@@ -54,7 +54,13 @@ bool holdsDamagedDateTime(const QByteArray &content, const IniText::Line &line)
 {
     if (line.equals < 0 || content.at(line.start) == '[')
         return false;
-    const QVector<ushort> value = IniText::decoded(content, line.equals + 1, line.start + line.length);
+    // Without an '@' or an escape (which could make one) the value holds no date-time; most lines
+    // are such, and are passed without decoding.
+    const char *bytes = content.constData();
+    const int end = line.start + line.length;
+    if (!std::any_of(bytes + line.equals + 1, bytes + end, [](char ch) { return ch == '@' || ch == '\\'; }))
+        return false;
+    const QVector<ushort> value = IniText::decoded(content, line.equals + 1, end);
     for (int i = 0; i < value.size(); ++i) {
         if (startsWithAscii(value, i, dateTimePrefix) && (i == 0 || value.at(i - 1) != '@')
             && !isSoundDateTime(value, i + int(sizeof(dateTimePrefix)) - 1))
@@ -74,6 +80,7 @@ QString unescapedKey(const QByteArray &content, int from, int to)
 {
     const QByteArray raw = content.mid(from, to - from).trimmed();
     QString key;
+    key.reserve(raw.size());
     for (int i = 0; i < raw.size();) {
         const char ch = raw.at(i);
         if (ch == '\\') {
