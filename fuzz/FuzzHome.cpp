@@ -7,8 +7,14 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // Both live until the process ends and are never destroyed: libFuzzer leaves through exit(),
@@ -55,16 +61,57 @@ QString FuzzHome::path()
     return home->path();
 }
 
+// Both run once an input, so they go straight to the system: Qt's file and folder classes cost
+// more than the reads they prepare (a buffer filled and cleared per file, a folder listing object).
 void FuzzHome::writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    const QByteArray name = QFile::encodeName(path);
+    int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0 && errno == ENOENT) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        file = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (file < 0)
         std::abort();
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(file, bytes.constData() + written, size_t(bytes.size() - written));
+        if (step <= 0)
+            std::abort();
+        written += step;
+    }
+    ::close(file);
 }
+
+namespace {
+// Removes everything inside the open folder, subfolders with their contents.
+void removeContentsOf(int folder)
+{
+    DIR *listing = ::fdopendir(folder);
+    if (!listing)
+        std::abort();
+    while (const dirent *entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (::unlinkat(folder, entry->d_name, 0) == 0)
+            continue;
+        const int inner = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            std::abort();
+        removeContentsOf(inner);
+        if (::unlinkat(folder, entry->d_name, AT_REMOVEDIR) != 0)
+            std::abort();
+    }
+    ::closedir(listing);
+}
+} // namespace
 
 void FuzzHome::clearFolder(const QString &folder)
 {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
+    const int opened = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) {
+        QDir().mkpath(folder);
+        return;
+    }
+    removeContentsOf(opened);
 }

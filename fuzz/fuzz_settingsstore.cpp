@@ -10,16 +10,24 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace {
+// Where the store lies depends only on the home, set once.
+QString storePath;
+QString storeFolder;
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzHome::setUp(argc, argv);
+    storePath = constructAppSettings()->fileName();
+    storeFolder = QFileInfo(storePath).absolutePath();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = constructAppSettings()->fileName();
-    FuzzHome::clearFolder(QFileInfo(path).absolutePath());
+    const QString &path = storePath;
+    FuzzHome::clearFolder(storeFolder);
     FuzzHome::writeFile(path, QByteArray(reinterpret_cast<const char *>(data), int(size)));
     const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(path);
     SettingsStoreScreen::message(outcome, path);

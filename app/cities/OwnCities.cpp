@@ -22,7 +22,8 @@ constexpr int maximumCities = 100000;
 bool isReadableAsWritten(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the bytes go straight into the array, not through the device's buffer first.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -54,7 +54,13 @@ bool holdsDamagedDateTime(const QByteArray &content, const IniText::Line &line)
 {
     if (line.equals < 0 || content.at(line.start) == '[')
         return false;
-    const QVector<ushort> value = IniText::decoded(content, line.equals + 1, line.start + line.length);
+    // Without an '@' or an escape (which could make one) the value holds no date-time; most lines
+    // are such, and are passed without decoding.
+    const char *bytes = content.constData();
+    const int end = line.start + line.length;
+    if (!std::any_of(bytes + line.equals + 1, bytes + end, [](char ch) { return ch == '@' || ch == '\\'; }))
+        return false;
+    const QVector<ushort> value = IniText::decoded(content, line.equals + 1, end);
     for (int i = 0; i < value.size(); ++i) {
         if (startsWithAscii(value, i, dateTimePrefix) && (i == 0 || value.at(i - 1) != '@')
             && !isSoundDateTime(value, i + int(sizeof(dateTimePrefix)) - 1))
@@ -74,6 +80,7 @@ QString unescapedKey(const QByteArray &content, int from, int to)
 {
     const QByteArray raw = content.mid(from, to - from).trimmed();
     QString key;
+    key.reserve(raw.size());
     for (int i = 0; i < raw.size();) {
         const char ch = raw.at(i);
         if (ch == '\\') {
@@ -95,7 +102,10 @@ QString unescapedKey(const QByteArray &content, int from, int to)
         key += QLatin1Char(ch);
         ++i;
     }
-    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    // Most keys have no empty part to drop, and are kept as they are.
+    if (key.startsWith(QLatin1Char('/')) || key.endsWith(QLatin1Char('/')) || key.contains(QLatin1String("//")))
+        return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    return key;
 }
 
 // The size of an array the program reads, above what the program can have written: every read of
@@ -126,14 +136,19 @@ struct ArrayEntry
 ArrayEntry arrayEntryOf(const QString &key)
 {
     ArrayEntry entry;
-    const QStringList parts = key.split(QLatin1Char('/'));
-    if (parts.size() < 3)
+    // The last two '/' set the index apart; found where they stand, as every key of the store
+    // passes here.
+    const int last = key.lastIndexOf(QLatin1Char('/'));
+    if (last <= 0)
         return entry;
-    const QString array = parts.mid(0, parts.size() - 2).join(QLatin1Char('/'));
+    const int beforeLast = key.lastIndexOf(QLatin1Char('/'), last - 1);
+    if (beforeLast < 0)
+        return entry;
+    const QString array = key.left(beforeLast);
     entry.bound = StoredArrayBounds::forSizeKey(array + QStringLiteral("/size"));
     if (entry.bound >= 0) {
         entry.array = array;
-        entry.index = parts.at(parts.size() - 2);
+        entry.index = key.mid(beforeLast + 1, last - beforeLast - 1);
     }
     return entry;
 }
@@ -212,7 +227,8 @@ QByteArray withoutLines(const QByteArray &content, const QVector<IniText::Line> 
 QByteArray readFile(const QString &path, bool *ok)
 {
     QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
+    // Unbuffered: the bytes go straight into the array, not through the device's buffer first.
+    *ok = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     const QByteArray content = *ok ? file.readAll() : QByteArray();
     *ok = *ok && file.error() == QFileDevice::NoError;
     return content;

@@ -54,7 +54,8 @@ UserDataFile::UserDataFile(const QString &path, qint64 byteLimit)
         return;
     }
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    // Unbuffered: the bytes go straight into the array, not through the device's buffer first.
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         bytes = file.readAll();
     content = !bytes.trimmed().isEmpty();
     // The writer ends every line: a file without a line end at its end was cut short.
