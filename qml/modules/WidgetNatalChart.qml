@@ -173,7 +173,7 @@ Item {
         // blurred once per size, never from the frames of the live wheel, which covers the rim.
         SoftShadow {
             objectName: "wheelShadow"
-            // Blurred just after the first frame, which shows the wheel without it.
+            // Blurred just after the first frame, which shows neither it nor the wheel.
             visible: apWin.firstFrameShown
             readonly property real rimSide: wheelBox.width * 7 / 8
             anchors.centerIn: parent

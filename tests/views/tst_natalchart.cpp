@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 using ImageProbes::angleDifference;
@@ -520,11 +521,13 @@ private slots:
     // size all along shows, and the items stand where that wheel's stand.
     void resultBeforeSizeIsDrawnBeforeTheFrame()
     {
+        // Shown, with its first frame out: the wheel draws nothing before that.
         const auto exposedWindow = [](QQuickWindow &window, NatalChart &view) {
             window.resize(side, side);
             view.setParentItem(window.contentItem());
+            QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
             window.show();
-            return QTest::qWaitForWindowExposed(&window);
+            return QTest::qWaitForWindowExposed(&window) && (frames.count() > 0 || frames.wait(5000));
         };
         const auto glyphBoxes = [](const NatalChart &view) {
             QList<QRectF> boxes;
@@ -575,6 +578,38 @@ private slots:
         const QImage expected = shown(sizedWindow);
         QVERIFY(!expected.isNull());
         QCOMPARE(shown(lateWindow), expected);
+    }
+
+    // The window's first frame (the program's start) goes out without waiting for the wheel to be
+    // drawn, though its result and size were in before: no glyph item is placed and nothing of the
+    // wheel is shown then. The wheel follows by itself in a later frame, with its items.
+    void firstFrameGoesOutWithoutTheWheel()
+    {
+        QQuickWindow window;
+        window.resize(side, side);
+        window.setColor(background);
+        NatalChart view(window.contentItem());
+        view.setSize({side, side});
+        computeView(view, GlobalEnums::Personal);
+        std::atomic_int itemsAtFirstFrame{-1};
+        connect(
+            &window, &QQuickWindow::frameSwapped, &view,
+            [&] {
+                int unset = -1;
+                itemsAtFirstFrame.compare_exchange_strong(
+                    unset, visibleItems(view, [](PainterLetter *) { return true; }).size());
+            },
+            Qt::DirectConnection);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(itemsAtFirstFrame.load() >= 0);
+        QCOMPARE(itemsAtFirstFrame.load(), 0);
+
+        QTRY_VERIFY(visibleItems(view, [](PainterLetter *) { return true; }).size() > 12);
+        const QSharedPointer<QQuickItemGrabResult> grab = window.contentItem()->grabToImage();
+        QVERIFY(grab && QTest::qWaitFor([&] { return !grab->image().isNull(); }, 5000));
+        // The Ascendant axis, at nine o'clock.
+        QVERIFY(hasColourNear(grab->image(), onImage(250, 180), red));
     }
 
     // Nothing of the wheel, painted or placed as a glyph item, lies outside the circle its square

@@ -84,6 +84,9 @@ void NatalChart::setUp()
 
     setAntialiasing(true);
     setPerformanceHint(QQuickPaintedItem::FastFBOResizing);
+    // Made in its window already, the item heard of no change of window.
+    if (!isPrint)
+        awaitWindowFrame(window());
 }
 
 void NatalChart::setIndexStyle(int style)
@@ -304,7 +307,7 @@ void NatalChart::paintWheel(QPainter *painter)
 void NatalChart::drawPicture()
 {
     pictureCurrent = false;
-    if (isPrint || !window() || width() <= 0 || height() <= 0)
+    if (isPrint || !window() || !windowFrameOut || width() <= 0 || height() <= 0)
         return;
     // Hidden, the wheel keeps no picture; it draws one when it is shown again.
     if (!isVisible()) {
@@ -353,6 +356,11 @@ QSGNode *NatalChart::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data
     // The picture is the wheel already drawn: the scene takes it as a texture. A painted node
     // would clear an image of its own, copy it once more and draw the picture into it, at the
     // first frame and at every new picture of the live clock.
+    if (!isPrint && !windowFrameOut) {
+        delete oldNode;
+        nodeIsImage = false;
+        return nullptr;
+    }
     const bool showsPicture = !isPrint && isVisible() && window() && pictureCurrent && pictureSize == size()
                               && picture.devicePixelRatio() == window()->effectiveDevicePixelRatio();
     if (!showsPicture) {
@@ -398,8 +406,30 @@ bool NatalChart::pictureShowsCurrentData() const
 void NatalChart::itemChange(ItemChange change, const ItemChangeData &value)
 {
     ShownPaintedItem::itemChange(change, value);
-    if (change == ItemVisibleHasChanged && !isPrint)
+    if (isPrint)
+        return;
+    if (change == ItemVisibleHasChanged)
         drawPicture();
+    if (change == ItemSceneChange)
+        awaitWindowFrame(value.window);
+}
+
+void NatalChart::awaitWindowFrame(QQuickWindow *shownIn)
+{
+    disconnect(windowFrames);
+    windowFrameOut = false;
+    // The render thread may swap the frame.
+    if (shownIn)
+        windowFrames = connect(shownIn, &QQuickWindow::frameSwapped, this, &NatalChart::takeWindowFrame,
+                               Qt::QueuedConnection);
+}
+
+void NatalChart::takeWindowFrame()
+{
+    disconnect(windowFrames);
+    windowFrameOut = true;
+    // Drawn before the next frame's scene is built, with its glyph items placed.
+    polish();
 }
 
 QSize NatalChart::picturePixels(const QSizeF &itemSize) const

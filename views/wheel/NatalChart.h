@@ -23,6 +23,7 @@ class CalculateNatalChart;
 class Mediator;
 class GlyphKeyWalk;
 class NatalCnartConstructor;
+class QQuickWindow;
 class QSettings;
 class ThreadCreate;
 
@@ -35,8 +36,8 @@ class ThreadCreate;
 // A report builds it with the print constructor, sets the size and options, hands it the
 // report's data and paints it once the result is in (dataChanged). GUI thread only; on screen
 // the wheel of a result is painted on the GUI thread when it arrives (or when the wheel gets
-// its size, if that comes later) into an image made ahead where it can be, and handed to the
-// scene as an image; other repaints may run on the scene's render thread while the GUI thread
+// its size, or its window has put out its first frame, if that comes later) into an image made
+// ahead where it can be, and handed to the scene as an image; other repaints may run on the scene's render thread while the GUI thread
 // waits.
 class NatalChart : public ShownPaintedItem
 {
@@ -123,22 +124,27 @@ protected:
     // On screen the wheel is in the Tab order: the arrow keys choose a glyph and show its
     // tooltip, as a press on it does (GlyphKeyWalk).
     void keyPressEvent(QKeyEvent *event) override;
+    // A new window: nothing is drawn for it until it has swapped a frame.
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     // A new size on screen: the image for it is made ahead, and the wheel drawn before the frame.
     void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     // Draws the picture for the size the wheel now has, with its glyph items placed, before the
-    // frame's scene is built: a result that came while the wheel had no size yet (at start, before
-    // the page is laid out) is shown in the first frame as a later result is, as one image with
-    // its items in place, not painted into a node of its own while the scene is built.
+    // frame's scene is built: a result that came while the wheel had no size yet, or before its
+    // window's first frame (at start), is shown in the next frame as a later result is, as one
+    // image with its items in place, not painted into a node of its own while the scene is built.
     void updatePolish() override;
     // On screen, the picture of the newest result as an image node; otherwise a painted node.
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 private slots:
     void result(QList<NatalData> lNatal, QList<Aspect> aspSynastry, quint64 request);
+    // The window's first frame since the wheel came into it is out: the wheel is drawn for the next.
+    void takeWindowFrame();
 
 private:
     void setUp();
+    // From now on the wheel waits for a frame of this window (none: no window) before it draws.
+    void awaitWindowFrame(QQuickWindow *shownIn);
     void paintWheel(QPainter *painter);
     // Paints the wheel of the current data into picture, on the GUI thread; hidden, lets the
     // picture go.
@@ -186,6 +192,11 @@ private:
     // holds one image at rest.
     QImage picture;
     bool canDrawInPlace = false;
+    // On screen: the wheel's window has swapped a frame since the wheel came into it. Until then
+    // the wheel draws nothing and shows nothing, so that the window's first frame (the program's
+    // start) never waits for a wheel to be drawn; the wheel comes in the frame after it.
+    bool windowFrameOut = false;
+    QMetaObject::Connection windowFrames;
     // The image of the next size the wheel is shown at, made ahead on a worker.
     PreparedImage nextPicture;
     QSizeF pictureSize;
