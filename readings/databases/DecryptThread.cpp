@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
+#include <QTextCodec>
 
 #include <algorithm>
 
@@ -24,13 +24,29 @@ QByteArray DecryptThread::decodedFile(const QString &path)
 
 QStringList DecryptThread::linesOf(const QByteArray &bytes)
 {
-    QByteArray data = bytes;
-    QTextStream in(&data, QIODevice::ReadOnly);
-    in.setCodec("UTF-8");
-    in.setAutoDetectUnicode(true);
+    // The text is decoded in one piece and then cut at its line ends: a database of thousands of
+    // lines costs one string per line and nothing more. A byte-order mark of UTF-16 or UTF-32
+    // decides the encoding as well; the mark itself is no part of the first line.
+    static QTextCodec *const utf8 = QTextCodec::codecForName("UTF-8");
+    QTextCodec *const codec = QTextCodec::codecForUtfText(bytes, utf8);
+    QTextCodec::ConverterState state;
+    const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    // Bytes that decode to nothing (a lone mark, a sequence cut short) still make one empty line.
+    if (text.isEmpty())
+        return bytes.isEmpty() ? QStringList() : QStringList{QString()};
     QStringList lines;
-    while (!in.atEnd())
-        lines.append(in.readLine());
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    const int size = text.size();
+    int from = 0;
+    while (from < size) {
+        int end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = size;
+        // "\r\n" ends a line as "\n" does, and so does a "\r" that ends the text.
+        const bool carriageReturn = end > from && text.at(end - 1) == QLatin1Char('\r');
+        lines.append(text.mid(from, end - from - (carriageReturn ? 1 : 0)));
+        from = end + 1;
+    }
     return lines;
 }
 

@@ -66,12 +66,30 @@ private slots:
         QTest::newRow("UTF-8 behind a byte-order mark")
             << QByteArray("\xEF\xBB\xBF### x\n\xC3\xA9t\xC3\xA9") << QStringList{"### x", QString::fromUtf8("été")};
         QTest::newRow("empty") << QByteArray() << QStringList();
+        QTest::newRow("a lone CR stays, a CR before LF or at the end goes")
+            << QByteArray("a\rb\r\r\nc\r") << QStringList{"a\rb\r", "c"};
+        QTest::newRow("a lone CR is an empty line") << QByteArray("\r") << QStringList{""};
+        QTest::newRow("UTF-16 behind its byte-order mark")
+            << QByteArray("\xFF\xFE" "a\0\n\0b\0", 8) << QStringList{"a", "b"};
+        QTest::newRow("a byte-order mark alone is one empty line") << QByteArray("\xEF\xBB\xBF") << QStringList{""};
     }
     void linesOfText()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         QCOMPARE(DecryptThread::linesOf(bytes), lines);
+    }
+
+    // A broken UTF-8 sequence gives the same replacement characters wherever it stands in the
+    // file, also where it straddles a 16 KB boundary (a reader that decodes in blocks of that size
+    // lost one there).
+    void brokenSequenceDecodesAlikeEverywhere()
+    {
+        const QByteArray broken("\xE2\xA9 x");
+        const QString near = DecryptThread::linesOf(QByteArray(100, 'a') + broken).value(0).mid(100);
+        QCOMPARE(near, QString(2, QChar(QChar::ReplacementCharacter)) + " x");
+        for (int padding = 16378; padding <= 16386; ++padding)
+            QCOMPARE(DecryptThread::linesOf(QByteArray(padding, 'a') + broken).value(0).mid(padding), near);
     }
 
     // A database is whole when it holds a section and does not end inside one.
