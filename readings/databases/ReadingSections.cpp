@@ -23,15 +23,15 @@ int aliasNameLength(int equals)
     return equals > 0 ? equals - 1 : 0;
 }
 
-// Records an alias's target under its name; a name seen before keeps its stored key, a new one is
-// stored as a copy of its own, as the name given may lie in a buffer that is written over.
-void setAliasTarget(QHash<QString, QString> &aliases, const QString &name, const QString &target)
+// Records the line of an alias under its name; a name seen before keeps its stored key, a new one
+// is stored as a copy of its own, as the name given may lie in a buffer that is written over.
+void setAliasLine(QHash<QString, int> &aliases, const QString &name, int line)
 {
     const auto known = aliases.find(name);
     if (known != aliases.end())
-        *known = target;
+        *known = line;
     else
-        aliases.insert(QString(name.constData(), name.size()), target);
+        aliases.insert(QString(name.constData(), name.size()), line);
 }
 
 // Normalised key -> the wanted keys as the caller wrote them.
@@ -106,10 +106,11 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
     QString entryKey;
     QString itemKey;
     QStringList body;
-    // Alias name -> target, for the last alias of each name: an alias's text replaces what an
-    // earlier one of the same name stored, so only the last one's target is ever read.
-    QHash<QString, QString> entryAliases;
-    QHash<QString, QString> itemAliases;
+    // Alias name -> line of the last alias of that name: an alias's text replaces what an earlier
+    // one of the same name stored, so only the last one's target is ever read.
+    QHash<QString, int> entryAliases;
+    QHash<QString, int> itemAliases;
+    QVector<HeaderLine> headers;
     const auto closeSection = [&] {
         if (!body.isEmpty() && (!entryKey.isEmpty() || !itemKey.isEmpty())) {
             const QString text = joinParagraphs(body);
@@ -132,6 +133,7 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
         }
         closeSection();
         normaliseInto(line, candidate);
+        headers.append({i, qHash(candidate)});
         const int equals = candidate.indexOf(aliasSign);
         if (equals < 0) {
             if (entries.contains(candidate))
@@ -142,32 +144,61 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
         }
         // The name is looked up in place; it is copied only when first stored.
         const QString name = QString::fromRawData(candidate.constData(), aliasNameLength(equals));
-        const bool wantedEntry = entries.contains(name);
-        const bool wantedItem = items.contains(name);
-        if (!wantedEntry && !wantedItem)
-            continue;
-        // The target is taken from the normalised header, and so is normalised already.
-        const QString target = candidate.mid(equals + 1);
-        if (wantedEntry)
-            setAliasTarget(entryAliases, name, target);
-        if (wantedItem)
-            setAliasTarget(itemAliases, name, target);
+        if (entries.contains(name))
+            setAliasLine(entryAliases, name, i);
+        if (items.contains(name))
+            setAliasLine(itemAliases, name, i);
     }
     closeSection();
     if (entryAliases.isEmpty() && itemAliases.isEmpty())
         return;
 
-    // Every target is read in one more pass over the file, however many aliases name it.
+    // The target is taken from the normalised header, and so is normalised already.
+    const auto targetOf = [&](int line) {
+        normaliseInto(lines.at(line), candidate);
+        return candidate.mid(candidate.indexOf(aliasSign) + 1);
+    };
+    QHash<QString, QString> entryTargets;
+    QHash<QString, QString> itemTargets;
     QSet<QString> targets;
-    for (const QString &target : qAsConst(itemAliases))
-        targets.insert(target);
-    for (const QString &target : qAsConst(entryAliases))
-        targets.insert(target);
-    const QHash<QString, QString> targetTexts = sectionTexts(lines, targets);
     for (auto alias = itemAliases.cbegin(); alias != itemAliases.cend(); ++alias)
-        store(itemTexts, items.value(alias.key()), targetTexts.value(alias.value()));
+        targets.insert(itemTargets[alias.key()] = targetOf(alias.value()));
     for (auto alias = entryAliases.cbegin(); alias != entryAliases.cend(); ++alias)
+        targets.insert(entryTargets[alias.key()] = targetOf(alias.value()));
+    // Every target is read from the headers found above, however many aliases name it.
+    const QHash<QString, QString> targetTexts = headerTexts(lines, headers, targets);
+    for (auto alias = itemTargets.cbegin(); alias != itemTargets.cend(); ++alias)
+        store(itemTexts, items.value(alias.key()), targetTexts.value(alias.value()));
+    for (auto alias = entryTargets.cbegin(); alias != entryTargets.cend(); ++alias)
         store(entryTexts, entries.value(alias.key()), targetTexts.value(alias.value()));
+}
+
+QHash<QString, QString> ReadingSections::headerTexts(const QStringList &lines, const QVector<HeaderLine> &headers,
+                                                     const QSet<QString> &keys)
+{
+    // Only a header whose key hashes as one of the keys is normalised again: a file of thousands
+    // of headers and a few alias targets is not taken apart a second time.
+    QSet<uint> keyHashes;
+    for (const QString &key : keys)
+        keyHashes.insert(qHash(key));
+    QHash<QString, QStringList> bodies;
+    QString key; // each header's key, in one buffer
+    for (int h = 0; h < headers.size(); ++h) {
+        if (!keyHashes.contains(headers.at(h).keyHash))
+            continue;
+        const int header = headers.at(h).line;
+        normaliseInto(lines.at(header), key);
+        if (!keys.contains(key))
+            continue;
+        const int bodyEnd = h + 1 < headers.size() ? headers.at(h + 1).line : lines.size();
+        QStringList &body = bodies[key];
+        for (int line = header + 1; line < bodyEnd; ++line)
+            body.append(lines.at(line));
+    }
+    QHash<QString, QString> texts;
+    for (const QString &key : keys)
+        texts.insert(key, joinParagraphs(bodies.value(key)));
+    return texts;
 }
 
 QHash<QString, QString> ReadingSections::sectionTexts(const QStringList &lines, const QSet<QString> &keys)
