@@ -60,37 +60,41 @@ QString ReadingSections::normalisedKey(const QString &header)
 
 void ReadingSections::normaliseInto(const QString &header, QString &key)
 {
-    // Every header of a database passes through here, so the key is built in one pass: blanks
-    // (whatever QChar counts as space) left out, ASCII letters lowered on the way through a table
-    // (one look-up a character instead of a chain of tests). A header with other characters is
-    // lowered whole afterwards, as some of them lower to more than one.
-    constexpr ushort blank = 0xffff;
-    static const auto asciiKeys = [] {
-        std::array<ushort, 0x80> keys{};
-        for (ushort code = 0; code < 0x80; ++code) {
-            if (QChar(code).isSpace())
-                keys[code] = blank;
-            else
-                keys[code] = code >= 'A' && code <= 'Z' ? ushort(code + ('a' - 'A')) : code;
+    // Every header of a database passes through here, so the key is built in one pass over two
+    // tables of every UTF-16 unit, with no test per character: what a unit becomes (an ASCII letter
+    // lowered, any other unit itself) and whether it stays (blanks, whatever QChar counts as space,
+    // go). A header with units beyond ASCII is lowered whole afterwards, as some of them lower to
+    // more than one.
+    struct Tables
+    {
+        std::array<ushort, 0x10000> unit;
+        std::array<uchar, 0x10000> kept;
+    };
+    // Made once and kept for the life of the process (any thread may still read it at the exit).
+    static const Tables *const tables = [] {
+        auto *made = new Tables;
+        for (uint code = 0; code < 0x10000; ++code) {
+            made->unit[code] = ushort(code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code);
+            made->kept[code] = QChar(ushort(code)).isSpace() ? 0 : 1;
         }
-        return keys;
+        return made;
     }();
+    const ushort *const units = tables->unit.data();
+    const uchar *const kept = tables->kept.data();
     // The caller's buffer is reused: a file's thousands of headers need no string each.
     key.resize(header.size());
-    QChar *out = key.data();
-    bool onlyAscii = true;
-    for (const QChar c : header) {
-        const ushort code = c.unicode();
-        if (code < 0x80) {
-            if (asciiKeys[code] != blank)
-                *out++ = QChar(asciiKeys[code]);
-        } else if (!c.isSpace()) {
-            *out++ = c;
-            onlyAscii = false;
-        }
+    ushort *out = reinterpret_cast<ushort *>(key.data());
+    const ushort *in = header.utf16();
+    const ushort *const end = in + header.size();
+    ushort beyondAscii = 0;
+    for (; in != end; ++in) {
+        const ushort code = *in;
+        *out = units[code];
+        out += kept[code];
+        beyondAscii |= ushort(code & kept[code] * 0xff80);
     }
-    key.truncate(int(out - key.constData()));
-    if (!onlyAscii)
+    key.truncate(int(out - reinterpret_cast<const ushort *>(key.constData())));
+    if (beyondAscii)
         key = key.toLower();
 }
 
@@ -142,12 +146,13 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
                 itemKey = candidate;
             continue;
         }
-        // The name is looked up in place; it is copied only when first stored.
-        const QString name = QString::fromRawData(candidate.constData(), aliasNameLength(equals));
-        if (entries.contains(name))
-            setAliasLine(entryAliases, name, i);
-        if (items.contains(name))
-            setAliasLine(itemAliases, name, i);
+        // The name is looked up in the key's own buffer, cut to it (the target is read again from
+        // the line, and only for the last alias of a name); it is copied only when first stored.
+        candidate.truncate(aliasNameLength(equals));
+        if (entries.contains(candidate))
+            setAliasLine(entryAliases, candidate, i);
+        if (items.contains(candidate))
+            setAliasLine(itemAliases, candidate, i);
     }
     closeSection();
     if (entryAliases.isEmpty() && itemAliases.isEmpty())
