@@ -1,5 +1,7 @@
 #include "IniText.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isBlankOrLineEnd(char ch)
@@ -110,50 +112,54 @@ QVector<IniText::Line> IniText::lines(const QByteArray &content)
 
 QVector<ushort> IniText::decoded(const QByteArray &content, int from, int to)
 {
-    QVector<ushort> text;
-    text.reserve(to - from);
+    // The text never grows past the bytes it comes from: it is written through a pointer into room
+    // set aside once, and cut to its length at the end (every file read is screened through here).
+    QVector<ushort> text(std::max(0, to - from));
+    ushort *out = text.data();
+    const char *const bytes = content.constData();
     bool inQuotes = false;
     int i = from;
     while (i < to) {
-        const char ch = content.at(i++);
+        const char ch = bytes[i++];
         if (ch == '"') {
             inQuotes = !inQuotes;
             if (!inQuotes) {
-                while (i < to && (content.at(i) == ' ' || content.at(i) == '\t'))
+                while (i < to && (bytes[i] == ' ' || bytes[i] == '\t'))
                     ++i;
             }
             continue;
         }
         if (ch != '\\') {
-            text.append(uchar(ch));
+            *out++ = uchar(ch);
             continue;
         }
         if (i >= to)
             break;
-        const char escaped = content.at(i++);
+        const char escaped = bytes[i++];
         if (const char plain = simpleEscape(escaped)) {
-            text.append(uchar(plain));
+            *out++ = uchar(plain);
         } else if (escaped == 'x') {
             quint32 value = 0;
             bool any = false;
-            while (i < to && hexValue(content.at(i)) >= 0) {
-                value = (value << 4) + quint32(hexValue(content.at(i++)));
+            while (i < to && hexValue(bytes[i]) >= 0) {
+                value = (value << 4) + quint32(hexValue(bytes[i++]));
                 any = true;
             }
             if (any)
-                text.append(ushort(value & 0xffff));
+                *out++ = ushort(value & 0xffff);
         } else if (escaped >= '0' && escaped <= '7') {
             quint32 value = quint32(escaped - '0');
-            while (i < to && content.at(i) >= '0' && content.at(i) <= '7')
-                value = (value << 3) + quint32(content.at(i++) - '0');
-            text.append(ushort(value & 0xffff));
+            while (i < to && bytes[i] >= '0' && bytes[i] <= '7')
+                value = (value << 3) + quint32(bytes[i++] - '0');
+            *out++ = ushort(value & 0xffff);
         } else if (isLineEnd(escaped)) {
             // A continued line: the reader drops the line end, a two-character one included.
-            if (i < to && isLineEnd(content.at(i)) && content.at(i) != escaped)
+            if (i < to && isLineEnd(bytes[i]) && bytes[i] != escaped)
                 ++i;
         }
         // Any other escaped character is dropped by the reader as well.
     }
+    text.resize(int(out - text.constData()));
     return text;
 }
 
