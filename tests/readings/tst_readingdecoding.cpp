@@ -92,6 +92,28 @@ private slots:
             QCOMPARE(DecryptThread::linesOf(QByteArray(padding, 'a') + broken).value(0).mid(padding), near);
     }
 
+    // A long file reads as the same lines as a short one, whatever falls on the boundaries of the
+    // pieces it may be decoded in: line ends, broken sequences, lines longer than a piece, and a
+    // byte-order mark inside the text (only the file's first one is dropped).
+    void longFileReadsAsItsLines()
+    {
+        const QByteArray mark("\xEF\xBB\xBF");
+        QByteArray bytes = mark;
+        QStringList expected;
+        for (int i = 0; i < 8000; ++i) {
+            const QByteArray line = QByteArray::number(i) + "\xE2\xA9 x" + (i % 7 == 0 ? mark : QByteArray());
+            bytes += line + (i % 2 ? "\r\n" : "\n");
+            expected << QString::number(i) + QString(2, QChar(QChar::ReplacementCharacter)) + " x"
+                    + (i % 7 == 0 ? QString(QChar(0xFEFF)) : QString());
+        }
+        bytes += QByteArray(70000, 'z') + "\r\nlast\r";
+        expected << QString(70000, 'z') << "last";
+        QVERIFY(bytes.size() > 100000);
+        QCOMPARE(DecryptThread::linesOf(bytes), expected);
+        // Each line decodes alike on its own.
+        QCOMPARE(DecryptThread::linesOf(QByteArray("1\xE2\xA9 x\r\n")), expected.mid(1, 1));
+    }
+
     // A database is whole when it holds a section and does not end inside one.
     void wholeOrCut_data()
     {
