@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 
 #include <cstdio>
 
@@ -65,17 +64,16 @@ bool AtomicIniWriter::moveToFreshName()
     return true;
 }
 
-bool AtomicIniWriter::readsBackAs(const QMap<QString, QString> &expected) const
+bool AtomicIniWriter::readsBackAsWritten() const
 {
     const QSettings check(temporary, QSettings::IniFormat);
     if (check.status() != QSettings::NoError)
         return false;
     const QStringList keys = check.allKeys();
-    if (keys.size() != expected.size())
+    if (keys.size() != writer->allKeys().size())
         return false;
     for (const QString &key : keys) {
-        const auto it = expected.constFind(key);
-        if (it == expected.cend() || check.value(key).toString() != it.value())
+        if (!writer->contains(key) || check.value(key).toString() != writer->value(key).toString())
             return false;
     }
     return true;
@@ -86,15 +84,11 @@ bool AtomicIniWriter::commit()
     if (committed)
         return true;
     writer->sync();
-    bool ok = reserved && writer->status() == QSettings::NoError;
-    QMap<QString, QString> expected;
-    if (ok) {
-        const QStringList keys = writer->allKeys();
-        for (const QString &key : keys)
-            expected.insert(key, writer->value(key).toString());
-    }
+    // The settings written are compared with the file read back while they are still at hand,
+    // key by key, rather than copied out first.
+    bool ok = reserved && writer->status() == QSettings::NoError && moveToFreshName() && readsBackAsWritten()
+        && renameOver(temporary, target);
     writer.reset();
-    ok = ok && moveToFreshName() && readsBackAs(expected) && renameOver(temporary, target);
     if (!ok)
         QFile::remove(temporary);
     committed = ok;

@@ -26,7 +26,8 @@ public:
 private:
     QString reserveName() const;
     bool moveToFreshName();
-    bool readsBackAs(const QMap<QString, QString> &expected) const;
+    // Whether the file at the temporary name reads as exactly the keys and values of the writer.
+    bool readsBackAsWritten() const;
 
     QString target;
     QString temporary;

@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
+#include <QTextCodec>
 
 #include <algorithm>
 
@@ -22,15 +22,56 @@ QByteArray DecryptThread::decodedFile(const QString &path)
     return DataFileCipher::applied(file.readAll());
 }
 
+namespace {
+// Appends the lines of one decoded piece of a file, which ends with a line end unless it ends
+// the file: "\r\n" ends a line as "\n" does, and so does a "\r" that ends the file.
+void appendDecodedLines(const QString &text, bool endsFile, QStringList &lines)
+{
+    const int size = text.size();
+    int from = 0;
+    while (from < size) {
+        int end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = size;
+        const bool carriageReturn = end > from && text.at(end - 1) == QLatin1Char('\r') && (end < size || endsFile);
+        lines.append(text.mid(from, end - from - (carriageReturn ? 1 : 0)));
+        from = end + 1;
+    }
+}
+} // namespace
+
 QStringList DecryptThread::linesOf(const QByteArray &bytes)
 {
-    QByteArray data = bytes;
-    QTextStream in(&data, QIODevice::ReadOnly);
-    in.setCodec("UTF-8");
-    in.setAutoDetectUnicode(true);
+    // The text is decoded once and cut at its line ends: a database of thousands of lines costs
+    // one string per line and little more. A UTF-8 file is decoded in pieces of some 32 KB that
+    // end with a line end, where no character is ever cut (a '\n' byte is never part of another
+    // character), so that no decoded text is larger than a piece and its longest line. A
+    // byte-order mark of UTF-16 or UTF-32 decides the encoding as well, and such a file is
+    // decoded whole; the mark itself is no part of the first line.
+    constexpr int pieceBytes = 32 * 1024;
+    static QTextCodec *const utf8 = QTextCodec::codecForName("UTF-8");
+    QTextCodec *const codec = QTextCodec::codecForUtfText(bytes, utf8);
+    QTextCodec::ConverterState state;
     QStringList lines;
-    while (!in.atEnd())
-        lines.append(in.readLine());
+    lines.reserve(bytes.count('\n') + 1);
+    bool decodedAny = false;
+    const int size = bytes.size();
+    int from = 0;
+    while (from < size) {
+        int to = size;
+        if (codec == utf8 && size - from > pieceBytes) {
+            const int lineEnd = bytes.indexOf('\n', from + pieceBytes);
+            if (lineEnd >= 0)
+                to = lineEnd + 1;
+        }
+        const QString text = codec->toUnicode(bytes.constData() + from, to - from, &state);
+        decodedAny = decodedAny || !text.isEmpty();
+        appendDecodedLines(text, to == size, lines);
+        from = to;
+    }
+    // Bytes that decode to nothing (a lone mark, a sequence cut short) still make one empty line.
+    if (!decodedAny && !bytes.isEmpty())
+        return {QString()};
     return lines;
 }
 

@@ -23,15 +23,15 @@ int aliasNameLength(int equals)
     return equals > 0 ? equals - 1 : 0;
 }
 
-// Records an alias's target under its name; a name seen before keeps its stored key, a new one is
-// stored as a copy of its own, as the name given may lie in a buffer that is written over.
-void setAliasTarget(QHash<QString, QString> &aliases, const QString &name, const QString &target)
+// Records the line of an alias under its name; a name seen before keeps its stored key, a new one
+// is stored as a copy of its own, as the name given may lie in a buffer that is written over.
+void setAliasLine(QHash<QString, int> &aliases, const QString &name, int line)
 {
     const auto known = aliases.find(name);
     if (known != aliases.end())
-        *known = target;
+        *known = line;
     else
-        aliases.insert(QString(name.constData(), name.size()), target);
+        aliases.insert(QString(name.constData(), name.size()), line);
 }
 
 // Normalised key -> the wanted keys as the caller wrote them.
@@ -60,37 +60,41 @@ QString ReadingSections::normalisedKey(const QString &header)
 
 void ReadingSections::normaliseInto(const QString &header, QString &key)
 {
-    // Every header of a database passes through here, so the key is built in one pass: blanks
-    // (whatever QChar counts as space) left out, ASCII letters lowered on the way through a table
-    // (one look-up a character instead of a chain of tests). A header with other characters is
-    // lowered whole afterwards, as some of them lower to more than one.
-    constexpr ushort blank = 0xffff;
-    static const auto asciiKeys = [] {
-        std::array<ushort, 0x80> keys{};
-        for (ushort code = 0; code < 0x80; ++code) {
-            if (QChar(code).isSpace())
-                keys[code] = blank;
-            else
-                keys[code] = code >= 'A' && code <= 'Z' ? ushort(code + ('a' - 'A')) : code;
+    // Every header of a database passes through here, so the key is built in one pass over two
+    // tables of every UTF-16 unit, with no test per character: what a unit becomes (an ASCII letter
+    // lowered, any other unit itself) and whether it stays (blanks, whatever QChar counts as space,
+    // go). A header with units beyond ASCII is lowered whole afterwards, as some of them lower to
+    // more than one.
+    struct Tables
+    {
+        std::array<ushort, 0x10000> unit;
+        std::array<uchar, 0x10000> kept;
+    };
+    // Made once and kept for the life of the process (any thread may still read it at the exit).
+    static const Tables *const tables = [] {
+        auto *made = new Tables;
+        for (uint code = 0; code < 0x10000; ++code) {
+            made->unit[code] = ushort(code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code);
+            made->kept[code] = QChar(ushort(code)).isSpace() ? 0 : 1;
         }
-        return keys;
+        return made;
     }();
+    const ushort *const units = tables->unit.data();
+    const uchar *const kept = tables->kept.data();
     // The caller's buffer is reused: a file's thousands of headers need no string each.
     key.resize(header.size());
-    QChar *out = key.data();
-    bool onlyAscii = true;
-    for (const QChar c : header) {
-        const ushort code = c.unicode();
-        if (code < 0x80) {
-            if (asciiKeys[code] != blank)
-                *out++ = QChar(asciiKeys[code]);
-        } else if (!c.isSpace()) {
-            *out++ = c;
-            onlyAscii = false;
-        }
+    ushort *out = reinterpret_cast<ushort *>(key.data());
+    const ushort *in = header.utf16();
+    const ushort *const end = in + header.size();
+    ushort beyondAscii = 0;
+    for (; in != end; ++in) {
+        const ushort code = *in;
+        *out = units[code];
+        out += kept[code];
+        beyondAscii |= ushort(code & kept[code] * 0xff80);
     }
-    key.truncate(int(out - key.constData()));
-    if (!onlyAscii)
+    key.truncate(int(out - reinterpret_cast<const ushort *>(key.constData())));
+    if (beyondAscii)
         key = key.toLower();
 }
 
@@ -106,10 +110,11 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
     QString entryKey;
     QString itemKey;
     QStringList body;
-    // Alias name -> target, for the last alias of each name: an alias's text replaces what an
-    // earlier one of the same name stored, so only the last one's target is ever read.
-    QHash<QString, QString> entryAliases;
-    QHash<QString, QString> itemAliases;
+    // Alias name -> line of the last alias of that name: an alias's text replaces what an earlier
+    // one of the same name stored, so only the last one's target is ever read.
+    QHash<QString, int> entryAliases;
+    QHash<QString, int> itemAliases;
+    QVector<HeaderLine> headers;
     const auto closeSection = [&] {
         if (!body.isEmpty() && (!entryKey.isEmpty() || !itemKey.isEmpty())) {
             const QString text = joinParagraphs(body);
@@ -132,6 +137,7 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
         }
         closeSection();
         normaliseInto(line, candidate);
+        headers.append({i, qHash(candidate)});
         const int equals = candidate.indexOf(aliasSign);
         if (equals < 0) {
             if (entries.contains(candidate))
@@ -140,34 +146,64 @@ void ReadingSections::parse(const QStringList &lines, const QStringList &entryKe
                 itemKey = candidate;
             continue;
         }
-        // The name is looked up in place; it is copied only when first stored.
-        const QString name = QString::fromRawData(candidate.constData(), aliasNameLength(equals));
-        const bool wantedEntry = entries.contains(name);
-        const bool wantedItem = items.contains(name);
-        if (!wantedEntry && !wantedItem)
-            continue;
-        // The target is taken from the normalised header, and so is normalised already.
-        const QString target = candidate.mid(equals + 1);
-        if (wantedEntry)
-            setAliasTarget(entryAliases, name, target);
-        if (wantedItem)
-            setAliasTarget(itemAliases, name, target);
+        // The name is looked up in the key's own buffer, cut to it (the target is read again from
+        // the line, and only for the last alias of a name); it is copied only when first stored.
+        candidate.truncate(aliasNameLength(equals));
+        if (entries.contains(candidate))
+            setAliasLine(entryAliases, candidate, i);
+        if (items.contains(candidate))
+            setAliasLine(itemAliases, candidate, i);
     }
     closeSection();
     if (entryAliases.isEmpty() && itemAliases.isEmpty())
         return;
 
-    // Every target is read in one more pass over the file, however many aliases name it.
+    // The target is taken from the normalised header, and so is normalised already.
+    const auto targetOf = [&](int line) {
+        normaliseInto(lines.at(line), candidate);
+        return candidate.mid(candidate.indexOf(aliasSign) + 1);
+    };
+    QHash<QString, QString> entryTargets;
+    QHash<QString, QString> itemTargets;
     QSet<QString> targets;
-    for (const QString &target : qAsConst(itemAliases))
-        targets.insert(target);
-    for (const QString &target : qAsConst(entryAliases))
-        targets.insert(target);
-    const QHash<QString, QString> targetTexts = sectionTexts(lines, targets);
     for (auto alias = itemAliases.cbegin(); alias != itemAliases.cend(); ++alias)
-        store(itemTexts, items.value(alias.key()), targetTexts.value(alias.value()));
+        targets.insert(itemTargets[alias.key()] = targetOf(alias.value()));
     for (auto alias = entryAliases.cbegin(); alias != entryAliases.cend(); ++alias)
+        targets.insert(entryTargets[alias.key()] = targetOf(alias.value()));
+    // Every target is read from the headers found above, however many aliases name it.
+    const QHash<QString, QString> targetTexts = headerTexts(lines, headers, targets);
+    for (auto alias = itemTargets.cbegin(); alias != itemTargets.cend(); ++alias)
+        store(itemTexts, items.value(alias.key()), targetTexts.value(alias.value()));
+    for (auto alias = entryTargets.cbegin(); alias != entryTargets.cend(); ++alias)
         store(entryTexts, entries.value(alias.key()), targetTexts.value(alias.value()));
+}
+
+QHash<QString, QString> ReadingSections::headerTexts(const QStringList &lines, const QVector<HeaderLine> &headers,
+                                                     const QSet<QString> &keys)
+{
+    // Only a header whose key hashes as one of the keys is normalised again: a file of thousands
+    // of headers and a few alias targets is not taken apart a second time.
+    QSet<uint> keyHashes;
+    for (const QString &key : keys)
+        keyHashes.insert(qHash(key));
+    QHash<QString, QStringList> bodies;
+    QString key; // each header's key, in one buffer
+    for (int h = 0; h < headers.size(); ++h) {
+        if (!keyHashes.contains(headers.at(h).keyHash))
+            continue;
+        const int header = headers.at(h).line;
+        normaliseInto(lines.at(header), key);
+        if (!keys.contains(key))
+            continue;
+        const int bodyEnd = h + 1 < headers.size() ? headers.at(h + 1).line : lines.size();
+        QStringList &body = bodies[key];
+        for (int line = header + 1; line < bodyEnd; ++line)
+            body.append(lines.at(line));
+    }
+    QHash<QString, QString> texts;
+    for (const QString &key : keys)
+        texts.insert(key, joinParagraphs(bodies.value(key)));
+    return texts;
 }
 
 QHash<QString, QString> ReadingSections::sectionTexts(const QStringList &lines, const QSet<QString> &keys)

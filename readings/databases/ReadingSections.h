@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The sections of a decoded reading database: a line starting with "###" is a header, the lines
 // up to the next header are its body (HTML fragments). A header of the form "name := target"
@@ -32,6 +33,15 @@ public:
     static QString joinParagraphs(const QStringList &lines);
 
 private:
+    // A header of the file: its line, and the hash of its normalised key.
+    struct HeaderLine
+    {
+        int line;
+        uint keyHash;
+    };
+    // sectionTexts for the given headers only, each header's body running to the next one.
+    static QHash<QString, QString> headerTexts(const QStringList &lines, const QVector<HeaderLine> &headers,
+                                               const QSet<QString> &keys);
     // normalisedKey written into key, whose buffer is reused when it holds the room.
     static void normaliseInto(const QString &header, QString &key);
 };

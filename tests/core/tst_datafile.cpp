@@ -117,6 +117,24 @@ private slots:
         swe_close();
     }
 
+    // Byte i is masked with key byte i % 21 at every length, where the data start at any address:
+    // zero bytes come out as the key over and over.
+    void cipherMasksEveryByteWithItsKeyByte()
+    {
+        const QByteArray key("5203kfp81mzr406bvu317");
+        for (const int size : {1, 20, 167, 168, 169, 335, 336, 1000}) {
+            QByteArray expected;
+            while (expected.size() < size)
+                expected += key;
+            expected.truncate(size);
+            QCOMPARE(DataFileCipher::applied(QByteArray(size, '\0')), expected);
+            QByteArray shifted(size + 3, '\0');
+            DataFileCipher::apply(shifted.data() + 3, std::size_t(size));
+            QCOMPARE(shifted.mid(3), expected);
+            QCOMPARE(shifted.left(3), QByteArray(3, '\0'));
+        }
+    }
+
     void cipherRoundTrip_data()
     {
         QTest::addColumn<QByteArray>("plain");

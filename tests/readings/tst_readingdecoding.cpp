@@ -66,12 +66,52 @@ private slots:
         QTest::newRow("UTF-8 behind a byte-order mark")
             << QByteArray("\xEF\xBB\xBF### x\n\xC3\xA9t\xC3\xA9") << QStringList{"### x", QString::fromUtf8("été")};
         QTest::newRow("empty") << QByteArray() << QStringList();
+        QTest::newRow("a lone CR stays, a CR before LF or at the end goes")
+            << QByteArray("a\rb\r\r\nc\r") << QStringList{"a\rb\r", "c"};
+        QTest::newRow("a lone CR is an empty line") << QByteArray("\r") << QStringList{""};
+        QTest::newRow("UTF-16 behind its byte-order mark")
+            << QByteArray("\xFF\xFE" "a\0\n\0b\0", 8) << QStringList{"a", "b"};
+        QTest::newRow("a byte-order mark alone is one empty line") << QByteArray("\xEF\xBB\xBF") << QStringList{""};
     }
     void linesOfText()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         QCOMPARE(DecryptThread::linesOf(bytes), lines);
+    }
+
+    // A broken UTF-8 sequence gives the same replacement characters wherever it stands in the
+    // file, also where it straddles a 16 KB boundary (a reader that decodes in blocks of that size
+    // lost one there).
+    void brokenSequenceDecodesAlikeEverywhere()
+    {
+        const QByteArray broken("\xE2\xA9 x");
+        const QString near = DecryptThread::linesOf(QByteArray(100, 'a') + broken).value(0).mid(100);
+        QCOMPARE(near, QString(2, QChar(QChar::ReplacementCharacter)) + " x");
+        for (int padding = 16378; padding <= 16386; ++padding)
+            QCOMPARE(DecryptThread::linesOf(QByteArray(padding, 'a') + broken).value(0).mid(padding), near);
+    }
+
+    // A long file reads as the same lines as a short one, whatever falls on the boundaries of the
+    // pieces it may be decoded in: line ends, broken sequences, lines longer than a piece, and a
+    // byte-order mark inside the text (only the file's first one is dropped).
+    void longFileReadsAsItsLines()
+    {
+        const QByteArray mark("\xEF\xBB\xBF");
+        QByteArray bytes = mark;
+        QStringList expected;
+        for (int i = 0; i < 8000; ++i) {
+            const QByteArray line = QByteArray::number(i) + "\xE2\xA9 x" + (i % 7 == 0 ? mark : QByteArray());
+            bytes += line + (i % 2 ? "\r\n" : "\n");
+            expected << QString::number(i) + QString(2, QChar(QChar::ReplacementCharacter)) + " x"
+                    + (i % 7 == 0 ? QString(QChar(0xFEFF)) : QString());
+        }
+        bytes += QByteArray(70000, 'z') + "\r\nlast\r";
+        expected << QString(70000, 'z') << "last";
+        QVERIFY(bytes.size() > 100000);
+        QCOMPARE(DecryptThread::linesOf(bytes), expected);
+        // Each line decodes alike on its own.
+        QCOMPARE(DecryptThread::linesOf(QByteArray("1\xE2\xA9 x\r\n")), expected.mid(1, 1));
     }
 
     // A database is whole when it holds a section and does not end inside one.

@@ -81,6 +81,31 @@ private slots:
         QCOMPARE(items.value("###sun"), QStringLiteral("<p>B</p>"));
     }
 
+    // An alias's text is read from every section of its target in file order, each body running to
+    // the next header of any kind or to the end of the file, and a target may look like an alias.
+    void aliasTargets_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("target repeated") << QStringList{"###sun := ###a", "###a", "one", "###b", "no", "###A", "two"}
+                                         << "<p>one</p>" + opener() + "two</p>";
+        QTest::newRow("body up to an alias header") << QStringList{"###a", "one", "###x := ###a", "no", "###sun := ###a"}
+                                                    << "<p>one</p>";
+        QTest::newRow("target shaped as an alias") << QStringList{"###sun := ###b=c", "###b = c", "seen", "###b", "no"}
+                                                   << "<p>seen</p>";
+        QTest::newRow("alias after its target") << QStringList{"###b", "no", "###sun:=###b"} << "<p>no</p>";
+        QTest::newRow("target missing") << QStringList{"###sun := ###none", "###a", "no"} << QString();
+    }
+    void aliasTargets()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, text);
+        QMap<QString, QString> entries;
+        QMap<QString, QString> items;
+        ReadingSections::parse(lines, {}, {"###Sun"}, entries, items);
+        QCOMPARE(items, (QMap<QString, QString>{{"###Sun", text}}));
+    }
+
     // Headers as database authors type them: every kind of blank goes, every letter is lowered,
     // also where lowering takes more than one character.
     void normalisedKey_data()
