@@ -5,8 +5,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -23,12 +26,25 @@ constexpr off_t maximumSize = 256 * 1024 * 1024;
 
 struct PlainFile
 {
+    PlainFile() { ++keptFiles; }
+    ~PlainFile() { --keptFiles; }
+    PlainFile(const PlainFile &) = delete;
+    PlainFile &operator=(const PlainFile &) = delete;
+
+    static std::atomic<int> keptFiles;
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
 };
+std::atomic<int> PlainFile::keptFiles{0};
 
 std::atomic<int> decodedFiles{0};
 std::atomic<int> openedStreams{0};
+
+// Files whose plain bytes are kept for later opens. The program's own data files are a handful;
+// files that keep changing under one name (each change is another file) must not make the kept
+// bytes grow without end: beyond this many, the file least recently opened is dropped, and read
+// anew if it is opened again. Streams still open on it keep its bytes until they are closed.
+constexpr std::size_t keptFileLimit = 32;
 
 // A file is known by what it is, not by the name it was opened under: the same name may lead
 // to another file after a change of the current folder or of the file itself.
@@ -59,26 +75,87 @@ bool readWhole(int fd, std::size_t size, PlainFile &file)
     return true;
 }
 
-// The plain bytes of the file open on fd. Entries are never dropped: streams handed out earlier
-// may still read them, and the bytes of a file that changed are simply kept beside its new ones.
-const PlainFile *plainFile(int fd)
+struct KeptFile
+{
+    std::shared_ptr<const PlainFile> file;
+    std::uint64_t lastOpen = 0;
+};
+
+// The plain bytes of the file open on fd, shared with every stream opened on them.
+std::shared_ptr<const PlainFile> plainFile(int fd)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maximumSize)
         return nullptr;
     static QMutex mutex;
-    static std::map<FileIdentity, PlainFile> files;
+    static std::map<FileIdentity, KeptFile> files;
+    static std::uint64_t opens = 0;
     QMutexLocker lock(&mutex);
     const FileIdentity identity = dataFileIdentityOf(info);
     const auto known = files.find(identity);
-    if (known != files.end())
-        return &known->second;
-    PlainFile file;
-    if (!readWhole(fd, std::size_t(info.st_size), file))
+    if (known != files.end()) {
+        known->second.lastOpen = ++opens;
+        return known->second.file;
+    }
+    auto file = std::make_shared<PlainFile>();
+    if (!readWhole(fd, std::size_t(info.st_size), *file))
         return nullptr;
-    DataFileCipher::apply(file.bytes.get(), file.size);
+    DataFileCipher::apply(file->bytes.get(), file->size);
     ++decodedFiles;
-    return &files.emplace(identity, std::move(file)).first->second;
+    if (files.size() >= keptFileLimit) {
+        const auto oldest = std::min_element(files.begin(), files.end(), [](const auto &a, const auto &b) {
+            return a.second.lastOpen < b.second.lastOpen;
+        });
+        files.erase(oldest);
+    }
+    files[identity] = KeptFile{file, ++opens};
+    return file;
+}
+
+// A stream's own place in the shared bytes; the stream holds the bytes until it is closed.
+struct PlainStream
+{
+    std::shared_ptr<const PlainFile> file;
+    std::size_t position = 0;
+};
+
+ssize_t readPlainStream(void *cookie, char *buffer, size_t size)
+{
+    auto *stream = static_cast<PlainStream *>(cookie);
+    const std::size_t left = stream->file->size - stream->position;
+    const std::size_t count = std::min(size, left);
+    std::memcpy(buffer, stream->file->bytes.get() + stream->position, count);
+    stream->position += count;
+    return ssize_t(count);
+}
+
+// As a stream opened "rb" on a file of that size: any place from the start to the end.
+int seekPlainStream(void *cookie, off64_t *offset, int whence)
+{
+    auto *stream = static_cast<PlainStream *>(cookie);
+    off64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = off64_t(stream->position);
+    else if (whence == SEEK_END)
+        base = off64_t(stream->file->size);
+    else if (whence != SEEK_SET) {
+        errno = EINVAL;
+        return -1;
+    }
+    const off64_t target = base + *offset;
+    if (target < 0 || target > off64_t(stream->file->size)) {
+        errno = EINVAL;
+        return -1;
+    }
+    stream->position = std::size_t(target);
+    *offset = target;
+    return 0;
+}
+
+int closePlainStream(void *cookie)
+{
+    delete static_cast<PlainStream *>(cookie);
+    return 0;
 }
 } // namespace
 
@@ -89,15 +166,18 @@ FILE *openDecodedDataFile(const QByteArray &path)
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
-    const PlainFile *file = plainFile(fd);
+    std::shared_ptr<const PlainFile> file = plainFile(fd);
     ::close(fd);
     if (!file)
         return nullptr;
-    // A stream opened for reading never writes to its buffer, and the shared bytes outlive it;
-    // fclose frees only the stream itself.
-    FILE *stream = ::fmemopen(file->bytes.get(), file->size, "rb");
-    if (stream)
-        ++openedStreams;
+    auto *cookie = new PlainStream{std::move(file), 0};
+    const cookie_io_functions_t functions{readPlainStream, nullptr, seekPlainStream, closePlainStream};
+    FILE *stream = ::fopencookie(cookie, "rb", functions);
+    if (!stream) {
+        delete cookie;
+        return nullptr;
+    }
+    ++openedStreams;
     return stream;
 }
 
@@ -109,4 +189,9 @@ int DecodedDataFiles::decodedCount()
 int DecodedDataFiles::openedCount()
 {
     return openedStreams;
+}
+
+int DecodedDataFiles::keptCount()
+{
+    return PlainFile::keptFiles;
 }

@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -230,6 +231,37 @@ private slots:
         QCOMPARE(readAll(stream), QByteArray("second version"));
         fclose(stream);
         QCOMPARE(DecodedDataFiles::decodedCount(), decoded);
+    }
+
+    // A file that keeps changing under one name is another file each time: the bytes kept for
+    // later opens stay few however often it changes, and a stream opened before keeps reading
+    // the bytes it was opened on after they were dropped from the kept ones.
+    void keptBytesStayBoundedAsAFileKeepsChanging()
+    {
+        const QString path = temporary.filePath("rewritten");
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(writeFile(path, DataFileCipher::applied("version 0")));
+        FILE *first = openDecodedDataFile(name);
+        QVERIFY(first);
+        const int keptBefore = DecodedDataFiles::keptCount();
+        for (int version = 1; version <= 200; ++version) {
+            const QByteArray plain = "version " + QByteArray::number(version);
+            QVERIFY(writeFile(path, DataFileCipher::applied(plain)));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(1500000000 + version), QFileDevice::FileModificationTime));
+            file.close();
+            FILE *stream = openDecodedDataFile(name);
+            QVERIFY(stream);
+            QCOMPARE(readAll(stream), plain);
+            QCOMPARE(fclose(stream), 0);
+        }
+        QVERIFY2(DecodedDataFiles::keptCount() <= keptBefore + 40, qPrintable(QString::number(DecodedDataFiles::keptCount())));
+        QCOMPARE(readAll(first), QByteArray("version 0"));
+        QCOMPARE(fseek(first, 2, SEEK_SET), 0);
+        QCOMPARE(fgetc(first), int('r'));
+        QCOMPARE(fseek(first, 1, SEEK_END), -1); // past the end, as in a file opened "rb"
+        QCOMPARE(fclose(first), 0);
     }
 
     void searchFolders_data()
