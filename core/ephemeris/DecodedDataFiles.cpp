@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <tuple>
 
 #include <fcntl.h>
@@ -152,9 +153,21 @@ int seekPlainStream(void *cookie, off64_t *offset, int whence)
     return 0;
 }
 
+// Every stream not yet closed. The ephemeris library keeps a stream per thread and per file, and
+// does not close those of a thread that ended: their bytes stay held from here for the life of
+// the process, as the open files of a thread would. The set itself is never destroyed: streams
+// may still be closed while the process's statics are torn down.
+QMutex openStreamsLock;
+std::set<PlainStream *> &openStreams = *new std::set<PlainStream *>;
+
 int closePlainStream(void *cookie)
 {
-    delete static_cast<PlainStream *>(cookie);
+    auto *stream = static_cast<PlainStream *>(cookie);
+    {
+        QMutexLocker lock(&openStreamsLock);
+        openStreams.erase(stream);
+    }
+    delete stream;
     return 0;
 }
 } // namespace
@@ -176,6 +189,10 @@ FILE *openDecodedDataFile(const QByteArray &path)
     if (!stream) {
         delete cookie;
         return nullptr;
+    }
+    {
+        QMutexLocker lock(&openStreamsLock);
+        openStreams.insert(cookie);
     }
     ++openedStreams;
     return stream;
