@@ -1,4 +1,5 @@
 #include "StoredFont.h"
+#include "LargestReadBuffer.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -7,21 +8,6 @@
 // and a stored text length that runs past the end is found before room for it is reserved.
 class TestStoredFont : public QObject {
     Q_OBJECT
-
-    // A buffer that notes the most bytes it was asked for at once.
-    class LargestReadBuffer : public QBuffer
-    {
-    public:
-        using QBuffer::QBuffer;
-        qint64 largestRead = 0;
-
-    protected:
-        qint64 readData(char *data, qint64 maxSize) override
-        {
-            largestRead = qMax(largestRead, maxSize);
-            return QBuffer::readData(data, maxSize);
-        }
-    };
 
     struct Outcome {
         QFont font;

@@ -1,4 +1,5 @@
 #include "StoredText.h"
+#include "LargestReadBuffer.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -7,21 +8,6 @@
 // the place it reads on from are those of Qt's own reader, which the records were written for.
 class TestStoredText : public QObject {
     Q_OBJECT
-
-    // A buffer that notes the most bytes it was asked for at once.
-    class LargestReadBuffer : public QBuffer
-    {
-    public:
-        using QBuffer::QBuffer;
-        qint64 largestRead = 0;
-
-    protected:
-        qint64 readData(char *data, qint64 maxSize) override
-        {
-            largestRead = qMax(largestRead, maxSize);
-            return QBuffer::readData(data, maxSize);
-        }
-    };
 
     struct Outcome {
         QString text;

@@ -1,6 +1,7 @@
 #include "AddressSpaceLimit.h"
 #include "CREPageItem.h"
 #include "FileSizeLimit.h"
+#include "LargestReadBuffer.h"
 #include "LayoutWriter.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
@@ -29,20 +30,6 @@ QByteArray saved(ReportDocument &document)
     return bytes;
 }
 
-// A buffer that notes the most bytes it was asked for at once.
-class ReadSizeBuffer : public QBuffer
-{
-public:
-    using QBuffer::QBuffer;
-    qint64 largestRead = 0;
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        largestRead = qMax(largestRead, maxSize);
-        return QBuffer::readData(data, maxSize);
-    }
-};
 
 int loadBytes(const QByteArray &bytes, ReportDocument &document)
 {
@@ -397,7 +384,7 @@ private slots:
     void damagedTextLengthsReserveNothing()
     {
         QFETCH(QByteArray, bytes);
-        ReadSizeBuffer buffer(&bytes);
+        LargestReadBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QDataStream in(&buffer);
         ReportChartData data;
