@@ -1,5 +1,5 @@
 #include "StoredFont.h"
-#include "LargestReadBuffer.h"
+#include "PreparedReadStream.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -21,20 +21,13 @@ class TestStoredFont : public QObject {
     static Outcome readWith(const QByteArray &bytes, QDataStream::ByteOrder order, int version, bool failedBefore,
                             const QFont &before, Reader reader)
     {
-        QByteArray data = bytes;
-        LargestReadBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        QDataStream stream(&buffer);
-        stream.setByteOrder(order);
-        stream.setVersion(version);
-        if (failedBefore)
-            stream.setStatus(QDataStream::ReadCorruptData);
+        PreparedReadStream read(bytes, order, version, failedBefore);
         Outcome outcome;
         outcome.font = before;
-        reader(stream, outcome.font);
-        outcome.status = stream.status();
-        outcome.position = buffer.pos();
-        outcome.largestRead = buffer.largestRead;
+        reader(read.stream, outcome.font);
+        outcome.status = read.stream.status();
+        outcome.position = read.buffer.pos();
+        outcome.largestRead = read.buffer.largestRead;
         return outcome;
     }
 

@@ -1,5 +1,5 @@
 #include "StoredText.h"
-#include "LargestReadBuffer.h"
+#include "PreparedReadStream.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -23,21 +23,14 @@ class TestStoredText : public QObject {
     static Outcome readWith(const QByteArray &bytes, QDataStream::ByteOrder order, int version, bool failedBefore,
                             Reader reader)
     {
-        QByteArray data = bytes;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        QDataStream stream(&buffer);
-        stream.setByteOrder(order);
-        stream.setVersion(version);
-        if (failedBefore)
-            stream.setStatus(QDataStream::ReadCorruptData);
+        PreparedReadStream read(bytes, order, version, failedBefore);
         Outcome outcome;
         outcome.text = QStringLiteral("left over");
-        reader(stream, outcome.text);
+        reader(read.stream, outcome.text);
         outcome.isNull = outcome.text.isNull();
-        outcome.position = buffer.pos();
-        stream >> outcome.next;
-        outcome.status = stream.status();
+        outcome.position = read.buffer.pos();
+        read.stream >> outcome.next;
+        outcome.status = read.stream.status();
         return outcome;
     }
 
