@@ -14,14 +14,6 @@ const QString personsArray = QStringLiteral("personalData");
 const QString partnersArray = QStringLiteral("partnersData");
 const QString localGroup = QStringLiteral("localData");
 const QString usePersonalDataKey = QStringLiteral("localData/usePersonalData");
-// Every key writeRecord() writes.
-const QStringList recordKeys = {
-    QStringLiteral("name"), QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("latitudeSide"),
-    QStringLiteral("longditudeSide"), QStringLiteral("latitudeData"), QStringLiteral("longditudeData"),
-    QStringLiteral("isEnabled"), QStringLiteral("country"), QStringLiteral("region"), QStringLiteral("city"),
-    QStringLiteral("indexCountry"), QStringLiteral("indexRegion"), QStringLiteral("indexCity"),
-    QStringLiteral("autoDst"), QStringLiteral("utc"), QStringLiteral("useUtc"), QStringLiteral("timeZone")};
-
 // Wider than any zone on Earth (UTC-12 to UTC+14).
 constexpr float offsetLimit = 14.0f;
 
@@ -82,13 +74,18 @@ UserDataFile::~UserDataFile()
         delete settings;
 }
 
-QVariant UserDataFile::readValue(const QString &key, Kind kind, const QVariant &fallback)
+QVariant UserDataFile::readValue(const QString &key, Kind kind, const QVariant &fallback, Presence presence)
 {
     if (!settings)
         return fallback;
     const QVariant raw = settings->value(key);
-    if (!raw.isValid())
+    if (!raw.isValid()) {
+        // A key the reader gives no value for is mostly one that is missing, but a key that is
+        // there may hold an invalid value ("@Invalid()"): only asked for then, not for each key.
+        if (presence == Presence::Required && !settings->contains(key))
+            damaged = true;
         return fallback;
+    }
     bool ok = false;
     QVariant value;
     switch (kind) {
@@ -142,31 +139,27 @@ PersonalData UserDataFile::readRecord()
 
 PersonalData UserDataFile::readRecordKeys(bool required)
 {
-    if (required && settings) {
-        for (const QString &key : recordKeys) {
-            if (!settings->contains(key))
-                damaged = true;
-        }
-    }
+    const Presence presence = required ? Presence::Required : Presence::Optional;
+    const auto read = [&](const QString &key, Kind kind, const QVariant &fallback) { return readValue(key, kind, fallback, presence); };
     PersonalData record;
-    record.name = readValue("name", Kind::Text, QStringLiteral("New user")).toString();
-    record.date = readValue("date", Kind::Date, QDate::currentDate()).toDate();
-    record.time = readValue("time", Kind::Time, QTime::currentTime()).toTime();
-    record.latitudeSide = readValue("latitudeSide", Kind::Integer, 0).toInt();
-    record.longitudeSide = readValue("longditudeSide", Kind::Integer, 0).toInt();
-    record.latitudeData = readValue("latitudeData", Kind::Latitude, QStringLiteral("0.0")).toString();
-    record.longitudeData = readValue("longditudeData", Kind::Longitude, QStringLiteral("0.0")).toString();
-    record.isEnabled = readValue("isEnabled", Kind::Flag, true).toBool();
-    record.country = readValue("country", Kind::Text, QString()).toString();
-    record.region = readValue("region", Kind::Text, QString()).toString();
-    record.city = readValue("city", Kind::Text, QString()).toString();
-    record.indexCountry = readValue("indexCountry", Kind::Integer, 0).toInt();
-    record.indexRegion = readValue("indexRegion", Kind::Integer, 0).toInt();
-    record.indexCity = readValue("indexCity", Kind::Integer, 0).toInt();
-    record.autoDst = readValue("autoDst", Kind::Flag, false).toBool();
-    record.utc = readValue("utc", Kind::Offset, float(localUtcHours())).toFloat();
-    record.useUtc = readValue("useUtc", Kind::Flag, false).toBool();
-    record.timeZone = readValue("timeZone", Kind::Text, QString()).toString();
+    record.name = read(QStringLiteral("name"), Kind::Text, QStringLiteral("New user")).toString();
+    record.date = read(QStringLiteral("date"), Kind::Date, QDate::currentDate()).toDate();
+    record.time = read(QStringLiteral("time"), Kind::Time, QTime::currentTime()).toTime();
+    record.latitudeSide = read(QStringLiteral("latitudeSide"), Kind::Integer, 0).toInt();
+    record.longitudeSide = read(QStringLiteral("longditudeSide"), Kind::Integer, 0).toInt();
+    record.latitudeData = read(QStringLiteral("latitudeData"), Kind::Latitude, QStringLiteral("0.0")).toString();
+    record.longitudeData = read(QStringLiteral("longditudeData"), Kind::Longitude, QStringLiteral("0.0")).toString();
+    record.isEnabled = read(QStringLiteral("isEnabled"), Kind::Flag, true).toBool();
+    record.country = read(QStringLiteral("country"), Kind::Text, QString()).toString();
+    record.region = read(QStringLiteral("region"), Kind::Text, QString()).toString();
+    record.city = read(QStringLiteral("city"), Kind::Text, QString()).toString();
+    record.indexCountry = read(QStringLiteral("indexCountry"), Kind::Integer, 0).toInt();
+    record.indexRegion = read(QStringLiteral("indexRegion"), Kind::Integer, 0).toInt();
+    record.indexCity = read(QStringLiteral("indexCity"), Kind::Integer, 0).toInt();
+    record.autoDst = read(QStringLiteral("autoDst"), Kind::Flag, false).toBool();
+    record.utc = read(QStringLiteral("utc"), Kind::Offset, float(localUtcHours())).toFloat();
+    record.useUtc = read(QStringLiteral("useUtc"), Kind::Flag, false).toBool();
+    record.timeZone = read(QStringLiteral("timeZone"), Kind::Text, QString()).toString();
     return record;
 }
 

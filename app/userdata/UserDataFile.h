@@ -78,6 +78,8 @@ public:
 
 private:
     enum class Kind { Text, Integer, Flag, Date, Time, Offset, Latitude, Longitude };
+    // Whether a missing key marks the file damaged.
+    enum class Presence { Optional, Required };
 
     // Reads the record's keys; when required, a key that is missing marks the file damaged.
     PersonalData readRecordKeys(bool required);
@@ -85,7 +87,7 @@ private:
     QList<int> arrayIndexes(const QString &array);
     void writeArray(const QString &array, const QList<PersonalData> &records);
     QList<PersonalData> readRecords(const QString &array);
-    QVariant readValue(const QString &key, Kind kind, const QVariant &fallback);
+    QVariant readValue(const QString &key, Kind kind, const QVariant &fallback, Presence presence = Presence::Optional);
 
     QSettings *settings = nullptr;
     bool owned = false;

@@ -175,6 +175,10 @@ private slots:
         // Whole or cut, whatever the order of the keys.
         QTest::newRow("a key missing") << personArray(edited("timeZone", QByteArray())) << true;
         QTest::newRow("a flag missing") << personArray(edited("autoDst", QByteArray())) << true;
+        QTest::newRow("the date missing") << personArray(edited("date", QByteArray())) << true;
+        // A key that is there is not missing, whatever it holds: the reader's empty value reads
+        // as the key's default.
+        QTest::newRow("a key holding the empty value") << personArray(edited("timeZone", "@Invalid()")) << false;
         QTest::newRow("no line end at the end") << personArray(wholeEntry).chopped(1) << true;
     }
     void damagedValuesReadAsDefaultsAndAreReported()
