@@ -5,13 +5,18 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include <dirent.h>
 #include <unistd.h>
 
 namespace {
 constexpr int nameAttempts = 100;
 constexpr int tokenLength = 6;
-const QString marker = QStringLiteral(".kelmarith-save-");
+const char markerBytes[] = ".kelmarith-save-";
+const QString marker = QString::fromLatin1(markerBytes);
 
 QString randomToken()
 {
@@ -107,13 +112,31 @@ bool MarkedSaveFile::isTemporaryName(const QString &name)
 
 QStringList MarkedSaveFile::removeLeftoversIn(const QString &folder, const QDateTime &now)
 {
+    // Every save passes here: the names are read straight from the directory and only the marked
+    // ones looked up, where a listing through QDir made a file information, with its own look-up,
+    // for every file of the folder and sorted them all.
+    QStringList marked;
+    DIR *directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return marked;
+    while (const dirent *entry = ::readdir(directory)) {
+        if (std::strstr(entry->d_name, markerBytes) == nullptr)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (isTemporaryName(name))
+            marked << name;
+    }
+    ::closedir(directory);
+    std::sort(marked.begin(), marked.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+
     QStringList removed;
     const QDateTime settled = now.addSecs(-settledSeconds);
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        if (isTemporaryName(entry.fileName()) && entry.lastModified().toUTC() <= settled
-            && QFile::remove(entry.filePath()))
-            removed << entry.fileName();
+    const QDir dir(folder);
+    for (const QString &name : qAsConst(marked)) {
+        // Files of every kind, links to them and broken links; never a folder.
+        const QFileInfo entry(dir.filePath(name));
+        if (!entry.isDir() && entry.lastModified().toUTC() <= settled && QFile::remove(entry.filePath()))
+            removed << name;
     }
     return removed;
 }
