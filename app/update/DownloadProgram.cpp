@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <limits>
+
 namespace {
 const QString checkPath = QStringLiteral("/quento-win.php");
 const QString installerPath = QStringLiteral("/files/SetupQUENTO.exe");
@@ -76,8 +78,14 @@ void DownloadProgram::readCheckReply(QNetworkReply *reply)
     if (checkTooLong)
         return;
     // What has arrived, up to one byte past the limit: a read of the whole room would take a
-    // buffer of that size for every piece, however small.
-    checkReply += reply->read(qMin(reply->bytesAvailable(), checkReplyLimit + 1 - checkReply.size()));
+    // buffer of that size for every piece, however small. Read straight onto the end of the reply
+    // kept so far, which grows by doubling, rather than into a new array for each piece.
+    const int had = checkReply.size();
+    const qint64 wanted = qMin(reply->bytesAvailable(), checkReplyLimit + 1 - had);
+    if (wanted > 0) {
+        checkReply.resize(had + int(wanted));
+        checkReply.resize(had + int(qMax<qint64>(0, reply->read(checkReply.data() + had, wanted))));
+    }
     if (checkReply.size() > checkReplyLimit || reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > checkReplyLimit) {
         checkTooLong = true;
         reply->abort();
@@ -178,16 +186,18 @@ void DownloadProgram::readDownload(QNetworkReply *reply)
         reply->abort();
         return;
     }
-    // Exactly what has arrived: readAll would take a buffer of 16 KB for every piece first.
-    const QByteArray piece = reply->read(reply->bytesAvailable());
-    downloadedBytes += piece.size();
+    // Exactly what has arrived: readAll would take a buffer of 16 KB for every piece first. Into
+    // the one buffer of the whole download, which keeps its room from piece to piece.
+    downloadPiece.resize(int(qMin<qint64>(reply->bytesAvailable(), std::numeric_limits<int>::max())));
+    downloadPiece.resize(int(qMax<qint64>(0, reply->read(downloadPiece.data(), downloadPiece.size()))));
+    downloadedBytes += downloadPiece.size();
     if (downloadedBytes > downloadLimit()) {
         downloadProblem = tr("The download is larger than the update server announced; it was not kept.");
         reply->abort();
         return;
     }
-    downloadHash.addData(piece);
-    if (downloadFile->write(piece) != piece.size()) {
+    downloadHash.addData(downloadPiece.constData(), downloadPiece.size());
+    if (downloadFile->write(downloadPiece.constData(), downloadPiece.size()) != downloadPiece.size()) {
         downloadProblem = tr("The download could not be written to %1.").arg(QDir::toNativeSeparators(downloadFolder()));
         reply->abort();
     }

@@ -98,6 +98,8 @@ private:
     bool checkTooLong = false;
     // The download under way: its file, its hash and length so far, and why it was cut off.
     std::unique_ptr<MarkedSaveFile> downloadFile;
+    // The piece read last; held for the next, so that its room is taken once.
+    QByteArray downloadPiece;
     QCryptographicHash downloadHash{QCryptographicHash::Sha256};
     qint64 downloadedBytes = 0;
     QString downloadProblem;
