@@ -28,10 +28,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <dirent.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -157,21 +159,12 @@ qint64 lengthHeaderValue(const QByteArray &text)
     return value.isValid() ? value.toLongLong() : -1;
 }
 
-// The names in a folder (none when it is missing), read straight from the directory: a listing
-// through QDir costs more than the download it checks.
-QStringList namesIn(const QString &folder)
+// Removes the folder, which only an empty one allows; true when it is gone (or was never made).
+// Cheaper than a listing, which takes a buffer of 32 KB for each folder it reads; the program
+// makes the folder anew for the next download.
+bool removeEmptyFolder(const QString &folder)
 {
-    QStringList names;
-    DIR *directory = opendir(QFile::encodeName(folder).constData());
-    if (!directory)
-        return names;
-    while (const dirent *entry = readdir(directory)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String(".."))
-            names.append(name);
-    }
-    closedir(directory);
-    return names;
+    return ::rmdir(QFile::encodeName(folder).constData()) == 0 || errno == ENOENT;
 }
 
 void requireThat(bool condition)
@@ -222,10 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         announcedLength = flags & 8 ? QByteArray::number(body.size()) : lengthText;
     network->answers[QStringLiteral("/files/SetupQUENTO.exe")] = {body, announcedLength, flags & 16 ? parts.value(3) : QByteArray(),
                                                                   (flags & 32) != 0, pieceSize};
-    // The download folder is empty here: each input leaves nothing in it but the one installer it
-    // kept, removed at its end.
+    // The download folder is gone here: each input removes it at its end, which proves it empty.
     const QString folder = DownloadProgram::downloadFolder();
-    opened->urls.clear();
     AppSettings::setLastUpdate(*AppSettings::instance(), QDate::currentDate().addDays(-1));
 
     DownloadProgram program(nullptr, network);
@@ -251,19 +242,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     requireThat(offers == (shouldOffer ? 1 : 0));
     const bool shouldKeep = shouldOffer && !(flags & 32) && offer.size == body.size() && offer.sha256 == bodySha256
                             && lengthHeaderValue(announcedLength) <= offer.size;
-    const QStringList left = namesIn(folder);
     if (shouldKeep) {
         requireThat(problems.isEmpty());
-        requireThat(left == QStringList{QStringLiteral("kelmarith_update0.exe")});
         QFile kept(folder + QStringLiteral("/kelmarith_update0.exe"));
         requireThat(kept.open(QIODevice::ReadOnly) && kept.readAll() == body);
         requireThat(opened->urls == QList<QUrl>{QUrl::fromLocalFile(folder)});
         requireThat(kept.remove());
     } else {
         requireThat(problems.size() == 1);
-        requireThat(left.isEmpty());
         requireThat(opened->urls.isEmpty());
     }
+    // Nothing else is left in the folder (no other file, no temporary one).
+    requireThat(removeEmptyFolder(folder));
+    // Nothing an input made outlives it: libFuzzer runs an input again to look for a leak whenever
+    // it allocated more than it released, and these held the last input's replies until the next.
+    network->answers.clear();
+    opened->urls.clear();
     return 0;
 }
 
