@@ -2,8 +2,34 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
+// What one symbology makes of every byte: kept is 1 for a byte it shows and 0 for one it drops,
+// as the character the byte is written as in the encoded string. The encoders walk texts of
+// thousands of characters with two look-ups a character and no test: a test on every character
+// was most of their time in the fuzzed and sanitized builds.
+struct KeptCharacters
+{
+    std::array<char, 256> as{};
+    std::array<std::uint8_t, 256> kept{};
+};
+
+// The table of a symbology from its rule, which gives the character a byte is written as, or 0
+// for a byte it drops.
+template <typename Rule>
+KeptCharacters keptCharactersBy(Rule rule)
+{
+    KeptCharacters table;
+    for (int c = 0; c < 256; ++c) {
+        const char as = rule(static_cast<unsigned char>(c));
+        table.as[std::size_t(c)] = as;
+        table.kept[std::size_t(c)] = as != 0 ? 1 : 0;
+    }
+    return table;
+}
+
 bool isDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
@@ -14,15 +40,65 @@ char upper(unsigned char c)
     return char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
 }
 
-std::string digitsOf(const std::string &text)
+const KeptCharacters &digitCharacters()
 {
-    std::string digits;
-    for (const unsigned char c : text) {
-        if (isDigit(c))
-            digits += char(c);
-    }
-    return digits;
+    static const KeptCharacters table = keptCharactersBy([](unsigned char c) { return isDigit(c) ? char(c) : char(0); });
+    return table;
 }
+
+// Writes the bytes of text the table keeps, as it writes them, to out (room for text.size()
+// bytes) and returns how many it wrote.
+std::size_t writeKept(const std::string &text, const KeptCharacters &table, char *out)
+{
+    // The length and bytes are taken once: a store through out might, for all the compiler
+    // knows, change the string, and a loop whose end it cannot fix beforehand has its exit test
+    // traced for the fuzzer at every character.
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t length = text.size();
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = bytes[i];
+        out[written] = table.as[c];
+        written += table.kept[c];
+    }
+    return written;
+}
+
+// The digits of a text as the encoded string's middle: encoded becomes the opening character,
+// the digits and room for the two characters after them; returns the count of digits.
+std::size_t writeDigitsAfter(char opening, const std::string &text, std::string &encoded)
+{
+    encoded.resize(text.size() + 3);
+    encoded[0] = opening;
+    const std::size_t count = writeKept(text, digitCharacters(), &encoded[1]);
+    encoded.resize(count + 3);
+    return count;
+}
+
+// The digits of EAN and UPC texts, which hold at most 18: the first of them and the count of
+// all, without a copy of a text that is mostly something else.
+struct LeadingDigits
+{
+    static constexpr std::size_t room = 32;
+    char digits[room];
+    std::size_t count = 0;
+
+    explicit LeadingDigits(const std::string &text)
+    {
+        const KeptCharacters &table = digitCharacters();
+        const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.data());
+        const std::size_t length = text.size();
+        // Past room digits the buffer is written over from its start; only a count within
+        // room is ever read.
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned char c = bytes[i];
+            digits[count % room] = table.as[c];
+            count += table.kept[c];
+        }
+    }
+
+    std::string first() const { return std::string(digits, count); }
+};
 
 // The check digit of EAN and UPC: weights 3 and 1 from the rightmost digit.
 char weightedCheckDigit(const std::string &digits)
@@ -76,21 +152,66 @@ std::string addOnText(const std::string &digits)
     }
     return text;
 }
-// The 43 characters of Code 93's data alphabet, by value.
+// The 43 characters of Code 93's data alphabet, by value, and its four shift characters, which
+// only check characters use.
 const char code93Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%!#&@";
 
-// The Code 93 value of every byte, -1 for a byte not in the alphabet: one look-up a character
-// instead of a search of the alphabet, for texts of thousands of characters.
-const std::array<signed char, 256> &code93Values()
+// Code 93 keeps the bytes of its alphabet, letters in either case; the space is written "=", the
+// name the pattern table gives it.
+const KeptCharacters &code93Characters()
 {
-    static const std::array<signed char, 256> values = [] {
-        std::array<signed char, 256> table;
-        table.fill(-1);
+    static const KeptCharacters table = keptCharactersBy([](unsigned char c) {
+        const char u = upper(c);
+        for (int i = 0; i < 43; ++i) {
+            if (code93Alphabet[i] == u)
+                return u == ' ' ? '=' : u;
+        }
+        return char(0);
+    });
+    return table;
+}
+
+// The value of every character of Code 93's encoded data, by the name it is written under.
+const std::array<std::uint8_t, 256> &code93ValuesWritten()
+{
+    static const std::array<std::uint8_t, 256> values = [] {
+        std::array<std::uint8_t, 256> table{};
         for (int i = 0; i < 43; ++i)
-            table[static_cast<unsigned char>(code93Alphabet[i])] = static_cast<signed char>(i);
+            table[static_cast<unsigned char>(code93Alphabet[i] == ' ' ? '=' : code93Alphabet[i])] = std::uint8_t(i);
         return table;
     }();
     return values;
+}
+
+// The sum of the digits of a text, which may hold other bytes.
+int digitSum(const char *digits, std::size_t count)
+{
+    int sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += digits[i] - '0';
+    return sum;
+}
+
+// See msiCheckDigit: the digits numbered from the right from 1, the odd-numbered ones doubled as
+// one number, a pair of digits a step.
+char msiCheckDigitOf(const char *digits, std::size_t count)
+{
+    int total = 0;
+    int carry = 0;
+    const std::size_t pairs = count / 2;
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+        const std::size_t odd = count - 1 - 2 * pair;
+        const int doubled = 2 * (digits[odd] - '0') + carry;
+        total += doubled % 10 + digits[odd - 1] - '0';
+        carry = doubled / 10;
+    }
+    if (count % 2 != 0) {
+        const int doubled = 2 * (digits[0] - '0') + carry;
+        total += doubled % 10;
+        carry = doubled / 10;
+    }
+    total += carry;
+    return char('0' + (10 - total % 10) % 10);
 }
 } // namespace
 
@@ -98,12 +219,15 @@ bool encodeCodabar(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    std::string kept;
-    for (const unsigned char c : text) {
-        if (isDigit(c) || c == '$' || c == '+' || c == '-' || c == '.' || c == '/' || c == ':')
-            kept += char(c);
-    }
-    encoded = "A" + kept + "B";
+    static const KeptCharacters codabar = keptCharactersBy([](unsigned char c) {
+        const bool shown = isDigit(c) || c == '$' || c == '+' || c == '-' || c == '.' || c == '/' || c == ':';
+        return shown ? char(c) : char(0);
+    });
+    encoded.resize(text.size() + 2);
+    encoded[0] = 'A';
+    const std::size_t kept = writeKept(text, codabar, &encoded[1]);
+    encoded[kept + 1] = 'B';
+    encoded.resize(kept + 2);
     return true;
 }
 
@@ -111,20 +235,32 @@ bool encodeCode128(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    std::string data;
+    // Bytes 32 to 126; the space is written as character 194.
+    static const KeptCharacters code128 = keptCharactersBy([](unsigned char c) {
+        return c < 32 || c > 126 ? char(0) : c == ' ' ? char(194) : char(c);
+    });
+    encoded.resize(text.size() + 3);
+    encoded[0] = char(204);
+    char *data = &encoded[1];
+    std::size_t kept = 0;
     // Kept modulo 103 as it goes: the plain weighted sum of a text of some 7,000 characters
-    // exceeds an int.
+    // exceeds an int. A dropped byte adds 0 and does not move the position.
     int sum = 104; // Start B
     int position = 1;
-    for (const unsigned char c : text) {
-        if (c < 32 || c > 126)
-            continue;
-        sum = (sum + position++ % 103 * (c - 32)) % 103;
-        data += c == ' ' ? char(194) : char(c);
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t length = text.size();
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = bytes[i];
+        const int shown = code128.kept[c];
+        data[kept] = code128.as[c];
+        kept += std::size_t(shown);
+        sum = (sum + position % 103 * (c - 32) * shown) % 103;
+        position += shown;
     }
     const int check = sum % 103;
-    const char checkCharacter = char(check == 0 ? 194 : check <= 94 ? check + 32 : check + 100);
-    encoded = char(204) + data + checkCharacter + char(206);
+    data[kept] = char(check == 0 ? 194 : check <= 94 ? check + 32 : check + 100);
+    data[kept + 1] = char(206);
+    encoded.resize(kept + 3);
     return true;
 }
 
@@ -134,16 +270,19 @@ bool encodeCode39(const std::string &text, std::string &encoded)
         return false;
     // "=" names the space in the pattern table, so an "=" of the text is dropped like every
     // other character Code 39 cannot show; so is "*", the start and stop character.
-    std::string kept;
-    for (const unsigned char c : text) {
+    static const KeptCharacters code39 = keptCharactersBy([](unsigned char c) {
         const char u = upper(c);
         if (u == ' ')
-            kept += '=';
-        else if (isDigit(u) || (u >= 'A' && u <= 'Z') || u == '-' || u == '.' || u == '$' || u == '/' || u == '+'
-                 || u == '%')
-            kept += u;
-    }
-    encoded = "*" + kept + "*";
+            return '=';
+        const bool shown = isDigit(u) || (u >= 'A' && u <= 'Z') || u == '-' || u == '.' || u == '$' || u == '/'
+                           || u == '+' || u == '%';
+        return shown ? u : char(0);
+    });
+    encoded.resize(text.size() + 2);
+    encoded[0] = '*';
+    const std::size_t kept = writeKept(text, code39, &encoded[1]);
+    encoded[kept + 1] = '*';
+    encoded.resize(kept + 2);
     return true;
 }
 
@@ -151,29 +290,25 @@ bool encodeCode93(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    const auto &values = code93Values();
-    const auto valueOf = [&values](char c) { return int(values[static_cast<unsigned char>(c)]); };
-    std::string kept;
-    for (const unsigned char c : text) {
-        const char u = upper(c);
-        if (valueOf(u) >= 0)
-            kept += u;
-    }
+    encoded.resize(text.size() + 4);
+    encoded[0] = '(';
+    const char *body = &encoded[1];
+    const std::size_t kept = writeKept(text, code93Characters(), &encoded[1]);
+    const auto &values = code93ValuesWritten();
     int sumC = 0;
     int sumK = 0;
-    int weight = 0;
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it, ++weight) {
-        const int value = valueOf(*it);
-        sumC += value * (weight % 20 + 1);
-        sumK += value * ((weight + 1) % 15 + 1);
+    for (std::size_t weight = 0; weight < kept; ++weight) {
+        const int value = values[static_cast<unsigned char>(body[kept - 1 - weight])];
+        sumC += value * int(weight % 20 + 1);
+        sumK += value * int((weight + 1) % 15 + 1);
     }
     const int checkC = sumC % 47;
     const int checkK = (sumK + checkC) % 47;
     auto character = [](int value) { return value == 38 ? '=' : code93Alphabet[value]; };
-    std::string body;
-    for (const char c : kept)
-        body += c == ' ' ? '=' : c;
-    encoded = "(" + body + character(checkC) + character(checkK) + ")";
+    encoded[kept + 1] = character(checkC);
+    encoded[kept + 2] = character(checkK);
+    encoded[kept + 3] = ')';
+    encoded.resize(kept + 4);
     return true;
 }
 
@@ -181,7 +316,10 @@ bool encodeEan13(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    const std::string digits = digitsOf(text);
+    const LeadingDigits leading(text);
+    if (leading.count > 18)
+        return false;
+    const std::string digits = leading.first();
     std::string addOn;
     switch (digits.size()) {
     case 12: case 13: break;
@@ -212,9 +350,10 @@ bool encodeEan8(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    const std::string digits = digitsOf(text);
-    if (digits.size() != 7 && digits.size() != 8)
+    const LeadingDigits leading(text);
+    if (leading.count != 7 && leading.count != 8)
         return false;
+    const std::string digits = leading.first();
     const std::string main = digits.substr(0, 7) + weightedCheckDigit(digits.substr(0, 7));
     std::string result = "(";
     for (int i = 0; i < 4; ++i)
@@ -231,7 +370,10 @@ bool encodeUpcA(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    std::string digits = digitsOf(text);
+    const LeadingDigits leading(text);
+    if (leading.count > 17)
+        return false;
+    std::string digits = leading.first();
     // A given check digit (the 12th) is dropped; it is computed anew.
     if (digits.size() == 12 || digits.size() == 14 || digits.size() == 17)
         digits.erase(11, 1);
@@ -260,23 +402,44 @@ bool encodeInterleaved2of5(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    // Wide (1) and narrow (0) elements of each digit.
-    static const char *const widths[10] = {"00110", "10001", "01001", "11000", "00101",
-                                           "10100", "01100", "00011", "10010", "01010"};
-    std::string digits = digitsOf(text);
-    if (digits.size() % 2 != 0)
-        digits.insert(digits.begin(), '0');
-    std::string modules = {1, 0, 1, 0};
-    for (std::size_t i = 0; i < digits.size(); i += 2) {
-        const char *bars = widths[digits[i] - '0'];
-        const char *spaces = widths[digits[i + 1] - '0'];
-        for (int e = 0; e < 5; ++e) {
-            modules.append(bars[e] == '1' ? 2 : 1, char(1));
-            modules.append(spaces[e] == '1' ? 2 : 1, char(0));
+    // The modules of every pair of digits: the first digit's five elements as bars, the
+    // second's as spaces, interleaved, each wide (two modules) or narrow (one). A digit has two
+    // wide elements, so a pair is always 14 modules.
+    constexpr std::size_t pairModules = 14;
+    static const std::array<std::array<char, pairModules>, 100> pairs = [] {
+        static const char *const widths[10] = {"00110", "10001", "01001", "11000", "00101",
+                                               "10100", "01100", "00011", "10010", "01010"};
+        std::array<std::array<char, pairModules>, 100> table{};
+        for (int pair = 0; pair < 100; ++pair) {
+            std::size_t module = 0;
+            for (int e = 0; e < 5; ++e) {
+                for (int w = widths[pair / 10][e] == '1' ? 2 : 1; w > 0; --w)
+                    table[std::size_t(pair)][module++] = 1;
+                for (int w = widths[pair % 10][e] == '1' ? 2 : 1; w > 0; --w)
+                    table[std::size_t(pair)][module++] = 0;
+            }
         }
+        return table;
+    }();
+    // The digits are gathered at the start of encoded, behind a 0 for an odd count, and the
+    // modules written over them from the last pair back: pair k's modules start at 4 + 14 k,
+    // past its own digits at 2 k and 2 k + 1, so no digit is overwritten before it is read.
+    encoded.resize(text.size() + 1);
+    const std::size_t count = writeKept(text, digitCharacters(), &encoded[1]);
+    const std::size_t odd = count % 2;
+    encoded[0] = '0';
+    const std::size_t pairCount = (count + odd) / 2;
+    encoded.resize(4 + pairCount * pairModules + 4);
+    const char *digits = encoded.data() + 1 - odd;
+    char *modules = &encoded[0];
+    for (std::size_t k = pairCount; k > 0; --k) {
+        const std::size_t pair = std::size_t(digits[2 * (k - 1)] - '0') * 10 + std::size_t(digits[2 * (k - 1) + 1] - '0');
+        std::memcpy(modules + 4 + (k - 1) * pairModules, pairs[pair].data(), pairModules);
     }
-    modules += std::string{1, 1, 0, 1};
-    encoded = modules;
+    static const char start[4] = {1, 0, 1, 0};
+    static const char stop[4] = {1, 1, 0, 1};
+    std::memcpy(modules, start, 4);
+    std::memcpy(modules + 4 + pairCount * pairModules, stop, 4);
     return true;
 }
 
@@ -285,28 +448,16 @@ char msiCheckDigit(const std::string &digits)
     // Digits numbered from the right from 1: the odd-numbered ones, read left to right, form a
     // number N; T is the digit sum of 2N plus the even-numbered digits. N may have any length,
     // so it is doubled digit by digit from the right.
-    int total = 0;
-    int carry = 0;
-    for (std::size_t fromRight = 1; fromRight <= digits.size(); ++fromRight) {
-        const int d = digits[digits.size() - fromRight] - '0';
-        if (fromRight % 2 == 0) {
-            total += d;
-            continue;
-        }
-        const int doubled = 2 * d + carry;
-        total += doubled % 10;
-        carry = doubled / 10;
-    }
-    total += carry;
-    return char('0' + (10 - total % 10) % 10);
+    return msiCheckDigitOf(digits.data(), digits.size());
 }
 
 bool encodeMsi(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    const std::string digits = digitsOf(text);
-    encoded = "(" + digits + msiCheckDigit(digits) + ")";
+    const std::size_t count = writeDigitsAfter('(', text, encoded);
+    encoded[count + 1] = msiCheckDigitOf(encoded.data() + 1, count);
+    encoded[count + 2] = ')';
     return true;
 }
 
@@ -314,10 +465,9 @@ bool encodePostnet(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    const std::string digits = digitsOf(text);
-    int sum = 0;
-    for (const char d : digits)
-        sum += d - '0';
-    encoded = "(" + digits + char('0' + (10 - sum % 10) % 10) + ")";
+    const std::size_t count = writeDigitsAfter('(', text, encoded);
+    const int sum = digitSum(encoded.data() + 1, count);
+    encoded[count + 1] = char('0' + (10 - sum % 10) % 10);
+    encoded[count + 2] = ')';
     return true;
 }
