@@ -322,7 +322,10 @@ bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, co
         classify(bytes, length);
         mergeNumericAlphanumeric(group);
         mergeIntoBytes(group);
-        if (!writeStream(bytes, group))
+        // Data too long for the group's largest symbol is not written out: most texts of
+        // thousands of bytes fit no symbol at all.
+        const int largest = versions[groupLastVersion[group] - 1].levels[level].dataCodewords();
+        if (streamBits(group) > 8 * largest || !writeStream(bytes, group))
             continue;
         const int neededCodewords = (bitCount + 7) / 8;
         for (int v = groupFirstVersion[group]; v <= groupLastVersion[group]; ++v) {
@@ -382,7 +385,8 @@ int QrEncoder::segmentCost(int mode, int length, int group) const
 
 int QrEncoder::segmentCostAt(int index, int group) const
 {
-    return segmentCost(segments[index].mode, segments[index].length, group);
+    const Segment &segment = segmentAt(index);
+    return segmentCost(segment.mode, segment.length, group);
 }
 
 void QrEncoder::classify(const unsigned char *data, int length)
@@ -399,12 +403,45 @@ void QrEncoder::classify(const unsigned char *data, int length)
     }
 }
 
+QrEncoder::Segment &QrEncoder::segmentAt(int index)
+{
+    return index < walkDone ? segments[index] : segments[walkNext + index - walkDone];
+}
+
+const QrEncoder::Segment &QrEncoder::segmentAt(int index) const
+{
+    return index < walkDone ? segments[index] : segments[walkNext + index - walkDone];
+}
+
+// Moves the gap of the segments to just before the one at index, a segment at a time. The merges
+// join neighbours of the segment a pass looks at, and a pass moves forward, so the gap travels
+// the segments about once a pass: joining by moving every later segment made a text of
+// thousands of short runs cost millions of segment moves.
+void QrEncoder::walkTo(int index)
+{
+    while (walkDone > index)
+        segments[--walkNext] = segments[--walkDone];
+    while (walkDone < index)
+        segments[walkDone++] = segments[walkNext++];
+}
+
+// Closes the gap after a merge pass: the segments lie at the start of segments again.
+void QrEncoder::finishWalk()
+{
+    walkTo(segmentCount);
+    walkDone = 0;
+    walkNext = 0;
+}
+
 // Joins count segments from index on into the segment at index, which keeps its mode.
 void QrEncoder::mergeSegments(int index, int count)
 {
+    walkTo(index);
+    Segment joined = segments[walkNext];
     for (int i = 1; i < count; ++i)
-        segments[index].length += segments[index + i].length;
-    std::memmove(segments + index + 1, segments + index + count, sizeof(Segment) * size_t(segmentCount - index - count));
+        joined.length += segments[walkNext + i].length;
+    walkNext += count - 1;
+    segments[walkNext] = joined;
     segmentCount -= count - 1;
 }
 
@@ -414,8 +451,8 @@ void QrEncoder::mergeNumericAlphanumeric(int group)
 {
     int i = 0;
     while (i < segmentCount - 1) {
-        Segment &first = segments[i];
-        Segment &second = segments[i + 1];
+        Segment &first = segmentAt(i);
+        Segment &second = segmentAt(i + 1);
         const bool mixed = (first.mode == ModeNumeric && second.mode == ModeAlphanumeric)
                            || (first.mode == ModeAlphanumeric && second.mode == ModeNumeric);
         const int joined = segmentCost(ModeAlphanumeric, first.length + second.length, group);
@@ -425,14 +462,14 @@ void QrEncoder::mergeNumericAlphanumeric(int group)
         }
         bool front = false;
         int frontCost = 0;
-        if (i > 0 && segments[i - 1].mode == ModeByte) {
-            frontCost = segmentCost(ModeByte, segments[i - 1].length + first.length, group) + segmentCostAt(i + 1, group);
+        if (i > 0 && segmentAt(i - 1).mode == ModeByte) {
+            frontCost = segmentCost(ModeByte, segmentAt(i - 1).length + first.length, group) + segmentCostAt(i + 1, group);
             front = frontCost <= joined + segmentCostAt(i - 1, group);
         }
         bool behind = false;
         int behindCost = 0;
-        if (i + 2 < segmentCount && segments[i + 2].mode == ModeByte) {
-            behindCost = segmentCostAt(i, group) + segmentCost(ModeByte, second.length + segments[i + 2].length, group);
+        if (i + 2 < segmentCount && segmentAt(i + 2).mode == ModeByte) {
+            behindCost = segmentCostAt(i, group) + segmentCost(ModeByte, second.length + segmentAt(i + 2).length, group);
             behind = behindCost <= joined + segmentCostAt(i + 2, group);
         }
         if (front && behind) {
@@ -446,12 +483,13 @@ void QrEncoder::mergeNumericAlphanumeric(int group)
             mergeSegments(i + 1, 2);
         } else {
             first.mode = ModeAlphanumeric;
-            const bool takeNext = i + 2 < segmentCount && segments[i + 2].mode == ModeAlphanumeric;
+            const bool takeNext = i + 2 < segmentCount && segmentAt(i + 2).mode == ModeAlphanumeric;
             mergeSegments(i, takeNext ? 3 : 2);
-            if (i > 0 && segments[i - 1].mode == ModeAlphanumeric)
+            if (i > 0 && segmentAt(i - 1).mode == ModeAlphanumeric)
                 mergeSegments(i - 1, 2);
         }
     }
+    finishWalk();
 }
 
 // Two short neighbours cost less as one 8-bit segment when their headers outweigh the denser
@@ -462,9 +500,9 @@ void QrEncoder::mergeIntoBytes(int group)
     int i = 0;
     while (i < segmentCount - 1) {
         const int separate = segmentCostAt(i, group) + segmentCostAt(i + 1, group);
-        int joined = segmentCost(ModeByte, segments[i].length + segments[i + 1].length, group);
-        const bool byteBefore = i > 0 && segments[i - 1].mode == ModeByte;
-        const bool byteAfter = i + 2 < segmentCount && segments[i + 2].mode == ModeByte;
+        int joined = segmentCost(ModeByte, segmentAt(i).length + segmentAt(i + 1).length, group);
+        const bool byteBefore = i > 0 && segmentAt(i - 1).mode == ModeByte;
+        const bool byteAfter = i + 2 < segmentCount && segmentAt(i + 2).mode == ModeByte;
         if (byteBefore)
             joined -= byteHeader;
         if (byteAfter)
@@ -474,10 +512,20 @@ void QrEncoder::mergeIntoBytes(int group)
             continue;
         }
         const int start = byteBefore ? i - 1 : i;
-        segments[start].mode = ModeByte;
+        segmentAt(start).mode = ModeByte;
         mergeSegments(start, (byteBefore ? 1 : 0) + 2 + (byteAfter ? 1 : 0));
         i = start > 0 ? start - 1 : start;
     }
+    finishWalk();
+}
+
+// The length of the data stream of the segments in bits, as writeStream writes it.
+int QrEncoder::streamBits(int group) const
+{
+    int bits = 0;
+    for (int s = 0; s < segmentCount; ++s)
+        bits += segmentCostAt(s, group);
+    return bits;
 }
 
 void QrEncoder::appendBits(std::uint32_t value, int bits)
