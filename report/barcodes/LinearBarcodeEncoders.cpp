@@ -6,97 +6,141 @@
 #include <cstring>
 
 namespace {
-// What one symbology makes of every byte: kept is 1 for a byte it shows and 0 for one it drops,
-// as the character the byte is written as in the encoded string. The encoders walk texts of
-// thousands of characters with two look-ups a character and no test: a test on every character
-// was most of their time in the fuzzed and sanitized builds.
-struct KeptCharacters
-{
-    std::array<char, 256> as{};
-    std::array<std::uint8_t, 256> kept{};
-};
+// The encoders read a text eight bytes at a time, as one 64-bit word, and pick the bytes a
+// symbology keeps with word arithmetic: a text has up to some 7,000 characters, and in the fuzzed
+// and sanitized builds every test or table look-up per character (each indexed access carries a
+// checked and traced comparison there) was most of their time. A byte of a word below is flagged
+// by 0x80 in it.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a text is the low byte of its word");
 
-// The table of a symbology from its rule, which gives the character a byte is written as, or 0
-// for a byte it drops.
-template <typename Rule>
-KeptCharacters keptCharactersBy(Rule rule)
+constexpr std::uint64_t everyByte(std::uint8_t value)
 {
-    KeptCharacters table;
-    for (int c = 0; c < 256; ++c) {
-        const char as = rule(static_cast<unsigned char>(c));
-        table.as[std::size_t(c)] = as;
-        table.kept[std::size_t(c)] = as != 0 ? 1 : 0;
+    return 0x0101010101010101ull * value;
+}
+
+constexpr std::uint64_t byteFlags = everyByte(0x80);
+
+// The bytes of word from low to high (both below 0x80).
+std::uint64_t bytesWithin(std::uint64_t word, std::uint8_t low, std::uint8_t high)
+{
+    // Bytes of 0x80 and above are left out by ~word; below it, no sum carries into the next byte.
+    const std::uint64_t seven = word & ~byteFlags;
+    const std::uint64_t atLeastLow = seven + everyByte(std::uint8_t(0x80 - low));
+    const std::uint64_t aboveHigh = seven + everyByte(std::uint8_t(0x7F - high));
+    return atLeastLow & ~aboveHigh & ~word & byteFlags;
+}
+
+std::uint64_t bytesEqualTo(std::uint64_t word, std::uint8_t value)
+{
+    return bytesWithin(word, value, value);
+}
+
+// A flagged byte as 1 in its place, to add or multiply a byte of a word by.
+std::uint64_t onesAt(std::uint64_t flags)
+{
+    return flags >> 7;
+}
+
+// Writes the flagged bytes of word one after another to out, which has room for eight, and
+// returns how many they are. (Shift counts are kept below 64 by a mask, which spares the
+// sanitized build its test of them.)
+std::size_t writeFlagged(std::uint64_t word, std::uint64_t flags, char *out)
+{
+    std::uint64_t packed = 0;
+    unsigned count = 0;
+    for (unsigned byte = 0; byte < 8; ++byte) {
+        const std::uint64_t kept = (flags >> ((8 * byte + 7) & 63)) & 1;
+        packed |= ((word >> ((8 * byte) & 63)) & 0xFF) * kept << ((8 * count) & 63);
+        count += unsigned(kept);
     }
-    return table;
+    std::memcpy(out, &packed, 8);
+    return count;
 }
 
-bool isDigit(unsigned char c)
+// Calls take(word) for every eight bytes of text, the last word filled up with zero bytes,
+// which no symbology keeps.
+template <typename Take>
+void forEachWord(const std::string &text, Take take)
 {
-    return c >= '0' && c <= '9';
-}
-
-char upper(unsigned char c)
-{
-    return char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-}
-
-const KeptCharacters &digitCharacters()
-{
-    static const KeptCharacters table = keptCharactersBy([](unsigned char c) { return isDigit(c) ? char(c) : char(0); });
-    return table;
-}
-
-// Writes the bytes of text the table keeps, as it writes them, to out (room for text.size()
-// bytes) and returns how many it wrote.
-std::size_t writeKept(const std::string &text, const KeptCharacters &table, char *out)
-{
-    // The length and bytes are taken once: a store through out might, for all the compiler
-    // knows, change the string, and a loop whose end it cannot fix beforehand has its exit test
-    // traced for the fuzzer at every character.
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    // The length and bytes are taken once: a store through the callee might, for all the
+    // compiler knows, change the string, and a loop whose end it cannot fix beforehand has its
+    // exit test traced for the fuzzer at every turn.
+    const char *bytes = text.data();
     const std::size_t length = text.size();
-    std::size_t written = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = bytes[i];
-        out[written] = table.as[c];
-        written += table.kept[c];
+    const std::size_t whole = length / 8;
+    for (std::size_t i = 0; i < whole; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + 8 * i, 8);
+        take(word);
     }
+    if (length % 8 != 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + 8 * whole, length % 8);
+        take(word);
+    }
+}
+
+// Writes the bytes of text that pick keeps to out, which has room for text.size() + 8 bytes, and
+// returns how many it wrote. pick(word, flags) returns the word's bytes as the symbology writes
+// them and sets flags to those it keeps.
+template <typename Pick>
+std::size_t writeKept(const std::string &text, char *out, Pick pick)
+{
+    std::size_t written = 0;
+    forEachWord(text, [&](std::uint64_t word) {
+        std::uint64_t flags = 0;
+        const std::uint64_t as = pick(word, flags);
+        written += writeFlagged(as, flags, out + written);
+    });
     return written;
+}
+
+std::uint64_t keepDigits(std::uint64_t word, std::uint64_t &flags)
+{
+    flags = bytesWithin(word, '0', '9');
+    return word;
+}
+
+// Code 39 and Code 93 show the same 43 characters, letters in either case; the space is written
+// "=", the name the pattern tables give it.
+std::uint64_t keepCode39Characters(std::uint64_t word, std::uint64_t &flags)
+{
+    const std::uint64_t upper = word - (bytesWithin(word, 'a', 'z') >> 2); // 0x20 off each small letter
+    const std::uint64_t spaces = bytesEqualTo(upper, ' ');
+    flags = bytesWithin(upper, '0', '9') | bytesWithin(upper, 'A', 'Z') | bytesWithin(upper, '-', '/')
+            | bytesWithin(upper, '$', '%') | bytesEqualTo(upper, '+') | spaces;
+    return upper + onesAt(spaces) * ('=' - ' ');
 }
 
 // The digits of a text as the encoded string's middle: encoded becomes the opening character,
 // the digits and room for the two characters after them; returns the count of digits.
 std::size_t writeDigitsAfter(char opening, const std::string &text, std::string &encoded)
 {
-    encoded.resize(text.size() + 3);
+    encoded.resize(text.size() + 9);
     encoded[0] = opening;
-    const std::size_t count = writeKept(text, digitCharacters(), &encoded[1]);
+    const std::size_t count = writeKept(text, &encoded[1], keepDigits);
     encoded.resize(count + 3);
     return count;
 }
 
-// The digits of EAN and UPC texts, which hold at most 18: the first of them and the count of
-// all, without a copy of a text that is mostly something else.
+// The digits of EAN and UPC texts, which hold at most 18: how many digits a text has, and the
+// digits themselves only when they are few, without a copy of a text that is mostly something else.
 struct LeadingDigits
 {
-    static constexpr std::size_t room = 32;
-    char digits[room];
+    static constexpr std::size_t most = 18;
+    char digits[most + 8];
     std::size_t count = 0;
 
     explicit LeadingDigits(const std::string &text)
     {
-        const KeptCharacters &table = digitCharacters();
-        const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.data());
-        const std::size_t length = text.size();
-        // Past room digits the buffer is written over from its start; only a count within
-        // room is ever read.
-        for (std::size_t i = 0; i < length; ++i) {
-            const unsigned char c = bytes[i];
-            digits[count % room] = table.as[c];
-            count += table.kept[c];
-        }
+        forEachWord(text, [this](std::uint64_t word) {
+            count += std::size_t(__builtin_popcountll(bytesWithin(word, '0', '9')));
+        });
+        if (count <= most)
+            writeKept(text, digits, keepDigits);
     }
 
+    // The digits of a text of at most `most` of them.
     std::string first() const { return std::string(digits, count); }
 };
 
@@ -152,24 +196,10 @@ std::string addOnText(const std::string &digits)
     }
     return text;
 }
+
 // The 43 characters of Code 93's data alphabet, by value, and its four shift characters, which
 // only check characters use.
 const char code93Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%!#&@";
-
-// Code 93 keeps the bytes of its alphabet, letters in either case; the space is written "=", the
-// name the pattern table gives it.
-const KeptCharacters &code93Characters()
-{
-    static const KeptCharacters table = keptCharactersBy([](unsigned char c) {
-        const char u = upper(c);
-        for (int i = 0; i < 43; ++i) {
-            if (code93Alphabet[i] == u)
-                return u == ' ' ? '=' : u;
-        }
-        return char(0);
-    });
-    return table;
-}
 
 // The value of every character of Code 93's encoded data, by the name it is written under.
 const std::array<std::uint8_t, 256> &code93ValuesWritten()
@@ -183,7 +213,7 @@ const std::array<std::uint8_t, 256> &code93ValuesWritten()
     return values;
 }
 
-// The sum of the digits of a text, which may hold other bytes.
+// The sum of a string of digits.
 int digitSum(const char *digits, std::size_t count)
 {
     int sum = 0;
@@ -219,13 +249,13 @@ bool encodeCodabar(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    static const KeptCharacters codabar = keptCharactersBy([](unsigned char c) {
-        const bool shown = isDigit(c) || c == '$' || c == '+' || c == '-' || c == '.' || c == '/' || c == ':';
-        return shown ? char(c) : char(0);
-    });
-    encoded.resize(text.size() + 2);
+    encoded.resize(text.size() + 9);
     encoded[0] = 'A';
-    const std::size_t kept = writeKept(text, codabar, &encoded[1]);
+    const std::size_t kept = writeKept(text, &encoded[1], [](std::uint64_t word, std::uint64_t &flags) {
+        // The digits and - . / : $ +
+        flags = bytesWithin(word, '-', ':') | bytesEqualTo(word, '$') | bytesEqualTo(word, '+');
+        return word;
+    });
     encoded[kept + 1] = 'B';
     encoded.resize(kept + 2);
     return true;
@@ -235,11 +265,7 @@ bool encodeCode128(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    // Bytes 32 to 126; the space is written as character 194.
-    static const KeptCharacters code128 = keptCharactersBy([](unsigned char c) {
-        return c < 32 || c > 126 ? char(0) : c == ' ' ? char(194) : char(c);
-    });
-    encoded.resize(text.size() + 3);
+    encoded.resize(text.size() + 11);
     encoded[0] = char(204);
     char *data = &encoded[1];
     std::size_t kept = 0;
@@ -247,16 +273,17 @@ bool encodeCode128(const std::string &text, std::string &encoded)
     // exceeds an int. A dropped byte adds 0 and does not move the position.
     int sum = 104; // Start B
     int position = 1;
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    const std::size_t length = text.size();
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = bytes[i];
-        const int shown = code128.kept[c];
-        data[kept] = code128.as[c];
-        kept += std::size_t(shown);
-        sum = (sum + position % 103 * (c - 32) * shown) % 103;
-        position += shown;
-    }
+    forEachWord(text, [&](std::uint64_t word) {
+        // Bytes 32 to 126; the space is written as character 194.
+        const std::uint64_t flags = bytesWithin(word, 32, 126);
+        for (unsigned byte = 0; byte < 8; ++byte) {
+            const int shown = int((flags >> ((8 * byte + 7) & 63)) & 1);
+            const int value = int((word >> ((8 * byte) & 63)) & 0xFF) - 32;
+            sum = (sum + position % 103 * value * shown) % 103;
+            position += shown;
+        }
+        kept += writeFlagged(word + onesAt(bytesEqualTo(word, ' ')) * (194 - ' '), flags, data + kept);
+    });
     const int check = sum % 103;
     data[kept] = char(check == 0 ? 194 : check <= 94 ? check + 32 : check + 100);
     data[kept + 1] = char(206);
@@ -270,17 +297,9 @@ bool encodeCode39(const std::string &text, std::string &encoded)
         return false;
     // "=" names the space in the pattern table, so an "=" of the text is dropped like every
     // other character Code 39 cannot show; so is "*", the start and stop character.
-    static const KeptCharacters code39 = keptCharactersBy([](unsigned char c) {
-        const char u = upper(c);
-        if (u == ' ')
-            return '=';
-        const bool shown = isDigit(u) || (u >= 'A' && u <= 'Z') || u == '-' || u == '.' || u == '$' || u == '/'
-                           || u == '+' || u == '%';
-        return shown ? u : char(0);
-    });
-    encoded.resize(text.size() + 2);
+    encoded.resize(text.size() + 9);
     encoded[0] = '*';
-    const std::size_t kept = writeKept(text, code39, &encoded[1]);
+    const std::size_t kept = writeKept(text, &encoded[1], keepCode39Characters);
     encoded[kept + 1] = '*';
     encoded.resize(kept + 2);
     return true;
@@ -290,10 +309,10 @@ bool encodeCode93(const std::string &text, std::string &encoded)
 {
     if (text.empty())
         return false;
-    encoded.resize(text.size() + 4);
+    encoded.resize(text.size() + 9);
     encoded[0] = '(';
     const char *body = &encoded[1];
-    const std::size_t kept = writeKept(text, code93Characters(), &encoded[1]);
+    const std::size_t kept = writeKept(text, &encoded[1], keepCode39Characters);
     const auto &values = code93ValuesWritten();
     int sumC = 0;
     int sumK = 0;
@@ -424,8 +443,8 @@ bool encodeInterleaved2of5(const std::string &text, std::string &encoded)
     // The digits are gathered at the start of encoded, behind a 0 for an odd count, and the
     // modules written over them from the last pair back: pair k's modules start at 4 + 14 k,
     // past its own digits at 2 k and 2 k + 1, so no digit is overwritten before it is read.
-    encoded.resize(text.size() + 1);
-    const std::size_t count = writeKept(text, digitCharacters(), &encoded[1]);
+    encoded.resize(text.size() + 9);
+    const std::size_t count = writeKept(text, &encoded[1], keepDigits);
     const std::size_t odd = count % 2;
     encoded[0] = '0';
     const std::size_t pairCount = (count + odd) / 2;
