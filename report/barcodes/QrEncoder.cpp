@@ -319,12 +319,17 @@ bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, co
 
     int found = 0;
     for (int group = groupOf(version == 0 ? 1 : version); group < 3 && found == 0; ++group) {
+        // No segment packs a character into fewer than 10/3 bits (three digits in ten): a
+        // text too long for the group's largest symbol even so is not looked at character by
+        // character.
+        const int largest = versions[groupLastVersion[group] - 1].levels[level].dataCodewords();
+        if ((10 * length + 2) / 3 > 8 * largest)
+            continue;
         classify(bytes, length);
         mergeNumericAlphanumeric(group);
         mergeIntoBytes(group);
-        // Data too long for the group's largest symbol is not written out: most texts of
-        // thousands of bytes fit no symbol at all.
-        const int largest = versions[groupLastVersion[group] - 1].levels[level].dataCodewords();
+        // Nor is data too long for it written out: most texts of thousands of bytes fit no
+        // symbol at all.
         if (streamBits(group) > 8 * largest || !writeStream(bytes, group))
             continue;
         const int neededCodewords = (bitCount + 7) / 8;
