@@ -14,9 +14,13 @@
 #include <string>
 
 namespace {
+// The checks of this target carry no coverage hooks: they walk strings as long as the text, a
+// comparison traced at every character cost more than the encoders, and what guides the fuzzer
+// is the encoders' own code, which keeps its hooks.
+#define KELMARITH_CHECK_WITHOUT_HOOKS __attribute__((no_sanitize("coverage")))
+
 // Every character of the encoded string has a pattern; each different character is looked up once.
-// The characters are only marked on the way, without a test each: the strings are as long as the
-// text, and the checks of this target are no part of what guides the fuzzer.
+KELMARITH_CHECK_WITHOUT_HOOKS
 void requireDrawable(bool encodedOk, const std::string &encoded, const BarPattern *(*patternOf)(unsigned char))
 {
     if (!encodedOk)
@@ -33,6 +37,7 @@ void requireDrawable(bool encodedOk, const std::string &encoded, const BarPatter
 }
 
 // Every module is 1 (bar) or 0 (space).
+KELMARITH_CHECK_WITHOUT_HOOKS
 void requireModules(bool encodedOk, const std::string &encoded)
 {
     if (!encodedOk)
