@@ -767,6 +767,48 @@ struct ColumnBits
         }
     }
 
+    // Moves every bit up by count (0 <= count < 192).
+    void shiftUp(int count)
+    {
+        for (; count >= 64; count -= 64) {
+            high = middle;
+            middle = low;
+            low = 0;
+        }
+        if (count > 0) {
+            high = (high << count) | (middle >> (64 - count));
+            middle = (middle << count) | (low >> (64 - count));
+            low <<= count;
+        }
+    }
+
+    // Takes out bit 191, moving the others up by one.
+    std::uint64_t takeHigh()
+    {
+        const std::uint64_t bit = high >> 63;
+        high = (high << 1) | (middle >> 63);
+        middle = (middle << 1) | (low >> 63);
+        low <<= 1;
+        return bit;
+    }
+
+    // Takes out bit 0, moving the others down by one.
+    std::uint64_t takeLow()
+    {
+        const std::uint64_t bit = low & 1;
+        low = (low >> 1) | (middle << 63);
+        middle = (middle >> 1) | (high << 63);
+        high >>= 1;
+        return bit;
+    }
+
+    void loadFrom(const std::uint64_t (&line)[QrEncoder::lineWords])
+    {
+        low = line[0];
+        middle = line[1];
+        high = line[2];
+    }
+
     void storeIn(std::uint64_t (&line)[QrEncoder::lineWords]) const
     {
         line[0] = low;
@@ -789,43 +831,88 @@ void transposeBitBlock(std::uint64_t (&block)[64])
         }
     }
 }
+
+// The codeword bits in order, most significant first, from a store of 64 that is refilled a
+// byte at a time; past the last byte they read as 0, which leaves the remainder modules light.
+class CodewordBits
+{
+public:
+    CodewordBits(const std::uint8_t *bytes, int count) : bytes(bytes), count(count) {}
+
+    // Fills the store to at least 57 bits.
+    void refill()
+    {
+        while (available <= 56) {
+            const std::uint64_t byte = nextByte < count ? bytes[nextByte] : 0;
+            ++nextByte;
+            store |= byte << (56 - available);
+            available += 8;
+        }
+    }
+
+    // The next bit for a data module (take 1); a function module (take 0) takes 0 and leaves
+    // the bit where it is.
+    std::uint64_t next(std::uint64_t take)
+    {
+        const std::uint64_t bit = (store >> 63) & take;
+        store <<= take;
+        available -= int(take);
+        return bit;
+    }
+
+private:
+    const std::uint8_t *bytes;
+    int count;
+    int nextByte = 0;
+    std::uint64_t store = 0;
+    int available = 0;
+};
 } // namespace
 
 // The codeword bits, most significant first, in the two-module-wide zig-zag from the bottom
 // right, up and down in turn, around the function modules and the vertical timing pattern. The
-// bits are gathered a column at a time and the rows made from the columns afterwards: a module
-// costs a test and a shift instead of two stores into the packed lines.
+// bits are gathered a column at a time and the rows made from the columns afterwards, and the
+// function modules are read from their packed columns the same way: a module costs shifts of a
+// few words, with no indexed access, which in the sanitized and fuzzed builds is a checked and
+// traced comparison each.
 void QrEncoder::placeCodewords()
 {
-    // The remainder modules past the last codeword are light: they read the zero byte after it.
-    allCodewords[totalCodewords] = 0;
-    int bit = 0;
-    // The next codeword bit for a data module (the bit stays where it is for a function module,
-    // which takes 0), without a branch: this runs for every module of the symbol.
-    const auto nextBit = [&](std::uint8_t module) -> std::uint64_t {
-        const int isData = ~module & FunctionModule;
-        const std::uint64_t value = (allCodewords[bit >> 3] >> (7 - (bit & 7))) & isData;
-        bit += isData;
-        return value;
-    };
+    CodewordBits codewords(allCodewords, totalCodewords);
+    // A pair of modules takes at most two bits: a store filled to 57 serves 28 rows.
+    constexpr int rowsPerRefill = 28;
+    const auto &functionByColumn = packed[PackedFunction][1];
     auto &dataByColumn = packed[PackedData][1];
     for (int right = size - 1; right >= 1; right -= 2) {
         if (right == 6)
             right = 5;
-        const std::uint8_t *rightModules = modules[right];
-        const std::uint8_t *leftModules = modules[right - 1];
+        ColumnBits rightFunction;
+        ColumnBits leftFunction;
+        rightFunction.loadFrom(functionByColumn[right]);
+        leftFunction.loadFrom(functionByColumn[right - 1]);
         ColumnBits rightBits;
         ColumnBits leftBits;
-        if (((right + 1) & 2) == 0) { // upward
-            for (int y = size - 1; y >= 0; --y) {
-                rightBits.pushLow(nextBit(rightModules[y]));
-                leftBits.pushLow(nextBit(leftModules[y]));
+        const bool upward = ((right + 1) & 2) == 0;
+        if (upward) {
+            // The bottom row first: row size - 1 is moved to the top bit.
+            rightFunction.shiftUp(3 * 64 - size);
+            leftFunction.shiftUp(3 * 64 - size);
+        }
+        for (int row = 0; row < size; row += rowsPerRefill) {
+            codewords.refill();
+            const int rows = size - row < rowsPerRefill ? size - row : rowsPerRefill;
+            if (upward) {
+                for (int k = 0; k < rows; ++k) {
+                    rightBits.pushLow(codewords.next(1 - rightFunction.takeHigh()));
+                    leftBits.pushLow(codewords.next(1 - leftFunction.takeHigh()));
+                }
+            } else {
+                for (int k = 0; k < rows; ++k) {
+                    rightBits.pushHigh(codewords.next(1 - rightFunction.takeLow()));
+                    leftBits.pushHigh(codewords.next(1 - leftFunction.takeLow()));
+                }
             }
-        } else {
-            for (int y = 0; y < size; ++y) {
-                rightBits.pushHigh(nextBit(rightModules[y]));
-                leftBits.pushHigh(nextBit(leftModules[y]));
-            }
+        }
+        if (!upward) {
             rightBits.shiftDown(3 * 64 - size);
             leftBits.shiftDown(3 * 64 - size);
         }

@@ -84,7 +84,7 @@ private:
     int walkDone = 0;
     int walkNext = 0;
     int totalCodewords = 0;
-    std::uint8_t allCodewords[3706 + 1] = {}; // and a zero byte after the last
+    std::uint8_t allCodewords[3706] = {};
     // The function, dark-function and data flags of the modules as bits by rows and by columns,
     // set as the modules are placed, and the matrix under one mask in the same form with a light
     // word on either side: the masks' while one is chosen, then the symbol's own.
