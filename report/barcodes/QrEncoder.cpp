@@ -351,9 +351,16 @@ bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, co
     chosenVersion = version;
     size = 4 * version + 17;
     buildCodewords(level);
-    std::memset(modules, 0, sizeof modules);
-    std::memset(packed, 0, sizeof packed);
-    placeFunctionPatterns();
+    // The function patterns depend on the version alone (the format bits are written anew for
+    // every mask tried), so a symbol of the same version as the last keeps them.
+    if (version != patternsVersion) {
+        std::memset(modules, 0, sizeof modules);
+        std::memset(packed, 0, sizeof packed);
+        placeFunctionPatterns();
+        patternsVersion = version;
+    } else {
+        std::memset(packed[PackedData], 0, sizeof packed[PackedData]);
+    }
     placeCodewords();
     if (mask < 0) {
         int bestPenalty = 0;

@@ -72,6 +72,7 @@ private:
     int penalty(int mask);
 
     int chosenVersion = 0;
+    int patternsVersion = 0; // the version whose function patterns modules and packed hold
     int chosenMask = 0;
     int size = 0;
     std::uint8_t modules[maximumModules][maximumModules] = {};
