@@ -14,20 +14,39 @@
 #include <string>
 
 namespace {
+// The checks of this target carry no coverage hooks: they walk strings as long as the text, a
+// comparison traced at every character cost more than the encoders, and what guides the fuzzer
+// is the encoders' own code, which keeps its hooks.
+#define KELMARITH_CHECK_WITHOUT_HOOKS __attribute__((no_sanitize("coverage")))
+
 // Every character of the encoded string has a pattern; each different character is looked up once.
+KELMARITH_CHECK_WITHOUT_HOOKS
 void requireDrawable(bool encodedOk, const std::string &encoded, const BarPattern *(*patternOf)(unsigned char))
 {
     if (!encodedOk)
         return;
-    bool drawable[256] = {};
-    for (const char c : encoded) {
-        const unsigned char key = static_cast<unsigned char>(c);
-        if (drawable[key])
-            continue;
-        if (!patternOf(key))
+    const unsigned char *characters = reinterpret_cast<const unsigned char *>(encoded.data());
+    const std::size_t length = encoded.size();
+    bool present[256] = {};
+    for (std::size_t i = 0; i < length; ++i)
+        present[characters[i]] = true;
+    for (int key = 0; key < 256; ++key) {
+        if (present[key] && !patternOf(static_cast<unsigned char>(key)))
             std::abort();
-        drawable[key] = true;
     }
+}
+
+// Every module is 1 (bar) or 0 (space).
+KELMARITH_CHECK_WITHOUT_HOOKS
+void requireModules(bool encodedOk, const std::string &encoded)
+{
+    if (!encodedOk)
+        return;
+    unsigned char allBits = 0;
+    for (std::size_t i = 0; i < encoded.size(); ++i)
+        allBits |= static_cast<unsigned char>(encoded[i]);
+    if ((allBits & ~1u) != 0)
+        std::abort();
 }
 } // namespace
 
@@ -45,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int version = data[1] % 41;
     const bool autoExtend = (data[2] & 1) != 0;
     const int mask = (data[2] >> 1) % 9 - 1;
-    const std::string text(reinterpret_cast<const char *>(data + 3), size - 3);
+    // Kept between inputs, so that the texts of several KB cost no allocation each.
+    static std::string text;
+    static std::string encoded;
+    text.assign(reinterpret_cast<const char *>(data + 3), size - 3);
 
     static auto qr = std::make_unique<QrEncoder>();
     if (qr->encodeData(level, version, autoExtend, mask, text.data(), int(text.size()))) {
@@ -55,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
 
-    std::string encoded;
     requireDrawable(encodeCodabar(text, encoded), encoded, codabarPattern);
     requireDrawable(encodeCode128(text, encoded), encoded, code128Pattern);
     requireDrawable(encodeCode39(text, encoded), encoded, code39Pattern);
@@ -65,11 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     requireDrawable(encodeUpcA(text, encoded), encoded, eanUpcPattern);
     requireDrawable(encodeMsi(text, encoded), encoded, msiPattern);
     requireDrawable(encodePostnet(text, encoded), encoded, postnetPattern);
-    if (encodeInterleaved2of5(text, encoded)) {
-        for (const char module : encoded) {
-            if (module != 0 && module != 1)
-                std::abort();
-        }
-    }
+    requireModules(encodeInterleaved2of5(text, encoded), encoded);
     return 0;
 }

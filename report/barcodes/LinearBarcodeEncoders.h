@@ -6,8 +6,9 @@
 // string, the data characters with start, stop and check characters, written in the alphabet
 // of the pattern tables (BarcodePatterns) that the renderers draw. Characters a symbology cannot
 // show are dropped. Each returns false, leaving encoded as it was, for an empty text; EAN-13,
-// EAN-8 and UPC-A also for a count of digits they do not take. Plain functions without state:
-// any thread, any length of text.
+// EAN-8 and UPC-A also for a count of digits they do not take. encoded is written as the text is
+// read, so it is another string than text. Plain functions without state: any thread, any length
+// of text.
 
 bool encodeCodabar(const std::string &text, std::string &encoded);
 // Code set B: bytes 32 to 126 are kept, the check character is computed over them.

@@ -319,10 +319,18 @@ bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, co
 
     int found = 0;
     for (int group = groupOf(version == 0 ? 1 : version); group < 3 && found == 0; ++group) {
+        // No segment packs a character into fewer than 10/3 bits (three digits in ten): a
+        // text too long for the group's largest symbol even so is not looked at character by
+        // character.
+        const int largest = versions[groupLastVersion[group] - 1].levels[level].dataCodewords();
+        if ((10 * length + 2) / 3 > 8 * largest)
+            continue;
         classify(bytes, length);
         mergeNumericAlphanumeric(group);
         mergeIntoBytes(group);
-        if (!writeStream(bytes, group))
+        // Nor is data too long for it written out: most texts of thousands of bytes fit no
+        // symbol at all.
+        if (streamBits(group) > 8 * largest || !writeStream(bytes, group))
             continue;
         const int neededCodewords = (bitCount + 7) / 8;
         for (int v = groupFirstVersion[group]; v <= groupLastVersion[group]; ++v) {
@@ -343,9 +351,16 @@ bool QrEncoder::encodeData(int level, int version, bool autoExtend, int mask, co
     chosenVersion = version;
     size = 4 * version + 17;
     buildCodewords(level);
-    std::memset(modules, 0, sizeof modules);
-    std::memset(packed, 0, sizeof packed);
-    placeFunctionPatterns();
+    // The function patterns depend on the version alone (the format bits are written anew for
+    // every mask tried), so a symbol of the same version as the last keeps them.
+    if (version != patternsVersion) {
+        std::memset(modules, 0, sizeof modules);
+        std::memset(packed, 0, sizeof packed);
+        placeFunctionPatterns();
+        patternsVersion = version;
+    } else {
+        std::memset(packed[PackedData], 0, sizeof packed[PackedData]);
+    }
     placeCodewords();
     if (mask < 0) {
         int bestPenalty = 0;
@@ -382,7 +397,8 @@ int QrEncoder::segmentCost(int mode, int length, int group) const
 
 int QrEncoder::segmentCostAt(int index, int group) const
 {
-    return segmentCost(segments[index].mode, segments[index].length, group);
+    const Segment &segment = segmentAt(index);
+    return segmentCost(segment.mode, segment.length, group);
 }
 
 void QrEncoder::classify(const unsigned char *data, int length)
@@ -399,12 +415,45 @@ void QrEncoder::classify(const unsigned char *data, int length)
     }
 }
 
+QrEncoder::Segment &QrEncoder::segmentAt(int index)
+{
+    return index < walkDone ? segments[index] : segments[walkNext + index - walkDone];
+}
+
+const QrEncoder::Segment &QrEncoder::segmentAt(int index) const
+{
+    return index < walkDone ? segments[index] : segments[walkNext + index - walkDone];
+}
+
+// Moves the gap of the segments to just before the one at index, a segment at a time. The merges
+// join neighbours of the segment a pass looks at, and a pass moves forward, so the gap travels
+// the segments about once a pass: joining by moving every later segment made a text of
+// thousands of short runs cost millions of segment moves.
+void QrEncoder::walkTo(int index)
+{
+    while (walkDone > index)
+        segments[--walkNext] = segments[--walkDone];
+    while (walkDone < index)
+        segments[walkDone++] = segments[walkNext++];
+}
+
+// Closes the gap after a merge pass: the segments lie at the start of segments again.
+void QrEncoder::finishWalk()
+{
+    walkTo(segmentCount);
+    walkDone = 0;
+    walkNext = 0;
+}
+
 // Joins count segments from index on into the segment at index, which keeps its mode.
 void QrEncoder::mergeSegments(int index, int count)
 {
+    walkTo(index);
+    Segment joined = segments[walkNext];
     for (int i = 1; i < count; ++i)
-        segments[index].length += segments[index + i].length;
-    std::memmove(segments + index + 1, segments + index + count, sizeof(Segment) * size_t(segmentCount - index - count));
+        joined.length += segments[walkNext + i].length;
+    walkNext += count - 1;
+    segments[walkNext] = joined;
     segmentCount -= count - 1;
 }
 
@@ -414,8 +463,8 @@ void QrEncoder::mergeNumericAlphanumeric(int group)
 {
     int i = 0;
     while (i < segmentCount - 1) {
-        Segment &first = segments[i];
-        Segment &second = segments[i + 1];
+        Segment &first = segmentAt(i);
+        Segment &second = segmentAt(i + 1);
         const bool mixed = (first.mode == ModeNumeric && second.mode == ModeAlphanumeric)
                            || (first.mode == ModeAlphanumeric && second.mode == ModeNumeric);
         const int joined = segmentCost(ModeAlphanumeric, first.length + second.length, group);
@@ -425,14 +474,14 @@ void QrEncoder::mergeNumericAlphanumeric(int group)
         }
         bool front = false;
         int frontCost = 0;
-        if (i > 0 && segments[i - 1].mode == ModeByte) {
-            frontCost = segmentCost(ModeByte, segments[i - 1].length + first.length, group) + segmentCostAt(i + 1, group);
+        if (i > 0 && segmentAt(i - 1).mode == ModeByte) {
+            frontCost = segmentCost(ModeByte, segmentAt(i - 1).length + first.length, group) + segmentCostAt(i + 1, group);
             front = frontCost <= joined + segmentCostAt(i - 1, group);
         }
         bool behind = false;
         int behindCost = 0;
-        if (i + 2 < segmentCount && segments[i + 2].mode == ModeByte) {
-            behindCost = segmentCostAt(i, group) + segmentCost(ModeByte, second.length + segments[i + 2].length, group);
+        if (i + 2 < segmentCount && segmentAt(i + 2).mode == ModeByte) {
+            behindCost = segmentCostAt(i, group) + segmentCost(ModeByte, second.length + segmentAt(i + 2).length, group);
             behind = behindCost <= joined + segmentCostAt(i + 2, group);
         }
         if (front && behind) {
@@ -446,12 +495,13 @@ void QrEncoder::mergeNumericAlphanumeric(int group)
             mergeSegments(i + 1, 2);
         } else {
             first.mode = ModeAlphanumeric;
-            const bool takeNext = i + 2 < segmentCount && segments[i + 2].mode == ModeAlphanumeric;
+            const bool takeNext = i + 2 < segmentCount && segmentAt(i + 2).mode == ModeAlphanumeric;
             mergeSegments(i, takeNext ? 3 : 2);
-            if (i > 0 && segments[i - 1].mode == ModeAlphanumeric)
+            if (i > 0 && segmentAt(i - 1).mode == ModeAlphanumeric)
                 mergeSegments(i - 1, 2);
         }
     }
+    finishWalk();
 }
 
 // Two short neighbours cost less as one 8-bit segment when their headers outweigh the denser
@@ -462,9 +512,9 @@ void QrEncoder::mergeIntoBytes(int group)
     int i = 0;
     while (i < segmentCount - 1) {
         const int separate = segmentCostAt(i, group) + segmentCostAt(i + 1, group);
-        int joined = segmentCost(ModeByte, segments[i].length + segments[i + 1].length, group);
-        const bool byteBefore = i > 0 && segments[i - 1].mode == ModeByte;
-        const bool byteAfter = i + 2 < segmentCount && segments[i + 2].mode == ModeByte;
+        int joined = segmentCost(ModeByte, segmentAt(i).length + segmentAt(i + 1).length, group);
+        const bool byteBefore = i > 0 && segmentAt(i - 1).mode == ModeByte;
+        const bool byteAfter = i + 2 < segmentCount && segmentAt(i + 2).mode == ModeByte;
         if (byteBefore)
             joined -= byteHeader;
         if (byteAfter)
@@ -474,10 +524,20 @@ void QrEncoder::mergeIntoBytes(int group)
             continue;
         }
         const int start = byteBefore ? i - 1 : i;
-        segments[start].mode = ModeByte;
+        segmentAt(start).mode = ModeByte;
         mergeSegments(start, (byteBefore ? 1 : 0) + 2 + (byteAfter ? 1 : 0));
         i = start > 0 ? start - 1 : start;
     }
+    finishWalk();
+}
+
+// The length of the data stream of the segments in bits, as writeStream writes it.
+int QrEncoder::streamBits(int group) const
+{
+    int bits = 0;
+    for (int s = 0; s < segmentCount; ++s)
+        bits += segmentCostAt(s, group);
+    return bits;
 }
 
 void QrEncoder::appendBits(std::uint32_t value, int bits)
@@ -714,6 +774,48 @@ struct ColumnBits
         }
     }
 
+    // Moves every bit up by count (0 <= count < 192).
+    void shiftUp(int count)
+    {
+        for (; count >= 64; count -= 64) {
+            high = middle;
+            middle = low;
+            low = 0;
+        }
+        if (count > 0) {
+            high = (high << count) | (middle >> (64 - count));
+            middle = (middle << count) | (low >> (64 - count));
+            low <<= count;
+        }
+    }
+
+    // Takes out bit 191, moving the others up by one.
+    std::uint64_t takeHigh()
+    {
+        const std::uint64_t bit = high >> 63;
+        high = (high << 1) | (middle >> 63);
+        middle = (middle << 1) | (low >> 63);
+        low <<= 1;
+        return bit;
+    }
+
+    // Takes out bit 0, moving the others down by one.
+    std::uint64_t takeLow()
+    {
+        const std::uint64_t bit = low & 1;
+        low = (low >> 1) | (middle << 63);
+        middle = (middle >> 1) | (high << 63);
+        high >>= 1;
+        return bit;
+    }
+
+    void loadFrom(const std::uint64_t (&line)[QrEncoder::lineWords])
+    {
+        low = line[0];
+        middle = line[1];
+        high = line[2];
+    }
+
     void storeIn(std::uint64_t (&line)[QrEncoder::lineWords]) const
     {
         line[0] = low;
@@ -736,43 +838,88 @@ void transposeBitBlock(std::uint64_t (&block)[64])
         }
     }
 }
+
+// The codeword bits in order, most significant first, from a store of 64 that is refilled a
+// byte at a time; past the last byte they read as 0, which leaves the remainder modules light.
+class CodewordBits
+{
+public:
+    CodewordBits(const std::uint8_t *bytes, int count) : bytes(bytes), count(count) {}
+
+    // Fills the store to at least 57 bits.
+    void refill()
+    {
+        while (available <= 56) {
+            const std::uint64_t byte = nextByte < count ? bytes[nextByte] : 0;
+            ++nextByte;
+            store |= byte << (56 - available);
+            available += 8;
+        }
+    }
+
+    // The next bit for a data module (take 1); a function module (take 0) takes 0 and leaves
+    // the bit where it is.
+    std::uint64_t next(std::uint64_t take)
+    {
+        const std::uint64_t bit = (store >> 63) & take;
+        store <<= take;
+        available -= int(take);
+        return bit;
+    }
+
+private:
+    const std::uint8_t *bytes;
+    int count;
+    int nextByte = 0;
+    std::uint64_t store = 0;
+    int available = 0;
+};
 } // namespace
 
 // The codeword bits, most significant first, in the two-module-wide zig-zag from the bottom
 // right, up and down in turn, around the function modules and the vertical timing pattern. The
-// bits are gathered a column at a time and the rows made from the columns afterwards: a module
-// costs a test and a shift instead of two stores into the packed lines.
+// bits are gathered a column at a time and the rows made from the columns afterwards, and the
+// function modules are read from their packed columns the same way: a module costs shifts of a
+// few words, with no indexed access, which in the sanitized and fuzzed builds is a checked and
+// traced comparison each.
 void QrEncoder::placeCodewords()
 {
-    // The remainder modules past the last codeword are light: they read the zero byte after it.
-    allCodewords[totalCodewords] = 0;
-    int bit = 0;
-    // The next codeword bit for a data module (the bit stays where it is for a function module,
-    // which takes 0), without a branch: this runs for every module of the symbol.
-    const auto nextBit = [&](std::uint8_t module) -> std::uint64_t {
-        const int isData = ~module & FunctionModule;
-        const std::uint64_t value = (allCodewords[bit >> 3] >> (7 - (bit & 7))) & isData;
-        bit += isData;
-        return value;
-    };
+    CodewordBits codewords(allCodewords, totalCodewords);
+    // A pair of modules takes at most two bits: a store filled to 57 serves 28 rows.
+    constexpr int rowsPerRefill = 28;
+    const auto &functionByColumn = packed[PackedFunction][1];
     auto &dataByColumn = packed[PackedData][1];
     for (int right = size - 1; right >= 1; right -= 2) {
         if (right == 6)
             right = 5;
-        const std::uint8_t *rightModules = modules[right];
-        const std::uint8_t *leftModules = modules[right - 1];
+        ColumnBits rightFunction;
+        ColumnBits leftFunction;
+        rightFunction.loadFrom(functionByColumn[right]);
+        leftFunction.loadFrom(functionByColumn[right - 1]);
         ColumnBits rightBits;
         ColumnBits leftBits;
-        if (((right + 1) & 2) == 0) { // upward
-            for (int y = size - 1; y >= 0; --y) {
-                rightBits.pushLow(nextBit(rightModules[y]));
-                leftBits.pushLow(nextBit(leftModules[y]));
+        const bool upward = ((right + 1) & 2) == 0;
+        if (upward) {
+            // The bottom row first: row size - 1 is moved to the top bit.
+            rightFunction.shiftUp(3 * 64 - size);
+            leftFunction.shiftUp(3 * 64 - size);
+        }
+        for (int row = 0; row < size; row += rowsPerRefill) {
+            codewords.refill();
+            const int rows = size - row < rowsPerRefill ? size - row : rowsPerRefill;
+            if (upward) {
+                for (int k = 0; k < rows; ++k) {
+                    rightBits.pushLow(codewords.next(1 - rightFunction.takeHigh()));
+                    leftBits.pushLow(codewords.next(1 - leftFunction.takeHigh()));
+                }
+            } else {
+                for (int k = 0; k < rows; ++k) {
+                    rightBits.pushHigh(codewords.next(1 - rightFunction.takeLow()));
+                    leftBits.pushHigh(codewords.next(1 - leftFunction.takeLow()));
+                }
             }
-        } else {
-            for (int y = 0; y < size; ++y) {
-                rightBits.pushHigh(nextBit(rightModules[y]));
-                leftBits.pushHigh(nextBit(leftModules[y]));
-            }
+        }
+        if (!upward) {
             rightBits.shiftDown(3 * 64 - size);
             leftBits.shiftDown(3 * 64 - size);
         }

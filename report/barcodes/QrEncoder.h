@@ -49,9 +49,14 @@ private:
     int segmentCost(int mode, int length, int group) const;
     int segmentCostAt(int index, int group) const;
     void classify(const unsigned char *data, int length);
+    Segment &segmentAt(int index);
+    const Segment &segmentAt(int index) const;
+    void walkTo(int index);
+    void finishWalk();
     void mergeSegments(int index, int count);
     void mergeNumericAlphanumeric(int group);
     void mergeIntoBytes(int group);
+    int streamBits(int group) const;
     bool writeStream(const unsigned char *data, int group);
     void appendBits(std::uint32_t value, int bits);
     void buildCodewords(int level);
@@ -67,6 +72,7 @@ private:
     int penalty(int mask);
 
     int chosenVersion = 0;
+    int patternsVersion = 0; // the version whose function patterns modules and packed hold
     int chosenMask = 0;
     int size = 0;
     std::uint8_t modules[maximumModules][maximumModules] = {};
@@ -74,8 +80,12 @@ private:
     std::uint8_t dataCodewords[2956] = {};
     int segmentCount = 0;
     Segment segments[maximumInput] = {};
+    // While the merges walk the segments, segments is a gap buffer: the first walkDone of them
+    // at its start, the others from walkNext on. Outside the merges both are 0.
+    int walkDone = 0;
+    int walkNext = 0;
     int totalCodewords = 0;
-    std::uint8_t allCodewords[3706 + 1] = {}; // and a zero byte after the last
+    std::uint8_t allCodewords[3706] = {};
     // The function, dark-function and data flags of the modules as bits by rows and by columns,
     // set as the modules are placed, and the matrix under one mask in the same form with a light
     // word on either side: the masks' while one is chosen, then the symbol's own.

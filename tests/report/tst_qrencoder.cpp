@@ -184,6 +184,7 @@ private slots:
     void levelsAndMasksRoundTrip();
     void maskChoice_data();
     void maskChoice();
+    void oneEncoderForManySymbols();
     void rendering();
 };
 
@@ -381,6 +382,43 @@ void TestQrEncoder::maskChoice()
     const Encoded chosen = encode(data, level);
     QCOMPARE(chosen.mask, best);
     QCOMPARE(matrixPenalty(*chosen.encoder), bestPenalty);
+}
+
+// One encoder making symbol after symbol, of the same version in a row, of others, and refusing
+// texts in between, gives each the matrix a new encoder gives it: nothing of an earlier symbol
+// stays in a later one.
+void TestQrEncoder::oneEncoderForManySymbols()
+{
+    struct Request
+    {
+        QByteArray text;
+        int level;
+        int version;
+        bool autoExtend;
+        int mask;
+    };
+    const QList<Request> requests = {
+        {sample(0, 40), QrEncoder::LevelL, 3, false, -1},  {sample(2, 30), QrEncoder::LevelH, 3, false, 5},
+        {sample(1, 20), QrEncoder::LevelM, 3, false, -1},  {sample(2, 200), QrEncoder::LevelL, 3, false, -1},
+        {sample(3, 12), QrEncoder::LevelQ, 3, false, 2},   {sample(0, 900), QrEncoder::LevelL, 0, true, -1},
+        {sample(2, 500), QrEncoder::LevelQ, 0, true, -1},  {sample(0, 901), QrEncoder::LevelL, 0, true, 7},
+        {sample(1, 1500), QrEncoder::LevelH, 0, true, -1}, {sample(2, 2), QrEncoder::LevelL, 40, false, 0},
+        {sample(0, 7000), QrEncoder::LevelL, 40, false, -1}, {sample(2, 2), QrEncoder::LevelH, 1, false, -1},
+        {sample(1, 7), QrEncoder::LevelH, 1, false, 4},
+    };
+    const auto reused = std::make_unique<QrEncoder>();
+    for (int i = 0; i < requests.size(); ++i) {
+        const Request &request = requests.at(i);
+        const bool ok = reused->encodeData(request.level, request.version, request.autoExtend, request.mask,
+                                          request.text.constData(), request.text.size());
+        const Encoded fresh = encode(request.text, request.level, request.version, request.autoExtend, request.mask);
+        QCOMPARE(ok, fresh.ok);
+        if (!ok)
+            continue;
+        QCOMPARE(reused->version(), fresh.version);
+        QCOMPARE(reused->mask(), fresh.mask);
+        QVERIFY2(matrixImage(*reused, 1) == matrixImage(*fresh.encoder, 1), qPrintable(QStringLiteral("request %1").arg(i)));
+    }
 }
 
 void TestQrEncoder::rendering()
