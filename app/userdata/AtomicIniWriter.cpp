@@ -1,12 +1,18 @@
 #include "AtomicIniWriter.h"
 
+#include "IniTextWriter.h"
 #include "MarkedSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr int nameAttempts = 100;
@@ -31,6 +37,9 @@ AtomicIniWriter::AtomicIniWriter(const QString &targetPath)
 
 AtomicIniWriter::~AtomicIniWriter()
 {
+    // A save given up writes nothing either.
+    if (writer)
+        writer->clear();
     writer.reset();
     if (!committed)
         QFile::remove(temporary);
@@ -51,44 +60,54 @@ QString AtomicIniWriter::reserveName() const
     return QString();
 }
 
-bool AtomicIniWriter::moveToFreshName()
+bool AtomicIniWriter::writeTemporary(const QByteArray &text) const
 {
-    const QString fresh = reserveName();
-    if (fresh.isEmpty())
+    const QByteArray name = QFile::encodeName(temporary);
+    const int file = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (file < 0)
         return false;
-    if (!renameOver(temporary, fresh)) {
-        QFile::remove(fresh);
-        return false;
+    bool ok = true;
+    for (qint64 written = 0; ok && written < text.size();) {
+        const ssize_t step = ::write(file, text.constData() + written, size_t(text.size() - written));
+        if (step < 0 && errno == EINTR)
+            continue;
+        ok = step > 0;
+        written += step;
     }
-    temporary = fresh;
-    return true;
-}
+    ok = ok && ::fsync(file) == 0;
+    ok = ::close(file) == 0 && ok;
+    if (!ok)
+        return false;
 
-bool AtomicIniWriter::readsBackAsWritten() const
-{
-    const QSettings check(temporary, QSettings::IniFormat);
-    if (check.status() != QSettings::NoError)
+    // A fresh read of what the disk holds now, one byte more than written to see a longer file.
+    const int check = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (check < 0)
         return false;
-    const QStringList keys = check.allKeys();
-    if (keys.size() != writer->allKeys().size())
-        return false;
-    for (const QString &key : keys) {
-        if (!writer->contains(key) || check.value(key).toString() != writer->value(key).toString())
-            return false;
+    QByteArray readBack(text.size() + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < readBack.size()) {
+        const ssize_t step = ::read(check, readBack.data() + got, size_t(readBack.size() - got));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
+            break;
+        got += step;
     }
-    return true;
+    ::close(check);
+    return got == text.size() && std::memcmp(readBack.constData(), text.constData(), size_t(got)) == 0;
 }
 
 bool AtomicIniWriter::commit()
 {
     if (committed)
         return true;
-    writer->sync();
-    // The settings written are compared with the file read back while they are still at hand,
-    // key by key, rather than copied out first.
-    bool ok = reserved && writer->status() == QSettings::NoError && moveToFreshName() && readsBackAsWritten()
-        && renameOver(temporary, target);
+    bool ok = reserved && writer->status() == QSettings::NoError && writer->group().isEmpty();
+    const QByteArray text = ok ? IniTextWriter::text(*writer) : QByteArray();
+    // Emptied, the settings leave nothing to write as they go, and the file they were opened on
+    // (still empty) is not kept in the INI layer's cache.
+    writer->clear();
     writer.reset();
+    ok = ok && writeTemporary(text) && renameOver(temporary, target);
     if (!ok)
         QFile::remove(temporary);
     committed = ok;

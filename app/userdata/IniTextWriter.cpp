@@ -1,0 +1,220 @@
+#include "IniTextWriter.h"
+
+#include <QDataStream>
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+const char iniHexDigits[] = "0123456789ABCDEF";
+
+// A key or section name: '/' becomes '\', what is not a letter, digit, '_', '-' or '.' becomes
+// "%XX" (up to U+00FF) or "%UXXXX".
+void appendIniKey(const QString &key, QByteArray &out)
+{
+    for (const QChar qch : key) {
+        const ushort ch = qch.unicode();
+        if (ch == '/') {
+            out += '\\';
+        } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'
+                   || ch == '-' || ch == '.') {
+            out += char(ch);
+        } else if (ch <= 0xff) {
+            out += '%';
+            out += iniHexDigits[ch >> 4];
+            out += iniHexDigits[ch & 0xf];
+        } else {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += iniHexDigits[(ch >> shift) & 0xf];
+        }
+    }
+}
+
+// A value's text: control characters and everything beyond ASCII as escapes; a hex digit right
+// after a numeric escape is escaped too, or the reader would take it into that escape. Quoted when
+// it holds a separator or starts or ends with a blank.
+void appendIniString(const QString &text, QByteArray &out)
+{
+    const int start = out.size();
+    bool needsQuotes = false;
+    bool escapeNextIfHexDigit = false;
+    for (const QChar qch : text) {
+        const ushort ch = qch.unicode();
+        if (ch == ';' || ch == ',' || ch == '=')
+            needsQuotes = true;
+        if (escapeNextIfHexDigit
+            && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'))) {
+            out += "\\x";
+            out += QByteArray::number(ch, 16);
+            continue;
+        }
+        escapeNextIfHexDigit = false;
+        switch (ch) {
+        case '\0':
+            out += "\\0";
+            escapeNextIfHexDigit = true;
+            break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
+        case '"':
+        case '\\':
+            out += '\\';
+            out += char(ch);
+            break;
+        default:
+            if (ch <= 0x1f || ch >= 0x7f) {
+                out += "\\x";
+                out += QByteArray::number(ch, 16);
+                escapeNextIfHexDigit = true;
+            } else {
+                out += char(ch);
+            }
+        }
+    }
+    if (needsQuotes || (start < out.size() && (out.at(start) == ' ' || out.at(out.size() - 1) == ' '))) {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+QString numbersNotation(const char *name, std::initializer_list<int> numbers)
+{
+    QString text = QLatin1String(name) + QLatin1Char('(');
+    bool first = true;
+    for (const int number : numbers) {
+        if (!first)
+            text += QLatin1Char(' ');
+        text += QString::number(number);
+        first = false;
+    }
+    return text + QLatin1Char(')');
+}
+
+// A value as text: plain values as their text ("@" doubled in front), a few types in their own
+// notation, anything else as its serialized bytes.
+QString iniValueText(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("@Invalid()");
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return QLatin1String("@ByteArray(") + QLatin1String(bytes.constData(), bytes.size()) + QLatin1Char(')');
+    }
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::QKeySequence: {
+        // A text holding a NUL is wrapped, since the reader of older files stops a text there.
+        const QString text = value.toString();
+        if (text.contains(QChar::Null))
+            return QLatin1String("@String(") + text + QLatin1Char(')');
+        return text.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + text : text;
+    }
+    case QMetaType::QRect: {
+        const QRect rect = value.toRect();
+        return numbersNotation("@Rect", {rect.x(), rect.y(), rect.width(), rect.height()});
+    }
+    case QMetaType::QSize: {
+        const QSize size = value.toSize();
+        return numbersNotation("@Size", {size.width(), size.height()});
+    }
+    case QMetaType::QPoint: {
+        const QPoint point = value.toPoint();
+        return numbersNotation("@Point", {point.x(), point.y()});
+    }
+    default: {
+        const bool isDateTime = value.userType() == QMetaType::QDateTime;
+        QByteArray bytes;
+        {
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream.setVersion(isDateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+            stream << value;
+        }
+        return QLatin1String(isDateTime ? "@DateTime(" : "@Variant(") + QLatin1String(bytes.constData(), bytes.size())
+            + QLatin1Char(')');
+    }
+    }
+}
+
+// A list (but a list of one variant, which is written as one serialized value) goes out as its
+// items' texts joined by ", "; an empty one as "@Invalid()".
+void appendIniValue(const QVariant &value, QByteArray &out)
+{
+    const bool isList = value.userType() == QMetaType::QStringList
+        || (value.userType() == QMetaType::QVariantList && value.toList().size() != 1);
+    if (!isList) {
+        appendIniString(iniValueText(value), out);
+        return;
+    }
+    const QVariantList items = value.toList();
+    if (items.isEmpty()) {
+        out += "@Invalid()";
+        return;
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        if (i != 0)
+            out += ", ";
+        appendIniString(iniValueText(items.at(i)), out);
+    }
+}
+} // namespace
+
+QByteArray IniTextWriter::text(const QSettings &settings)
+{
+    // Section (the key up to its first '/') by section, keys by key, both in plain text order.
+    QMap<QString, QMap<QString, QVariant>> sections;
+    for (const QString &key : settings.allKeys()) {
+        const int slash = key.indexOf(QLatin1Char('/'));
+        const QString section = slash < 0 ? QString() : key.left(slash);
+        sections[section].insert(key.mid(slash + 1), settings.value(key));
+    }
+    QByteArray out;
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        if (section != sections.cbegin())
+            out += '\n';
+        QByteArray name;
+        appendIniKey(section.key(), name);
+        if (name.isEmpty())
+            out += "[General]";
+        else if (name.compare("general", Qt::CaseInsensitive) == 0)
+            out += "[%General]";
+        else
+            out += '[' + name + ']';
+        out += '\n';
+        for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
+            appendIniKey(entry.key(), out);
+            out += '=';
+            appendIniValue(entry.value(), out);
+            out += '\n';
+        }
+    }
+    return out;
+}
