@@ -1,19 +1,21 @@
 #include "IniTextWriter.h"
 
 #include <QDataStream>
-#include <QMap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 const char iniHexDigits[] = "0123456789ABCDEF";
 
 // A key or section name: '/' becomes '\', what is not a letter, digit, '_', '-' or '.' becomes
 // "%XX" (up to U+00FF) or "%UXXXX".
-void appendIniKey(const QString &key, QByteArray &out)
+void appendIniKey(QStringView key, QByteArray &out)
 {
     for (const QChar qch : key) {
         const ushort ch = qch.unicode();
@@ -189,32 +191,47 @@ void appendIniValue(const QVariant &value, QByteArray &out)
 
 QByteArray IniTextWriter::text(const QSettings &settings)
 {
-    // Section (the key up to its first '/') by section, keys by key, both in plain text order.
-    QMap<QString, QMap<QString, QVariant>> sections;
-    for (const QString &key : settings.allKeys()) {
-        const int slash = key.indexOf(QLatin1Char('/'));
-        const QString section = slash < 0 ? QString() : key.left(slash);
-        sections[section].insert(key.mid(slash + 1), settings.value(key));
+    // The layer writes section by section (the key up to its first '/'), each with its keys, both
+    // in plain text order. The keys come sorted whole; a section's keys keep that order, and the
+    // sections are put in theirs (a stable sort, as they mostly are already).
+    const QStringList keys = settings.allKeys();
+    struct Entry
+    {
+        QStringView section;
+        QStringView key;
+        const QString *whole;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(keys.size()));
+    for (const QString &whole : keys) {
+        const int slash = whole.indexOf(QLatin1Char('/'));
+        const QStringView view(whole);
+        entries.push_back({view.left(qMax(slash, 0)), view.mid(slash + 1), &whole});
     }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.section.compare(b.section) < 0; });
+
     QByteArray out;
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        if (section != sections.cbegin())
-            out += '\n';
-        QByteArray name;
-        appendIniKey(section.key(), name);
-        if (name.isEmpty())
-            out += "[General]";
-        else if (name.compare("general", Qt::CaseInsensitive) == 0)
-            out += "[%General]";
-        else
-            out += '[' + name + ']';
-        out += '\n';
-        for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
-            appendIniKey(entry.key(), out);
-            out += '=';
-            appendIniValue(entry.value(), out);
+    out.reserve(keys.size() * 48);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries[i];
+        if (i == 0 || entry.section != entries[i - 1].section) {
+            if (i != 0)
+                out += '\n';
+            QByteArray name;
+            appendIniKey(entry.section, name);
+            if (name.isEmpty())
+                out += "[General]";
+            else if (name.compare("general", Qt::CaseInsensitive) == 0)
+                out += "[%General]";
+            else
+                out += '[' + name + ']';
             out += '\n';
         }
+        appendIniKey(entry.key, out);
+        out += '=';
+        appendIniValue(settings.value(*entry.whole), out);
+        out += '\n';
     }
     return out;
 }
