@@ -1,5 +1,6 @@
 #include "IniTextWriter.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QPoint>
 #include <QRect>
@@ -115,9 +116,35 @@ QString numbersNotation(const char *name, std::initializer_list<int> numbers)
     return text + QLatin1Char(')');
 }
 
+// Variants serialized one after another through one stream: a stream of its own for each value
+// cost more than the bytes of most values.
+class IniVariantBytes
+{
+public:
+    IniVariantBytes()
+    {
+        buffer.open(QIODevice::WriteOnly);
+        stream.setDevice(&buffer);
+    }
+    // Valid until the next call.
+    const QByteArray &of(const QVariant &value, QDataStream::Version version)
+    {
+        buffer.buffer().clear();
+        buffer.seek(0);
+        stream.resetStatus();
+        stream.setVersion(version);
+        stream << value;
+        return buffer.buffer();
+    }
+
+private:
+    QBuffer buffer;
+    QDataStream stream;
+};
+
 // A value as text: plain values as their text ("@" doubled in front), a few types in their own
 // notation, anything else as its serialized bytes.
-QString iniValueText(const QVariant &value)
+QString iniValueText(const QVariant &value, IniVariantBytes &serialized)
 {
     switch (value.userType()) {
     case QMetaType::UnknownType:
@@ -154,12 +181,7 @@ QString iniValueText(const QVariant &value)
     }
     default: {
         const bool isDateTime = value.userType() == QMetaType::QDateTime;
-        QByteArray bytes;
-        {
-            QDataStream stream(&bytes, QIODevice::WriteOnly);
-            stream.setVersion(isDateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
-            stream << value;
-        }
+        const QByteArray &bytes = serialized.of(value, isDateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
         return QLatin1String(isDateTime ? "@DateTime(" : "@Variant(") + QLatin1String(bytes.constData(), bytes.size())
             + QLatin1Char(')');
     }
@@ -168,12 +190,12 @@ QString iniValueText(const QVariant &value)
 
 // A list (but a list of one variant, which is written as one serialized value) goes out as its
 // items' texts joined by ", "; an empty one as "@Invalid()".
-void appendIniValue(const QVariant &value, QByteArray &out)
+void appendIniValue(const QVariant &value, IniVariantBytes &serialized, QByteArray &out)
 {
     const bool isList = value.userType() == QMetaType::QStringList
         || (value.userType() == QMetaType::QVariantList && value.toList().size() != 1);
     if (!isList) {
-        appendIniString(iniValueText(value), out);
+        appendIniString(iniValueText(value, serialized), out);
         return;
     }
     const QVariantList items = value.toList();
@@ -184,7 +206,7 @@ void appendIniValue(const QVariant &value, QByteArray &out)
     for (int i = 0; i < items.size(); ++i) {
         if (i != 0)
             out += ", ";
-        appendIniString(iniValueText(items.at(i)), out);
+        appendIniString(iniValueText(items.at(i), serialized), out);
     }
 }
 } // namespace
@@ -211,6 +233,7 @@ QByteArray IniTextWriter::text(const QSettings &settings)
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry &a, const Entry &b) { return a.section.compare(b.section) < 0; });
 
+    IniVariantBytes serialized;
     QByteArray out;
     out.reserve(keys.size() * 48);
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -230,7 +253,7 @@ QByteArray IniTextWriter::text(const QSettings &settings)
         }
         appendIniKey(entry.key, out);
         out += '=';
-        appendIniValue(settings.value(*entry.whole), out);
+        appendIniValue(settings.value(*entry.whole), serialized, out);
         out += '\n';
     }
     return out;
