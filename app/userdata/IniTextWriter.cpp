@@ -103,7 +103,7 @@ void appendIniString(const QString &text, QByteArray &out)
     }
 }
 
-QString numbersNotation(const char *name, std::initializer_list<int> numbers)
+QString iniNumbersNotation(const char *name, std::initializer_list<int> numbers)
 {
     QString text = QLatin1String(name) + QLatin1Char('(');
     bool first = true;
@@ -161,7 +161,7 @@ QString iniValueText(const QVariant &value, IniVariantBytes &serialized)
     case QMetaType::Bool:
     case QMetaType::Double:
     case QMetaType::QKeySequence: {
-        // A text holding a NUL is wrapped, since the reader of older files stops a text there.
+        // A text holding a NUL goes out in a notation of its own, as the layer writes it.
         const QString text = value.toString();
         if (text.contains(QChar::Null))
             return QLatin1String("@String(") + text + QLatin1Char(')');
@@ -169,15 +169,15 @@ QString iniValueText(const QVariant &value, IniVariantBytes &serialized)
     }
     case QMetaType::QRect: {
         const QRect rect = value.toRect();
-        return numbersNotation("@Rect", {rect.x(), rect.y(), rect.width(), rect.height()});
+        return iniNumbersNotation("@Rect", {rect.x(), rect.y(), rect.width(), rect.height()});
     }
     case QMetaType::QSize: {
         const QSize size = value.toSize();
-        return numbersNotation("@Size", {size.width(), size.height()});
+        return iniNumbersNotation("@Size", {size.width(), size.height()});
     }
     case QMetaType::QPoint: {
         const QPoint point = value.toPoint();
-        return numbersNotation("@Point", {point.x(), point.y()});
+        return iniNumbersNotation("@Point", {point.x(), point.y()});
     }
     default: {
         const bool isDateTime = value.userType() == QMetaType::QDateTime;

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QKeySequence>
 #include <QPoint>
 #include <QRandomGenerator>
 #include <QRect>
@@ -173,6 +174,7 @@ private slots:
         QTest::newRow("variant list of one") << "k" << QVariant(QVariantList{2});
         QTest::newRow("variant list") << "k" << QVariant(QVariantList{2, "x", QDate(2020, 2, 29)});
         QTest::newRow("map") << "k" << QVariant(QVariantMap{{"a", 1}});
+        QTest::newRow("key sequence") << "k" << QVariant(QKeySequence(Qt::CTRL + Qt::Key_S, Qt::Key_At));
     }
     void writesWhatTheIniLayerWrites()
     {
