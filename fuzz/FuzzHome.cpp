@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -12,8 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <map>
+
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,34 +88,64 @@ void FuzzHome::writeFile(const QString &path, const QByteArray &bytes)
 }
 
 namespace {
-// Removes everything inside the open folder, subfolders with their contents.
-void removeContentsOf(int folder)
+// Removes everything inside the listed folder, subfolders with their contents.
+void removeContentsOf(DIR *listing)
 {
-    DIR *listing = ::fdopendir(folder);
-    if (!listing)
-        std::abort();
+    const int folder = ::dirfd(listing);
     while (const dirent *entry = ::readdir(listing)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
         if (::unlinkat(folder, entry->d_name, 0) == 0)
             continue;
         const int inner = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner < 0)
+        DIR *innerListing = inner < 0 ? nullptr : ::fdopendir(inner);
+        if (!innerListing)
             std::abort();
-        removeContentsOf(inner);
+        removeContentsOf(innerListing);
+        ::closedir(innerListing);
         if (::unlinkat(folder, entry->d_name, AT_REMOVEDIR) != 0)
             std::abort();
     }
-    ::closedir(listing);
+}
+
+// The folders emptied once an input stay open, listed again from their start each time: opening a
+// folder by its path and the listing's buffer cost more than the few files an input leaves.
+std::map<QString, DIR *> &openFolders()
+{
+    static auto *folders = new std::map<QString, DIR *>;
+    return *folders;
 }
 } // namespace
 
 void FuzzHome::clearFolder(const QString &folder)
 {
+    DIR *&listing = openFolders()[folder];
+    if (listing) {
+        // A folder removed since (by the reader, say) has no links left: the path names another.
+        struct stat status;
+        if (::fstat(::dirfd(listing), &status) == 0 && status.st_nlink > 0) {
+            ::rewinddir(listing);
+            removeContentsOf(listing);
+            return;
+        }
+        ::closedir(listing);
+        listing = nullptr;
+    }
     const int opened = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (opened < 0) {
         QDir().mkpath(folder);
         return;
     }
-    removeContentsOf(opened);
+    listing = ::fdopendir(opened);
+    if (!listing)
+        std::abort();
+    removeContentsOf(listing);
+}
+
+void FuzzHome::forgetSettingsFile(const QString &path)
+{
+    // Opened on a missing file, the cached entry is read again as empty, and an empty one is
+    // deleted instead of cached when its last user goes.
+    ::unlink(QFile::encodeName(path).constData());
+    const QSettings emptied(path, QSettings::IniFormat);
 }

@@ -17,11 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString folder = FuzzHome::path() + QStringLiteral("/cities");
     FuzzHome::clearFolder(folder);
     FuzzHome::writeFile(folder + QStringLiteral("/owncity.cast"), QByteArray(reinterpret_cast<const char *>(data), int(size)));
-    OwnCities cities(folder + QStringLiteral("/owncity.cast"));
-    for (const CityData &city : cities.cities())
-        OwnCities::validCoordinates(city.toMap().value(QStringLiteral("latitude")).toString(),
-                                    city.toMap().value(QStringLiteral("longitude")).toString());
-    cities.damagedFileKeptAs();
-    cities.save();
+    {
+        OwnCities cities(folder + QStringLiteral("/owncity.cast"));
+        for (const CityData &city : cities.cities())
+            OwnCities::validCoordinates(city.toMap().value(QStringLiteral("latitude")).toString(),
+                                        city.toMap().value(QStringLiteral("longitude")).toString());
+        cities.damagedFileKeptAs();
+        cities.save();
+    }
+    FuzzHome::forgetSettingsFile(folder + QStringLiteral("/owncity.cast"));
     return 0;
 }

@@ -17,13 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString folder = dataLocation();
     FuzzHome::clearFolder(folder);
     FuzzHome::writeFile(folder + QStringLiteral("/recentData"), QByteArray(reinterpret_cast<const char *>(data), int(size)));
-    RecentData recent;
-    recent.recentList();
-    for (int i = 0; i < recent.count(); ++i) {
-        recent.persons(i);
-        recent.local(i).dateTime();
-        recent.partners(i);
+    {
+        RecentData recent;
+        recent.recentList();
+        for (int i = 0; i < recent.count(); ++i) {
+            recent.persons(i);
+            recent.local(i).dateTime();
+            recent.partners(i);
+        }
+        recent.addEntry({PersonalData()}, PersonalData(), {PersonalData(), PersonalData(), PersonalData()});
     }
-    recent.addEntry({PersonalData()}, PersonalData(), {PersonalData(), PersonalData(), PersonalData()});
+    FuzzHome::forgetSettingsFile(folder + QStringLiteral("/recentData"));
     return 0;
 }

@@ -24,14 +24,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+// Every accessor reads the store, and a change is written back.
+void readAndWriteStore()
 {
-    const QString &path = storePath;
-    FuzzHome::clearFolder(storeFolder);
-    FuzzHome::writeFile(path, QByteArray(reinterpret_cast<const char *>(data), int(size)));
-    const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(path);
-    SettingsStoreScreen::message(outcome, path);
-
     const auto settings = constructAppSettings();
     QSettings &store = *settings;
     AppSettings::geometry(store);
@@ -69,5 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     AppSettings::setWindowState(store, 2);
     store.sync();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString &path = storePath;
+    FuzzHome::clearFolder(storeFolder);
+    FuzzHome::writeFile(path, QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(path);
+    SettingsStoreScreen::message(outcome, path);
+    readAndWriteStore();
+    FuzzHome::forgetSettingsFile(path);
     return 0;
 }

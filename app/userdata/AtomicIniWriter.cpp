@@ -1,12 +1,18 @@
 #include "AtomicIniWriter.h"
 
+#include "IniTextWriter.h"
 #include "MarkedSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr int nameAttempts = 100;
@@ -21,76 +27,98 @@ bool renameOver(const QString &from, const QString &to)
 AtomicIniWriter::AtomicIniWriter(const QString &targetPath)
     : target(QFileInfo(targetPath).absoluteFilePath())
 {
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    temporary = reserveName();
-    reserved = !temporary.isEmpty();
-    if (!reserved)
-        temporary = MarkedSaveFile::temporaryNameFor(target);
-    writer = std::make_unique<QSettings>(temporary, QSettings::IniFormat);
+    reserve();
+    // The settings are only gathered, never read from or written to a file, so they get a name
+    // where no file can be: below the reserved file, which is no folder.
+    const QString below = reserved >= 0 ? temporary : MarkedSaveFile::temporaryNameFor(target);
+    writer = std::make_unique<QSettings>(below + QStringLiteral("/settings"), QSettings::IniFormat);
 }
 
 AtomicIniWriter::~AtomicIniWriter()
 {
-    writer.reset();
-    if (!committed)
-        QFile::remove(temporary);
+    dropSettings();
+    closeReserved();
+    if (!committed && !temporary.isEmpty())
+        ::unlink(QFile::encodeName(temporary).constData());
 }
 
-// Creates an empty file with a name nobody else uses, beside the target: a name with the program's
-// marker, by which the start-up tidy tells what a killed save left from the user's own copies.
-QString AtomicIniWriter::reserveName() const
+// A name nobody else uses, created empty and held open: the program's marker and a random token.
+void AtomicIniWriter::reserve()
 {
+    bool madeFolder = false;
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
         const QString name = MarkedSaveFile::temporaryNameFor(target);
-        QFile file(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return name;
-        if (!QFile::exists(name))
-            return QString(); // not a name clash: the folder cannot take new files
+        reserved = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (reserved >= 0) {
+            temporary = name;
+            return;
+        }
+        if (errno == ENOENT && !madeFolder) {
+            madeFolder = true;
+            if (QDir().mkpath(QFileInfo(target).absolutePath()))
+                continue;
+        }
+        if (errno != EEXIST)
+            return; // not a name clash: the folder cannot take new files
     }
-    return QString();
 }
 
-bool AtomicIniWriter::moveToFreshName()
+bool AtomicIniWriter::writeReserved(const QByteArray &text) const
 {
-    const QString fresh = reserveName();
-    if (fresh.isEmpty())
-        return false;
-    if (!renameOver(temporary, fresh)) {
-        QFile::remove(fresh);
-        return false;
-    }
-    temporary = fresh;
-    return true;
-}
-
-bool AtomicIniWriter::readsBackAsWritten() const
-{
-    const QSettings check(temporary, QSettings::IniFormat);
-    if (check.status() != QSettings::NoError)
-        return false;
-    const QStringList keys = check.allKeys();
-    if (keys.size() != writer->allKeys().size())
-        return false;
-    for (const QString &key : keys) {
-        if (!writer->contains(key) || check.value(key).toString() != writer->value(key).toString())
+    for (qint64 written = 0; written < text.size();) {
+        const ssize_t step = ::write(reserved, text.constData() + written, size_t(text.size() - written));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
             return false;
+        written += step;
     }
-    return true;
+    if (::fsync(reserved) != 0)
+        return false;
+    // What the disk holds now, one byte more than written to see a longer file.
+    QByteArray readBack(text.size() + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < readBack.size()) {
+        const ssize_t step = ::pread(reserved, readBack.data() + got, size_t(readBack.size() - got), got);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
+            break;
+        got += step;
+    }
+    return got == text.size() && std::memcmp(readBack.constData(), text.constData(), size_t(got)) == 0;
+}
+
+void AtomicIniWriter::closeReserved()
+{
+    if (reserved >= 0)
+        ::close(reserved);
+    reserved = -1;
+}
+
+void AtomicIniWriter::dropSettings()
+{
+    if (!writer)
+        return;
+    writer->clear();
+    writer.reset();
 }
 
 bool AtomicIniWriter::commit()
 {
     if (committed)
         return true;
-    writer->sync();
-    // The settings written are compared with the file read back while they are still at hand,
-    // key by key, rather than copied out first.
-    bool ok = reserved && writer->status() == QSettings::NoError && moveToFreshName() && readsBackAsWritten()
-        && renameOver(temporary, target);
-    writer.reset();
-    if (!ok)
-        QFile::remove(temporary);
+    bool ok = reserved >= 0 && writer->status() == QSettings::NoError && writer->group().isEmpty();
+    const QByteArray text = ok ? IniTextWriter::text(*writer) : QByteArray();
+    dropSettings();
+    ok = ok && writeReserved(text);
+    const bool closed = reserved >= 0 && ::close(reserved) == 0;
+    reserved = -1;
+    ok = ok && closed && renameOver(temporary, target);
     committed = ok;
+    if (!ok && !temporary.isEmpty()) {
+        ::unlink(QFile::encodeName(temporary).constData());
+        temporary.clear();
+    }
     return ok;
 }

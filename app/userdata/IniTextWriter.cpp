@@ -1,0 +1,260 @@
+#include "IniTextWriter.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QVariant>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+const char iniHexDigits[] = "0123456789ABCDEF";
+
+// A key or section name: '/' becomes '\', what is not a letter, digit, '_', '-' or '.' becomes
+// "%XX" (up to U+00FF) or "%UXXXX".
+void appendIniKey(QStringView key, QByteArray &out)
+{
+    for (const QChar qch : key) {
+        const ushort ch = qch.unicode();
+        if (ch == '/') {
+            out += '\\';
+        } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'
+                   || ch == '-' || ch == '.') {
+            out += char(ch);
+        } else if (ch <= 0xff) {
+            out += '%';
+            out += iniHexDigits[ch >> 4];
+            out += iniHexDigits[ch & 0xf];
+        } else {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += iniHexDigits[(ch >> shift) & 0xf];
+        }
+    }
+}
+
+// A value's text: control characters and everything beyond ASCII as escapes; a hex digit right
+// after a numeric escape is escaped too, or the reader would take it into that escape. Quoted when
+// it holds a separator or starts or ends with a blank.
+void appendIniString(const QString &text, QByteArray &out)
+{
+    const int start = out.size();
+    bool needsQuotes = false;
+    bool escapeNextIfHexDigit = false;
+    for (const QChar qch : text) {
+        const ushort ch = qch.unicode();
+        if (ch == ';' || ch == ',' || ch == '=')
+            needsQuotes = true;
+        if (escapeNextIfHexDigit
+            && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'))) {
+            out += "\\x";
+            out += QByteArray::number(ch, 16);
+            continue;
+        }
+        escapeNextIfHexDigit = false;
+        switch (ch) {
+        case '\0':
+            out += "\\0";
+            escapeNextIfHexDigit = true;
+            break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
+        case '"':
+        case '\\':
+            out += '\\';
+            out += char(ch);
+            break;
+        default:
+            if (ch <= 0x1f || ch >= 0x7f) {
+                out += "\\x";
+                out += QByteArray::number(ch, 16);
+                escapeNextIfHexDigit = true;
+            } else {
+                out += char(ch);
+            }
+        }
+    }
+    if (needsQuotes || (start < out.size() && (out.at(start) == ' ' || out.at(out.size() - 1) == ' '))) {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+QString iniNumbersNotation(const char *name, std::initializer_list<int> numbers)
+{
+    QString text = QLatin1String(name) + QLatin1Char('(');
+    bool first = true;
+    for (const int number : numbers) {
+        if (!first)
+            text += QLatin1Char(' ');
+        text += QString::number(number);
+        first = false;
+    }
+    return text + QLatin1Char(')');
+}
+
+// Variants serialized one after another through one stream: a stream of its own for each value
+// cost more than the bytes of most values.
+class IniVariantBytes
+{
+public:
+    IniVariantBytes()
+    {
+        buffer.open(QIODevice::WriteOnly);
+        stream.setDevice(&buffer);
+    }
+    // Valid until the next call.
+    const QByteArray &of(const QVariant &value, QDataStream::Version version)
+    {
+        buffer.buffer().clear();
+        buffer.seek(0);
+        stream.resetStatus();
+        stream.setVersion(version);
+        stream << value;
+        return buffer.buffer();
+    }
+
+private:
+    QBuffer buffer;
+    QDataStream stream;
+};
+
+// A value as text: plain values as their text ("@" doubled in front), a few types in their own
+// notation, anything else as its serialized bytes.
+QString iniValueText(const QVariant &value, IniVariantBytes &serialized)
+{
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("@Invalid()");
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return QLatin1String("@ByteArray(") + QLatin1String(bytes.constData(), bytes.size()) + QLatin1Char(')');
+    }
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::QKeySequence: {
+        // A text holding a NUL goes out in a notation of its own, as the layer writes it.
+        const QString text = value.toString();
+        if (text.contains(QChar::Null))
+            return QLatin1String("@String(") + text + QLatin1Char(')');
+        return text.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + text : text;
+    }
+    case QMetaType::QRect: {
+        const QRect rect = value.toRect();
+        return iniNumbersNotation("@Rect", {rect.x(), rect.y(), rect.width(), rect.height()});
+    }
+    case QMetaType::QSize: {
+        const QSize size = value.toSize();
+        return iniNumbersNotation("@Size", {size.width(), size.height()});
+    }
+    case QMetaType::QPoint: {
+        const QPoint point = value.toPoint();
+        return iniNumbersNotation("@Point", {point.x(), point.y()});
+    }
+    default: {
+        const bool isDateTime = value.userType() == QMetaType::QDateTime;
+        const QByteArray &bytes = serialized.of(value, isDateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+        return QLatin1String(isDateTime ? "@DateTime(" : "@Variant(") + QLatin1String(bytes.constData(), bytes.size())
+            + QLatin1Char(')');
+    }
+    }
+}
+
+// A list (but a list of one variant, which is written as one serialized value) goes out as its
+// items' texts joined by ", "; an empty one as "@Invalid()".
+void appendIniValue(const QVariant &value, IniVariantBytes &serialized, QByteArray &out)
+{
+    const bool isList = value.userType() == QMetaType::QStringList
+        || (value.userType() == QMetaType::QVariantList && value.toList().size() != 1);
+    if (!isList) {
+        appendIniString(iniValueText(value, serialized), out);
+        return;
+    }
+    const QVariantList items = value.toList();
+    if (items.isEmpty()) {
+        out += "@Invalid()";
+        return;
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        if (i != 0)
+            out += ", ";
+        appendIniString(iniValueText(items.at(i), serialized), out);
+    }
+}
+} // namespace
+
+QByteArray IniTextWriter::text(const QSettings &settings)
+{
+    // The layer writes section by section (the key up to its first '/'), each with its keys, both
+    // in plain text order. The keys come sorted whole; a section's keys keep that order, and the
+    // sections are put in theirs (a stable sort, as they mostly are already).
+    const QStringList keys = settings.allKeys();
+    struct Entry
+    {
+        QStringView section;
+        QStringView key;
+        const QString *whole;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(keys.size()));
+    for (const QString &whole : keys) {
+        const int slash = whole.indexOf(QLatin1Char('/'));
+        const QStringView view(whole);
+        entries.push_back({view.left(qMax(slash, 0)), view.mid(slash + 1), &whole});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.section.compare(b.section) < 0; });
+
+    IniVariantBytes serialized;
+    QByteArray out;
+    out.reserve(keys.size() * 48);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries[i];
+        if (i == 0 || entry.section != entries[i - 1].section) {
+            if (i != 0)
+                out += '\n';
+            QByteArray name;
+            appendIniKey(entry.section, name);
+            if (name.isEmpty())
+                out += "[General]";
+            else if (name.compare("general", Qt::CaseInsensitive) == 0)
+                out += "[%General]";
+            else
+                out += '[' + name + ']';
+            out += '\n';
+        }
+        appendIniKey(entry.key, out);
+        out += '=';
+        appendIniValue(settings.value(*entry.whole), serialized, out);
+        out += '\n';
+    }
+    return out;
+}

@@ -1,0 +1,69 @@
+#include "AtomicIniWriter.h"
+#include "UserDataFile.h"
+#include "UserDataSamples.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+// Every save of the user's data, of the recent data and of the own cities writes its file whole
+// (AtomicIniWriter): the text written into a new file, put on the disk, read back and renamed
+// over the old one. The recent data is the largest such file: ten entries, each with its person,
+// place and partners. The folder lies in TMPDIR, so the disk under it sets the flush's share.
+namespace {
+void writeRecentDataFile(const QString &path)
+{
+    AtomicIniWriter writer(path);
+    QSettings &settings = writer.settings();
+    UserDataFile file(&settings);
+    settings.beginWriteArray(QStringLiteral("report"));
+    for (int i = 0; i < 10; ++i) {
+        settings.setArrayIndex(i);
+        file.writePersons({UserDataSamples::person()});
+        file.writeLocal(UserDataSamples::person());
+        file.writePartners(UserDataSamples::partners());
+    }
+    settings.endArray();
+    if (!writer.commit())
+        qFatal("the recent data could not be saved");
+}
+
+void writeUserDataFile(const QString &path)
+{
+    AtomicIniWriter writer(path);
+    UserDataFile file(&writer.settings());
+    file.writePersons({UserDataSamples::person()});
+    file.writeUsePersonalData(true);
+    file.writeLocal(UserDataSamples::person());
+    file.writePartners(UserDataSamples::partners());
+    if (!writer.commit())
+        qFatal("the user data could not be saved");
+}
+} // namespace
+
+static void BM_saveRecentData(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("recentData"));
+    for (auto _ : state)
+        writeRecentDataFile(path);
+}
+BENCHMARK(BM_saveRecentData)->Unit(benchmark::kMicrosecond);
+
+static void BM_saveUserData(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("userData.ast"));
+    for (auto _ : state)
+        writeUserDataFile(path);
+}
+BENCHMARK(BM_saveUserData)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
