@@ -9,6 +9,7 @@
 #include "InstanceLock.h"
 #include "LayoutFiles.h"
 #include "LeftoverFiles.h"
+#include "ParallelStartStep.h"
 #include "Paths.h"
 #include "QuickView.h"
 #include "ReportFolder.h"
@@ -19,8 +20,10 @@
 #include "ThreadCreate.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QMessageBox>
 
@@ -95,6 +98,25 @@ void compileOnlyOftenCalledFunctions()
         qputenv("QV4_JIT_CALL_THRESHOLD", "30");
 }
 
+// Qt's font database, which the GUI thread first asks for when the window measures its fonts:
+// reading the system's font configuration and the list of installed fonts is a tenth of the
+// start on the GUI thread. Every function of the database is safe on any thread, and a GUI
+// thread that asks for it while it is being read waits for it rather than reading it again.
+void readFontDatabase()
+{
+    const QFontDatabase database;
+    Q_UNUSED(database)
+}
+
+// The session's message bus, which Qt's accessibility support connects to on the GUI thread
+// while the window's scene is built, and waits for: where no bus is running, the attempt starts
+// the bus's launcher, which takes several times as long as the rest of that step. Qt makes one
+// connection to the bus per process, the first caller's, and every later one waits for it.
+void connectSessionBus()
+{
+    QDBusConnection::sessionBus();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,6 +128,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
     QApplication app(argc, argv);
+    // Both need the application object; neither may outlive it.
+    const ParallelStartStep fontDatabase(readFontDatabase);
+    const ParallelStartStep sessionBus(connectSessionBus);
     // Before the first widget: the crash check's question already wears the window's colours.
     ApplicationLook::apply(app);
 
