@@ -1,5 +1,7 @@
 #include "ParallelStartStep.h"
 
+#include <utility>
+
 ParallelStartStep::ParallelStartStep(std::function<void()> step)
     : worker(std::move(step))
 {

@@ -99,19 +99,20 @@ void compileOnlyOftenCalledFunctions()
 }
 
 // Qt's font database, which the GUI thread first asks for when the window measures its fonts:
-// reading the system's font configuration and the list of installed fonts is a tenth of the
-// start on the GUI thread. Every function of the database is safe on any thread, and a GUI
-// thread that asks for it while it is being read waits for it rather than reading it again.
+// reading the system's font configuration and the list of installed fonts took that thread some
+// tens of milliseconds while the window was being built. Every function of the database is safe
+// on any thread, and a thread that asks for it while it is being read waits for that reading
+// rather than making its own.
 void readFontDatabase()
 {
     const QFontDatabase database;
     Q_UNUSED(database)
 }
 
-// The session's message bus, which Qt's accessibility support connects to on the GUI thread
-// while the window's scene is built, and waits for: where no bus is running, the attempt starts
-// the bus's launcher, which takes several times as long as the rest of that step. Qt makes one
-// connection to the bus per process, the first caller's, and every later one waits for it.
+// The session's message bus, which Qt's accessibility support connects to from the GUI thread
+// while the window's scene is built, the thread waiting for the answer; where no bus runs, the
+// library first tries to start one through the bus's launcher, a process of its own. Qt makes
+// one connection to the bus per process, the first caller's; a later caller waits for it.
 void connectSessionBus()
 {
     QDBusConnection::sessionBus();
@@ -128,7 +129,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
     QApplication app(argc, argv);
-    // Both need the application object; neither may outlive it.
+    // Both need the application object, whose making may also change the environment the font
+    // configuration is read from; being members of main, neither outlives it.
     const ParallelStartStep fontDatabase(readFontDatabase);
     const ParallelStartStep sessionBus(connectSessionBus);
     // Before the first widget: the crash check's question already wears the window's colours.
