@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
     QApplication app(argc, argv);
     // Both need the application object, whose making may also change the environment the font
-    // configuration is read from; being members of main, neither outlives it.
+    // configuration is read from; local to main(), neither outlives it.
     const ParallelStartStep fontDatabase(readFontDatabase);
     const ParallelStartStep sessionBus(connectSessionBus);
     // Before the first widget: the crash check's question already wears the window's colours.
