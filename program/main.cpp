@@ -9,6 +9,7 @@
 #include "InstanceLock.h"
 #include "LayoutFiles.h"
 #include "LeftoverFiles.h"
+#include "ParallelStartStep.h"
 #include "Paths.h"
 #include "QuickView.h"
 #include "ReportFolder.h"
@@ -19,8 +20,10 @@
 #include "ThreadCreate.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QMessageBox>
 
@@ -95,6 +98,26 @@ void compileOnlyOftenCalledFunctions()
         qputenv("QV4_JIT_CALL_THRESHOLD", "30");
 }
 
+// Qt's font database, which the GUI thread first asks for when the window measures its fonts:
+// reading the system's font configuration and the list of installed fonts took that thread some
+// tens of milliseconds while the window was being built. Every function of the database is safe
+// on any thread, and a thread that asks for it while it is being read waits for that reading
+// rather than making its own.
+void readFontDatabase()
+{
+    const QFontDatabase database;
+    Q_UNUSED(database)
+}
+
+// The session's message bus, which Qt's accessibility support connects to from the GUI thread
+// while the window's scene is built, the thread waiting for the answer; where no bus runs, the
+// library first tries to start one through the bus's launcher, a process of its own. Qt makes
+// one connection to the bus per process, the first caller's; a later caller waits for it.
+void connectSessionBus()
+{
+    QDBusConnection::sessionBus();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,6 +129,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
     QApplication app(argc, argv);
+    // Both need the application object, whose making may also change the environment the font
+    // configuration is read from; local to main(), neither outlives it.
+    const ParallelStartStep fontDatabase(readFontDatabase);
+    const ParallelStartStep sessionBus(connectSessionBus);
     // Before the first widget: the crash check's question already wears the window's colours.
     ApplicationLook::apply(app);
 
