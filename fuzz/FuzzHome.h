@@ -20,8 +20,12 @@ void writeFile(const QString &path, const QByteArray &bytes);
 // Empties a folder, so that no run sees what an earlier one left.
 void clearFolder(const QString &folder);
 // Has Qt's process-wide cache of parsed settings files let go of the file at path (removed), at
-// the end of an input that read or wrote it through QSettings (all of them closed). Kept, the
-// parse would be freed by the next input's read of the file: an input would free more or less
-// than it allocated, and libFuzzer runs every such input once more to look for a leak.
+// the end of an input that read or wrote it through QSettings (all of them closed). The cache
+// keeps a file's parsed keys after its last settings object is gone and hands them to the next
+// object on that name whenever the file's size and time stamp (in milliseconds) have not changed,
+// so the next input, often of the same size and written within the same millisecond, would be
+// read as this one's keys. And the parse would be freed by the next input's read of the file: an
+// input would free more or less than it allocated, and libFuzzer runs every such input once more
+// to look for a leak.
 void forgetSettingsFile(const QString &path);
 }

@@ -1,21 +1,19 @@
 // The user-data reader on any file: "userData.ast", a person file or a recent-data entry as bytes.
-// What it reads is written back through the INI writer, as the program does on its next save. The
-// write goes straight to one file of the scratch home: the program's saves add a temporary file,
-// a read-back and a rename around the same writer (AtomicIniWriter, fuzzed on the recent data and
-// own cities), which test nothing of the records and took more time than the records themselves.
+// What it reads is written back through the program's own save (AtomicIniWriter: the INI text
+// made by the program, written, read back and renamed over the file), as the next save does.
+// After each input the INI layer is made to forget the input file, so that the next input is read
+// as itself (FuzzHome::forgetSettingsFile).
+#include "AtomicIniWriter.h"
 #include "FuzzHome.h"
 #include "UserDataFile.h"
 
-#include <QDir>
-#include <QSettings>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzHome::setUp(argc, argv);
-    QDir().mkpath(FuzzHome::path() + QStringLiteral("/output"));
     return 0;
 }
 
@@ -37,17 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.hasPersonFileParts();
         file.isDamaged();
     }
+    FuzzHome::forgetSettingsFile(input);
     for (const PersonalData &record : persons + partners + QList<PersonalData>{local})
         record.dateTime();
 
-    // Emptied first: the INI layer keeps what the file held after the last input.
-    QSettings written(FuzzHome::path() + QStringLiteral("/output/userData.ast"), QSettings::IniFormat);
-    written.clear();
-    UserDataFile out(&written);
+    AtomicIniWriter writer(FuzzHome::path() + QStringLiteral("/output/userData.ast"));
+    UserDataFile out(&writer.settings());
     out.writePersons(persons);
     out.writeUsePersonalData(usePersonal);
     out.writeLocal(local);
     out.writePartners(partners);
-    written.sync();
+    // The scratch home takes every save: one refused is a fault of the writer.
+    if (!writer.commit())
+        std::abort();
     return 0;
 }
