@@ -21,10 +21,12 @@ Item {
 
     signal clicked()
 
+    // Made just after the window's first frame, as every shadow of the start is: the frame is
+    // out sooner without their blurring and drawing, and the next one brings them.
     SoftShadow {
         anchors.fill: circle
         anchors.margins: -blurRadius
-        visible: root.isShadow
+        visible: root.isShadow && apWin.firstFrameShown
         blurRadius: 10
         spread: 0.2
         cornerRadius: circle.radius
