@@ -21,35 +21,30 @@ Item {
 
     signal clicked()
 
+    // Made just after the window's first frame, as every shadow of the start is: the frame is
+    // out sooner without their blurring and drawing, and the next one brings them.
     SoftShadow {
         anchors.fill: circle
         anchors.margins: -blurRadius
-        visible: root.isShadow
+        visible: root.isShadow && apWin.firstFrameShown
         blurRadius: 10
         spread: 0.2
         cornerRadius: circle.radius
     }
 
+    // The ground tinted with the button's colour (more while hovered, most while pressed) and
+    // the ring on it are one circle: the software scene graph paints the corners of every round
+    // rectangle anew when it first shows it, and the bottom row holds eight of these buttons.
     Rectangle {
         id: circle
+        readonly property real tint: mouseArea.pressed ? 0.8 : mouseArea.containsMouse ? 0.4 : 0.1
         width: root.width
         height: width
         radius: width / 2
-        color: root.backgroundColor
+        color: Qt.tint(root.backgroundColor, Qt.rgba(root.color.r, root.color.g, root.color.b, tint))
+        border.color: root.color
+        border.width: apWin.ppp * 1.5
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: root.color
-            opacity: mouseArea.pressed ? 0.8 : mouseArea.containsMouse ? 0.4 : 0.1
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: "transparent"
-            border.color: root.color
-            border.width: apWin.ppp * 1.5
-        }
         FocusMark {
             target: root
             radius: width / 2

@@ -69,7 +69,10 @@ Item {
         // Closed, the switches are out of Tab's way.
         enabled: root.custom
 
-        PointWay {
+        // The scroll arrows, as the switches, are made the first time the block opens: closed,
+        // they are transparent, and their glyph's size is one no other part of the page uses
+        // (a font set up for nothing shown).
+        Loader {
             id: arrowUp
             anchors.top: parent.top
             anchors.horizontalCenter: parent.horizontalCenter
@@ -77,9 +80,12 @@ Item {
             height: apWin.ppp * 20
             opacity: 0
             visible: flick.contentY > 0
-            type: typePoint.up
-            onPressButton: root.scrollBy(-apWin.ppp * 10)
-            onClikedButton: root.scrollBy(-apWin.ppp * 20)
+            active: switches.active
+            sourceComponent: PointWay {
+                type: typePoint.up
+                onPressButton: root.scrollBy(-apWin.ppp * 10)
+                onClikedButton: root.scrollBy(-apWin.ppp * 20)
+            }
         }
 
         Flickable {
@@ -136,7 +142,7 @@ Item {
             }
         }
 
-        PointWay {
+        Loader {
             id: arrowDown
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
@@ -144,9 +150,12 @@ Item {
             height: apWin.ppp * 20
             opacity: 0
             visible: flick.contentY + flick.height < flick.contentHeight - 1
-            type: typePoint.down
-            onPressButton: root.scrollBy(apWin.ppp * 10)
-            onClikedButton: root.scrollBy(apWin.ppp * 20)
+            active: switches.active
+            sourceComponent: PointWay {
+                type: typePoint.down
+                onPressButton: root.scrollBy(apWin.ppp * 10)
+                onClikedButton: root.scrollBy(apWin.ppp * 20)
+            }
         }
     }
 

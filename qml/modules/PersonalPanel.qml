@@ -14,9 +14,11 @@ Item {
     signal openAstroSettings()
     signal openPartners()
 
+    // From just after the window's first frame on, as every shadow of the start.
     SoftShadow {
         anchors.fill: box
         anchors.margins: -blurRadius
+        visible: apWin.firstFrameShown
         blurRadius: 20
         spread: 0.2
         cornerRadius: 30

@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "PainterLetter.h"
 #include "QuickView.h"
+#include "SoftShadow.h"
 #include "TestEnvironment.h"
 #include "UserDataSamples.h"
 
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <qqml.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -29,6 +31,13 @@ namespace {
 // A type the controls module registers from its plugin: known once the module was imported.
 bool controlsModuleRead() { return qmlTypeId("QtQuick.Controls", 1, 0, "ExclusiveGroup") >= 0; }
 
+// The shadows of the window's scene that show.
+int shownShadows(const QQuickItem *root)
+{
+    const QList<SoftShadow *> shadows = root->findChildren<SoftShadow *>();
+    return int(std::count_if(shadows.cbegin(), shadows.cend(), [](const SoftShadow *shadow) { return shadow->isVisible(); }));
+}
+
 } // namespace
 
 class TestFirstFrame : public QObject
@@ -39,6 +48,8 @@ private:
     // Whether the controls module was read when the first frame went out (checked on the thread
     // that swaps the frame, as it happens).
     std::atomic_int m_controlsAtFirstFrame{-1};
+    // How many shadows showed when the first frame went out.
+    std::atomic_int m_shadowsAtFirstFrame{-1};
     // The scene's size when it was made, and how often it changed from then to its first frame.
     QSizeF m_sizeMade;
     int m_sizeChanges = -1;
@@ -73,6 +84,8 @@ private slots:
             [this] {
                 int unset = -1;
                 m_controlsAtFirstFrame.compare_exchange_strong(unset, controlsModuleRead() ? 1 : 0);
+                unset = -1;
+                m_shadowsAtFirstFrame.compare_exchange_strong(unset, shownShadows(m_view->rootObject()));
             },
             Qt::DirectConnection);
         m_sizeMade = m_view->rootObject()->size();
@@ -96,6 +109,15 @@ private slots:
         QVERIFY(!item("mesInfoCorrectData")->isVisible());
         // Read after the frame, for the controls that take the faces' places.
         QVERIFY(controlsModuleRead());
+    }
+
+    // Blurring and drawing the shadows of the bottom row's buttons and of the person panel held
+    // the first frame up; they come with the frames after it, without any user action.
+    void shadowsFollowTheFirstFrame()
+    {
+        QCOMPARE(m_shadowsAtFirstFrame.load(), 0);
+        // The eight page buttons and the person panel (its gear button casts none).
+        QVERIFY(QTest::qWaitFor([this] { return shownShadows(m_view->rootObject()) >= 9; }, MainWindowFixture::patienceMs));
     }
 
     // The start shows no question about what the stored data lacks (the birth place, the partner
