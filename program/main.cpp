@@ -18,6 +18,7 @@
 #include "SessionEndSignals.h"
 #include "SettingsStoreScreen.h"
 #include "ThreadCreate.h"
+#include "ThreadsAfterFirstFrame.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -152,6 +153,8 @@ int main(int argc, char *argv[])
     SceneGraphBackend::choose();
     int exitCode = 0;
     {
+        // The window lets them go at its first frame.
+        ThreadsAfterFirstFrame::hold();
         QuickView view(instance->name());
         if (startupLog().isDebugEnabled())
             logFirstFrame(&view);

@@ -1,6 +1,7 @@
 #include "PreparedImage.h"
 
 #include "MappedImage.h"
+#include "ThreadsAfterFirstFrame.h"
 
 #include <atomic>
 #include <thread>
@@ -87,7 +88,11 @@ void PreparedImage::prepare(const QSize &pixels, QImage::Format format)
     job->length = job->image.sizeInBytes();
     job->chunkBytes = qsizetype(systemPageSize()) * pagesPerChunk;
     job->chunks = (job->length + job->chunkBytes - 1) / job->chunkBytes;
-    std::thread([job = job] { job->writeChunks(); }).detach();
+    // Before the window's first frame the writer waits for it; take() writes what it has not.
+    ThreadsAfterFirstFrame::runWhenFree([job = job] {
+        if (!job->abandoned)
+            std::thread([job] { job->writeChunks(); }).detach();
+    });
 }
 
 QImage PreparedImage::take(const QSize &pixels, QImage::Format format)

@@ -9,6 +9,7 @@
 #include "InstanceLock.h"
 #include "Mediator.h"
 #include "QmlTypes.h"
+#include "ThreadsAfterFirstFrame.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -83,6 +84,7 @@ void QuickView::takeReadings()
         return;
     holdsReadings = true;
     disconnect(this, &QQuickWindow::frameSwapped, this, &QuickView::takeReadings);
+    ThreadsAfterFirstFrame::release();
     InfoControl::instance();
 }
 

@@ -15,7 +15,8 @@ class Mediator;
 // The main window: the Qt Quick scene "qrc:/qml/main.qml" with the objects it sees as context
 // properties ("cPersData", "cAstroSettings", "cMediator", "cGlobal"). It reports its geometry
 // to the Mediator, restarts the program when asked, and keeps its geometry in the settings store.
-// Just after its first frame it takes a use of the readings controller, whose databases are then
+// Just after its first frame it lets the background threads held while it was made start (see
+// ThreadsAfterFirstFrame) and takes a use of the readings controller, whose databases are then
 // decoded on threads of their own, so that the first reading asked for on any page finds them
 // (the readings page itself is made only when it first comes up). Its engine reaches no network.
 // GUI thread only; one per process.

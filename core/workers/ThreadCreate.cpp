@@ -2,10 +2,11 @@
 
 #include "CalculateCommon.h"
 #include "Calculation.h"
+#include "ThreadsAfterFirstFrame.h"
 
-#include <QThread>
-
+#include <QPointer>
 #include <QSet>
+#include <QThread>
 
 #include <atomic>
 
@@ -49,7 +50,20 @@ ThreadCreate::ThreadCreate(CalculateCommon *worker, QObject *parent)
     if (parent)
         connect(parent, &QObject::destroyed, this, &ThreadCreate::endWorker, Qt::DirectConnection);
     living().insert(this);
+    // While the window makes its first frame the thread is not started yet; the starts asked
+    // of the worker meanwhile wait in its thread's queue and run once it is.
+    ThreadsAfterFirstFrame::runWhenFree([self = QPointer<ThreadCreate>(this)] {
+        if (self)
+            self->runThread();
+    });
+}
+
+void ThreadCreate::runThread()
+{
     m_thread->start(QThread::InheritPriority);
+    // A quit asked before the thread ran: a thread's start forgets it.
+    if (m_quitAsked)
+        quitThread();
 }
 
 ThreadCreate::~ThreadCreate()
@@ -80,6 +94,7 @@ quint64 ThreadCreate::start()
 
 void ThreadCreate::quitThread()
 {
+    m_quitAsked = true;
     // A worker that computes a long run looks at this between its parts.
     m_thread->requestInterruption();
     m_thread->quit();

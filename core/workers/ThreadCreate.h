@@ -7,7 +7,7 @@ class CalculateCommon;
 class QThread;
 
 // Runs one worker on a thread of its own and owns both. The thread runs from construction
-// on; when it ends (a worker made with emitFinished true ends it after its run, a kept-alive
+// on (from the window's first frame on, if made before it: see ThreadsAfterFirstFrame); when it ends (a worker made with emitFinished true ends it after its run, a kept-alive
 // worker when quitThread is called) the ThreadCreate deletes itself, the thread and the worker.
 // Given a parent, it is deleted with the parent instead: as the parent's end begins, the worker
 // is ended (after its running calculation returns) and deleted, and the result of that run
@@ -61,9 +61,12 @@ signals:
 private:
     // Ends the thread after the calculation in progress, waits for it and deletes the worker.
     void endWorker();
+    // Starts the thread, and ends it again at once if it was quit before.
+    void runThread();
 
     CalculateCommon *m_worker;
     QThread *m_thread;
     QObject *m_results;
     bool m_delivering = true;
+    bool m_quitAsked = false;
 };

@@ -6,6 +6,7 @@
 #include "RequestTracker.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
+#include "ThreadsAfterFirstFrame.h"
 
 #include <QPointer>
 #include <QSemaphore>
@@ -227,6 +228,46 @@ private slots:
 
         r.creator->quitThread();
         QTRY_VERIFY(allGone(r));
+    }
+
+    // Workers made while the window builds its first frame: nothing runs until the hold ends,
+    // then every start asked meanwhile runs with its inputs, in order; a worker quit meanwhile
+    // still ends and goes; with the hold over, threads start at once again.
+    void threadsHeldUntilTheFirstFrame()
+    {
+        QStringList log;
+        Requester requester(&log);
+        QStringList order;
+        ThreadsAfterFirstFrame::hold();
+        ThreadsAfterFirstFrame::runWhenFree([&order] { order << "first"; });
+        const Request held = request(&requester, nullptr, nullptr, false);
+        const Request quit = request(&requester);
+        ThreadsAfterFirstFrame::runWhenFree([&order] { order << "second"; });
+        for (const char *name : {"one", "two"}) {
+            held.worker->setPersonalData(named(name));
+            held.creator->start();
+        }
+        quit.creator->start();
+        quit.creator->quitThread();
+        QTest::qWait(100);
+        QVERIFY(!held.thread->isRunning());
+        QVERIFY(log.isEmpty());
+        QVERIFY(order.isEmpty());
+
+        ThreadsAfterFirstFrame::release();
+        QCOMPARE(order, (QStringList{"first", "second"}));
+        QTRY_COMPARE(log, (QStringList{"one/User/User/moon", "two/User/User/moon"}));
+        QTRY_VERIFY(allGone(quit));
+        QVERIFY(held.thread->isRunning());
+        held.creator->quitThread();
+        QTRY_VERIFY(allGone(held));
+
+        ThreadsAfterFirstFrame::runWhenFree([&order] { order << "after"; });
+        QCOMPARE(order.last(), QString("after"));
+        const Request later = request(&requester);
+        QVERIFY(later.thread->isRunning());
+        later.creator->start();
+        QTRY_VERIFY(allGone(later));
     }
 
     void destroyedParentWaitsForTheRun()

@@ -1,5 +1,6 @@
 #include "MappedImage.h"
 #include "PreparedImage.h"
+#include "ThreadsAfterFirstFrame.h"
 
 #include <QImage>
 #include <QObject>
@@ -136,18 +137,26 @@ private slots:
     void preparedAhead_data()
     {
         QTest::addColumn<int>("waitMs");
-        QTest::newRow("taken at once") << 0;
-        QTest::newRow("taken when made") << 300;
+        QTest::addColumn<bool>("beforeFirstFrame");
+        QTest::newRow("taken at once") << 0 << false;
+        QTest::newRow("taken when made") << 300 << false;
+        // The writer waits for the first frame: take() writes every page itself.
+        QTest::newRow("taken before the first frame") << 300 << true;
     }
 
     void preparedAhead()
     {
         QFETCH(int, waitMs);
+        QFETCH(bool, beforeFirstFrame);
         const QSize wheel(871, 871);
         PreparedImage prepared;
+        if (beforeFirstFrame)
+            ThreadsAfterFirstFrame::hold();
         prepared.prepare(wheel, QImage::Format_ARGB32_Premultiplied);
         QTest::qWait(waitMs);
         QImage image = prepared.take(wheel, QImage::Format_ARGB32_Premultiplied);
+        // The writer of a taken image, started late, finds nothing left to write.
+        ThreadsAfterFirstFrame::release();
         QVERIFY(!image.isNull());
         // The only holder of its pixels: painting into it copies nothing.
         const uchar *pixels = image.constBits();
@@ -180,6 +189,19 @@ private slots:
             prepared.prepare(QSize(871, 871), QImage::Format_ARGB32_Premultiplied);
             QVERIFY(!prepared.take(QSize(871, 871), QImage::Format_ARGB32_Premultiplied).isNull());
         }
+    }
+
+    // An image prepared and let go before the first frame: its writer, let go later, must
+    // touch nothing of it.
+    void droppedBeforeTheFirstFrame()
+    {
+        ThreadsAfterFirstFrame::hold();
+        for (int round = 0; round < 20; ++round) {
+            PreparedImage prepared;
+            prepared.prepare(QSize(871, 871), QImage::Format_ARGB32_Premultiplied);
+            prepared.prepare(QSize(300, 300), QImage::Format_ARGB32_Premultiplied);
+        }
+        ThreadsAfterFirstFrame::release();
     }
 
     void nothingToMap()
