@@ -34,12 +34,24 @@ bool isSoftwareForCertain(const QByteArray &quickBackend, const QString &deviceF
     return !hasGraphicsDevice(deviceFolder);
 }
 
+namespace {
+
+// The machine's device folder, listed once: both choices of the start ask it, and listing /dev
+// costs the start about a millisecond and a half each time.
+bool machineHasGraphicsDevice()
+{
+    static const bool found = hasGraphicsDevice(QStringLiteral("/dev"));
+    return found;
+}
+
+} // namespace
+
 void keepOpenGlOutWhereSoftware()
 {
     if (qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         return;
     const QByteArray quickBackend = qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ? qgetenv("QT_QUICK_BACKEND") : QByteArray();
-    if (isSoftwareForCertain(quickBackend, QStringLiteral("/dev")))
+    if (quickBackend.isNull() ? !machineHasGraphicsDevice() : isSoftwareForCertain(quickBackend, QStringLiteral("/dev")))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
@@ -68,7 +80,7 @@ void choose()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         return;
-    const QByteArray renderer = hasGraphicsDevice(QStringLiteral("/dev")) ? openGlRenderer() : QByteArray();
+    const QByteArray renderer = machineHasGraphicsDevice() ? openGlRenderer() : QByteArray();
     if (renderer.isEmpty() || isSoftwareRenderer(renderer))
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
 }
