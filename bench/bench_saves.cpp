@@ -42,21 +42,24 @@ void writeUserDataFile(const QString &path)
 }
 } // namespace
 
-static void BM_saveRecentData(benchmark::State &state)
+// Saves one file again and again into a fresh folder, as the program does on every change.
+static void saveRepeatedly(benchmark::State &state, const QString &fileName, void (*write)(const QString &))
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("recentData"));
+    const QString path = folder.filePath(fileName);
     for (auto _ : state)
-        writeRecentDataFile(path);
+        write(path);
+}
+
+static void BM_saveRecentData(benchmark::State &state)
+{
+    saveRepeatedly(state, QStringLiteral("recentData"), writeRecentDataFile);
 }
 BENCHMARK(BM_saveRecentData)->Unit(benchmark::kMicrosecond);
 
 static void BM_saveUserData(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("userData.ast"));
-    for (auto _ : state)
-        writeUserDataFile(path);
+    saveRepeatedly(state, QStringLiteral("userData.ast"), writeUserDataFile);
 }
 BENCHMARK(BM_saveUserData)->Unit(benchmark::kMicrosecond);
 
