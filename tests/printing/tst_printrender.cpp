@@ -1475,7 +1475,9 @@ void TestPrintRender::datesInTheUsersOrder()
     const QString ephemeris = renderedText(DefaultLayouts::folder() + QStringLiteral("/Ephemeris.qkl"), &data, folder);
     QVERIFY(!natal.isEmpty() && !ephemeris.isEmpty());
     const QLocale c = QLocale::c();
-    const QString printed = QStringLiteral("Printed ") + c.toString(QDate::currentDate(), dayFormat) + QLatin1Char(' ');
+    // Today at the report's place, whose clock stands at UTC: not the computer's today.
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const QString printed = QStringLiteral("Printed ") + c.toString(today, dayFormat) + QLatin1Char(' ');
     QVERIFY2(natal.contains(QStringLiteral(" Born ") + c.toString(person.date, dayFormat) + QStringLiteral(" 13:00 UTC +0:00 ")), qPrintable(natal));
     for (const QString &text : {natal, ephemeris})
         QVERIFY2(text.contains(printed), qPrintable(printed + " not in: " + text));
