@@ -257,18 +257,25 @@ private slots:
             QVector<Line> lines;
             QByteArray section;
             for (int count = random.bounded(1, 25); count > 0; --count) {
+                // One draw a statement: the same stores whatever order a compiler gives operands.
                 if (random.bounded(8) == 0) {
                     section = pick(sections);
-                    lines.append({section + pick(lineEnds), QByteArray(), QString(), QString()});
+                    const QByteArray end = pick(lineEnds);
+                    lines.append({section + end, QByteArray(), QString(), QString()});
                     continue;
                 }
                 QByteArray key = pick(parts);
-                for (int part = random.bounded(4); part > 0; --part)
-                    key += pick(separators) + pick(parts);
-                if (random.bounded(10) == 0)
+                for (int part = random.bounded(4); part > 0; --part) {
+                    key += pick(separators);
+                    key += pick(parts);
+                }
+                // Quoted, unless a last '\\' would escape the closing quote and run the line on.
+                if (random.bounded(10) == 0 && !key.endsWith('\\'))
                     key = "  \"" + key + "\" ";
+                const QByteArray equals = random.bounded(8) == 0 ? " = " : "=";
                 const QByteArray value = pick(values);
-                Line line{key + (random.bounded(8) == 0 ? " = " : "=") + value + pick(lineEnds), section, QString(), QString()};
+                const QByteArray end = pick(lineEnds);
+                Line line{key + equals + value + end, section, QString(), QString()};
                 const QMap<QString, QString> alone = qtReading(section + "\n" + line.text);
                 if (alone.size() == 1) {
                     // Keys with empty parts ("a//b") are taken as the program would ask for them;
