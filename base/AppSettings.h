@@ -11,7 +11,8 @@
 
 #include <memory>
 
-// The program's native settings store (organisation and application "Kelmarith").
+// The program's native settings store (organisation and application "Kelmarith"): the one file
+// Qt keeps for them, without the organisation's and the system's files Qt would read as fallbacks.
 // One process-wide object is shared through instance()/release(); views keep objects of
 // their own on the same store (constructAppSettings). The static accessors work on any of them.
 class AppSettings : public QSettings

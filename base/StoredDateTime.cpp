@@ -3,12 +3,38 @@
 #include "TzdataZone.h"
 
 #include <QTimeZone>
+#include <QtEndian>
 
 #include <cstdlib>
 
 namespace {
 constexpr int daySeconds = 24 * 3600;
+
+// A text in a stream starts with its length in bytes, and Qt makes room for up to a million
+// characters before it finds how many are there. In a file, a length beyond what is left is
+// damage, refused before that room is made; the stream ends up where Qt's own read would leave
+// it (at the end, the rest read as the text's) and says so. A sequential device may still
+// receive the rest: its texts are left to Qt.
+void readStoredText(QDataStream &stream, QString &text)
+{
+    QIODevice *device = stream.device();
+    uchar length[4];
+    if (stream.status() == QDataStream::Ok && device && !device->isSequential()
+        && device->peek(reinterpret_cast<char *>(length), sizeof length) == qint64(sizeof length)) {
+        const quint32 bytes = stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(length)
+                                                                            : qFromLittleEndian<quint32>(length);
+        const qint64 left = device->bytesAvailable() - qint64(sizeof length);
+        // All bits set: a null text, no characters follow.
+        if (bytes != 0xffffffffu && qint64(bytes) > left) {
+            device->seek(device->size());
+            text.clear();
+            stream.setStatus(QDataStream::ReadPastEnd);
+            return;
+        }
+    }
+    stream >> text;
 }
+} // namespace
 
 bool StoredDateTime::isDamaged(const QDateTime &dateTime)
 {
@@ -63,13 +89,18 @@ bool StoredDateTime::readZoneChecked(QDataStream &stream, QDateTime &dateTime)
     }
     case Qt::TimeZone: {
         QString id;
-        stream >> id;
+        readStoredText(stream, id);
         if (id == QLatin1String("OffsetFromUtc")) {
             // Qt writes its fixed-offset zones ("UTC" among them) with their id, offset and names;
             // only the id counts, as it does for Qt, and only one tzdata lists.
             QString name, abbreviation, comment;
             qint32 offset = 0, country = 0;
-            stream >> id >> offset >> name >> abbreviation >> country >> comment;
+            readStoredText(stream, id);
+            stream >> offset;
+            readStoredText(stream, name);
+            readStoredText(stream, abbreviation);
+            stream >> country;
+            readStoredText(stream, comment);
         }
         if (!TzdataZone::isKnown(id))
             return false;

@@ -47,15 +47,17 @@ char simpleEscape(char ch)
 // blanks, line ends and comments are left.
 bool readLine(const QByteArray &content, int &at, IniText::Line &line)
 {
+    // Read through a pointer: every file read at start passes here once a byte.
+    const char *bytes = content.constData();
     const int size = content.size();
     bool inQuotes = false;
     line.equals = -1;
     int start = at;
-    while (start < size && isBlankOrLineEnd(content.at(start)))
+    while (start < size && isBlankOrLineEnd(bytes[start]))
         ++start;
     int i = start;
     while (i < size) {
-        const char ch = content.at(i++);
+        const char ch = bytes[i++];
         if (ch == '=') {
             if (!inQuotes && line.equals < 0)
                 line.equals = i - 1;
@@ -70,9 +72,9 @@ bool readLine(const QByteArray &content, int &at, IniText::Line &line)
         } else if (ch == '\\') {
             // The escaped character belongs to the line, a two-character line end with it.
             if (i < size) {
-                const char escaped = content.at(i++);
+                const char escaped = bytes[i++];
                 if (i < size) {
-                    const char next = content.at(i);
+                    const char next = bytes[i];
                     if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
                         ++i;
                 }
@@ -82,7 +84,7 @@ bool readLine(const QByteArray &content, int &at, IniText::Line &line)
         } else if (ch == ';') {
             // At the start a comment up to the line end; after it, a comment ends the line.
             if (i == start + 1) {
-                while (i < size && !isLineEnd(content.at(i)))
+                while (i < size && !isLineEnd(bytes[i]))
                     ++i;
                 start = i;
             } else if (!inQuotes) {

@@ -74,38 +74,58 @@ QString toText(const QVector<ushort> &text)
     return QString(reinterpret_cast<const QChar *>(text.constData()), text.size());
 }
 
-// A key or section name as the reader unescapes it: '\' separates groups, "%XX" and "%UXXXX" are
-// characters; the parts are joined without empty ones, as the store normalises a key.
-QString unescapedKey(const QByteArray &content, int from, int to)
+// The blanks QByteArray::trimmed() takes off, as the reader trims a key.
+bool isKeyBlank(char ch)
 {
-    const QByteArray raw = content.mid(from, to - from).trimmed();
-    QString key;
-    key.reserve(raw.size());
-    for (int i = 0; i < raw.size();) {
-        const char ch = raw.at(i);
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+// Appends a key or section name as the reader unescapes it: '\' separates groups, "%XX" and
+// "%UXXXX" are characters; the parts are joined without empty ones, as the store normalises a
+// key. Every line of the store passes here: the bytes are read where they stand and the name is
+// written through a pointer into text the caller keeps from line to line, sized for the longest
+// result (one character a byte at most) and cut to what was written.
+void appendUnescapedKey(const QByteArray &content, int from, int to, QString &key)
+{
+    const char *bytes = content.constData();
+    while (from < to && isKeyBlank(bytes[from]))
+        ++from;
+    while (to > from && isKeyBlank(bytes[to - 1]))
+        --to;
+    const int nameStart = key.size();
+    key.resize(nameStart + (to - from));
+    QChar *const name = key.data() + nameStart;
+    QChar *out = name;
+    for (int i = from; i < to;) {
+        const char ch = bytes[i];
         if (ch == '\\') {
-            key += QLatin1Char('/');
+            *out++ = QLatin1Char('/');
             ++i;
             continue;
         }
-        if (ch == '%' && i + 1 < raw.size()) {
-            const int digits = raw.at(i + 1) == 'U' ? 4 : 2;
+        if (ch == '%' && i + 1 < to) {
+            const int digits = bytes[i + 1] == 'U' ? 4 : 2;
             const int first = i + 1 + (digits == 4 ? 1 : 0);
             bool ok = false;
-            const int code = first + digits <= raw.size() ? raw.mid(first, digits).toInt(&ok, 16) : 0;
+            // Read as the reader reads it (QByteArray::toInt), whatever that accepts.
+            const int code = first + digits <= to ? QByteArray(bytes + first, digits).toInt(&ok, 16) : 0;
             if (ok) {
-                key += QChar(ushort(code));
+                *out++ = QChar(ushort(code));
                 i = first + digits;
                 continue;
             }
         }
-        key += QLatin1Char(ch);
+        *out++ = QLatin1Char(ch);
         ++i;
     }
-    // Most keys have no empty part to drop, and are kept as they are.
-    if (key.startsWith(QLatin1Char('/')) || key.endsWith(QLatin1Char('/')) || key.contains(QLatin1String("//")))
-        return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
-    return key;
+    key.truncate(nameStart + int(out - name));
+    // Most names have no empty part to drop, and are kept as they are.
+    const QStringRef written = key.midRef(nameStart);
+    if (written.startsWith(QLatin1Char('/')) || written.endsWith(QLatin1Char('/')) || written.contains(QLatin1String("//"))) {
+        const QString joined = key.mid(nameStart).split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+        key.truncate(nameStart);
+        key += joined;
+    }
 }
 
 // The size of an array the program reads, above what the program can have written: every read of
@@ -124,82 +144,95 @@ bool holdsOversizedArray(const QByteArray &content, const IniText::Line &line, c
     return isNumber && size > bound;
 }
 
-// The array an entry's key ("colorsPlanets/1/7/color") belongs to ("colorsPlanets/1"), and the
-// entry's index ("7"); an empty array name when the key is no entry of an array the program reads.
+// Where a key ("colorsPlanets/1/7/color") is an entry of an array the program reads
+// ("colorsPlanets/1"): the array's name, the entry's index ("7") and the array's bound; a bound
+// of -1 when it is no such entry. Both parts point into the key.
 struct ArrayEntry
 {
-    QString array;
-    QString index;
+    QStringRef array;
+    QStringRef index;
     int bound = -1;
 };
 
 ArrayEntry arrayEntryOf(const QString &key)
 {
     ArrayEntry entry;
-    // The last two '/' set the index apart; found where they stand, as every key of the store
-    // passes here.
+    // The last two '/' set the index apart.
     const int last = key.lastIndexOf(QLatin1Char('/'));
     if (last <= 0)
         return entry;
     const int beforeLast = key.lastIndexOf(QLatin1Char('/'), last - 1);
     if (beforeLast < 0)
         return entry;
-    const QString array = key.left(beforeLast);
-    entry.bound = StoredArrayBounds::forSizeKey(array + QStringLiteral("/size"));
+    entry.bound = StoredArrayBounds::forArray(key.leftRef(beforeLast));
     if (entry.bound >= 0) {
-        entry.array = array;
-        entry.index = key.mid(beforeLast + 1, last - beforeLast - 1);
+        entry.array = key.leftRef(beforeLast);
+        entry.index = key.midRef(beforeLast + 1, last - beforeLast - 1);
     }
     return entry;
 }
 
-// An entry no reader reaches: of an array whose size was removed, or at an index beyond any the
-// program writes. Left in, it would be parsed at every start and written back at every save.
-bool isUnreachableEntry(const ArrayEntry &entry, const QSet<QString> &removedArrays)
+// An entry at an index beyond any the program writes: no reader reaches it, yet left in, it would
+// be parsed at every start and written back at every save.
+bool isBeyondWrittenEntries(const ArrayEntry &entry)
 {
-    if (entry.array.isEmpty())
-        return false;
     bool isNumber = false;
     const qlonglong index = entry.index.toLongLong(&isNumber);
-    return removedArrays.contains(entry.array) || !isNumber || index < 1 || index > entry.bound;
+    return !isNumber || index < 1 || index > entry.bound;
 }
 
+// The lines to remove, in file order, found in one pass over the lines; the entries of an array
+// whose size is removed, wherever they stand, are removed with it. No text is made for a line
+// unless it holds something to check: most lines cost no allocation.
 QVector<IniText::Line> damagedLines(const QByteArray &content)
 {
-    struct ValueLine
+    // An entry within its array's bound, kept unless the array's size is removed.
+    struct ReachableEntry
     {
         IniText::Line line;
-        QString key;
+        QString array;
     };
-    QVector<ValueLine> values;
+    QVector<ReachableEntry> entries;
     QVector<IniText::Line> damaged;
     QSet<QString> removedArrays;
     QString section;
+    QString key;
     for (const IniText::Line &line : IniText::lines(content)) {
         if (line.length > 0 && content.at(line.start) == '[') {
             const int close = content.indexOf(']', line.start);
             const int end = close >= 0 && close < line.start + line.length ? close : line.start + line.length;
-            section = unescapedKey(content, line.start + 1, end);
+            section.truncate(0);
+            appendUnescapedKey(content, line.start + 1, end, section);
             if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
-                section.clear();
+                section.truncate(0);
             continue;
         }
         if (line.equals < 0)
             continue;
-        const QString name = unescapedKey(content, line.start, line.equals);
-        const QString key = section.isEmpty() ? name : section + QLatin1Char('/') + name;
+        key.truncate(0);
+        if (!section.isEmpty()) {
+            key += section;
+            key += QLatin1Char('/');
+        }
+        appendUnescapedKey(content, line.start, line.equals, key);
         if (holdsOversizedArray(content, line, key)) {
             removedArrays.insert(key.left(key.size() - int(qstrlen("/size"))));
             damaged.append(line);
         } else if (holdsDamagedDateTime(content, line)) {
             damaged.append(line);
         } else {
-            values.append({line, key});
+            const ArrayEntry entry = arrayEntryOf(key);
+            if (entry.bound < 0)
+                continue;
+            if (isBeyondWrittenEntries(entry))
+                damaged.append(line);
+            else
+                entries.append({line, entry.array.toString()});
         }
     }
-    for (const ValueLine &value : values) {
-        if (isUnreachableEntry(arrayEntryOf(value.key), removedArrays))
-            damaged.append(value.line);
+    for (const ReachableEntry &entry : qAsConst(entries)) {
+        if (removedArrays.contains(entry.array))
+            damaged.append(entry.line);
     }
     std::sort(damaged.begin(), damaged.end(), [](const IniText::Line &a, const IniText::Line &b) { return a.start < b.start; });
     return damaged;
@@ -224,14 +257,22 @@ QByteArray withoutLines(const QByteArray &content, const QVector<IniText::Line> 
     return kept;
 }
 
-QByteArray readFile(const QString &path, bool *ok)
+enum class StoreRead { Read, Unreadable, Oversized };
+
+// The store's bytes into content, unless the store is larger than the screen reads.
+StoreRead readStore(const QString &path, QByteArray &content)
 {
     QFile file(path);
     // Unbuffered: the bytes go straight into the array, not through the device's buffer first.
-    *ok = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    const QByteArray content = *ok ? file.readAll() : QByteArray();
-    *ok = *ok && file.error() == QFileDevice::NoError;
-    return content;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        // Too large a store is set aside even when it cannot be read.
+        return QFileInfo(path).size() > SettingsStoreScreen::maximumBytes ? StoreRead::Oversized : StoreRead::Unreadable;
+    }
+    // The size of the file opened, not looked up again by its name.
+    if (file.size() > SettingsStoreScreen::maximumBytes)
+        return StoreRead::Oversized;
+    content = file.readAll();
+    return file.error() == QFileDevice::NoError ? StoreRead::Read : StoreRead::Unreadable;
 }
 
 // Through a new file renamed over the store: a repair lands whole or leaves the old file.
@@ -254,14 +295,17 @@ SettingsStoreScreen::Outcome setAside(const QString &path, bool oversized = fals
 
 SettingsStoreScreen::Outcome SettingsStoreScreen::screen(const QString &path)
 {
-    // Not read at all: reading, screening and parsing it is what would hold up the start.
-    if (QFileInfo(path).size() > maximumBytes)
+    QByteArray content;
+    switch (readStore(path, content)) {
+    case StoreRead::Read:
+        break;
+    case StoreRead::Oversized:
+        // Not read at all: reading, screening and parsing it is what would hold up the start.
         return setAside(path, true);
-    bool readable = false;
-    const QByteArray content = readFile(path, &readable);
-    // A store that is not there or cannot be read is never read by Qt either, so it can do no harm.
-    if (!readable)
+    case StoreRead::Unreadable:
+        // A store that is not there or cannot be read is never read by Qt either, so it can do no harm.
         return Outcome();
+    }
     if (!IniVariantScreen::isSafeStore(content))
         return setAside(path);
 
@@ -273,8 +317,8 @@ SettingsStoreScreen::Outcome SettingsStoreScreen::screen(const QString &path)
     const QByteArray repaired = withoutLines(content, damaged);
     if (!IniVariantScreen::isSafeStore(repaired) || !damagedLines(repaired).isEmpty())
         return setAside(path);
-    bool readBack = false;
-    if (!writeFile(path, repaired) || readFile(path, &readBack) != repaired || !readBack)
+    QByteArray readBack;
+    if (!writeFile(path, repaired) || readStore(path, readBack) != StoreRead::Read || readBack != repaired)
         return setAside(path);
     qWarning() << "settings store:" << damaged.size()
                << "values removed (date-times in a time zone unknown here, array sizes and entries beyond any the program writes)";

@@ -27,18 +27,22 @@ int StoredArrayBounds::pointColors()
 
 int StoredArrayBounds::forSizeKey(const QString &key)
 {
+    const QLatin1String sizeKey("/size");
+    return key.endsWith(sizeKey) ? forArray(key.leftRef(key.size() - sizeKey.size())) : -1;
+}
+
+int StoredArrayBounds::forArray(const QStringRef &array)
+{
     // Taken apart where it stands: called for every key of the store at each start.
-    if (!key.endsWith(QLatin1String("/size")))
+    const int parts = array.count(QLatin1Char('/')) + 1;
+    if (parts < 2)
         return -1;
-    const int parts = key.count(QLatin1Char('/')) + 1;
-    if (parts < 3)
-        return -1;
-    const QStringRef array = key.leftRef(key.indexOf(QLatin1Char('/')));
-    if (parts == 3 && array == QLatin1String("aspDescColor"))
+    const QStringRef name = array.left(array.indexOf(QLatin1Char('/')));
+    if (parts == 2 && name == QLatin1String("aspDescColor"))
         return aspectColors();
-    if (parts == 4 && array == QLatin1String("aspDescError"))
+    if (parts == 3 && name == QLatin1String("aspDescError"))
         return aspectOrbs();
-    if (parts == 3 && array == QLatin1String("colorsPlanets"))
+    if (parts == 2 && name == QLatin1String("colorsPlanets"))
         return pointColors();
     return -1;
 }

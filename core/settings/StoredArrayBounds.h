@@ -14,4 +14,6 @@ int pointColors();
 // The bound of the array whose size is stored under key (a full key such as "aspDescColor/0/size");
 // -1 when the program reads no array of that name.
 int forSizeKey(const QString &key);
+// The bound of the array of that name (such as "aspDescColor/0"); -1 when the program reads none.
+int forArray(const QStringRef &array);
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRect>
 #include <QRegularExpression>
 #include <QSettings>
@@ -206,6 +207,128 @@ private slots:
     void oversizedArrayIsRemoved()
     {
         removedValueLeavesTheRest();
+    }
+
+    // The screen takes every key apart as Qt's reader does. On stores of array keys spelt in every
+    // way the reader accepts (escaped, percent-coded, spaced, quoted, doubled separators, in the
+    // general section or not, line ends of all kinds), it removes exactly the lines whose key, as
+    // Qt reads each line alone under its section and the program would ask for it, is an array
+    // size beyond its bound (with every entry of that array) or an entry at an index beyond its
+    // array's bound: what Qt reads of the screened store is what it reads of the store without
+    // those lines.
+    void screenSeesKeysAsQtReadsThem()
+    {
+        const QList<QByteArray> sections = {"[General]", "[general]", "[aspDescColor]", "[aspDescError]", "[colorsPlanets]",
+                                            "[%General]", "[aspDescColor\\1]", "[ aspDescError ]", "[natalChart]",
+                                            "[colorsPlanets\\\\2]", "[aspDesc%43olor]", "[aspDescError\\3\\]", "[\\]"};
+        const QList<QByteArray> parts = {"aspDescColor", "aspDescError", "colorsPlanets", "0", "1", "2", "7", "12", "13",
+                                         "99", "-1", "x", "size", "key", "color", "%73ize", "%U0073ize", " size", "1 ", "+1",
+                                         "0x1", "01", "", "s%ize", "%U00", "%4", "%zz", "%31"};
+        const QList<QByteArray> separators = {"\\", "\\", "\\", "/", "\\\\", "%5C", "%2F", " \\ "};
+        const QList<QByteArray> values = {"1", "5", "12", "13", "14", "2147483647", "99999999999", "\"1\"", "  3 ",
+                                          "\"2147\"483647", "-5", "1e3", "0x10", "#ff0000", "\"a;b\"", "text"};
+        const QList<QByteArray> lineEnds = {"\n", "\n", "\r\n", "\r", " ; note\n", "\n\n"};
+        QRandomGenerator random(62);
+        const auto pick = [&random](const QList<QByteArray> &list) { return list.at(random.bounded(list.size())); };
+        int storeNumber = 0;
+        // Qt's reading of a store's text; each text in a file of its own name (Qt keeps a parse per
+        // name while size and time stamp stay).
+        const auto qtReading = [this, &storeNumber](const QByteArray &content) {
+            const QString file = path(QString("keys/%1.conf").arg(++storeNumber));
+            writeFile(file, content);
+            QMap<QString, QString> read;
+            {
+                const QSettings store(file, QSettings::IniFormat);
+                for (const QString &key : store.allKeys())
+                    read.insert(key, store.value(key).toString());
+            }
+            QFile::remove(file);
+            return read;
+        };
+        struct Line
+        {
+            QByteArray text;
+            QByteArray section;
+            QString key;
+            QString value;
+        };
+        int repaired = 0;
+        for (int round = 0; round < 300; ++round) {
+            QVector<Line> lines;
+            QByteArray section;
+            for (int count = random.bounded(1, 25); count > 0; --count) {
+                // One draw a statement: the same stores whatever order a compiler gives operands.
+                if (random.bounded(8) == 0) {
+                    section = pick(sections);
+                    const QByteArray end = pick(lineEnds);
+                    lines.append({section + end, QByteArray(), QString(), QString()});
+                    continue;
+                }
+                QByteArray key = pick(parts);
+                for (int part = random.bounded(4); part > 0; --part) {
+                    key += pick(separators);
+                    key += pick(parts);
+                }
+                // Quoted, unless a last '\\' would escape the closing quote and run the line on.
+                if (random.bounded(10) == 0 && !key.endsWith('\\'))
+                    key = "  \"" + key + "\" ";
+                const QByteArray equals = random.bounded(8) == 0 ? " = " : "=";
+                const QByteArray value = pick(values);
+                const QByteArray end = pick(lineEnds);
+                Line line{key + equals + value + end, section, QString(), QString()};
+                const QMap<QString, QString> alone = qtReading(section + "\n" + line.text);
+                if (alone.size() == 1) {
+                    // Keys with empty parts ("a//b") are taken as the program would ask for them;
+                    // Qt finds no value under such a key, so the value is read under a plain one.
+                    line.key = alone.firstKey().split('/', Qt::SkipEmptyParts).join('/');
+                    line.value = qtReading("value=" + value + "\n").value("value");
+                }
+                lines.append(line);
+            }
+            // The lines to go, by Qt's reading of each.
+            const auto arrayOf = [](const QString &key) { return key.left(key.lastIndexOf('/', key.lastIndexOf('/') - 1)); };
+            QSet<QString> removedArrays;
+            QSet<int> removed;
+            for (int i = 0; i < lines.size(); ++i) {
+                const int bound = StoredArrayBounds::forSizeKey(lines[i].key);
+                bool isNumber = false;
+                const qlonglong size = lines[i].value.trimmed().toLongLong(&isNumber);
+                if (bound >= 0 && isNumber && size > bound) {
+                    removedArrays.insert(lines[i].key.chopped(int(qstrlen("/size"))));
+                    removed.insert(i);
+                }
+            }
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString &key = lines[i].key;
+                const int last = key.lastIndexOf('/');
+                if (removed.contains(i) || last <= 0 || key.lastIndexOf('/', last - 1) < 0)
+                    continue;
+                const QString array = arrayOf(key);
+                const int bound = StoredArrayBounds::forSizeKey(array + "/size");
+                bool isNumber = false;
+                const qlonglong index = key.mid(array.size() + 1, last - array.size() - 1).toLongLong(&isNumber);
+                if (bound >= 0 && (removedArrays.contains(array) || !isNumber || index < 1 || index > bound))
+                    removed.insert(i);
+            }
+            QByteArray content, kept;
+            for (int i = 0; i < lines.size(); ++i) {
+                content += lines[i].text;
+                if (!removed.contains(i))
+                    kept += lines[i].text;
+            }
+
+            const QString store = path("keys/Kelmarith.conf");
+            writeFile(store, content);
+            const SettingsStoreScreen::Outcome outcome = SettingsStoreScreen::screen(store);
+            const QByteArray shown = QByteArray(content + "\n--- screened (" + QByteArray::number(outcome.removedValues) + " of " + QByteArray::number(removed.size()) + "):\n" + readFile(store)).replace('\r', "<CR>");
+            const auto expected = removed.isEmpty() ? SettingsStoreScreen::Result::Sound : SettingsStoreScreen::Result::Repaired;
+            QVERIFY2(outcome.result == expected && outcome.removedValues == removed.size(), shown.constData());
+            repaired += !removed.isEmpty();
+            QVERIFY2(qtReading(readFile(store)) == qtReading(kept), shown.constData());
+            QVERIFY(QFile::remove(store));
+        }
+        // The stores exercise both outcomes.
+        QVERIFY2(repaired > 30 && repaired < 270, qPrintable(QString::number(repaired)));
     }
 
     // A colour array of a million entries (some 40 MB) is set aside unread and whole, without being

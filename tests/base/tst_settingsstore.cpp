@@ -4,13 +4,26 @@
 #include "TestEnvironment.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 
 class TestSettingsStore : public QObject
 {
     Q_OBJECT
+
+    static QString systemConfig() { return QDir::homePath() + "/system-config"; }
+
 private slots:
-    void initTestCase() { TestEnvironment::requireIsolatedHome(); }
+    void initTestCase()
+    {
+        TestEnvironment::requireIsolatedHome();
+        // The system's configuration folders, as Qt finds them, lie in the throw-away home.
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemConfig()));
+    }
     void init() { TestEnvironment::clearSettings(); }
 
     void emptyStoreGivesDefaults()
@@ -42,6 +55,39 @@ private slots:
         QCOMPARE(AppSettings::periodDateStart(*s), QDate());
         QCOMPARE(AppSettings::periodDateEnd(*s), QDate());
         QCOMPARE(AppSettings::mapIndexStyle(*s), 0);
+    }
+
+    // The store is the one file Qt keeps for the organisation and application, where it always
+    // was. Qt's fallbacks for a key the store lacks, files the program never writes and the
+    // start-up screening never sees, are not read: neither their values nor their groups.
+    void storeReadsItsOwnFileOnly_data()
+    {
+        QTest::addColumn<QString>("fallback");
+        QTest::newRow("the organisation's file")
+            << QSettings(QSettings::NativeFormat, QSettings::UserScope, "Kelmarith").fileName();
+        QTest::newRow("the system's file of the application") << systemConfig() + "/Kelmarith/Kelmarith.conf";
+        QTest::newRow("the system's file of the organisation") << systemConfig() + "/Kelmarith.conf";
+    }
+    void storeReadsItsOwnFileOnly()
+    {
+        QFETCH(QString, fallback);
+        QVERIFY(QDir().mkpath(QFileInfo(fallback).absolutePath()));
+        QFile planted(fallback);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        const auto removePlanted = qScopeGuard([&fallback] { QFile::remove(fallback); });
+        planted.write("[system]\nindexScale=5\n[wheel]\nsun=false\n");
+        planted.close();
+
+        auto s = constructAppSettings();
+        QCOMPARE(s->fileName(), QSettings(QSettings::NativeFormat, QSettings::UserScope, "Kelmarith", "Kelmarith").fileName());
+        AppSettings *shared = AppSettings::instance();
+        const auto releaseShared = qScopeGuard([] { AppSettings::release(); });
+        QCOMPARE(shared->fileName(), s->fileName());
+        for (QSettings *store : {static_cast<QSettings *>(s.get()), static_cast<QSettings *>(shared)}) {
+            QCOMPARE(AppSettings::indexScale(*store), 0);
+            QVERIFY(!store->childGroups().contains("wheel"));
+            QVERIFY(AppSettings::astroSettings(*store, "wheel").sun);
+        }
     }
 
     void valuesRoundTripThroughAnotherObject()

@@ -45,6 +45,16 @@ QByteArray unknownZone()
     return bytes;
 }
 
+// A zone id that claims more bytes than follow ("Europe/Be": 18 bytes).
+QByteArray zoneIdOfLength(quint32 claimedBytes)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << day << noon << qint8(Qt::TimeZone) << claimedBytes;
+    out.writeRawData("\0E\0u\0r\0o\0p\0e\0/\0B\0e", 18);
+    return bytes;
+}
+
 } // namespace
 
 class TestStoredDateTime : public QObject
@@ -80,6 +90,28 @@ private slots:
         const QDateTime read = StoredDateTime::read(in);
         QCOMPARE(in.status() == QDataStream::Ok, sound);
         QCOMPARE(read.isValid(), sound);
+        QVERIFY(in.atEnd());
+    }
+
+    // A zone id claiming more bytes than the stream holds reads as nothing, and leaves the stream
+    // as Qt's own read of the value does: at its end, past it.
+    void zoneIdBeyondTheStream_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("two billion bytes") << zoneIdOfLength(0x7ffffffe);
+        QTest::newRow("two bytes more") << zoneIdOfLength(20);
+    }
+    void zoneIdBeyondTheStream()
+    {
+        QFETCH(QByteArray, bytes);
+        QDataStream in(bytes);
+        const QDateTime read = StoredDateTime::read(in);
+        QVERIFY(!read.isValid());
+        QDataStream qtRead(bytes);
+        QDateTime qtValue;
+        qtRead >> qtValue;
+        QCOMPARE(in.status(), qtRead.status());
+        QCOMPARE(in.status(), QDataStream::ReadPastEnd);
         QVERIFY(in.atEnd());
     }
 
