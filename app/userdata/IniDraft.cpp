@@ -1,5 +1,8 @@
 #include "IniDraft.h"
 
+#include <algorithm>
+#include <utility>
+
 // Every rule below is the INI layer's own, down to what it does with empty names and unbalanced
 // calls: what a save writes must be byte for byte what the layer would have written for the same
 // calls (tst_initextwriter holds both side by side).
@@ -84,7 +87,7 @@ void IniDraft::setValue(const QString &key, const QVariant &value)
 {
     if (key.isEmpty())
         return;
-    entries.insert_or_assign(prefix + normalizedKey(key), value);
+    entries.push_back({prefix, normalizedKey(key), value});
 }
 
 QString IniDraft::group() const
@@ -94,9 +97,89 @@ QString IniDraft::group() const
 
 void IniDraft::remove(const QString &key)
 {
-    const QString below = key + QLatin1Char('/');
-    auto at = entries.lower_bound(below);
-    while (at != entries.end() && at->first.startsWith(below))
-        at = entries.erase(at);
-    entries.erase(key);
+    removals.push_back({key, entries.size()});
+}
+
+namespace {
+// The plain text order of a1 + a2 against b1 + b2, without joining them: below, equal or above 0.
+int compareIniDraftKeys(QStringView a1, QStringView a2, QStringView b1, QStringView b2)
+{
+    for (;;) {
+        if (a1.isEmpty()) {
+            if (a2.isEmpty())
+                return b1.isEmpty() && b2.isEmpty() ? 0 : -1;
+            a1 = std::exchange(a2, QStringView());
+            continue;
+        }
+        if (b1.isEmpty()) {
+            if (b2.isEmpty())
+                return 1;
+            b1 = std::exchange(b2, QStringView());
+            continue;
+        }
+        const qsizetype common = std::min(a1.size(), b1.size());
+        if (const int order = a1.left(common).compare(b1.left(common)))
+            return order;
+        a1 = a1.mid(common);
+        b1 = b1.mid(common);
+    }
+}
+
+int compareIniDraftEntries(const IniDraft::Entry &a, const IniDraft::Entry &b)
+{
+    // Keys set under the same open groups share their prefix.
+    if (a.prefix.constData() == b.prefix.constData() && a.prefix.size() == b.prefix.size())
+        return QStringView(a.key).compare(b.key);
+    return compareIniDraftKeys(a.prefix, a.key, b.prefix, b.key);
+}
+
+// Whether the whole key of entry starts with key.
+bool iniDraftKeyStartsWith(const IniDraft::Entry &entry, QStringView key)
+{
+    const QStringView head = QStringView(entry.prefix).left(key.size());
+    const QStringView tail = QStringView(entry.key).left(key.size() - head.size());
+    return head.size() + tail.size() == key.size() && compareIniDraftKeys(head, tail, key, QStringView()) == 0;
+}
+
+// Whether the whole key of entry, which starts with key, is key or lies below it (a '/' next).
+bool isIniDraftKeyAtOrBelow(const IniDraft::Entry &entry, QStringView key)
+{
+    const qsizetype next = key.size();
+    if (next == entry.prefix.size() + entry.key.size())
+        return true;
+    const QChar after = next < entry.prefix.size() ? entry.prefix.at(next) : entry.key.at(next - entry.prefix.size());
+    return after == QLatin1Char('/');
+}
+} // namespace
+
+std::vector<const IniDraft::Entry *> IniDraft::ordered() const
+{
+    std::vector<const Entry *> sorted;
+    sorted.reserve(entries.size());
+    for (const Entry &entry : entries)
+        sorted.push_back(&entry);
+    // Stable: of a key set twice the later value comes last.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Entry *a, const Entry *b) { return compareIniDraftEntries(*a, *b) < 0; });
+    // A removal takes the keys at or below it that were set before it; all lie from its key on.
+    std::vector<bool> removed(entries.size(), false);
+    for (const Removal &removal : removals) {
+        const Entry probe{removal.key, QString(), QVariant()};
+        auto at = std::lower_bound(sorted.begin(), sorted.end(), &probe,
+                                   [](const Entry *a, const Entry *b) { return compareIniDraftEntries(*a, *b) < 0; });
+        for (; at != sorted.end() && iniDraftKeyStartsWith(**at, removal.key); ++at) {
+            const size_t index = size_t(*at - entries.data());
+            if (index < removal.before && isIniDraftKeyAtOrBelow(**at, removal.key))
+                removed[index] = true;
+        }
+    }
+    std::vector<const Entry *> kept;
+    kept.reserve(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i + 1 < sorted.size() && compareIniDraftEntries(*sorted[i], *sorted[i + 1]) == 0)
+            continue;
+        if (!removed[size_t(sorted[i] - entries.data())])
+            kept.push_back(sorted[i]);
+    }
+    return kept;
 }

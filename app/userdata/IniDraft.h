@@ -1,18 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVector>
 
-#include <map>
+#include <vector>
 
 // The keys and values of an INI file put together in memory for a whole-file save
 // (AtomicIniWriter), with the INI layer's own calls for groups, arrays and values and its own
 // rules for the keys they make: a key's slashes normalised, a group's or an array entry's name put
 // in front, an array's size stored when it ends, a later value replacing an earlier one. Unlike
 // the layer's settings object it has no file, no lock and no process-wide cache behind it, and it
-// hands its keys over in order with their values (IniTextWriter), so a save costs one map entry a
-// key. One object per save, on one thread.
+// hands its keys over in order with their values (IniTextWriter). A key is kept in two parts, the
+// open groups' prefix (shared by all keys set under it) and the key as given, so setting a value
+// copies no text; the order is made once, when the keys are handed over. One object per save, on
+// one thread.
 class IniDraft
 {
 public:
@@ -27,8 +30,16 @@ public:
     // The open groups and array entries as a key prefix without its last '/'; empty when none is open.
     QString group() const;
 
-    // Every key in the layer's order (plain text order), with its value.
-    const std::map<QString, QVariant> &values() const { return entries; }
+    struct Entry
+    {
+        // The whole key is prefix followed by key.
+        QString prefix;
+        QString key;
+        QVariant value;
+    };
+    // The keys the file holds in the layer's order (plain text order of the whole keys), each with
+    // its last value; valid while the draft is not changed.
+    std::vector<const Entry *> ordered() const;
 
 private:
     struct Level
@@ -42,12 +53,21 @@ private:
         QString text() const;
     };
 
+    struct Removal
+    {
+        QString key;
+        // The keys set before it, as a count of entries.
+        size_t before;
+    };
+
     static QString normalizedKey(const QString &key);
     void beginLevel(const Level &level);
-    // Removes key and every key below it.
+    // Removes key and every key below it: those set so far.
     void remove(const QString &key);
 
-    std::map<QString, QVariant> entries;
+    // In the order they were set, a key set again included.
+    std::vector<Entry> entries;
+    std::vector<Removal> removals;
     QVector<Level> levels;
     QString prefix;
 };

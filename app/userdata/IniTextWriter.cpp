@@ -290,27 +290,41 @@ QByteArray IniTextWriter::text(const IniDraft &draft)
 {
     // The layer writes section by section (the key up to its first '/'), each with its keys, both
     // in plain text order. The keys come sorted whole; a section's keys keep that order, and the
-    // sections are put in theirs (a stable sort, as they mostly are already).
-    const std::map<QString, QVariant> &values = draft.values();
+    // sections are put in theirs (a stable sort, as they mostly are already). A key comes in two
+    // parts (IniDraft), the first of them empty or ending with the '/' after its section.
+    const std::vector<const IniDraft::Entry *> ordered = draft.ordered();
     struct Entry
     {
         QStringView section;
-        QStringView key;
+        QStringView keyHead;
+        QStringView keyTail;
         const QVariant *value;
     };
     std::vector<Entry> entries;
-    entries.reserve(values.size());
-    for (const auto &[whole, value] : values) {
-        const int slash = whole.indexOf(QLatin1Char('/'));
-        const QStringView view(whole);
-        entries.push_back({view.left(qMax(slash, 0)), view.mid(slash + 1), &value});
+    entries.reserve(ordered.size());
+    // Whole keys whose first part holds no '/' (only odd group names make them), joined.
+    std::vector<QString> joined;
+    for (const IniDraft::Entry *whole : ordered) {
+        const QStringView prefix(whole->prefix);
+        const int prefixSlash = prefix.indexOf(QLatin1Char('/'));
+        if (prefixSlash >= 0) {
+            entries.push_back({prefix.left(prefixSlash), prefix.mid(prefixSlash + 1), whole->key, &whole->value});
+            continue;
+        }
+        QStringView key(whole->key);
+        if (!prefix.isEmpty()) {
+            joined.push_back(whole->prefix + whole->key);
+            key = joined.back();
+        }
+        const int slash = key.indexOf(QLatin1Char('/'));
+        entries.push_back({key.left(qMax(slash, 0)), key.mid(slash + 1), QStringView(), &whole->value});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry &a, const Entry &b) { return a.section.compare(b.section) < 0; });
 
     IniVariantBytes serialized;
     QByteArray out;
-    out.reserve(int(values.size()) * 48);
+    out.reserve(int(entries.size()) * 48);
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
         if (i == 0 || entry.section != entries[i - 1].section) {
@@ -326,7 +340,8 @@ QByteArray IniTextWriter::text(const IniDraft &draft)
                 out += '[' + name + ']';
             out += '\n';
         }
-        appendIniKey(entry.key, out);
+        appendIniKey(entry.keyHead, out);
+        appendIniKey(entry.keyTail, out);
         out += '=';
         appendIniValue(*entry.value, serialized, out);
         out += '\n';
