@@ -150,6 +150,40 @@ bool isIniDraftKeyAtOrBelow(const IniDraft::Entry &entry, QStringView key)
     const QChar after = next < entry.prefix.size() ? entry.prefix.at(next) : entry.key.at(next - entry.prefix.size());
     return after == QLatin1Char('/');
 }
+
+// Sorts entries, given in the order they were set, by their whole keys; of a key set twice the
+// later one comes last. Writers set most keys in order already (a record's keys, the records of an
+// array): the runs in order are found and merged pairwise, with fewer comparisons than a sort.
+void sortIniDraftEntries(std::vector<const IniDraft::Entry *> &entries)
+{
+    const auto less = [](const IniDraft::Entry *a, const IniDraft::Entry *b) { return compareIniDraftEntries(*a, *b) < 0; };
+    std::vector<size_t> runStarts;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i == 0 || less(entries[i], entries[i - 1]))
+            runStarts.push_back(i);
+    }
+    if (runStarts.size() <= 1)
+        return;
+    std::vector<const IniDraft::Entry *> merged(entries.size());
+    std::vector<const IniDraft::Entry *> *from = &entries;
+    std::vector<const IniDraft::Entry *> *into = &merged;
+    while (runStarts.size() > 1) {
+        std::vector<size_t> mergedStarts;
+        for (size_t run = 0; run < runStarts.size(); run += 2) {
+            const size_t first = runStarts[run];
+            const size_t middle = run + 1 < runStarts.size() ? runStarts[run + 1] : entries.size();
+            const size_t end = run + 2 < runStarts.size() ? runStarts[run + 2] : entries.size();
+            // Stable: of equal keys, those of the earlier run come first.
+            std::merge(from->begin() + first, from->begin() + middle, from->begin() + middle, from->begin() + end,
+                       into->begin() + first, less);
+            mergedStarts.push_back(first);
+        }
+        std::swap(from, into);
+        runStarts = std::move(mergedStarts);
+    }
+    if (from != &entries)
+        entries = std::move(*from);
+}
 } // namespace
 
 std::vector<const IniDraft::Entry *> IniDraft::ordered() const
@@ -158,9 +192,7 @@ std::vector<const IniDraft::Entry *> IniDraft::ordered() const
     sorted.reserve(entries.size());
     for (const Entry &entry : entries)
         sorted.push_back(&entry);
-    // Stable: of a key set twice the later value comes last.
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Entry *a, const Entry *b) { return compareIniDraftEntries(*a, *b) < 0; });
+    sortIniDraftEntries(sorted);
     // A removal takes the keys at or below it that were set before it; all lie from its key on.
     std::vector<bool> removed(entries.size(), false);
     for (const Removal &removal : removals) {

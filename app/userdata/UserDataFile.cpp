@@ -256,26 +256,28 @@ void UserDataFile::readArray(const QString &array, int mostEntries, const std::f
     settings->endArray();
 }
 
+// In the file's own order (plain text order of the keys): the draft then finds a record's keys in
+// order already and only merges the records.
 void UserDataFile::writeRecord(const PersonalData &record)
 {
-    draft->setValue(QStringLiteral("name"), record.name);
-    draft->setValue(QStringLiteral("date"), record.date);
-    draft->setValue(QStringLiteral("time"), record.time);
-    draft->setValue(QStringLiteral("latitudeSide"), record.latitudeSide);
-    draft->setValue(QStringLiteral("longditudeSide"), record.longitudeSide);
-    draft->setValue(QStringLiteral("latitudeData"), record.latitudeData);
-    draft->setValue(QStringLiteral("longditudeData"), record.longitudeData);
-    draft->setValue(QStringLiteral("isEnabled"), record.isEnabled);
-    draft->setValue(QStringLiteral("country"), record.country);
-    draft->setValue(QStringLiteral("region"), record.region);
+    draft->setValue(QStringLiteral("autoDst"), record.autoDst);
     draft->setValue(QStringLiteral("city"), record.city);
+    draft->setValue(QStringLiteral("country"), record.country);
+    draft->setValue(QStringLiteral("date"), record.date);
+    draft->setValue(QStringLiteral("indexCity"), record.indexCity);
     draft->setValue(QStringLiteral("indexCountry"), record.indexCountry);
     draft->setValue(QStringLiteral("indexRegion"), record.indexRegion);
-    draft->setValue(QStringLiteral("indexCity"), record.indexCity);
-    draft->setValue(QStringLiteral("autoDst"), record.autoDst);
-    draft->setValue(QStringLiteral("utc"), record.utc);
-    draft->setValue(QStringLiteral("useUtc"), record.useUtc);
+    draft->setValue(QStringLiteral("isEnabled"), record.isEnabled);
+    draft->setValue(QStringLiteral("latitudeData"), record.latitudeData);
+    draft->setValue(QStringLiteral("latitudeSide"), record.latitudeSide);
+    draft->setValue(QStringLiteral("longditudeData"), record.longitudeData);
+    draft->setValue(QStringLiteral("longditudeSide"), record.longitudeSide);
+    draft->setValue(QStringLiteral("name"), record.name);
+    draft->setValue(QStringLiteral("region"), record.region);
+    draft->setValue(QStringLiteral("time"), record.time);
     draft->setValue(QStringLiteral("timeZone"), record.timeZone);
+    draft->setValue(QStringLiteral("useUtc"), record.useUtc);
+    draft->setValue(QStringLiteral("utc"), record.utc);
 }
 
 void UserDataFile::writeLocal(const PersonalData &record)
