@@ -15,7 +15,7 @@ namespace {
 void writeRecentDataFile(const QString &path)
 {
     AtomicIniWriter writer(path);
-    QSettings &settings = writer.settings();
+    IniDraft &settings = writer.draft();
     UserDataFile file(&settings);
     settings.beginWriteArray(QStringLiteral("report"));
     for (int i = 0; i < 10; ++i) {
@@ -32,7 +32,7 @@ void writeRecentDataFile(const QString &path)
 void writeUserDataFile(const QString &path)
 {
     AtomicIniWriter writer(path);
-    UserDataFile file(&writer.settings());
+    UserDataFile file(&writer.draft());
     file.writePersons({UserDataSamples::person()});
     file.writeUsePersonalData(true);
     file.writeLocal(UserDataSamples::person());

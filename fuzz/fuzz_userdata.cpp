@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         record.dateTime();
 
     AtomicIniWriter writer(FuzzHome::path() + QStringLiteral("/output/userData.ast"));
-    UserDataFile out(&writer.settings());
+    UserDataFile out(&writer.draft());
     out.writePersons(persons);
     out.writeUsePersonalData(usePersonal);
     out.writeLocal(local);

@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
             store->sync();
         } else if (writer == QLatin1String("userdata")) {
             AtomicIniWriter file(dataLocation() + QStringLiteral("/userData.ast"));
-            file.settings().setValue(QStringLiteral("localData/name"), QStringLiteral("round %1").arg(round));
+            file.draft().setValue(QStringLiteral("localData/name"), QStringLiteral("round %1").arg(round));
             file.commit();
         } else if (writer == QLatin1String("recent")) {
             RecentData recent;

@@ -135,7 +135,7 @@ bool OwnCities::save()
     if (!writable)
         return false;
     AtomicIniWriter writer(path);
-    QSettings &file = writer.settings();
+    IniDraft &file = writer.draft();
     file.beginWriteArray(arrayName, list.size());
     for (int index = 0; index < list.size(); ++index) {
         file.setArrayIndex(index);

@@ -28,15 +28,10 @@ AtomicIniWriter::AtomicIniWriter(const QString &targetPath)
     : target(QFileInfo(targetPath).absoluteFilePath())
 {
     reserve();
-    // The settings are only gathered, never read from or written to a file, so they get a name
-    // where no file can be: below the reserved file, which is no folder.
-    const QString below = reserved >= 0 ? temporary : MarkedSaveFile::temporaryNameFor(target);
-    writer = std::make_unique<QSettings>(below + QStringLiteral("/settings"), QSettings::IniFormat);
 }
 
 AtomicIniWriter::~AtomicIniWriter()
 {
-    dropSettings();
     closeReserved();
     if (!committed && !temporary.isEmpty())
         ::unlink(QFile::encodeName(temporary).constData());
@@ -96,22 +91,12 @@ void AtomicIniWriter::closeReserved()
     reserved = -1;
 }
 
-void AtomicIniWriter::dropSettings()
-{
-    if (!writer)
-        return;
-    writer->clear();
-    writer.reset();
-}
-
 bool AtomicIniWriter::commit()
 {
     if (committed)
         return true;
-    bool ok = reserved >= 0 && writer->status() == QSettings::NoError && writer->group().isEmpty();
-    const QByteArray text = ok ? IniTextWriter::text(*writer) : QByteArray();
-    dropSettings();
-    ok = ok && writeReserved(text);
+    bool ok = reserved >= 0 && gathered.group().isEmpty();
+    ok = ok && writeReserved(IniTextWriter::text(gathered));
     const bool closed = reserved >= 0 && ::close(reserved) == 0;
     reserved = -1;
     ok = ok && closed && renameOver(temporary, target);

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QSettings>
-#include <QString>
+#include "IniDraft.h"
 
-#include <memory>
+#include <QString>
 
 // Writes an INI file whole, in one step. The save reserves a new, empty file beside the target
 // under a marked name (MarkedSaveFile's, by which the start-up tidy knows a killed save's
-// leftover) and keeps it open; the settings are gathered in memory. commit() makes their INI text
-// itself (IniTextWriter, the INI layer's own text byte for byte), writes it into the reserved file
-// in one write, puts it on the disk, reads it back and compares it byte for byte, and renames the
-// file over the target. The INI layer never reads or writes a file for the writer: its write
-// takes a lock file and a second temporary file, and every file it has parsed stays in its
-// process-wide cache. Whatever fails (full disk, no permission, a crash), the target is left as
-// it was and no new file stays behind. The target's folder is created when missing.
+// leftover) and keeps it open; the keys and values are gathered in memory (IniDraft). commit()
+// makes their INI text itself (IniTextWriter, the INI layer's own text byte for byte), writes it
+// into the reserved file in one write, puts it on the disk, reads it back and compares it byte for
+// byte, and renames the file over the target. The INI layer never reads or writes a file for the
+// writer: its write takes a lock file and a second temporary file, and every file it has parsed
+// stays in its process-wide cache. Whatever fails (full disk, no permission, a crash), the target
+// is left as it was and no new file stays behind. The target's folder is created when missing.
 // One object per save, on one thread; it owns the reserved file until commit() renames it.
 class AtomicIniWriter
 {
@@ -23,10 +22,10 @@ public:
     AtomicIniWriter(const AtomicIniWriter &) = delete;
     AtomicIniWriter &operator=(const AtomicIniWriter &) = delete;
 
-    // Starts empty: keys of the old file are not carried over. Not to be used after commit(), nor
-    // synced: every group and array opened on it is closed before commit().
-    QSettings &settings() { return *writer; }
-    // True when the target now holds exactly the settings.
+    // Starts empty: keys of the old file are not carried over. Not to be used after commit():
+    // every group and array opened on it is closed before commit().
+    IniDraft &draft() { return gathered; }
+    // True when the target now holds exactly the draft.
     bool commit();
 
 private:
@@ -35,12 +34,10 @@ private:
     // Writes text into the reserved file and flushes it to the disk; true when it reads back the same.
     bool writeReserved(const QByteArray &text) const;
     void closeReserved();
-    // Empties the settings before they go, so that they write nothing.
-    void dropSettings();
 
     QString target;
     QString temporary;
     int reserved = -1;
     bool committed = false;
-    std::unique_ptr<QSettings> writer;
+    IniDraft gathered;
 };

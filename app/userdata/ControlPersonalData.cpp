@@ -143,7 +143,7 @@ bool ControlPersonalData::writeUserData() const
     if (!userFileWritable)
         return false;
     AtomicIniWriter writer(userDataPath);
-    UserDataFile file(&writer.settings());
+    UserDataFile file(&writer.draft());
     file.writePersons({personal});
     file.writeUsePersonalData(usePersonal);
     file.writeLocal(storedLocal);
@@ -292,7 +292,7 @@ void ControlPersonalData::importData()
 bool ControlPersonalData::exportTo(const QString &path) const
 {
     AtomicIniWriter writer(path.endsWith(personFileSuffix) ? path : path + personFileSuffix);
-    UserDataFile file(&writer.settings());
+    UserDataFile file(&writer.draft());
     file.writePersons({personal});
     file.writePartners(partnerList);
     return writer.commit();

@@ -2,13 +2,16 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDate>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <QTime>
 #include <QVariant>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -37,22 +40,44 @@ void appendIniKey(QStringView key, QByteArray &out)
     }
 }
 
+// A number in lower-case hex digits without leading zeros, as in the layer's escapes.
+void appendIniHex(ushort value, QByteArray &out)
+{
+    int shift = 12;
+    while (shift > 0 && (value >> shift) == 0)
+        shift -= 4;
+    for (; shift >= 0; shift -= 4)
+        out += "0123456789abcdef"[(value >> shift) & 0xf];
+}
+
+ushort iniCharCode(QChar ch)
+{
+    return ch.unicode();
+}
+
+ushort iniCharCode(char ch)
+{
+    return uchar(ch);
+}
+
 // A value's text: control characters and everything beyond ASCII as escapes; a hex digit right
 // after a numeric escape is escaped too, or the reader would take it into that escape. Quoted when
-// it holds a separator or starts or ends with a blank.
-void appendIniString(const QString &text, QByteArray &out)
+// it holds a separator or starts or ends with a blank. Char is QChar for a text, char for the
+// Latin-1 text of a serialized value.
+template <typename Char>
+void appendIniChars(const Char *text, int size, QByteArray &out)
 {
     const int start = out.size();
     bool needsQuotes = false;
     bool escapeNextIfHexDigit = false;
-    for (const QChar qch : text) {
-        const ushort ch = qch.unicode();
+    for (int i = 0; i < size; ++i) {
+        const ushort ch = iniCharCode(text[i]);
         if (ch == ';' || ch == ',' || ch == '=')
             needsQuotes = true;
         if (escapeNextIfHexDigit
             && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'))) {
             out += "\\x";
-            out += QByteArray::number(ch, 16);
+            appendIniHex(ch, out);
             continue;
         }
         escapeNextIfHexDigit = false;
@@ -90,7 +115,7 @@ void appendIniString(const QString &text, QByteArray &out)
         default:
             if (ch <= 0x1f || ch >= 0x7f) {
                 out += "\\x";
-                out += QByteArray::number(ch, 16);
+                appendIniHex(ch, out);
                 escapeNextIfHexDigit = true;
             } else {
                 out += char(ch);
@@ -101,6 +126,55 @@ void appendIniString(const QString &text, QByteArray &out)
         out.insert(start, '"');
         out += '"';
     }
+}
+
+void appendIniString(const QString &text, QByteArray &out)
+{
+    appendIniChars(text.constData(), text.size(), out);
+}
+
+// Every record of a user file holds a date, a time and a float, each as a serialized value. Valid
+// ones are laid out here as the data stream of version 4.0 lays them out (type id, then the day
+// number, the milliseconds of the day or the float's bits, big-endian): the stream and the
+// variant around it cost more than their eight bytes. False for anything else.
+bool appendIniSerializedPlainValue(const QVariant &value, QByteArray &out)
+{
+    quint32 type = 0;
+    quint32 payload = 0;
+    switch (value.userType()) {
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        if (!date.isValid())
+            return false;
+        type = QMetaType::QDate;
+        payload = quint32(date.toJulianDay());
+        break;
+    }
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        if (!time.isValid())
+            return false;
+        type = QMetaType::QTime;
+        payload = quint32(time.msecsSinceStartOfDay());
+        break;
+    }
+    case QMetaType::Float: {
+        // Version 4.0 numbers the types after QTime 97 higher than the types list does today.
+        const float number = value.toFloat();
+        type = QMetaType::Float + 97;
+        std::memcpy(&payload, &number, sizeof payload);
+        break;
+    }
+    default:
+        return false;
+    }
+    char text[] = "@Variant(12345678)";
+    for (int k = 0; k < 4; ++k) {
+        text[9 + k] = char(type >> (24 - 8 * k));
+        text[13 + k] = char(payload >> (24 - 8 * k));
+    }
+    appendIniChars(text, int(sizeof text) - 1, out);
+    return true;
 }
 
 QString iniNumbersNotation(const char *name, std::initializer_list<int> numbers)
@@ -195,7 +269,8 @@ void appendIniValue(const QVariant &value, IniVariantBytes &serialized, QByteArr
     const bool isList = value.userType() == QMetaType::QStringList
         || (value.userType() == QMetaType::QVariantList && value.toList().size() != 1);
     if (!isList) {
-        appendIniString(iniValueText(value, serialized), out);
+        if (!appendIniSerializedPlainValue(value, out))
+            appendIniString(iniValueText(value, serialized), out);
         return;
     }
     const QVariantList items = value.toList();
@@ -211,31 +286,45 @@ void appendIniValue(const QVariant &value, IniVariantBytes &serialized, QByteArr
 }
 } // namespace
 
-QByteArray IniTextWriter::text(const QSettings &settings)
+QByteArray IniTextWriter::text(const IniDraft &draft)
 {
     // The layer writes section by section (the key up to its first '/'), each with its keys, both
     // in plain text order. The keys come sorted whole; a section's keys keep that order, and the
-    // sections are put in theirs (a stable sort, as they mostly are already).
-    const QStringList keys = settings.allKeys();
+    // sections are put in theirs (a stable sort, as they mostly are already). A key comes in two
+    // parts (IniDraft), the first of them empty or ending with the '/' after its section.
+    const std::vector<const IniDraft::Entry *> ordered = draft.ordered();
     struct Entry
     {
         QStringView section;
-        QStringView key;
-        const QString *whole;
+        QStringView keyHead;
+        QStringView keyTail;
+        const QVariant *value;
     };
     std::vector<Entry> entries;
-    entries.reserve(size_t(keys.size()));
-    for (const QString &whole : keys) {
-        const int slash = whole.indexOf(QLatin1Char('/'));
-        const QStringView view(whole);
-        entries.push_back({view.left(qMax(slash, 0)), view.mid(slash + 1), &whole});
+    entries.reserve(ordered.size());
+    // Whole keys whose first part holds no '/' (only odd group names make them), joined.
+    std::vector<QString> joined;
+    for (const IniDraft::Entry *whole : ordered) {
+        const QStringView prefix(whole->prefix);
+        const int prefixSlash = prefix.indexOf(QLatin1Char('/'));
+        if (prefixSlash >= 0) {
+            entries.push_back({prefix.left(prefixSlash), prefix.mid(prefixSlash + 1), whole->key, &whole->value});
+            continue;
+        }
+        QStringView key(whole->key);
+        if (!prefix.isEmpty()) {
+            joined.push_back(whole->prefix + whole->key);
+            key = joined.back();
+        }
+        const int slash = key.indexOf(QLatin1Char('/'));
+        entries.push_back({key.left(qMax(slash, 0)), key.mid(slash + 1), QStringView(), &whole->value});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry &a, const Entry &b) { return a.section.compare(b.section) < 0; });
 
     IniVariantBytes serialized;
     QByteArray out;
-    out.reserve(keys.size() * 48);
+    out.reserve(int(entries.size()) * 48);
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
         if (i == 0 || entry.section != entries[i - 1].section) {
@@ -251,9 +340,10 @@ QByteArray IniTextWriter::text(const QSettings &settings)
                 out += '[' + name + ']';
             out += '\n';
         }
-        appendIniKey(entry.key, out);
+        appendIniKey(entry.keyHead, out);
+        appendIniKey(entry.keyTail, out);
         out += '=';
-        appendIniValue(settings.value(*entry.whole), serialized, out);
+        appendIniValue(*entry.value, serialized, out);
         out += '\n';
     }
     return out;

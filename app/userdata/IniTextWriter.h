@@ -1,7 +1,8 @@
 #pragma once
 
+#include "IniDraft.h"
+
 #include <QByteArray>
-#include <QSettings>
 
 // The bytes of an INI file holding a set of settings, exactly as the INI layer itself writes them
 // into a new file: sections and keys in the layer's order, its escapes, quotes and value notation.
@@ -12,6 +13,6 @@
 class IniTextWriter
 {
 public:
-    // Every key of settings (which has no group or array open) with its value.
-    static QByteArray text(const QSettings &settings);
+    // Every key of draft (which has no group or array open) with its value.
+    static QByteArray text(const IniDraft &draft);
 };

@@ -100,7 +100,7 @@ bool RecentData::write() const
     if (!writable)
         return false;
     AtomicIniWriter writer(path);
-    QSettings &settings = writer.settings();
+    IniDraft &settings = writer.draft();
     if (!personsLists.isEmpty()) {
         UserDataFile file(&settings);
         settings.beginWriteArray(reportArray);

@@ -31,7 +31,6 @@ std::optional<bool> flagValue(const QVariant &raw)
 } // namespace
 
 UserDataFile::UserDataFile(const QString &path, qint64 byteLimit)
-    : owned(true)
 {
     QFile file(path);
     if (!file.exists()) {
@@ -63,15 +62,14 @@ UserDataFile::UserDataFile(const QString &path, qint64 byteLimit)
         damaged = true;
 }
 
-UserDataFile::UserDataFile(QSettings *borrowed)
-    : settings(borrowed)
+UserDataFile::UserDataFile(IniDraft *borrowed)
+    : draft(borrowed)
 {
 }
 
 UserDataFile::~UserDataFile()
 {
-    if (owned)
-        delete settings;
+    delete settings;
 }
 
 QVariant UserDataFile::readValue(const QString &key, Kind kind, const QVariant &fallback, Presence presence)
@@ -258,43 +256,45 @@ void UserDataFile::readArray(const QString &array, int mostEntries, const std::f
     settings->endArray();
 }
 
+// In the file's own order (plain text order of the keys): the draft then finds a record's keys in
+// order already and only merges the records.
 void UserDataFile::writeRecord(const PersonalData &record)
 {
-    settings->setValue("name", record.name);
-    settings->setValue("date", record.date);
-    settings->setValue("time", record.time);
-    settings->setValue("latitudeSide", record.latitudeSide);
-    settings->setValue("longditudeSide", record.longitudeSide);
-    settings->setValue("latitudeData", record.latitudeData);
-    settings->setValue("longditudeData", record.longitudeData);
-    settings->setValue("isEnabled", record.isEnabled);
-    settings->setValue("country", record.country);
-    settings->setValue("region", record.region);
-    settings->setValue("city", record.city);
-    settings->setValue("indexCountry", record.indexCountry);
-    settings->setValue("indexRegion", record.indexRegion);
-    settings->setValue("indexCity", record.indexCity);
-    settings->setValue("autoDst", record.autoDst);
-    settings->setValue("utc", record.utc);
-    settings->setValue("useUtc", record.useUtc);
-    settings->setValue("timeZone", record.timeZone);
+    draft->setValue(QStringLiteral("autoDst"), record.autoDst);
+    draft->setValue(QStringLiteral("city"), record.city);
+    draft->setValue(QStringLiteral("country"), record.country);
+    draft->setValue(QStringLiteral("date"), record.date);
+    draft->setValue(QStringLiteral("indexCity"), record.indexCity);
+    draft->setValue(QStringLiteral("indexCountry"), record.indexCountry);
+    draft->setValue(QStringLiteral("indexRegion"), record.indexRegion);
+    draft->setValue(QStringLiteral("isEnabled"), record.isEnabled);
+    draft->setValue(QStringLiteral("latitudeData"), record.latitudeData);
+    draft->setValue(QStringLiteral("latitudeSide"), record.latitudeSide);
+    draft->setValue(QStringLiteral("longditudeData"), record.longitudeData);
+    draft->setValue(QStringLiteral("longditudeSide"), record.longitudeSide);
+    draft->setValue(QStringLiteral("name"), record.name);
+    draft->setValue(QStringLiteral("region"), record.region);
+    draft->setValue(QStringLiteral("time"), record.time);
+    draft->setValue(QStringLiteral("timeZone"), record.timeZone);
+    draft->setValue(QStringLiteral("useUtc"), record.useUtc);
+    draft->setValue(QStringLiteral("utc"), record.utc);
 }
 
 void UserDataFile::writeLocal(const PersonalData &record)
 {
-    settings->beginGroup(localGroup);
+    draft->beginGroup(localGroup);
     writeRecord(record);
-    settings->endGroup();
+    draft->endGroup();
 }
 
 void UserDataFile::writeArray(const QString &array, const QList<PersonalData> &records)
 {
-    settings->beginWriteArray(array);
+    draft->beginWriteArray(array);
     for (int i = 0; i < records.size(); ++i) {
-        settings->setArrayIndex(i);
+        draft->setArrayIndex(i);
         writeRecord(records.at(i));
     }
-    settings->endArray();
+    draft->endArray();
 }
 
 void UserDataFile::writePartners(const QList<PersonalData> &records)
@@ -309,5 +309,5 @@ void UserDataFile::writePersons(const QList<PersonalData> &records)
 
 void UserDataFile::writeUsePersonalData(bool value)
 {
-    settings->setValue(usePersonalDataKey, value);
+    draft->setValue(usePersonalDataKey, value);
 }

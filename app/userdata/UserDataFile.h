@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IniDraft.h"
 #include "PersonalData.h"
 
 #include <QList>
@@ -37,8 +38,8 @@ public:
     // Reads the file at path (it need not exist), unless it is larger than byteLimit. Files are
     // written whole through an AtomicIniWriter, never through this object.
     explicit UserDataFile(const QString &path, qint64 byteLimit = maximumBytes);
-    // Works on settings the caller owns (an AtomicIniWriter's, to write).
-    explicit UserDataFile(QSettings *settings);
+    // Writes into a draft the caller owns (an AtomicIniWriter's); reads nothing.
+    explicit UserDataFile(IniDraft *draft);
     ~UserDataFile();
     UserDataFile(const UserDataFile &) = delete;
     UserDataFile &operator=(const UserDataFile &) = delete;
@@ -90,7 +91,7 @@ private:
     QVariant readValue(const QString &key, Kind kind, const QVariant &fallback, Presence presence = Presence::Optional);
 
     QSettings *settings = nullptr;
-    bool owned = false;
+    IniDraft *draft = nullptr;
     bool damaged = false;
     bool content = false;
     bool oversized = false;

@@ -15,6 +15,8 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace {
 QByteArray readFile(const QString &path)
 {
@@ -111,6 +113,39 @@ QVariant randomValue(QRandomGenerator &random, int depth = 0)
     }
     }
 }
+// One call on the settings or on a draft, to make both the same way.
+struct DraftCall
+{
+    enum Kind { Value, Group, EndGroup, Array, Index, EndArray } kind;
+    QString name;
+    int number;
+    QVariant value;
+
+    template <typename Settings>
+    void applyTo(Settings &settings) const
+    {
+        switch (kind) {
+        case Value:
+            settings.setValue(name, value);
+            break;
+        case Group:
+            settings.beginGroup(name);
+            break;
+        case EndGroup:
+            settings.endGroup();
+            break;
+        case Array:
+            settings.beginWriteArray(name, number);
+            break;
+        case Index:
+            settings.setArrayIndex(number);
+            break;
+        case EndArray:
+            settings.endArray();
+            break;
+        }
+    }
+};
 } // namespace
 
 // The text must be the INI layer's own, byte for byte: a saved record the user did not change is
@@ -121,18 +156,19 @@ class TestIniTextWriter : public QObject
     QTemporaryDir dir;
     int files = 0;
 
-    // What the INI layer writes for settings filled by fill, and what the text writer makes of them.
+    // What the INI layer writes for settings filled by fill, and what the text writer makes of a
+    // draft filled by the same calls. fill takes either (a generic lambda) and is called twice.
     template <typename Fill>
     std::pair<QByteArray, QByteArray> bothTexts(Fill fill)
     {
         const QString path = dir.filePath(QStringLiteral("file%1.ini").arg(++files));
-        QByteArray ours;
         {
             QSettings settings(path, QSettings::IniFormat);
             fill(settings);
-            ours = IniTextWriter::text(settings);
         }
-        return {readFile(path), ours};
+        IniDraft draft;
+        fill(draft);
+        return {readFile(path), IniTextWriter::text(draft)};
     }
 
 private slots:
@@ -161,7 +197,16 @@ private slots:
         QTest::newRow("bytes") << "k" << QVariant(QByteArray("raw\0\xff", 5));
         QTest::newRow("invalid") << "k" << QVariant();
         QTest::newRow("date") << "k" << QVariant(QDate(1970, 1, 2));
+        QTest::newRow("date of day number beyond 32 bits") << "k" << QVariant(QDate(20000000, 1, 1));
+        QTest::newRow("date before the day numbers") << "k" << QVariant(QDate(-4714, 1, 1));
+        QTest::newRow("invalid date") << "k" << QVariant(QDate());
+        QTest::newRow("time") << "k" << QVariant(QTime(23, 59, 59, 999));
+        QTest::newRow("midnight") << "k" << QVariant(QTime(0, 0));
+        QTest::newRow("invalid time") << "k" << QVariant(QTime());
         QTest::newRow("float") << "k" << QVariant(1.5f);
+        QTest::newRow("negative float") << "k" << QVariant(-5.75f);
+        QTest::newRow("float not a number") << "k" << QVariant(std::numeric_limits<float>::quiet_NaN());
+        QTest::newRow("infinite float") << "k" << QVariant(-std::numeric_limits<float>::infinity());
         QTest::newRow("double") << "k" << QVariant(52.123456789);
         QTest::newRow("bool") << "k" << QVariant(true);
         QTest::newRow("date-time") << "k" << QVariant(QDateTime(QDate(2000, 1, 1), QTime(12, 0), Qt::UTC));
@@ -180,7 +225,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QVariant, value);
-        const auto texts = bothTexts([&](QSettings &settings) {
+        const auto texts = bothTexts([&](auto &settings) {
             settings.setValue(key, value);
             settings.setValue("zz/other", "x");
         });
@@ -192,9 +237,54 @@ private slots:
     {
         QRandomGenerator random(20261214);
         for (int round = 0; round < 300; ++round) {
-            const auto texts = bothTexts([&](QSettings &settings) {
-                for (int n = random.bounded(12); n > 0; --n)
-                    settings.setValue(randomKey(random), randomValue(random));
+            QList<std::pair<QString, QVariant>> values;
+            for (int n = random.bounded(12); n > 0; --n)
+                values.append({randomKey(random), randomValue(random)});
+            const auto texts = bothTexts([&](auto &settings) {
+                for (const auto &[key, value] : values)
+                    settings.setValue(key, value);
+            });
+            if (texts.second != texts.first) {
+                qWarning().noquote() << "round" << round << "\n" << texts.first.toPercentEncoding(" =[]\n") << "\n---\n"
+                                     << texts.second.toPercentEncoding(" =[]\n");
+                QFAIL("the texts differ");
+            }
+        }
+    }
+
+    // Random calls of groups and arrays (sizes given or counted, entries set out of order, names
+    // with slashes, empty or repeated, now and then a call without its match) among the values:
+    // the keys they make, and so the text, must be the layer's.
+    void groupsAndArraysMakeTheLayersKeys()
+    {
+        static const QStringList names = {"", "/", "a", "a//b/", "/x/", "size", "General", "1", "report", "b/c"};
+        QRandomGenerator random(4711);
+        for (int round = 0; round < 300; ++round) {
+            QList<DraftCall> calls;
+            int open = 0;
+            for (int n = random.bounded(40); n > 0; --n) {
+                const int kind = random.bounded(open > 0 ? 9 : 4);
+                const QString name = random.bounded(4) == 0 ? randomKey(random) : names.at(random.bounded(names.size()));
+                if (kind <= 1) {
+                    calls.append({DraftCall::Value, name.isEmpty() ? QStringLiteral("k") : name, 0, randomValue(random)});
+                } else if (kind == 2) {
+                    calls.append({DraftCall::Group, name, 0, {}});
+                    ++open;
+                } else if (kind == 3) {
+                    calls.append({DraftCall::Array, name, random.bounded(3) == 0 ? random.bounded(5) : -1, {}});
+                    ++open;
+                } else if (kind <= 6) {
+                    calls.append({DraftCall::Index, {}, random.bounded(12) - 1, {}});
+                } else {
+                    calls.append({random.bounded(2) == 0 ? DraftCall::EndGroup : DraftCall::EndArray, {}, 0, {}});
+                    --open;
+                }
+            }
+            for (; open > 0; --open)
+                calls.append({DraftCall::EndArray, {}, 0, {}});
+            const auto texts = bothTexts([&](auto &settings) {
+                for (const DraftCall &call : calls)
+                    call.applyTo(settings);
             });
             if (texts.second != texts.first) {
                 qWarning().noquote() << "round" << round << "\n" << texts.first.toPercentEncoding(" =[]\n") << "\n---\n"
@@ -206,7 +296,7 @@ private slots:
 
     void arraysAndGroupsAsTheWritersLeaveThem()
     {
-        const auto texts = bothTexts([](QSettings &settings) {
+        const auto texts = bothTexts([](auto &settings) {
             settings.beginWriteArray("personalData");
             for (int i = 0; i < 12; ++i) {
                 settings.setArrayIndex(i);
@@ -224,7 +314,7 @@ private slots:
 
     void noSettingsNoText()
     {
-        const auto texts = bothTexts([](QSettings &) {});
+        const auto texts = bothTexts([](auto &) {});
         QCOMPARE(texts.second, QByteArray());
         QCOMPARE(texts.first, QByteArray());
     }

@@ -428,12 +428,11 @@ private slots:
             "kelmarith_update0.exe.backup", "userData.ast.1z141z3", "userData.ast.kelmarith-new", "notes.lock"};
         for (const QString &name : copies)
             writeFile(folder + "/" + name, "the user's\n");
-        // Killed in the middle of their saves: the user data's writer (after the INI layer wrote
-        // its file) and a whole-file save of a layout, a report and an export.
+        // Killed in the middle of their saves: the user data's writer (its file reserved, the text
+        // not written yet) and a whole-file save of a layout, a report and an export.
         killedMidway([&] {
             auto *writer = new AtomicIniWriter(folder + "/userData.ast");
-            writer->settings().setValue("localData/name", "half saved");
-            writer->settings().sync();
+            writer->draft().setValue("localData/name", "half saved");
         });
         for (const QString target : {"A.quenrod", "Natal.qkl", "map.kml"}) {
             killedMidway([&] {

@@ -291,7 +291,7 @@ private slots:
         only.isEnabled = true;
         {
             AtomicIniWriter writer(file);
-            UserDataFile out(&writer.settings());
+            UserDataFile out(&writer.draft());
             out.writePersons({imported});
             out.writePartners({only});
             QVERIFY(writer.commit());

@@ -41,7 +41,7 @@ QByteArray personArray(const QByteArray &entries, const QByteArray &size = "1")
 bool writePersonFile(const QString &path, const QList<PersonalData> &persons, const QList<PersonalData> &partnerList)
 {
     AtomicIniWriter writer(path);
-    UserDataFile file(&writer.settings());
+    UserDataFile file(&writer.draft());
     file.writePersons(persons);
     file.writePartners(partnerList);
     return writer.commit();
@@ -114,7 +114,7 @@ private slots:
         local.isEnabled = false;
         {
             AtomicIniWriter writer(name);
-            UserDataFile file(&writer.settings());
+            UserDataFile file(&writer.draft());
             file.writePersons({person()});
             file.writeUsePersonalData(true);
             file.writeLocal(local);

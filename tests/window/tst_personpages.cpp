@@ -112,7 +112,7 @@ private:
         partner.isEnabled = true;
         {
             AtomicIniWriter writer(userDataPath());
-            UserDataFile file(&writer.settings());
+            UserDataFile file(&writer.draft());
             file.writePersons({record});
             file.writeUsePersonalData(false);
             file.writeLocal(here);
