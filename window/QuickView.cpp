@@ -24,6 +24,22 @@
 // only works from the global namespace.
 static void initResourceBundle() { Q_INIT_RESOURCE(kelmarith); }
 
+namespace {
+
+// The import plugins the first page uses (Qt Quick and its window types), loaded and set up for
+// the engine now, the calling thread waiting for them. A plugin the loader thread loads is set up
+// for the engine on the engine's own thread: the loader thread stops until this thread gets to
+// it, which, for the window's early load, was only in setSource, after the fonts were measured
+// and the user's data read. With them set up first, the loader thread reads the window's files
+// on without a stop while this thread does that work.
+void setUpFirstPageImportPlugins(QQmlEngine *engine)
+{
+    QQmlComponent imports(engine);
+    imports.setData("import QtQuick 2.9\nimport QtQuick.Window 2.2\nQtObject {}\n", QUrl());
+}
+
+} // namespace
+
 QuickView::QuickView(const QString &mutexName)
     : QQuickView(static_cast<QWindow *>(nullptr))
     , m_mutexName(mutexName)
@@ -36,6 +52,7 @@ QuickView::QuickView(const QString &mutexName)
     registerQmlTypes();
     initResourceBundle();
     const QUrl source(QStringLiteral("qrc:/qml/main.qml"));
+    setUpFirstPageImportPlugins(engine());
     auto *earlyLoad = new QQmlComponent(engine(), source, QQmlComponent::Asynchronous, this);
 
     GlobalOptions::initScale();
