@@ -21,9 +21,13 @@ size=1600x1000
 start_session "$size"
 work="$KELMARITH_WORK"
 : >"$work/figures"
+programs=("$@")
 for round in $(seq "$rounds"); do
   line=""
-  for named in "$@"; do
+  # A start right after another start of the same files is faster (their pages are still warm), so
+  # the order turns by one each round: every program follows every other equally often.
+  for ((turn = 0; turn < ${#programs[@]}; ++turn)); do
+    named="${programs[(round - 1 + turn) % ${#programs[@]}]}"
     name="${named%%=*}"
     program="$(realpath "${named#*=}")"
     dir="$work/$name$round"
