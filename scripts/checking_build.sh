@@ -30,6 +30,11 @@ configure_checking_build() {
 # The shadow of a freed or new large block (a painted window image of several MB) is cleared with
 # memset rather than by mapping fresh pages over it: each such mapping of a process with many threads
 # flushed the TLB of every core, and the window suites spent half their time in the kernel.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:handle_segv=0:handle_sigbus=0:clear_shadow_mmap_threshold=1073741824"
+# The runtime's own handling of a thread's dynamic TLS is left off: this clang's runtime takes a
+# block of it that happens to begin 16 bytes into a page for one with a header of a C library
+# older than ours and reads a length from before it, and the leak check at exit then died in
+# its thread scan ("Tracer caught signal 11") in a third of the runs of a suite with worker
+# threads under load, after every test had passed.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:handle_segv=0:handle_sigbus=0:clear_shadow_mmap_threshold=1073741824:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$checking_top/tests/sanitizer_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
