@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -199,8 +200,11 @@ QVector<IniText::Line> damagedLines(const QByteArray &content)
     QString key;
     for (const IniText::Line &line : IniText::lines(content)) {
         if (line.length > 0 && content.at(line.start) == '[') {
-            const int close = content.indexOf(']', line.start);
-            const int end = close >= 0 && close < line.start + line.length ? close : line.start + line.length;
+            // Looked for within the line only: a search on through the rest of the store made a
+            // store of lines that open a section and never close one quadratic to screen.
+            const char *bytes = content.constData();
+            const auto *close = static_cast<const char *>(std::memchr(bytes + line.start, ']', size_t(line.length)));
+            const int end = close ? int(close - bytes) : line.start + line.length;
             section.truncate(0);
             appendUnescapedKey(content, line.start + 1, end, section);
             if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)

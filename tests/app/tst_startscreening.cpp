@@ -386,6 +386,21 @@ private slots:
         QVERIFY(QFileInfo(store).size() < soundStore().size() + colours.size() + 200);
     }
 
+    // A store as large as the screen reads, of lines that open a section and never close it: each
+    // is read within its own line, not by a search for its ']' on through the rest of the store,
+    // which made such a store's screen quadratic (49 s for a tenth of this size). The store is
+    // sound, and a key after them is still read in its section.
+    void unclosedSectionsAreReadLineByLine()
+    {
+        const QString store = path("unclosed/Kelmarith.conf");
+        const QByteArray unclosed = QByteArray("[\n").repeated(int(SettingsStoreScreen::maximumBytes / 2) - 1024);
+        const QByteArray content = soundStore() + unclosed + "[system]\nindexScale=3\n";
+        QVERIFY(content.size() <= SettingsStoreScreen::maximumBytes);
+        writeFile(store, content);
+        QCOMPARE(int(SettingsStoreScreen::screen(store).result), int(SettingsStoreScreen::Result::Sound));
+        QCOMPARE(readFile(store), content);
+    }
+
     // What cannot be read safely is kept aside whole, and the user is told where.
     void unsafeStoreIsSetAside_data()
     {
