@@ -168,6 +168,11 @@ int AppSettings::useCount()
     return sharedUseCount;
 }
 
+QString appSettingsFile()
+{
+    return storeFile();
+}
+
 std::unique_ptr<QSettings> constructAppSettings()
 {
     return std::make_unique<QSettings>(storeFile(), QSettings::NativeFormat);

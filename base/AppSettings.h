@@ -129,6 +129,9 @@ public:
     static void setPlanetColors(QSettings &settings, const QMap<int, QColor> &colors, int set);
 };
 
+// The store's file. Asked of a settings object instead, the answer would cost a read of the file.
+QString appSettingsFile();
+
 // A settings object of the caller's own on the program's store.
 std::unique_ptr<QSettings> constructAppSettings();
 

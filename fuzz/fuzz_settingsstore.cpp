@@ -19,7 +19,7 @@ QString storeFolder;
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzHome::setUp(argc, argv);
-    storePath = constructAppSettings()->fileName();
+    storePath = appSettingsFile();
     storeFolder = QFileInfo(storePath).absolutePath();
     return 0;
 }

@@ -63,7 +63,7 @@ void logFirstFrame(QQuickWindow *window)
 // Before anything reads the settings store: one damaged value in it would crash every exit.
 void screenSettingsStore()
 {
-    const QString path = constructAppSettings()->fileName();
+    const QString path = appSettingsFile();
     const QString message = SettingsStoreScreen::message(SettingsStoreScreen::screen(path), path);
     if (!message.isEmpty())
         QMessageBox::warning(nullptr, GlobalOptions::nameProgram(), message);
@@ -73,7 +73,7 @@ void screenSettingsStore()
 QStringList writtenFolders()
 {
     return {dataLocation(), LayoutFiles::folder(), ReportFolder::path(),
-            QFileInfo(constructAppSettings()->fileName()).absolutePath(), DownloadProgram::downloadFolder()};
+            QFileInfo(appSettingsFile()).absolutePath(), DownloadProgram::downloadFolder()};
 }
 
 // Blocks of a quarter megabyte and more (images of pages and views, decoded files, a city table

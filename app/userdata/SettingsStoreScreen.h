@@ -36,7 +36,7 @@ public:
         bool oversized = false;
     };
 
-    // Screens the store file at path (the native store: constructAppSettings()->fileName()).
+    // Screens the store file at path (the native store: appSettingsFile()).
     static Outcome screen(const QString &path);
     // What the user is told; empty when there is nothing to tell.
     static QString message(const Outcome &outcome, const QString &path);
