@@ -151,51 +151,98 @@ bool isIniDraftKeyAtOrBelow(const IniDraft::Entry &entry, QStringView key)
     return after == QLatin1Char('/');
 }
 
-// Sorts entries, given in the order they were set, by their whole keys; of a key set twice the
-// later one comes last. Writers set most keys in order already (a record's keys, the records of an
-// array): the runs in order are found and merged pairwise, with fewer comparisons than a sort.
-void sortIniDraftEntries(std::vector<const IniDraft::Entry *> &entries)
+// Entries set one after another under the same open groups in non-decreasing key order: what a
+// writer makes of one record.
+struct IniDraftRun
+{
+    size_t first;
+    size_t end;
+};
+
+// Merges the runs pairwise into plain text order of the whole keys; of equal keys, those of the
+// earlier run come first.
+std::vector<const IniDraft::Entry *> mergeIniDraftRuns(std::vector<const IniDraft::Entry *> entries,
+                                                      std::vector<IniDraftRun> runs)
 {
     const auto less = [](const IniDraft::Entry *a, const IniDraft::Entry *b) { return compareIniDraftEntries(*a, *b) < 0; };
-    std::vector<size_t> runStarts;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i == 0 || less(entries[i], entries[i - 1]))
-            runStarts.push_back(i);
-    }
-    if (runStarts.size() <= 1)
-        return;
     std::vector<const IniDraft::Entry *> merged(entries.size());
-    std::vector<const IniDraft::Entry *> *from = &entries;
-    std::vector<const IniDraft::Entry *> *into = &merged;
-    while (runStarts.size() > 1) {
-        std::vector<size_t> mergedStarts;
-        for (size_t run = 0; run < runStarts.size(); run += 2) {
-            const size_t first = runStarts[run];
-            const size_t middle = run + 1 < runStarts.size() ? runStarts[run + 1] : entries.size();
-            const size_t end = run + 2 < runStarts.size() ? runStarts[run + 2] : entries.size();
-            // Stable: of equal keys, those of the earlier run come first.
-            std::merge(from->begin() + first, from->begin() + middle, from->begin() + middle, from->begin() + end,
-                       into->begin() + first, less);
-            mergedStarts.push_back(first);
+    while (runs.size() > 1) {
+        std::vector<IniDraftRun> mergedRuns;
+        for (size_t run = 0; run < runs.size(); run += 2) {
+            const size_t first = runs[run].first;
+            const size_t middle = runs[run].end;
+            const size_t end = run + 1 < runs.size() ? runs[run + 1].end : middle;
+            std::merge(entries.begin() + first, entries.begin() + middle, entries.begin() + middle, entries.begin() + end,
+                       merged.begin() + first, less);
+            mergedRuns.push_back({first, end});
         }
-        std::swap(from, into);
-        runStarts = std::move(mergedStarts);
+        std::swap(entries, merged);
+        runs = std::move(mergedRuns);
     }
-    if (from != &entries)
-        entries = std::move(*from);
+    return entries;
+}
+
+// The entries, given in the order they were set, in plain text order of their whole keys, each
+// key once with its last value: replaced[i] tells whether the key of entries[i] was set again.
+// Writers set a record's keys in order, one run: where the runs cover key ranges apart from each
+// other (the records of an array, its size), putting them in the order of their first keys is the
+// whole sort; runs that overlap are merged.
+std::vector<const IniDraft::Entry *> sortIniDraftEntries(const std::vector<IniDraft::Entry> &entries,
+                                                         std::vector<bool> &replaced)
+{
+    std::vector<const IniDraft::Entry *> pointers;
+    pointers.reserve(entries.size());
+    std::vector<IniDraftRun> runs;
+    std::vector<bool> sameAsNext(entries.size(), false);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        pointers.push_back(&entries[i]);
+        // A run ends where the open groups change too: one record's keys, not the next ones after them.
+        const bool samePrefix = i > 0 && entries[i - 1].prefix.constData() == entries[i].prefix.constData()
+            && entries[i - 1].prefix.size() == entries[i].prefix.size();
+        const int order = samePrefix ? compareIniDraftEntries(entries[i - 1], entries[i]) : 1;
+        if (order > 0)
+            runs.push_back({i, i});
+        else if (order == 0)
+            sameAsNext[i - 1] = true;
+        runs.back().end = i + 1;
+    }
+    std::vector<IniDraftRun> byFirstKey = runs;
+    std::stable_sort(byFirstKey.begin(), byFirstKey.end(), [&](const IniDraftRun &a, const IniDraftRun &b) {
+        return compareIniDraftEntries(entries[a.first], entries[b.first]) < 0;
+    });
+    bool apart = true;
+    for (size_t k = 1; apart && k < byFirstKey.size(); ++k)
+        apart = compareIniDraftEntries(entries[byFirstKey[k - 1].end - 1], entries[byFirstKey[k].first]) < 0;
+    if (apart) {
+        // Equal keys can only be neighbours within a run.
+        replaced = std::move(sameAsNext);
+        std::vector<const IniDraft::Entry *> sorted;
+        sorted.reserve(entries.size());
+        for (const IniDraftRun &run : byFirstKey) {
+            for (size_t i = run.first; i < run.end; ++i)
+                sorted.push_back(&entries[i]);
+        }
+        return sorted;
+    }
+    std::vector<const IniDraft::Entry *> sorted = mergeIniDraftRuns(std::move(pointers), std::move(runs));
+    replaced.assign(entries.size(), false);
+    for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+        if (compareIniDraftEntries(*sorted[i], *sorted[i + 1]) == 0)
+            replaced[size_t(sorted[i] - entries.data())] = true;
+    }
+    return sorted;
 }
 } // namespace
 
 std::vector<const IniDraft::Entry *> IniDraft::ordered() const
 {
-    std::vector<const Entry *> sorted;
-    sorted.reserve(entries.size());
-    for (const Entry &entry : entries)
-        sorted.push_back(&entry);
-    sortIniDraftEntries(sorted);
+    std::vector<bool> replaced;
+    const std::vector<const Entry *> sorted = sortIniDraftEntries(entries, replaced);
     // A removal takes the keys at or below it that were set before it; all lie from its key on.
     std::vector<bool> removed(entries.size(), false);
     for (const Removal &removal : removals) {
+        if (removal.before == 0)
+            continue;
         const Entry probe{removal.key, QString(), QVariant()};
         auto at = std::lower_bound(sorted.begin(), sorted.end(), &probe,
                                    [](const Entry *a, const Entry *b) { return compareIniDraftEntries(*a, *b) < 0; });
@@ -207,11 +254,10 @@ std::vector<const IniDraft::Entry *> IniDraft::ordered() const
     }
     std::vector<const Entry *> kept;
     kept.reserve(sorted.size());
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (i + 1 < sorted.size() && compareIniDraftEntries(*sorted[i], *sorted[i + 1]) == 0)
-            continue;
-        if (!removed[size_t(sorted[i] - entries.data())])
-            kept.push_back(sorted[i]);
+    for (const Entry *entry : sorted) {
+        const size_t index = size_t(entry - entries.data());
+        if (!replaced[index] && !removed[index])
+            kept.push_back(entry);
     }
     return kept;
 }

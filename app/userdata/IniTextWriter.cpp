@@ -17,17 +17,29 @@
 namespace {
 const char iniHexDigits[] = "0123456789ABCDEF";
 
+// Whether the layer writes a key's character as it is: letters, digits, '_', '-' and '.'.
+struct IniKeyPlainCharacters
+{
+    bool plain[128] = {};
+    constexpr IniKeyPlainCharacters()
+    {
+        for (int ch = 0; ch < 128; ++ch)
+            plain[ch] = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'
+                || ch == '-' || ch == '.';
+    }
+};
+constexpr IniKeyPlainCharacters iniKeyPlainCharacters;
+
 // A key or section name: '/' becomes '\', what is not a letter, digit, '_', '-' or '.' becomes
-// "%XX" (up to U+00FF) or "%UXXXX".
+// "%XX" (up to U+00FF) or "%UXXXX". Most keys are plain: those go out by a table, byte by byte.
 void appendIniKey(QStringView key, QByteArray &out)
 {
     for (const QChar qch : key) {
         const ushort ch = qch.unicode();
-        if (ch == '/') {
-            out += '\\';
-        } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'
-                   || ch == '-' || ch == '.') {
+        if (ch < 128 && iniKeyPlainCharacters.plain[ch]) {
             out += char(ch);
+        } else if (ch == '/') {
+            out += '\\';
         } else if (ch <= 0xff) {
             out += '%';
             out += iniHexDigits[ch >> 4];
@@ -269,6 +281,15 @@ void appendIniValue(const QVariant &value, IniVariantBytes &serialized, QByteArr
     const bool isList = value.userType() == QMetaType::QStringList
         || (value.userType() == QMetaType::QVariantList && value.toList().size() != 1);
     if (!isList) {
+        // The two plain types every record holds, in the text the layer gives them.
+        if (value.userType() == QMetaType::Bool) {
+            out += value.toBool() ? "true" : "false";
+            return;
+        }
+        if (value.userType() == QMetaType::Int) {
+            out += QByteArray::number(value.toInt());
+            return;
+        }
         if (!appendIniSerializedPlainValue(value, out))
             appendIniString(iniValueText(value, serialized), out);
         return;
@@ -319,12 +340,21 @@ QByteArray IniTextWriter::text(const IniDraft &draft)
         const int slash = key.indexOf(QLatin1Char('/'));
         entries.push_back({key.left(qMax(slash, 0)), key.mid(slash + 1), QStringView(), &whole->value});
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry &a, const Entry &b) { return a.section.compare(b.section) < 0; });
+    // Keys under the same open groups share their first part, and so the section's text.
+    const auto sectionLess = [](const Entry &a, const Entry &b) {
+        if (a.section.data() == b.section.data() && a.section.size() == b.section.size())
+            return false;
+        return a.section.compare(b.section) < 0;
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), sectionLess))
+        std::stable_sort(entries.begin(), entries.end(), sectionLess);
 
     IniVariantBytes serialized;
     QByteArray out;
     out.reserve(int(entries.size()) * 48);
+    // The escaped first part of the last key: the keys of one record share it.
+    QStringView lastHead;
+    QByteArray lastHeadText;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
         if (i == 0 || entry.section != entries[i - 1].section) {
@@ -340,7 +370,12 @@ QByteArray IniTextWriter::text(const IniDraft &draft)
                 out += '[' + name + ']';
             out += '\n';
         }
-        appendIniKey(entry.keyHead, out);
+        if (entry.keyHead.data() != lastHead.data() || entry.keyHead.size() != lastHead.size()) {
+            lastHead = entry.keyHead;
+            lastHeadText.clear();
+            appendIniKey(lastHead, lastHeadText);
+        }
+        out += lastHeadText;
         appendIniKey(entry.keyTail, out);
         out += '=';
         appendIniValue(*entry.value, serialized, out);
