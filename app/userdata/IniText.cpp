@@ -1,6 +1,7 @@
 #include "IniText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -112,16 +113,70 @@ QVector<IniText::Line> IniText::lines(const QByteArray &content)
     return found;
 }
 
-// Every file read at start passes through here once a byte: written through a pointer into text
-// sized for the longest result (one character a byte at most), not appended to one at a time.
-QVector<ushort> IniText::decoded(const QByteArray &content, int from, int to)
+namespace {
+
+// How a decoded character is stored: as it is, or as one byte with characters beyond Latin-1 as '?'.
+template <typename Char>
+Char storedCharacter(quint32 value);
+
+template <>
+ushort storedCharacter<ushort>(quint32 value)
 {
-    QVector<ushort> text(std::max(0, to - from));
-    ushort *out = text.data();
+    return ushort(value & 0xffff);
+}
+
+template <>
+char storedCharacter<char>(quint32 value)
+{
+    const quint32 character = value & 0xffff;
+    return character > 0xff ? '?' : char(character);
+}
+
+void copyPlain(const char *from, int size, ushort *out)
+{
+    for (int k = 0; k < size; ++k)
+        out[k] = uchar(from[k]);
+}
+
+void copyPlain(const char *from, int size, char *out)
+{
+    std::memcpy(out, from, size_t(size));
+}
+
+// The position of the next quote or backslash in bytes[at, to), or to.
+int nextSpecial(const char *bytes, int at, int to)
+{
+    const void *quote = std::memchr(bytes + at, '"', size_t(to - at));
+    const void *backslash = std::memchr(bytes + at, '\\', size_t(to - at));
+    const char *first = bytes + to;
+    if (quote)
+        first = std::min(first, static_cast<const char *>(quote));
+    if (backslash)
+        first = std::min(first, static_cast<const char *>(backslash));
+    return int(first - bytes);
+}
+
+// Every file read at start passes through here once a byte: the text between quotes and escapes is
+// copied whole, found by the C library, and written through a pointer into out, sized for the
+// longest result (one character a byte at most). Returns the characters written.
+template <typename Char>
+int decodeInto(const QByteArray &content, int from, int to, Char *out)
+{
+    Char *const begin = out;
     const char *bytes = content.constData();
     bool inQuotes = false;
     int i = from;
+    // Where the next quote or backslash lies: looked for again only once passed.
+    int special = -1;
     while (i < to) {
+        if (special < i)
+            special = nextSpecial(bytes, i, to);
+        if (special > i) {
+            copyPlain(bytes + i, special - i, out);
+            out += special - i;
+            i = special;
+            continue;
+        }
         const char ch = bytes[i++];
         if (ch == '"') {
             inQuotes = !inQuotes;
@@ -131,15 +186,12 @@ QVector<ushort> IniText::decoded(const QByteArray &content, int from, int to)
             }
             continue;
         }
-        if (ch != '\\') {
-            *out++ = uchar(ch);
-            continue;
-        }
+        // A backslash.
         if (i >= to)
             break;
         const char escaped = bytes[i++];
         if (const char plain = simpleEscape(escaped)) {
-            *out++ = uchar(plain);
+            *out++ = storedCharacter<Char>(uchar(plain));
         } else if (escaped == 'x') {
             quint32 value = 0;
             bool any = false;
@@ -148,12 +200,12 @@ QVector<ushort> IniText::decoded(const QByteArray &content, int from, int to)
                 any = true;
             }
             if (any)
-                *out++ = ushort(value & 0xffff);
+                *out++ = storedCharacter<Char>(value);
         } else if (escaped >= '0' && escaped <= '7') {
             quint32 value = quint32(escaped - '0');
             while (i < to && bytes[i] >= '0' && bytes[i] <= '7')
                 value = (value << 3) + quint32(bytes[i++] - '0');
-            *out++ = ushort(value & 0xffff);
+            *out++ = storedCharacter<Char>(value);
         } else if (isLineEnd(escaped)) {
             // A continued line: the reader drops the line end, a two-character one included.
             if (i < to && isLineEnd(bytes[i]) && bytes[i] != escaped)
@@ -161,7 +213,22 @@ QVector<ushort> IniText::decoded(const QByteArray &content, int from, int to)
         }
         // Any other escaped character is dropped by the reader as well.
     }
-    text.resize(int(out - text.constData()));
+    return int(out - begin);
+}
+
+} // namespace
+
+QVector<ushort> IniText::decoded(const QByteArray &content, int from, int to)
+{
+    QVector<ushort> text(std::max(0, to - from));
+    text.resize(decodeInto(content, from, to, text.data()));
+    return text;
+}
+
+QByteArray IniText::decodedBytes(const QByteArray &content, int from, int to)
+{
+    QByteArray text(std::max(0, to - from), Qt::Uninitialized);
+    text.resize(decodeInto(content, from, to, text.data()));
     return text;
 }
 

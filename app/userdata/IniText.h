@@ -27,6 +27,8 @@ public:
     // quote are skipped. Every text the reader makes of a value (of each item, for a list) is a
     // part of this text; the reader also drops the blanks around items.
     static QVector<ushort> decoded(const QByteArray &content, int from, int to);
+    // The same text a byte a character, those beyond Latin-1 as '?': enough to look for ASCII in it.
+    static QByteArray decodedBytes(const QByteArray &content, int from, int to);
 
     // A file that starts with a UTF-8 byte-order mark has its values decoded as UTF-8 by the
     // reader, where decoded() takes every byte as Latin-1: only for plain ASCII are both the same.

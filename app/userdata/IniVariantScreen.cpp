@@ -2,6 +2,8 @@
 
 #include "IniText.h"
 
+#include <cstring>
+
 namespace {
 
 // User files: date, time, float (38 + 97).
@@ -12,23 +14,19 @@ const QVector<quint32> storeTypes = {1, 2, 3, 4, 5, 6, 10, 12, 14, 15, 16, 135};
 // Date-times are the only values the writer stores in the newer form.
 const QVector<quint32> storeDateTimeTypes = {16};
 
-bool startsWith(const ushort *text, int size, int at, const char *prefix)
+bool startsWith(const char *text, int size, int at, const char *prefix)
 {
-    for (int k = 0; prefix[k]; ++k) {
-        if (at + k >= size || text[at + k] != ushort(uchar(prefix[k])))
-            return false;
-    }
-    return true;
+    const int length = int(std::strlen(prefix));
+    return at + length <= size && std::memcmp(text + at, prefix, size_t(length)) == 0;
 }
 
-// The reader converts the payload to Latin-1, so characters beyond it count as '?'.
-quint32 typeIdAt(const ushort *text, int at)
+// The decoded text holds characters beyond Latin-1 as '?', as the reader's conversion of the
+// payload to Latin-1 gives them.
+quint32 typeIdAt(const char *text, int at)
 {
     quint32 id = 0;
-    for (int k = 0; k < 4; ++k) {
-        const ushort ch = text[at + k];
-        id = (id << 8) | (ch > 0xff ? quint32('?') : quint32(ch));
-    }
+    for (int k = 0; k < 4; ++k)
+        id = (id << 8) | quint32(uchar(text[at + k]));
     return id;
 }
 
@@ -53,14 +51,17 @@ bool IniVariantScreen::isSafe(const QByteArray &content, const QVector<quint32> 
 {
     if (!IniText::isDecodedAsLatin1(content))
         return false;
-    const QVector<ushort> decoded = IniText::decoded(content, 0, content.size());
-    // Read through a pointer: every file read at start passes here once a character.
-    const ushort *text = decoded.constData();
+    // Only ASCII is looked for, and a character beyond Latin-1 counts as '?' in a type id: the
+    // text a byte a character does, and the C library finds each '@' in it.
+    const QByteArray decoded = IniText::decodedBytes(content, 0, content.size());
+    const char *text = decoded.constData();
     const int size = decoded.size();
-    for (int i = 0; i < size; ++i) {
+    for (const char *at = static_cast<const char *>(std::memchr(text, '@', size_t(size))); at;
+         at = static_cast<const char *>(std::memchr(at + 1, '@', size_t(text + size - at - 1)))) {
+        const int i = int(at - text);
         // "@@" is how the writer keeps a text that starts with '@'; a prefix right after another
         // '@' can never start a value.
-        if (text[i] != '@' || (i > 0 && text[i - 1] == '@'))
+        if (i > 0 && text[i - 1] == '@')
             continue;
         int payload = -1;
         const QVector<quint32> *allowed = nullptr;

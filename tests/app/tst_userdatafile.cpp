@@ -1,11 +1,14 @@
 #include "AtomicIniWriter.h"
 #include "FileSizeLimit.h"
+#include "IniText.h"
 #include "IniVariantScreen.h"
 #include "TestEnvironment.h"
 #include "UserDataFile.h"
 #include "UserDataSamples.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -260,6 +263,52 @@ private slots:
         QVERIFY(!IniVariantScreen::isSafe("x=@Var\\\r\niant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n"));
         // An escape of more than four hex digits keeps its low 16 bits, as the reader does.
         QVERIFY(!IniVariantScreen::isSafe("x=\\x10040Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n"));
+        // A character beyond Latin-1 is neither '@' before a prefix nor, in a type id, its low byte.
+        QVERIFY(!IniVariantScreen::isSafe("x=\\x140@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n"));
+        QVERIFY(!IniVariantScreen::isSafe("x=@Variant(\\0\\0\\0\\x10e\\0\\0\\0\\x1)\n"));
+        QVERIFY(IniVariantScreen::isSafe("x=@Variant(\\0\\0\\0\\xe\\0\\0\\0\\x1)\n"));
+    }
+
+    // Every text the INI layer writes decodes to itself; a text a byte a character is the same
+    // with what lies beyond Latin-1 as '?'; any bytes at all (escapes, quotes, line ends) decode
+    // alike both ways.
+    void decodedTextIsWhatTheLayerWrote()
+    {
+        const QString awkward = QStringLiteral("aZ09 ;,=\"\\\t\n\r\a\b\f\v\x01\x7f\u00e9\u00ff\u0100\u20ac@x");
+        QRandomGenerator random(1512);
+        const QString name = path("decoded.ini");
+        for (int round = 0; round < 200; ++round) {
+            QString value;
+            for (int n = random.bounded(24); n > 0; --n)
+                value += random.bounded(4) == 0 ? QChar(ushort(random.bounded(1, 0x10000))) : awkward.at(random.bounded(awkward.size()));
+            if (value.startsWith(QLatin1Char('@')))
+                value.prepend(QLatin1Char('x'));
+            QFile::remove(name);
+            {
+                QSettings settings(name, QSettings::IniFormat);
+                settings.setValue("k", value);
+            }
+            const QByteArray content = readFile(name);
+            const int from = content.indexOf("\nk=") + 3;
+            const int to = content.size() - 1;
+            const QVector<ushort> decoded = IniText::decoded(content, from, to);
+            QCOMPARE(QString(reinterpret_cast<const QChar *>(decoded.constData()), decoded.size()), value);
+            QByteArray latin1;
+            for (const QChar ch : value)
+                latin1 += ch.unicode() > 0xff ? '?' : char(ch.unicode());
+            QCOMPARE(IniText::decodedBytes(content, from, to), latin1);
+        }
+        const QByteArray special = "\"\\x0123456789abcdefnrt\r\n ;=@";
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray bytes;
+            for (int n = random.bounded(40); n > 0; --n)
+                bytes += random.bounded(3) == 0 ? char(random.bounded(256)) : special.at(random.bounded(special.size()));
+            const QVector<ushort> wide = IniText::decoded(bytes, 0, bytes.size());
+            QByteArray narrow;
+            for (const ushort ch : wide)
+                narrow += ch > 0xff ? '?' : char(ch);
+            QCOMPARE(IniText::decodedBytes(bytes, 0, bytes.size()), narrow);
+        }
     }
 
     void commitReplacesTheFileWhole()
