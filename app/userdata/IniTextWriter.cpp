@@ -72,6 +72,19 @@ ushort iniCharCode(char ch)
     return uchar(ch);
 }
 
+// Whether a value's text holds a character as it is, with nothing to note: printable ASCII but
+// the quote and the backslash (escaped) and the separators (which make the text quoted).
+struct IniValuePlainCharacters
+{
+    bool plain[128] = {};
+    constexpr IniValuePlainCharacters()
+    {
+        for (int ch = 0x20; ch < 0x7f; ++ch)
+            plain[ch] = ch != '"' && ch != '\\' && ch != ';' && ch != ',' && ch != '=';
+    }
+};
+constexpr IniValuePlainCharacters iniValuePlainCharacters;
+
 // A value's text: control characters and everything beyond ASCII as escapes; a hex digit right
 // after a numeric escape is escaped too, or the reader would take it into that escape. Quoted when
 // it holds a separator or starts or ends with a blank. Char is QChar for a text, char for the
@@ -84,6 +97,10 @@ void appendIniChars(const Char *text, int size, QByteArray &out)
     bool escapeNextIfHexDigit = false;
     for (int i = 0; i < size; ++i) {
         const ushort ch = iniCharCode(text[i]);
+        if (!escapeNextIfHexDigit && ch < 128 && iniValuePlainCharacters.plain[ch]) {
+            out += char(ch);
+            continue;
+        }
         if (ch == ';' || ch == ',' || ch == '=')
             needsQuotes = true;
         if (escapeNextIfHexDigit
