@@ -143,17 +143,11 @@ void copyPlain(const char *from, int size, char *out)
     std::memcpy(out, from, size_t(size));
 }
 
-// The position of the next quote or backslash in bytes[at, to), or to.
-int nextSpecial(const char *bytes, int at, int to)
+// The position of the next ch in bytes[at, to), or to.
+int nextOf(char ch, const char *bytes, int at, int to)
 {
-    const void *quote = std::memchr(bytes + at, '"', size_t(to - at));
-    const void *backslash = std::memchr(bytes + at, '\\', size_t(to - at));
-    const char *first = bytes + to;
-    if (quote)
-        first = std::min(first, static_cast<const char *>(quote));
-    if (backslash)
-        first = std::min(first, static_cast<const char *>(backslash));
-    return int(first - bytes);
+    const void *found = std::memchr(bytes + at, ch, size_t(to - at));
+    return found ? int(static_cast<const char *>(found) - bytes) : to;
 }
 
 // Every file read at start passes through here once a byte: the text between quotes and escapes is
@@ -166,11 +160,16 @@ int decodeInto(const QByteArray &content, int from, int to, Char *out)
     const char *bytes = content.constData();
     bool inQuotes = false;
     int i = from;
-    // Where the next quote or backslash lies: looked for again only once passed.
-    int special = -1;
+    // Where the next quote and the next backslash lie, each looked for again only once passed:
+    // every byte is looked at once for each, however many of the other the text holds.
+    int quote = -1;
+    int backslash = -1;
     while (i < to) {
-        if (special < i)
-            special = nextSpecial(bytes, i, to);
+        if (quote < i)
+            quote = nextOf('"', bytes, i, to);
+        if (backslash < i)
+            backslash = nextOf('\\', bytes, i, to);
+        const int special = std::min(quote, backslash);
         if (special > i) {
             copyPlain(bytes + i, special - i, out);
             out += special - i;

@@ -269,6 +269,25 @@ private slots:
         QVERIFY(IniVariantScreen::isSafe("x=@Variant(\\0\\0\\0\\xe\\0\\0\\0\\x1)\n"));
     }
 
+    // A text of escapes and no quote, or of quotes and no escape, is read once through, at the
+    // largest size any file the program reads may have.
+    void longTextsOfOneKindAreDecodedInOnePass()
+    {
+        const int size = 4 * 1024 * 1024;
+        QByteArray escapes = "x=";
+        while (escapes.size() < size)
+            escapes += "\\0a";
+        escapes += '\n';
+        QVERIFY(IniVariantScreen::isSafe(escapes));
+        QCOMPARE(IniText::decodedBytes(escapes, 2, escapes.size() - 1).size(), (escapes.size() - 3) / 3 * 2);
+        QByteArray quotes = "x=";
+        while (quotes.size() < size)
+            quotes += "\"a\"";
+        quotes += '\n';
+        QVERIFY(IniVariantScreen::isSafe(quotes));
+        QCOMPARE(IniText::decoded(quotes, 2, quotes.size() - 1).size(), (quotes.size() - 3) / 3);
+    }
+
     // Every text the INI layer writes decodes to itself; a text a byte a character is the same
     // with what lies beyond Latin-1 as '?'; any bytes at all (escapes, quotes, line ends) decode
     // alike both ways.
