@@ -188,12 +188,12 @@ std::vector<const IniDraft::Entry *> mergeIniDraftRuns(std::vector<const IniDraf
 // other (the records of an array, its size), putting them in the order of their first keys is the
 // whole sort; runs that overlap are merged.
 std::vector<const IniDraft::Entry *> sortIniDraftEntries(const std::vector<IniDraft::Entry> &entries,
-                                                         std::vector<bool> &replaced)
+                                                         std::vector<char> &replaced)
 {
     std::vector<const IniDraft::Entry *> pointers;
     pointers.reserve(entries.size());
     std::vector<IniDraftRun> runs;
-    std::vector<bool> sameAsNext(entries.size(), false);
+    std::vector<char> sameAsNext(entries.size(), false);
     for (size_t i = 0; i < entries.size(); ++i) {
         pointers.push_back(&entries[i]);
         // A run ends where the open groups change too: one record's keys, not the next ones after them.
@@ -236,10 +236,11 @@ std::vector<const IniDraft::Entry *> sortIniDraftEntries(const std::vector<IniDr
 
 std::vector<const IniDraft::Entry *> IniDraft::ordered() const
 {
-    std::vector<bool> replaced;
+    // Flags a byte each: read once an entry, where packed bits cost a shift and a mask each.
+    std::vector<char> replaced;
     const std::vector<const Entry *> sorted = sortIniDraftEntries(entries, replaced);
     // A removal takes the keys at or below it that were set before it; all lie from its key on.
-    std::vector<bool> removed(entries.size(), false);
+    std::vector<char> removed(entries.size(), false);
     for (const Removal &removal : removals) {
         if (removal.before == 0)
             continue;
