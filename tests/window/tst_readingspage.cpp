@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
+#include "ThreadCreate.h"
 
 #include <QApplication>
 #include <QQuickItem>
@@ -40,7 +41,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(view.get(), MainWindowFixture::patienceMs));
     }
 
-    void cleanupTestCase() { view.reset(); }
+    // As the program does at its end: a forecast still being computed would otherwise run on
+    // into the process's exit, and crash there on what the exit has taken down already.
+    void cleanupTestCase()
+    {
+        view.reset();
+        ThreadCreate::stopAll();
+    }
 
     void buttonsChooseTheReport()
     {
