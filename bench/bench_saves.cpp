@@ -1,8 +1,10 @@
 #include "AtomicIniWriter.h"
+#include "IniVariantScreen.h"
 #include "UserDataFile.h"
 #include "UserDataSamples.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 // (AtomicIniWriter): the text written into a new file, put on the disk, read back and renamed
 // over the old one. The recent data is the largest such file: ten entries, each with its person,
 // place and partners. The folder lies in TMPDIR, so the disk under it sets the flush's share.
+// What a save wrote is screened at the next start before the INI layer reads it.
 namespace {
 void writeRecentDataFile(const QString &path)
 {
@@ -62,6 +65,24 @@ static void BM_saveUserData(benchmark::State &state)
     saveRepeatedly(state, QStringLiteral("userData.ast"), writeUserDataFile);
 }
 BENCHMARK(BM_saveUserData)->Unit(benchmark::kMicrosecond);
+
+// The start-up screen of the stored values of the recent data the program writes.
+static void BM_screenRecentData(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("recentData"));
+    writeRecentDataFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the recent data could not be read");
+    const QByteArray content = file.readAll();
+    for (auto _ : state) {
+        if (!IniVariantScreen::isSafe(content))
+            qFatal("the recent data the program wrote did not pass the screen");
+    }
+    state.SetBytesProcessed(state.iterations() * content.size());
+}
+BENCHMARK(BM_screenRecentData)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
