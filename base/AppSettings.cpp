@@ -12,23 +12,6 @@ const char organisation[] = "Kelmarith";
 const char application[] = "Kelmarith";
 const char dayMonthYear[] = "dd.MM.yyyy";
 
-// The store is its one file, where Qt keeps the native settings of the organisation and application
-// ("<config folder>/Kelmarith/Kelmarith.conf"). Opened by organisation and application instead,
-// Qt would also read, and look up every missing key in, the organisation's file beside that folder
-// and the files of both names in each system configuration folder: files the program never writes
-// and the start-up screening never sees, looked for again at every settings object made and at
-// every save. Fixed at the first use, as Qt fixes its configuration folders.
-const QString &storeFile()
-{
-    static const QString path = [] {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        if (!folder.isEmpty())
-            folder += QLatin1Char('/');
-        const QString name = folder + QLatin1String(organisation) + QLatin1Char('/') + QLatin1String(application) + QLatin1String(".conf");
-        return QFileInfo(name).absoluteFilePath();
-    }();
-    return path;
-}
 
 QMutex instanceMutex;
 AppSettings *sharedInstance = nullptr;
@@ -128,7 +111,7 @@ AstroSettings storedDefaults()
 } // namespace
 
 AppSettings::AppSettings()
-    : QSettings(storeFile(), QSettings::NativeFormat)
+    : QSettings(appSettingsFile(), QSettings::NativeFormat)
 {
 }
 
@@ -168,14 +151,27 @@ int AppSettings::useCount()
     return sharedUseCount;
 }
 
+// The store is its one file, where Qt keeps the native settings of the organisation and application
+// ("<config folder>/Kelmarith/Kelmarith.conf"). Opened by organisation and application instead,
+// Qt would also read, and look up every missing key in, the organisation's file beside that folder
+// and the files of both names in each system configuration folder: files the program never writes
+// and the start-up screening never sees, looked for again at every settings object made and at
+// every save. Fixed at the first use, as Qt fixes its configuration folders.
 QString appSettingsFile()
 {
-    return storeFile();
+    static const QString path = [] {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        if (!folder.isEmpty())
+            folder += QLatin1Char('/');
+        const QString name = folder + QLatin1String(organisation) + QLatin1Char('/') + QLatin1String(application) + QLatin1String(".conf");
+        return QFileInfo(name).absoluteFilePath();
+    }();
+    return path;
 }
 
 std::unique_ptr<QSettings> constructAppSettings()
 {
-    return std::make_unique<QSettings>(storeFile(), QSettings::NativeFormat);
+    return std::make_unique<QSettings>(appSettingsFile(), QSettings::NativeFormat);
 }
 
 QSettings &threadAppSettings()
