@@ -190,16 +190,13 @@ std::vector<const IniDraft::Entry *> mergeIniDraftRuns(std::vector<const IniDraf
 std::vector<const IniDraft::Entry *> sortIniDraftEntries(const std::vector<IniDraft::Entry> &entries,
                                                          std::vector<char> &replaced)
 {
-    std::vector<const IniDraft::Entry *> pointers;
-    pointers.reserve(entries.size());
     std::vector<IniDraftRun> runs;
     std::vector<char> sameAsNext(entries.size(), false);
     for (size_t i = 0; i < entries.size(); ++i) {
-        pointers.push_back(&entries[i]);
         // A run ends where the open groups change too: one record's keys, not the next ones after them.
         const bool samePrefix = i > 0 && entries[i - 1].prefix.constData() == entries[i].prefix.constData()
             && entries[i - 1].prefix.size() == entries[i].prefix.size();
-        const int order = samePrefix ? compareIniDraftEntries(entries[i - 1], entries[i]) : 1;
+        const int order = samePrefix ? QStringView(entries[i - 1].key).compare(entries[i].key) : 1;
         if (order > 0)
             runs.push_back({i, i});
         else if (order == 0)
@@ -224,6 +221,10 @@ std::vector<const IniDraft::Entry *> sortIniDraftEntries(const std::vector<IniDr
         }
         return sorted;
     }
+    std::vector<const IniDraft::Entry *> pointers;
+    pointers.reserve(entries.size());
+    for (const IniDraft::Entry &entry : entries)
+        pointers.push_back(&entry);
     std::vector<const IniDraft::Entry *> sorted = mergeIniDraftRuns(std::move(pointers), std::move(runs));
     replaced.assign(entries.size(), false);
     for (size_t i = 0; i + 1 < sorted.size(); ++i) {
