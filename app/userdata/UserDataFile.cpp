@@ -1,7 +1,6 @@
 #include "UserDataFile.h"
 
 #include "IniVariantScreen.h"
-#include "TimeZone.h"
 
 #include <QFile>
 
@@ -139,10 +138,14 @@ PersonalData UserDataFile::readRecordKeys(bool required)
 {
     const Presence presence = required ? Presence::Required : Presence::Optional;
     const auto read = [&](const QString &key, Kind kind, const QVariant &fallback) { return readValue(key, kind, fallback, presence); };
-    PersonalData record;
+    // A missing date, time or offset is now's, here: the fresh record's, made once a file. Each is
+    // a look at the clock and the computer's zone, and a file holds dozens of records.
+    if (!freshRecord)
+        freshRecord = PersonalData();
+    PersonalData record = *freshRecord;
     record.name = read(QStringLiteral("name"), Kind::Text, QStringLiteral("New user")).toString();
-    record.date = read(QStringLiteral("date"), Kind::Date, QDate::currentDate()).toDate();
-    record.time = read(QStringLiteral("time"), Kind::Time, QTime::currentTime()).toTime();
+    record.date = read(QStringLiteral("date"), Kind::Date, record.date).toDate();
+    record.time = read(QStringLiteral("time"), Kind::Time, record.time).toTime();
     record.latitudeSide = read(QStringLiteral("latitudeSide"), Kind::Integer, 0).toInt();
     record.longitudeSide = read(QStringLiteral("longditudeSide"), Kind::Integer, 0).toInt();
     record.latitudeData = read(QStringLiteral("latitudeData"), Kind::Latitude, QStringLiteral("0.0")).toString();
@@ -155,7 +158,7 @@ PersonalData UserDataFile::readRecordKeys(bool required)
     record.indexRegion = read(QStringLiteral("indexRegion"), Kind::Integer, 0).toInt();
     record.indexCity = read(QStringLiteral("indexCity"), Kind::Integer, 0).toInt();
     record.autoDst = read(QStringLiteral("autoDst"), Kind::Flag, false).toBool();
-    record.utc = read(QStringLiteral("utc"), Kind::Offset, float(localUtcHours())).toFloat();
+    record.utc = read(QStringLiteral("utc"), Kind::Offset, record.utc).toFloat();
     record.useUtc = read(QStringLiteral("useUtc"), Kind::Flag, false).toBool();
     record.timeZone = read(QStringLiteral("timeZone"), Kind::Text, QString()).toString();
     return record;
@@ -166,7 +169,7 @@ PersonalData UserDataFile::readLocal()
     if (!settings)
         return readRecordKeys(false);
     // A file without the group (a person file) gives the defaults; a group that is there is whole.
-    const bool present = settings->childGroups().contains(localGroup);
+    const bool present = childGroups().contains(localGroup);
     settings->beginGroup(localGroup);
     const PersonalData record = readRecordKeys(present);
     settings->endGroup();
@@ -177,7 +180,7 @@ QList<PersonalData> UserDataFile::readRecords(const QString &array)
 {
     QList<PersonalData> records;
     readArray(array, maximumRecords, [&] { records.append(readRecord()); });
-    if (settings && readValue(array + QStringLiteral("/size"), Kind::Integer, 0).toInt() > maximumRecords) {
+    if (settings && arrayAt(array).size > maximumRecords) {
         damaged = true;
         oversized = true;
     }
@@ -202,39 +205,59 @@ bool UserDataFile::readUsePersonalData()
     return readValue(usePersonalDataKey, Kind::Flag, false).toBool();
 }
 
+// The entries present of array at the current position, read once: the readers ask for an array's
+// entries and their count several times over (the parts of a record, then its records), and each
+// time the layer would walk every key below the position again.
+UserDataFile::ArrayEntries UserDataFile::arrayAt(const QString &array)
+{
+    const QString key = settings->group() + QLatin1Char('/') + array;
+    auto found = arraysRead.constFind(key);
+    if (found == arraysRead.constEnd())
+        found = arraysRead.insert(key, readArrayEntries(array));
+    return *found;
+}
+
 // The indexes (from 1) of the entries present. A size that is not a count, an entry beyond the
 // size or a gap below it means the array was cut or edited: the file is damaged.
-QList<int> UserDataFile::arrayIndexes(const QString &array)
+UserDataFile::ArrayEntries UserDataFile::readArrayEntries(const QString &array)
 {
-    QList<int> indexes;
-    if (!settings)
-        return indexes;
-    const int size = readValue(array + QStringLiteral("/size"), Kind::Integer, 0).toInt();
+    ArrayEntries entries;
+    entries.size = readValue(array + QStringLiteral("/size"), Kind::Integer, 0).toInt();
     settings->beginGroup(array);
     const QStringList children = settings->childGroups();
     settings->endGroup();
     for (const QString &child : children) {
         bool isNumber = false;
         const int index = child.toInt(&isNumber);
-        if (isNumber && index >= 1 && index <= size && QString::number(index) == child)
-            indexes.append(index);
+        if (isNumber && index >= 1 && index <= entries.size && QString::number(index) == child)
+            entries.indexes.append(index);
         else
             damaged = true;
     }
-    if (indexes.size() != size)
+    if (entries.indexes.size() != entries.size)
         damaged = true;
-    std::sort(indexes.begin(), indexes.end());
-    return indexes;
+    std::sort(entries.indexes.begin(), entries.indexes.end());
+    return entries;
+}
+
+// The groups right below the current position, read once for the same reason.
+QStringList UserDataFile::childGroups()
+{
+    const QString key = settings->group();
+    auto found = childGroupsRead.constFind(key);
+    if (found == childGroupsRead.constEnd())
+        found = childGroupsRead.insert(key, settings->childGroups());
+    return *found;
 }
 
 int UserDataFile::arraySize(const QString &array)
 {
-    return arrayIndexes(array).size();
+    return settings ? arrayAt(array).indexes.size() : 0;
 }
 
 bool UserDataFile::hasUserDataParts()
 {
-    return hasPersonFileParts() && settings->childGroups().contains(localGroup);
+    return hasPersonFileParts() && childGroups().contains(localGroup);
 }
 
 bool UserDataFile::hasPersonFileParts()
@@ -245,7 +268,9 @@ bool UserDataFile::hasPersonFileParts()
 
 void UserDataFile::readArray(const QString &array, int mostEntries, const std::function<void()> &readEntry)
 {
-    const QList<int> indexes = arrayIndexes(array).mid(0, mostEntries);
+    if (!settings)
+        return;
+    const QList<int> indexes = arrayAt(array).indexes.mid(0, mostEntries);
     if (indexes.isEmpty())
         return;
     settings->beginReadArray(array);

@@ -3,11 +3,13 @@
 #include "IniDraft.h"
 #include "PersonalData.h"
 
+#include <QHash>
 #include <QList>
 #include <QSettings>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Person records in INI files: the user-data file "userData.ast", exported person files "*.ast"
 // and the entries of the recent-data file. Layout: array "personalData" (the person), array
@@ -85,12 +87,26 @@ private:
     // Reads the record's keys; when required, a key that is missing marks the file damaged.
     PersonalData readRecordKeys(bool required);
 
-    QList<int> arrayIndexes(const QString &array);
+    struct ArrayEntries
+    {
+        // The size the file states, and the indexes (from 1) of the entries present, ascending.
+        int size = 0;
+        QList<int> indexes;
+    };
+    ArrayEntries arrayAt(const QString &array);
+    ArrayEntries readArrayEntries(const QString &array);
+    QStringList childGroups();
     void writeArray(const QString &array, const QList<PersonalData> &records);
     QList<PersonalData> readRecords(const QString &array);
     QVariant readValue(const QString &key, Kind kind, const QVariant &fallback, Presence presence = Presence::Optional);
 
     QSettings *settings = nullptr;
+    // What was read of the file's arrays and groups, by their whole key: the file does not change
+    // while it is read.
+    QHash<QString, ArrayEntries> arraysRead;
+    QHash<QString, QStringList> childGroupsRead;
+    // What a record holds before its keys are read (see readRecordKeys).
+    std::optional<PersonalData> freshRecord;
     IniDraft *draft = nullptr;
     bool damaged = false;
     bool content = false;
