@@ -1,9 +1,13 @@
 #include "AtomicIniWriter.h"
 #include "IniVariantScreen.h"
+#include "Paths.h"
+#include "RecentData.h"
 #include "UserDataFile.h"
 #include "UserDataSamples.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -83,6 +87,37 @@ static void BM_screenRecentData(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * content.size());
 }
 BENCHMARK(BM_screenRecentData)->Unit(benchmark::kMicrosecond);
+
+// The start's read of the recent data the program writes: screened, parsed and every entry read.
+// The INI layer keeps a file it parsed for the next reader of the same path, which the program's
+// start never finds: the file is written anew before each read, with the layer's copy dropped.
+static void BM_readRecentData(benchmark::State &state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString path = dataLocation() + QStringLiteral("/recentData");
+    QDir().mkpath(dataLocation());
+    writeRecentDataFile(path);
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly))
+        qFatal("the recent data could not be read");
+    const QByteArray content = written.readAll();
+    written.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        { const QSettings emptied(path, QSettings::IniFormat); }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("the recent data could not be written");
+        file.close();
+        state.ResumeTiming();
+        const RecentData recent;
+        if (recent.count() != 10)
+            qFatal("the recent data the program wrote was not read whole");
+    }
+}
+BENCHMARK(BM_readRecentData)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             recent.local(i).dateTime();
             recent.partners(i);
         }
-        recent.addEntry({PersonalData()}, PersonalData(), {PersonalData(), PersonalData(), PersonalData()});
+        // One fresh record for all five: each made anew would look at the clock and the zone again.
+        const PersonalData fresh;
+        recent.addEntry({fresh}, fresh, {fresh, fresh, fresh});
     }
     FuzzHome::forgetSettingsFile(folder + QStringLiteral("/recentData"));
     return 0;
