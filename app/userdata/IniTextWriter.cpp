@@ -30,36 +30,58 @@ struct IniKeyPlainCharacters
 };
 constexpr IniKeyPlainCharacters iniKeyPlainCharacters;
 
-// A key or section name: '/' becomes '\', what is not a letter, digit, '_', '-' or '.' becomes
-// "%XX" (up to U+00FF) or "%UXXXX". Most keys are plain: those go out by a table, byte by byte.
-void appendIniKey(QStringView key, QByteArray &out)
+// The most bytes a character of a key or a value is written as: "%U" or "\x", then four hex digits.
+constexpr int iniMostBytesPerCharacter = 6;
+
+// Makes room in out for size characters written at their longest and gives where to write them;
+// the caller cuts out back to what it wrote. Writing through a pointer, where a byte at a time was
+// a call into the library, with its checks, for every byte of every save.
+char *iniRoomFor(int size, QByteArray &out)
 {
-    for (const QChar qch : key) {
-        const ushort ch = qch.unicode();
-        if (ch < 128 && iniKeyPlainCharacters.plain[ch]) {
-            out += char(ch);
-        } else if (ch == '/') {
-            out += '\\';
-        } else if (ch <= 0xff) {
-            out += '%';
-            out += iniHexDigits[ch >> 4];
-            out += iniHexDigits[ch & 0xf];
-        } else {
-            out += "%U";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out += iniHexDigits[(ch >> shift) & 0xf];
-        }
-    }
+    const int start = out.size();
+    out.resize(start + size * iniMostBytesPerCharacter);
+    return out.data() + start;
+}
+
+void cutIniTextAt(const char *end, QByteArray &out)
+{
+    out.resize(int(end - out.constData()));
 }
 
 // A number in lower-case hex digits without leading zeros, as in the layer's escapes.
-void appendIniHex(ushort value, QByteArray &out)
+char *writeIniHex(ushort value, char *at)
 {
     int shift = 12;
     while (shift > 0 && (value >> shift) == 0)
         shift -= 4;
     for (; shift >= 0; shift -= 4)
-        out += "0123456789abcdef"[(value >> shift) & 0xf];
+        *at++ = "0123456789abcdef"[(value >> shift) & 0xf];
+    return at;
+}
+
+// A key or section name: '/' becomes '\', what is not a letter, digit, '_', '-' or '.' becomes
+// "%XX" (up to U+00FF) or "%UXXXX". Most keys are plain: those go out by a table, byte by byte.
+void appendIniKey(QStringView key, QByteArray &out)
+{
+    char *at = iniRoomFor(int(key.size()), out);
+    for (const QChar qch : key) {
+        const ushort ch = qch.unicode();
+        if (ch < 128 && iniKeyPlainCharacters.plain[ch]) {
+            *at++ = char(ch);
+        } else if (ch == '/') {
+            *at++ = '\\';
+        } else if (ch <= 0xff) {
+            *at++ = '%';
+            *at++ = iniHexDigits[ch >> 4];
+            *at++ = iniHexDigits[ch & 0xf];
+        } else {
+            *at++ = '%';
+            *at++ = 'U';
+            for (int shift = 12; shift >= 0; shift -= 4)
+                *at++ = iniHexDigits[(ch >> shift) & 0xf];
+        }
+    }
+    cutIniTextAt(at, out);
 }
 
 ushort iniCharCode(QChar ch)
@@ -85,6 +107,24 @@ struct IniValuePlainCharacters
 };
 constexpr IniValuePlainCharacters iniValuePlainCharacters;
 
+// The letter after the backslash of a character the layer writes as a two-character escape, or 0.
+char iniSimpleEscape(ushort ch)
+{
+    switch (ch) {
+    case '\0': return '0';
+    case '\a': return 'a';
+    case '\b': return 'b';
+    case '\f': return 'f';
+    case '\n': return 'n';
+    case '\r': return 'r';
+    case '\t': return 't';
+    case '\v': return 'v';
+    case '"': return '"';
+    case '\\': return '\\';
+    default: return 0;
+    }
+}
+
 // A value's text: control characters and everything beyond ASCII as escapes; a hex digit right
 // after a numeric escape is escaped too, or the reader would take it into that escape. Quoted when
 // it holds a separator or starts or ends with a blank. Char is QChar for a text, char for the
@@ -93,64 +133,40 @@ template <typename Char>
 void appendIniChars(const Char *text, int size, QByteArray &out)
 {
     const int start = out.size();
+    char *at = iniRoomFor(size, out);
     bool needsQuotes = false;
     bool escapeNextIfHexDigit = false;
     for (int i = 0; i < size; ++i) {
         const ushort ch = iniCharCode(text[i]);
         if (!escapeNextIfHexDigit && ch < 128 && iniValuePlainCharacters.plain[ch]) {
-            out += char(ch);
+            *at++ = char(ch);
             continue;
         }
         if (ch == ';' || ch == ',' || ch == '=')
             needsQuotes = true;
         if (escapeNextIfHexDigit
             && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'))) {
-            out += "\\x";
-            appendIniHex(ch, out);
+            *at++ = '\\';
+            *at++ = 'x';
+            at = writeIniHex(ch, at);
             continue;
         }
         escapeNextIfHexDigit = false;
-        switch (ch) {
-        case '\0':
-            out += "\\0";
+        const char simple = iniSimpleEscape(ch);
+        if (simple != 0) {
+            *at++ = '\\';
+            *at++ = simple;
+            escapeNextIfHexDigit = ch == '\0';
+        } else if (ch <= 0x1f || ch >= 0x7f) {
+            *at++ = '\\';
+            *at++ = 'x';
+            at = writeIniHex(ch, at);
             escapeNextIfHexDigit = true;
-            break;
-        case '\a':
-            out += "\\a";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\v':
-            out += "\\v";
-            break;
-        case '"':
-        case '\\':
-            out += '\\';
-            out += char(ch);
-            break;
-        default:
-            if (ch <= 0x1f || ch >= 0x7f) {
-                out += "\\x";
-                appendIniHex(ch, out);
-                escapeNextIfHexDigit = true;
-            } else {
-                out += char(ch);
-            }
+        } else {
+            *at++ = char(ch);
         }
     }
+    cutIniTextAt(at, out);
     if (needsQuotes || (start < out.size() && (out.at(start) == ' ' || out.at(out.size() - 1) == ' '))) {
         out.insert(start, '"');
         out += '"';
