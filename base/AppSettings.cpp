@@ -12,7 +12,6 @@ const char organisation[] = "Kelmarith";
 const char application[] = "Kelmarith";
 const char dayMonthYear[] = "dd.MM.yyyy";
 
-
 QMutex instanceMutex;
 AppSettings *sharedInstance = nullptr;
 int sharedUseCount = 0;

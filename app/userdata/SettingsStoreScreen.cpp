@@ -20,25 +20,12 @@ namespace {
 
 const char dateTimePrefix[] = "@DateTime(";
 
-bool startsWithAscii(const QVector<ushort> &text, int at, const char *prefix)
-{
-    for (int k = 0; prefix[k]; ++k) {
-        if (at + k >= text.size() || text.at(at + k) != ushort(uchar(prefix[k])))
-            return false;
-    }
-    return true;
-}
-
 // The reader hands a date-time's payload to a data stream as Latin-1 ('?' for anything beyond),
 // as a variant: its type, its null flag, then the date-time. The zone id inside is checked before
 // anything makes a zone of it: Qt would open whatever file the id names below the zone folder.
-bool isSoundDateTime(const QVector<ushort> &text, int payloadStart)
+bool isSoundDateTime(const char *payload, int size)
 {
-    QByteArray payload;
-    payload.reserve(text.size() - payloadStart);
-    for (int i = payloadStart; i < text.size(); ++i)
-        payload.append(text.at(i) > 0xff ? '?' : char(text.at(i)));
-    QDataStream stream(payload);
+    QDataStream stream(QByteArray::fromRawData(payload, size));
     stream.setVersion(QDataStream::Qt_5_6);
     quint32 type = 0;
     qint8 isNull = 0;
@@ -61,10 +48,12 @@ bool holdsDamagedDateTime(const QByteArray &content, const IniText::Line &line)
     const int end = line.start + line.length;
     if (!std::any_of(bytes + line.equals + 1, bytes + end, [](char ch) { return ch == '@' || ch == '\\'; }))
         return false;
-    const QVector<ushort> value = IniText::decoded(content, line.equals + 1, end);
-    for (int i = 0; i < value.size(); ++i) {
-        if (startsWithAscii(value, i, dateTimePrefix) && (i == 0 || value.at(i - 1) != '@')
-            && !isSoundDateTime(value, i + int(sizeof(dateTimePrefix)) - 1))
+    // A byte a character, as the reader's Latin-1 payload: only ASCII is looked for.
+    const QByteArray value = IniText::decodedBytes(content, line.equals + 1, end);
+    const int prefixLength = int(sizeof(dateTimePrefix)) - 1;
+    for (int at = value.indexOf(dateTimePrefix); at >= 0; at = value.indexOf(dateTimePrefix, at + 1)) {
+        const int payload = at + prefixLength;
+        if ((at == 0 || value.at(at - 1) != '@') && !isSoundDateTime(value.constData() + payload, value.size() - payload))
             return true;
     }
     return false;
