@@ -83,9 +83,12 @@ bool readLine(const QByteArray &content, int &at, IniText::Line &line)
         } else if (ch == '"') {
             inQuotes = !inQuotes;
         } else if (ch == ';') {
-            // At the start a comment up to the line end; after it, a comment ends the line.
+            // At the start a comment up to the line end, and the blanks and line ends after it;
+            // after the start, a comment ends the line.
             if (i == start + 1) {
                 while (i < size && !isLineEnd(bytes[i]))
+                    ++i;
+                while (i < size && isBlankOrLineEnd(bytes[i]))
                     ++i;
                 start = i;
             } else if (!inQuotes) {
@@ -112,6 +115,7 @@ QVector<IniText::Line> IniText::lines(const QByteArray &content)
         found.append(line);
     return found;
 }
+
 
 namespace {
 

@@ -227,7 +227,8 @@ private slots:
         const QList<QByteArray> separators = {"\\", "\\", "\\", "/", "\\\\", "%5C", "%2F", " \\ "};
         const QList<QByteArray> values = {"1", "5", "12", "13", "14", "2147483647", "99999999999", "\"1\"", "  3 ",
                                           "\"2147\"483647", "-5", "1e3", "0x10", "#ff0000", "\"a;b\"", "text"};
-        const QList<QByteArray> lineEnds = {"\n", "\n", "\r\n", "\r", " ; note\n", "\n\n"};
+        // A comment line, then the next line indented: Qt passes over the blanks after a comment.
+        const QList<QByteArray> lineEnds = {"\n", "\n", "\r\n", "\r", " ; note\n", "\n\n", "\n; note\n  "};
         QRandomGenerator random(62);
         const auto pick = [&random](const QList<QByteArray> &list) { return list.at(random.bounded(list.size())); };
         int storeNumber = 0;
