@@ -244,6 +244,19 @@ private slots:
         QCOMPARE(RecentData().keptAside(), recentPath() + ".damaged-2");
         QCOMPARE(readFile(recentPath() + ".damaged"), QByteArray("first damage"));
     }
+
+    // A name that is there, if only as a link to nothing, is taken: the damaged file goes under the
+    // next name, and the link and the place it names stay as they were.
+    void aDanglingLinkKeepsItsName()
+    {
+        const QString nowhere = recentPath() + "-nowhere";
+        writeFile(recentPath(), "damage");
+        QVERIFY(QFile::link(nowhere, recentPath() + ".damaged"));
+        QCOMPARE(RecentData().keptAside(), recentPath() + ".damaged-2");
+        QCOMPARE(readFile(recentPath() + ".damaged-2"), QByteArray("damage"));
+        QCOMPARE(QFileInfo(recentPath() + ".damaged").symLinkTarget(), nowhere);
+        QVERIFY(!QFileInfo::exists(nowhere));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecentData)
