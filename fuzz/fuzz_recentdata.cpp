@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             recent.local(i).dateTime();
             recent.partners(i);
         }
-        // One fresh record for all five: each made anew would look at the clock and the zone again.
+        // One fresh record as the person and the local record: each made anew would look at the
+        // clock and the zone again. The new chart has no partners, as most have; the partners an
+        // input holds go through the same save, and new ones would only add the same text each time.
         const PersonalData fresh;
-        recent.addEntry({fresh}, fresh, {fresh, fresh, fresh});
+        recent.addEntry({fresh}, fresh, {});
     }
     FuzzHome::forgetSettingsFile(folder + QStringLiteral("/recentData"));
     return 0;
