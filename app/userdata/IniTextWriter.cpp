@@ -11,7 +11,9 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -236,28 +238,29 @@ QString iniNumbersNotation(const char *name, std::initializer_list<int> numbers)
 }
 
 // Variants serialized one after another through one stream: a stream of its own for each value
-// cost more than the bytes of most values.
+// cost more than the bytes of most values. The stream and its buffer are made at the first value
+// that needs them: the user files' saves have none.
 class IniVariantBytes
 {
 public:
-    IniVariantBytes()
-    {
-        buffer.open(QIODevice::WriteOnly);
-        stream.setDevice(&buffer);
-    }
     // Valid until the next call.
     const QByteArray &of(const QVariant &value, QDataStream::Version version)
     {
-        buffer.buffer().clear();
-        buffer.seek(0);
+        if (!buffer) {
+            buffer = std::make_unique<QBuffer>();
+            buffer->open(QIODevice::WriteOnly);
+            stream.setDevice(buffer.get());
+        }
+        buffer->buffer().clear();
+        buffer->seek(0);
         stream.resetStatus();
         stream.setVersion(version);
         stream << value;
-        return buffer.buffer();
+        return buffer->buffer();
     }
 
 private:
-    QBuffer buffer;
+    std::unique_ptr<QBuffer> buffer;
     QDataStream stream;
 };
 
@@ -320,7 +323,10 @@ void appendIniValue(const QVariant &value, IniVariantBytes &serialized, QByteArr
             return;
         }
         if (value.userType() == QMetaType::Int) {
-            out += QByteArray::number(value.toInt());
+            // The decimal digits, as the layer's text of a number, without an array made for them.
+            char digits[12];
+            const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value.toInt());
+            out.append(digits, int(written.ptr - digits));
             return;
         }
         if (!appendIniSerializedPlainValue(value, out))
@@ -385,9 +391,11 @@ QByteArray IniTextWriter::text(const IniDraft &draft)
     IniVariantBytes serialized;
     QByteArray out;
     out.reserve(int(entries.size()) * 48);
-    // The escaped first part of the last key: the keys of one record share it.
+    // The escaped first part of the last key: the keys of one record share it. Its room is kept
+    // from record to record (a reserved array keeps its room when it is emptied).
     QStringView lastHead;
     QByteArray lastHeadText;
+    lastHeadText.reserve(64);
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
         if (i == 0 || entry.section != entries[i - 1].section) {
@@ -405,7 +413,7 @@ QByteArray IniTextWriter::text(const IniDraft &draft)
         }
         if (entry.keyHead.data() != lastHead.data() || entry.keyHead.size() != lastHead.size()) {
             lastHead = entry.keyHead;
-            lastHeadText.clear();
+            lastHeadText.resize(0);
             appendIniKey(lastHead, lastHeadText);
         }
         out += lastHeadText;
