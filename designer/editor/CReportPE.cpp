@@ -24,8 +24,6 @@
 namespace {
 constexpr double zoomStep = 1.1;
 constexpr int largestPicture = 1024;
-constexpr int appearingPaints = 5;
-constexpr int disappearingPaints = 3;
 constexpr int fadeInterval = 30; // ms
 }
 

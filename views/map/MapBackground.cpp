@@ -159,7 +159,7 @@ void MapBackground::drawPicture(QPainter *painter, const QRectF &map, const QIma
 void MapBackground::request(const QSize &size)
 {
     QMutexLocker locked(&sizing->lock);
-    if (sizing->stopped || sizing->wantedPath == path && sizing->wantedSize == size)
+    if (sizing->stopped || (sizing->wantedPath == path && sizing->wantedSize == size))
         return;
     sizing->wantedPath = path;
     sizing->wantedSize = size;
