@@ -15,9 +15,11 @@
 #include "ReportTextBlock.h"
 #include "ZodiacSign.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +40,29 @@ QFont paintedFont(const QFont &itemFont)
         font.setPixelSize(font.pointSize());
     return font;
 }
+
+// Whether Qt's raster engine draws text safely under transform. It draws the glyphs of a small
+// font (by the area the transform gives them) from images made at the transformed size; when
+// the transform stretches far more one way than the other (a shear, a frame squeezed flat) those
+// images grow very long and thin, and from about two thousand pixels long Qt's glyph rendering
+// writes past its buffers and the program dies. A ratio of 100 between the longest and the
+// shortest stretch keeps every glyph image below some 640 pixels. A perspective transform or one
+// that flattens everything is drawn the safe way too.
+bool drawsTextSafely(const QTransform &transform)
+{
+    constexpr double mostStretchRatio = 100.0;
+    if (transform.type() >= QTransform::TxProject)
+        return false;
+    const double squares = transform.m11() * transform.m11() + transform.m12() * transform.m12()
+        + transform.m21() * transform.m21() + transform.m22() * transform.m22();
+    const double area = std::fabs(transform.m11() * transform.m22() - transform.m12() * transform.m21());
+    // The stretches s1 >= s2 have s1 * s2 = area and s1^2 + s2^2 = squares, so s1 / s2 + s2 / s1
+    // = squares / area.
+    return area > 0 && squares / area <= mostStretchRatio + 1.0 / mostStretchRatio;
+}
+
+// The longest side of the picture an item is painted on when its transform is not safe for text.
+constexpr double mostDetourSide = 2048.0;
 
 // Where a picture of sw x sh pixels goes in an item w wide, by the horizontal part of the
 // alignment: left unless it asks for the centre (dx) or the right.
@@ -352,10 +377,31 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
     if (!isItemType(type))
         return;
     painter->save();
-    painter->setTransform(transform * painter->transform());
+    const QTransform placed = transform * painter->transform();
     const double w = size.width();
     const double h = size.height();
-    const ItemPaintCall call{painter, options, resources, background, w, h, paintedFont(font), QRectF(2, 2, w - 3, h - 3)};
-    contentPainters[type](*this, call);
+    if (painter->paintEngine()->type() != QPaintEngine::Raster || drawsTextSafely(placed)) {
+        painter->setTransform(placed);
+        const ItemPaintCall call{painter, options, resources, background, w, h, paintedFont(font), QRectF(2, 2, w - 3, h - 3)};
+        contentPainters[type](*this, call);
+    } else {
+        // Painted upright on a picture of its own, which is then drawn placed: Qt draws a
+        // picture under any transform.
+        const double scale = std::min(1.0, mostDetourSide / std::max(w, h));
+        const QSize pixels(int(std::ceil(w * scale)), int(std::ceil(h * scale)));
+        if (w > 0 && h > 0 && !pixels.isEmpty()) {
+            QImage detour(pixels, QImage::Format_ARGB32_Premultiplied);
+            detour.fill(Qt::transparent);
+            {
+                QPainter upright(&detour);
+                upright.setRenderHints(painter->renderHints());
+                upright.scale(scale, scale);
+                const ItemPaintCall call{&upright, options, resources, background, w, h, paintedFont(font), QRectF(2, 2, w - 3, h - 3)};
+                contentPainters[type](*this, call);
+            }
+            painter->setTransform(QTransform::fromScale(1.0 / scale, 1.0 / scale) * placed);
+            painter->drawImage(QPointF(0, 0), detour);
+        }
+    }
     painter->restore();
 }

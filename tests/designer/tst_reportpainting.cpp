@@ -551,6 +551,36 @@ private slots:
         QVERIFY2(std::abs(drawn.center().x() - 200) <= 2 && std::abs(drawn.center().y() - 150) <= 3, qPrintable(rectText(drawn)));
     }
 
+    // Qt's raster engine draws the glyphs of a small font from images made at the transformed size;
+    // under a shear or a frame squeezed flat those images grow long and thin, and Qt's glyph
+    // rendering wrote past its buffers: a layout holding such a frame ended the program.
+    void squeezedAndShearedFramesArePainted_data()
+    {
+        QTest::addColumn<QTransform>("transform");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<QRect>("band");
+        QTest::newRow("squeezed flat") << QTransform(30, 0, 0, 0.0333, -3000, 140) << 63 << QRect(0, 139, 400, 6);
+        QTest::newRow("sheared") << QTransform(1, 0, -0.999, 0.01, 120, 140) << 63 << QRect(0, 139, 400, 4);
+        QTest::newRow("sheared far") << QTransform(0.215476, 0, -1000, 0.215476, 100, 100) << 14 << QRect();
+        QTest::newRow("flattened") << QTransform(300, 0, 0, 0, 0, 150) << 14 << QRect();
+    }
+
+    void squeezedAndShearedFramesArePainted()
+    {
+        QFETCH(QTransform, transform);
+        QFETCH(int, pixels);
+        QFETCH(QRect, band);
+        ReportPage page(&data, &resources, false);
+        CREPageItem *label = element(page, ItemLabel, 100, 100, 200, 100);
+        label->text = QStringLiteral("Centre");
+        label->font.setPixelSize(pixels);
+        label->frame->transform = transform;
+        const QRect drawn = ink(render(page, printing(), resources));
+        // Where the frame is on the page, its text shows there and nowhere else.
+        if (!band.isNull())
+            QVERIFY2(!drawn.isNull() && band.contains(drawn), qPrintable(rectText(drawn)));
+    }
+
     void picturesTurnWithTheirFrame()
     {
         ReportPage page(&data, &resources, false);
