@@ -388,8 +388,11 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
         // Painted upright on a picture of its own, which is then drawn placed: Qt draws a
         // picture under any transform.
         const double scale = std::min(1.0, mostDetourSide / std::max(w, h));
-        const QSize pixels(int(std::ceil(w * scale)), int(std::ceil(h * scale)));
-        if (w > 0 && h > 0 && !pixels.isEmpty()) {
+        // Both sides are at most the longest side allowed once scaled: an item without area has
+        // nothing to paint.
+        const bool hasArea = w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h);
+        const QSize pixels = hasArea ? QSize(int(std::ceil(w * scale)), int(std::ceil(h * scale))) : QSize();
+        if (!pixels.isEmpty()) {
             QImage detour(pixels, QImage::Format_ARGB32_Premultiplied);
             detour.fill(Qt::transparent);
             {

@@ -559,10 +559,14 @@ private slots:
         QTest::addColumn<QTransform>("transform");
         QTest::addColumn<int>("pixels");
         QTest::addColumn<QRect>("band");
-        QTest::newRow("squeezed flat") << QTransform(30, 0, 0, 0.0333, -3000, 140) << 63 << QRect(0, 139, 400, 6);
-        QTest::newRow("sheared") << QTransform(1, 0, -0.999, 0.01, 120, 140) << 63 << QRect(0, 139, 400, 4);
-        QTest::newRow("sheared far") << QTransform(0.215476, 0, -1000, 0.215476, 100, 100) << 14 << QRect();
-        QTest::newRow("flattened") << QTransform(300, 0, 0, 0, 0, 150) << 14 << QRect();
+        // The label's own size, where a damaged file gives it one without area.
+        QTest::addColumn<QSizeF>("size");
+        const QSizeF asMade(200, 100);
+        QTest::newRow("squeezed flat") << QTransform(30, 0, 0, 0.0333, -3000, 140) << 63 << QRect(0, 139, 400, 6) << asMade;
+        QTest::newRow("sheared") << QTransform(1, 0, -0.999, 0.01, 120, 140) << 63 << QRect(0, 139, 400, 4) << asMade;
+        QTest::newRow("sheared far") << QTransform(0.215476, 0, -1000, 0.215476, 100, 100) << 14 << QRect() << asMade;
+        QTest::newRow("flattened") << QTransform(300, 0, 0, 0, 0, 150) << 14 << QRect() << asMade;
+        QTest::newRow("squeezed, no area") << QTransform(30, 0, 0, 0.0333, 0, 140) << 14 << QRect() << QSizeF(-3e157, 10);
     }
 
     void squeezedAndShearedFramesArePainted()
@@ -570,11 +574,13 @@ private slots:
         QFETCH(QTransform, transform);
         QFETCH(int, pixels);
         QFETCH(QRect, band);
+        QFETCH(QSizeF, size);
         ReportPage page(&data, &resources, false);
         CREPageItem *label = element(page, ItemLabel, 100, 100, 200, 100);
         label->text = QStringLiteral("Centre");
         label->font.setPixelSize(pixels);
         label->frame->transform = transform;
+        label->size = size;
         const QRect drawn = ink(render(page, printing(), resources));
         // Where the frame is on the page, its text shows there and nowhere else.
         if (!band.isNull())
