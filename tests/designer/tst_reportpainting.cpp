@@ -571,13 +571,13 @@ private slots:
 
     void squeezedAndShearedFramesArePainted()
     {
+        ReportPage page(&data, &resources, false);
+        CREPageItem *label = element(page, ItemLabel, 100, 100, 200, 100);
+        label->text = QStringLiteral("Centre");
         QFETCH(QTransform, transform);
         QFETCH(int, pixels);
         QFETCH(QRect, band);
         QFETCH(QSizeF, size);
-        ReportPage page(&data, &resources, false);
-        CREPageItem *label = element(page, ItemLabel, 100, 100, 200, 100);
-        label->text = QStringLiteral("Centre");
         label->font.setPixelSize(pixels);
         label->frame->transform = transform;
         label->size = size;
