@@ -380,10 +380,14 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
     const QTransform placed = transform * painter->transform();
     const double w = size.width();
     const double h = size.height();
+    // The item's content in its own coordinates, on target as it stands.
+    const auto paintContentOn = [&](QPainter *target) {
+        const ItemPaintCall call{target, options, resources, background, w, h, paintedFont(font), QRectF(2, 2, w - 3, h - 3)};
+        contentPainters[type](*this, call);
+    };
     if (painter->paintEngine()->type() != QPaintEngine::Raster || drawsTextSafely(placed)) {
         painter->setTransform(placed);
-        const ItemPaintCall call{painter, options, resources, background, w, h, paintedFont(font), QRectF(2, 2, w - 3, h - 3)};
-        contentPainters[type](*this, call);
+        paintContentOn(painter);
     } else {
         // Painted upright on a picture of its own, which is then drawn placed: Qt draws a
         // picture under any transform.
@@ -399,8 +403,7 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
                 QPainter upright(&detour);
                 upright.setRenderHints(painter->renderHints());
                 upright.scale(scale, scale);
-                const ItemPaintCall call{&upright, options, resources, background, w, h, paintedFont(font), QRectF(2, 2, w - 3, h - 3)};
-                contentPainters[type](*this, call);
+                paintContentOn(&upright);
             }
             painter->setTransform(QTransform::fromScale(1.0 / scale, 1.0 / scale) * placed);
             painter->drawImage(QPointF(0, 0), detour);
