@@ -116,7 +116,6 @@ QVector<IniText::Line> IniText::lines(const QByteArray &content)
     return found;
 }
 
-
 namespace {
 
 // How a decoded character is stored: as it is, or as one byte with characters beyond Latin-1 as '?'.

@@ -391,10 +391,10 @@ void CREPageItem::paint(QPainter *painter, const ReportPaintOptions *options, co
     } else {
         // Painted upright on a picture of its own, which is then drawn placed: Qt draws a
         // picture under any transform.
-        const double scale = std::min(1.0, mostDetourSide / std::max(w, h));
-        // Both sides are at most the longest side allowed once scaled: an item without area has
-        // nothing to paint.
+        // An item without area has nothing to paint; scaled, both sides are at most the longest
+        // side allowed.
         const bool hasArea = w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h);
+        const double scale = hasArea ? std::min(1.0, mostDetourSide / std::max(w, h)) : 0.0;
         const QSize pixels = hasArea ? QSize(int(std::ceil(w * scale)), int(std::ceil(h * scale))) : QSize();
         if (!pixels.isEmpty()) {
             QImage detour(pixels, QImage::Format_ARGB32_Premultiplied);
