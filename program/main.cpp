@@ -19,6 +19,7 @@
 #include "SettingsStoreScreen.h"
 #include "ThreadCreate.h"
 #include "ThreadsAfterFirstFrame.h"
+#include "WindowFilesAhead.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -30,6 +31,7 @@
 
 #include <atomic>
 #include <iostream>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -136,6 +138,10 @@ int main(int argc, char *argv[])
     const ParallelStartStep sessionBus(connectSessionBus);
     // Before the first widget: the crash check's question already wears the window's colours.
     ApplicationLook::apply(app);
+    // Before anything of Qt Quick is loaded, as the window's files are from here on.
+    SceneGraphBackend::choose();
+    // Read while the steps up to the window run; a start that ends before it drops them.
+    WindowFilesAhead windowFiles;
 
     const std::unique_ptr<InstanceLock> instance = InstanceLock::take(QCoreApplication::arguments());
     if (!instance)
@@ -150,12 +156,11 @@ int main(int argc, char *argv[])
     CheckForCrash crashCheck(&CrashMessage::ask);
     crashCheck.run();
 
-    SceneGraphBackend::choose();
     int exitCode = 0;
     {
         // The window lets them go at its first frame.
         ThreadsAfterFirstFrame::hold();
-        QuickView view(instance->name());
+        QuickView view(instance->name(), std::move(windowFiles));
         if (startupLog().isDebugEnabled())
             logFirstFrame(&view);
         // The end of the desktop session closes the window as its close button does, and every

@@ -8,53 +8,26 @@
 #include "InfoControl.h"
 #include "InstanceLock.h"
 #include "Mediator.h"
-#include "QmlTypes.h"
 #include "ThreadsAfterFirstFrame.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QScreen>
 
-// The resource bundle lives in a static library: its registration is pulled in by name, which
-// only works from the global namespace.
-static void initResourceBundle() { Q_INIT_RESOURCE(kelmarith); }
-
-namespace {
-
-// The import plugins the first page uses (Qt Quick and its window types), loaded and set up for
-// the engine now, the calling thread waiting for them. A plugin the loader thread loads is set up
-// for the engine on the engine's own thread: the loader thread stops until this thread gets to
-// it, which, for the window's early load, was only in setSource, after the fonts were measured
-// and the user's data read. With them set up first, the loader thread reads the window's files
-// on without a stop while this thread does that work.
-void setUpFirstPageImportPlugins(QQmlEngine *engine)
-{
-    QQmlComponent imports(engine);
-    imports.setData("import QtQuick 2.9\nimport QtQuick.Window 2.2\nQtObject {}\n", QUrl());
-}
-
-} // namespace
-
-QuickView::QuickView(const QString &mutexName)
-    : QQuickView(static_cast<QWindow *>(nullptr))
+QuickView::QuickView(const QString &mutexName, WindowFilesAhead files)
+    : QQuickView(files.takeEngine(), nullptr)
     , m_mutexName(mutexName)
 {
     engine()->setNetworkAccessManagerFactory(&network);
     QLocale::setDefault(QLocale::c());
-    // The engine's loader thread reads and resolves the window's files and the types they use
-    // (the controls' files and plugins among them) while this thread measures the fonts and reads
-    // the user's data; setSource then takes what it loaded instead of waiting for all of it.
-    registerQmlTypes();
-    initResourceBundle();
-    const QUrl source(QStringLiteral("qrc:/qml/main.qml"));
-    setUpFirstPageImportPlugins(engine());
-    auto *earlyLoad = new QQmlComponent(engine(), source, QQmlComponent::Asynchronous, this);
-
+    // The engine's loader thread goes on reading and resolving the window's files and the types
+    // they use (the controls' files and plugins among them) while this thread measures the fonts
+    // and reads the user's data; setSource then takes what it loaded instead of waiting for all of
+    // it.
     GlobalOptions::initScale();
     qRegisterMetaType<QMap<int, int>>("QMap<int, int>");
     setTitle(GlobalOptions::nameProgram());
@@ -79,8 +52,8 @@ QuickView::QuickView(const QString &mutexName)
     // Made at the size it will be shown at, the scene is not laid out a second time at show,
     // its wrapped texts at every width in between.
     resize(sizeToShow());
-    setSource(source);
-    delete earlyLoad;
+    setSource(WindowFilesAhead::mainFile());
+    files.finish();
 
     emit m_personalData->changedCurrentData();
 

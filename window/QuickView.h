@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalOnlyNetwork.h"
+#include "WindowFilesAhead.h"
 
 #include <QQuickView>
 #include <QRect>
@@ -24,8 +25,9 @@ class QuickView : public QQuickView
 {
     Q_OBJECT
 public:
-    // mutexName: the single-instance name this process holds (see InstanceLock).
-    explicit QuickView(const QString &mutexName);
+    // mutexName: the single-instance name this process holds (see InstanceLock). files: the
+    // engine with the window's files being read ahead; by default they are read from now.
+    explicit QuickView(const QString &mutexName, WindowFilesAhead files = WindowFilesAhead());
     // Stores geometry and window state, then lets go of the settings store and the Mediator.
     ~QuickView() override;
 
