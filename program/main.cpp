@@ -19,6 +19,7 @@
 #include "SettingsStoreScreen.h"
 #include "ThreadCreate.h"
 #include "ThreadsAfterFirstFrame.h"
+#include "TzdataZone.h"
 #include "WindowFilesAhead.h"
 
 #include <QApplication>
@@ -121,6 +122,14 @@ void connectSessionBus()
     QDBusConnection::sessionBus();
 }
 
+// The system's list of zone ids (its tzdata.zi, read whole and parsed), which the reading of the
+// user's data asks for first while the window is made. It is read once per process, by the first
+// thread to ask; a thread that asks while it is being read waits for that reading.
+void readZoneIds()
+{
+    TzdataZone::isKnown(QStringLiteral("UTC"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -132,10 +141,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarith"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelmarith"));
     QApplication app(argc, argv);
-    // Both need the application object, whose making may also change the environment the font
-    // configuration is read from; local to main(), neither outlives it.
+    // After the application object, whose making may change the environment the font
+    // configuration is read from and sets the locale texts are read with; local to main(), none
+    // outlives it.
     const ParallelStartStep fontDatabase(readFontDatabase);
     const ParallelStartStep sessionBus(connectSessionBus);
+    const ParallelStartStep zoneIds(readZoneIds);
     // Before the first widget: the crash check's question already wears the window's colours.
     ApplicationLook::apply(app);
     // Before anything of Qt Quick is loaded, as the window's files are from here on.
