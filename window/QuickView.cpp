@@ -52,6 +52,9 @@ QuickView::QuickView(const QString &mutexName, WindowFilesAhead files)
     // Made at the size it will be shown at, the scene is not laid out a second time at show,
     // its wrapped texts at every width in between.
     resize(sizeToShow());
+    // The scene has that size from its making on: its bindings are first evaluated and its texts
+    // first laid out at it, not at no size and then again once the view sizes it.
+    setInitialProperties({{QStringLiteral("width"), width()}, {QStringLiteral("height"), height()}});
     setSource(WindowFilesAhead::mainFile());
     files.finish();
 
