@@ -149,14 +149,16 @@ int main(int argc, char *argv[])
     const ParallelStartStep zoneIds(readZoneIds);
     // Before the first widget: the crash check's question already wears the window's colours.
     ApplicationLook::apply(app);
-    // Before anything of Qt Quick is loaded, as the window's files are from here on.
-    SceneGraphBackend::choose();
-    // Read while the steps up to the window run; a start that ends before it drops them.
-    WindowFilesAhead windowFiles;
 
+    // A start another copy refuses ends here, before any work for the window.
     const std::unique_ptr<InstanceLock> instance = InstanceLock::take(QCoreApplication::arguments());
     if (!instance)
         return 0;
+
+    // Before anything of Qt Quick is loaded, as the window's files are from here on.
+    SceneGraphBackend::choose();
+    // Read while the steps up to the window run.
+    WindowFilesAhead windowFiles;
 
     // Only now, with this start known to be the one instance, may the store and the data folder
     // be tidied and the marker be acted on. Another copy still ending after a restart may be

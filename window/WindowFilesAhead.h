@@ -7,17 +7,17 @@
 class QQmlComponent;
 class QQmlEngine;
 
-// The main window's engine, made as soon as the application object exists, with the window's
-// QML files ("qrc:/qml/main.qml" and every file and type it uses) read and resolved from then on,
-// on the engine's loader thread: the start's own steps before the window (the instance lock, the
-// tidy-up of the data folders, the screening of the settings store, the crash check) then run
+// The main window's engine, made as soon as the start is known to be the one copy, with the
+// window's QML files ("qrc:/qml/main.qml" and every file and type it uses) read and resolved from
+// then on, on the engine's loader thread: the start's own steps before the window (the tidy-up of
+// the data folders, the screening of the settings store, the crash check) then run
 // while they are read, and the window, made after them, finds them read instead of waiting for
 // the reading. The program's QML types and the window's resource bundle are registered first, and
 // the import plugins the first page uses are set up for the engine on this thread.
 //
 // GUI thread. Owns the engine until the window takes it (takeEngine); the early load's hold on
-// the files lasts until finish(), once the window has made its scene from them. Dropped untaken
-// (a start that ends before its window), it deletes the engine.
+// the files lasts until finish(), once the window has made its scene from them. Dropped untaken,
+// it deletes the engine.
 class WindowFilesAhead
 {
 public:
