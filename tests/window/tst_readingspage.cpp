@@ -89,6 +89,8 @@ private slots:
         click("buttonReport");
         auto *text = qobject_cast<QQuickItem *>(item("readingText"));
         QTRY_VERIFY_WITH_TIMEOUT(shownText().contains("Kelmarith birthday chart"), 30000);
+        // A reading computed before comes at once, while the page still slides into its place.
+        QVERIFY(itemsSettled(view->rootObject()));
         const qreal windowWidth = view->width();
         const auto inside = [&](QQuickItem *shown) {
             const QRectF box = shown->mapRectToScene(shown->boundingRect());
