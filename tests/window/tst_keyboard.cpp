@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -706,6 +707,13 @@ private slots:
     {
         QFETCH(QString, page);
         QFETCH(QString, view);
+        // The window opens on the present moment, which the live clock moves every second, and
+        // the glyphs with it: the clock stops while the keys walk them, so that the glyphs
+        // measured before a step are those the step chooses among.
+        QObject *wheelControl = m_window.root()->findChild<QObject *>("wheelControl");
+        const bool wasNow = wheelControl->property("isNow").toBool();
+        wheelControl->setProperty("isNow", false);
+        const auto restartClock = qScopeGuard([&] { wheelControl->setProperty("isNow", wasNow); });
         QVERIFY(m_window.click(item(qPrintable(page))));
         QQuickItem *shown = item(qPrintable(view));
         QVERIFY(shown);
