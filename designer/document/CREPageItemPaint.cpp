@@ -3,6 +3,7 @@
 #include "BarcodeImage.h"
 #include "BarcodeScanSize.h"
 #include "CivilTime.h"
+#include "FittedText.h"
 #include "FormatDateTime.h"
 #include "PersonalData.h"
 #include "ReportChartData.h"
@@ -15,6 +16,7 @@
 #include "ReportTextBlock.h"
 #include "ZodiacSign.h"
 
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextOption>
@@ -103,12 +105,13 @@ FieldValue fieldValue(const QString &key, const PersonalData &person, const Pers
     // Every date in the user's date order, as the birth fields show it.
     auto dayText = [](const QDate &date) { return formatDateTime(QDateTime(date, QTime(0, 0)), DateOnly); };
     // The birth date and time, with the record's offset from UTC as a clock reads it (local mean
-    // time to the second: "UTC -0:01:15").
+    // time to the second: "UTC -0:01:15"). The offset is one unit: a line may break before "UTC",
+    // never after it.
     auto dateText = [&dayText](const PersonalData &p) {
         const std::optional<int> offset = p.utcOffsetSeconds();
         if (!p.date.isValid() || !offset)
             return dayText(p.date);
-        return formatDateTime(p.dateTime(), DateTimeMin) + QStringLiteral(" UTC ") + offsetText(*offset);
+        return formatDateTime(p.dateTime(), DateTimeMin) + QStringLiteral(" UTC\u00A0") + offsetText(*offset);
     };
     auto coordinates = [](const PersonalData &p) { return p.latitudeText() + QLatin1Char(' ') + p.longitudeText(); };
     FieldValue value;
@@ -250,12 +253,24 @@ struct CREPageItemPainting
                     .paint(painter);
             }
         } else if (value.found) {
-            painter->drawText(valueRect, item.alignment | Qt::TextWordWrap, value.text);
+            drawValue(painter, valueRect, item.alignment, value.text);
         } else if (item.showCaption) {
             painter->drawText(call.textRect, item.alignment | Qt::TextWordWrap, item.text);
         }
         if (item.showText)
             painter->drawText(call.textRect, item.alignment | Qt::TextWordWrap, item.text);
+    }
+
+    // A value drawn whole where it fits in its box; one too long (a name of a thousand letters)
+    // shows the lines the box holds, the last ended with "…", never cut at the box's edges.
+    static void drawValue(QPainter *painter, const QRectF &box, int alignment, const QString &text)
+    {
+        const int flags = alignment | Qt::TextWordWrap;
+        const QRectF needed = painter->boundingRect(box, flags, text);
+        if (needed.height() <= box.height() && needed.width() <= box.width())
+            painter->drawText(box, flags, text);
+        else
+            FittedText::paint(painter, text, box, alignment);
     }
 
     static void listImage(CREPageItem &item, const ItemPaintCall &call)
@@ -314,22 +329,42 @@ struct CREPageItemPainting
     }
 
     // The designer's warning on a bar code whose bars print too thin for a reader: a red dashed
-    // outline and a note on white in its top left corner. Never printed.
+    // outline and a note on white in its top left corner. The note takes the largest size up to
+    // 12 pixels at which it fits the item whole; an item too small even for its smallest size
+    // shows the lines it holds, the last ended with "…", never a note cut by the item's edges.
+    // Never printed.
     static void markTooNarrowToScan(const ItemPaintCall &call)
     {
+        constexpr int largestNotePixels = 12;
+        constexpr int smallestNotePixels = 4;
         QPainter *painter = call.painter;
         painter->save();
         painter->setPen(QPen(warningRed, 1, Qt::DashLine));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(0.5, 0.5, call.w - 1, call.h - 1));
-        QFont font = call.font;
-        font.setPixelSize(qBound(6, int(call.h / 3), 12));
-        painter->setFont(font);
         const QString note = QObject::tr("Too narrow to scan: widen the item");
-        const QRectF box = painter->boundingRect(QRectF(2, 2, call.w - 4, call.h - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
-        painter->fillRect(box, Qt::white);
+        const QRectF room(2, 2, call.w - 4, call.h - 4);
+        const int flags = Qt::AlignLeft | Qt::AlignTop;
+        QFont font = call.font;
+        int pixels = qBound(smallestNotePixels, int(call.h / 3), largestNotePixels);
+        for (; pixels > smallestNotePixels; --pixels) {
+            font.setPixelSize(pixels);
+            painter->setFont(font);
+            const QRectF needed = painter->boundingRect(room, flags | Qt::TextWordWrap, note);
+            if (needed.width() <= room.width() && needed.height() <= room.height())
+                break;
+        }
+        font.setPixelSize(pixels);
+        painter->setFont(font);
+        const QFontMetricsF metrics(font, painter->device());
+        const QList<FittedText::Line> lines = FittedText::lines(note, font, room, flags, painter->device());
+        QRectF ground;
+        for (const FittedText::Line &line : lines)
+            ground |= QRectF(line.rect.topLeft(), QSizeF(metrics.horizontalAdvance(line.text), line.rect.height()));
+        painter->fillRect(ground, Qt::white);
         painter->setPen(warningRed);
-        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
+        for (const FittedText::Line &line : lines)
+            painter->drawText(line.rect, flags | Qt::TextSingleLine, line.text);
         painter->restore();
     }
 

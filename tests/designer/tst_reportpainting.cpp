@@ -9,9 +9,11 @@
 #include "ReportSamples.h"
 #include "SwetestReference.h"
 #include "TestEnvironment.h"
+#include "TextCapture.h"
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPaintEngine>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -20,6 +22,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -170,6 +173,54 @@ QImage referenceText(int w, int h, const QRectF &rect, const QString &text, cons
     painter.setPen(QPen(Qt::black, 1));
     painter.drawText(rect, flags, text);
     return image;
+}
+
+// The texts a page paints, in the pieces the painter draws.
+QList<TextCapture::Text> paintedTexts(ReportPage &page, const ReportPaintOptions &options,
+                                      const ReportResources &resources)
+{
+    TextCapture capture(QSize(400, 300));
+    QPainter painter(&capture);
+    page.paint(&painter, &options, &resources, false);
+    painter.end();
+    return capture.texts();
+}
+
+// The painted pieces joined into lines (pieces on one baseline, left to right), top line first.
+QStringList paintedLines(QList<TextCapture::Text> texts)
+{
+    std::sort(texts.begin(), texts.end(), [](const TextCapture::Text &a, const TextCapture::Text &b) {
+        return qFuzzyCompare(a.at.y(), b.at.y()) ? a.at.x() < b.at.x() : a.at.y() < b.at.y();
+    });
+    QStringList lines;
+    qreal baseline = -1e9;
+    for (const TextCapture::Text &text : texts) {
+        if (lines.isEmpty() || !qFuzzyCompare(text.at.y(), baseline))
+            lines.append(QString());
+        lines.last() += text.text;
+        baseline = text.at.y();
+    }
+    return lines;
+}
+
+// The pieces that reach out of `frame`, named with their boxes.
+QStringList piecesOutside(const QList<TextCapture::Text> &texts, const QRectF &frame)
+{
+    QStringList outside;
+    for (const TextCapture::Text &text : texts)
+        if (!frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.box))
+            outside << QStringLiteral("\"%1\" at (%2, %3, %4 x %5)")
+                           .arg(text.text.left(20))
+                           .arg(text.box.x())
+                           .arg(text.box.y())
+                           .arg(text.box.width())
+                           .arg(text.box.height());
+    return outside;
+}
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}]")));
 }
 } // namespace
 
@@ -403,6 +454,66 @@ private slots:
                                                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, QPointF(20, 20));
         QCOMPARE(ink(image), ink(reference));
         QVERIFY(image == reference);
+    }
+
+    // A value too long for its box (a name of 2,000 characters) shows the lines the box holds,
+    // the last ended with "…": every piece inside the box, what shows the value's start.
+    void longValuesEndInAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<int>("alignment");
+        const QString oneWord = QStringLiteral("Adalovelacebyron").repeated(125);
+        const QString words = QStringLiteral("Ada Lovelace Byron ").repeated(106).left(2000);
+        QTest::newRow("one word, centred") << oneWord << QSizeF(360, 60) << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("words, centred") << words << QSizeF(360, 60) << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("words, one line high") << words << QSizeF(200, 22) << int(Qt::AlignHCenter | Qt::AlignVCenter);
+        QTest::newRow("words, at the bottom") << words << QSizeF(300, 50) << int(Qt::AlignRight | Qt::AlignBottom);
+        QTest::newRow("lines of their own") << QStringLiteral("Ada\nLovelace\nByron\nKing\nNoel") << QSizeF(300, 40)
+                                            << int(Qt::AlignLeft | Qt::AlignTop);
+    }
+    void longValuesEndInAnEllipsis()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSizeF, size);
+        QFETCH(int, alignment);
+        ReportChartData chart;
+        chart.setAppPersonalData(ChartInputs::record(name, QDate(1985, 3, 7), QTime(10, 30), 1, 45.76, 4.84));
+        ReportPage page(&chart, &resources, false);
+        CREPageItem *field = element(page, ItemText, 20, 20, size.width(), size.height());
+        field->key = QStringLiteral("#full_name");
+        field->alignment = alignment;
+        const QList<TextCapture::Text> texts = paintedTexts(page, printing(), resources);
+        QVERIFY(!texts.isEmpty());
+        const QStringList outside = piecesOutside(texts, QRectF(QPointF(20, 20), size));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
+        const QStringList lines = paintedLines(texts);
+        QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(lines.last().right(20)));
+        const QString shown = withoutSpaces(lines.join(QString())).chopped(1);
+        QVERIFY2(withoutSpaces(name).startsWith(shown), qPrintable(shown.left(40)));
+        // As many lines as the box holds.
+        QCOMPARE(lines.size(), qMax(1, int(size.height() / QFontMetricsF(field->font).height())));
+    }
+
+    // A birth in local mean time prints its offset to the second; a line too short for the
+    // whole date breaks before "UTC", never between it and the offset.
+    void birthOffsetStaysWithUtc()
+    {
+        ReportChartData chart;
+        chart.setAppPersonalData(
+            ChartInputs::record(QStringLiteral("Ada"), QDate(1985, 3, 7), QTime(10, 30), -75.0f / 3600, 45.76, 4.84));
+        // Room for the date, its time and "UTC", not for the offset after them.
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(16);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("07 Mar 1985 10:30 UTC -0:0")) + 2;
+        ReportPage page(&chart, &resources, false);
+        CREPageItem *born = element(page, ItemText, 20, 20, width, 60);
+        born->key = QStringLiteral("#birthdate");
+        born->alignment = Qt::AlignLeft | Qt::AlignTop;
+        const QStringList lines = paintedLines(paintedTexts(page, printing(), resources));
+        QVERIFY2(lines.size() == 2, qPrintable(lines.join(QStringLiteral(" | "))));
+        QCOMPARE(withoutSpaces(lines.at(0)), QStringLiteral("07Mar198510:30"));
+        QCOMPARE(withoutSpaces(lines.at(1)), QStringLiteral("UTC-0:01:15"));
     }
 
     void aPersonWithoutADateShowsNothing_data()
@@ -717,6 +828,45 @@ private slots:
         options.showBoundaries = false;
         QCOMPARE(redPixels(render(page, options, resources)) > 0, marked);
         QCOMPARE(redPixels(render(page, printing(), resources)), 0);
+    }
+
+    // The designer's note on a bar code too narrow to scan fits its item: whole where the item
+    // has room for it at a readable size, else the lines the item holds ended with "…"; never
+    // cut by the item's edges.
+    void tooNarrowNoteFitsItsItem_data()
+    {
+        QTest::addColumn<int>("barcodeType");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("Code 128 in a text field's box") << 2 << QSizeF(120, 25) << true;
+        QTest::newRow("Code 128, short and narrow") << 2 << QSizeF(60, 20) << true;
+        QTest::newRow("Code 128, one line high") << 2 << QSizeF(200, 12) << true;
+        QTest::newRow("QR Code, 0.18 mm modules") << 0 << QSizeF(15, 15) << false;
+        QTest::newRow("QR Code, 0.24 mm modules") << 0 << QSizeF(20, 20) << false;
+    }
+    void tooNarrowNoteFitsItsItem()
+    {
+        QFETCH(int, barcodeType);
+        QFETCH(QSizeF, size);
+        QFETCH(bool, whole);
+        ReportPage page(&data, &resources, false);
+        CREPageItem *code = element(page, ItemBarcode, 50, 50, size.width(), size.height());
+        code->barcodeType = barcodeType;
+        code->text = QStringLiteral("KELMARITH-1");
+        ReportPaintOptions options = designer();
+        options.showBoundaries = false;
+        const QList<TextCapture::Text> texts = paintedTexts(page, options, resources);
+        QVERIFY(!texts.isEmpty());
+        const QStringList outside = piecesOutside(texts, QRectF(QPointF(50, 50), size));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
+        const QString note = withoutSpaces(QStringLiteral("Too narrow to scan: widen the item"));
+        const QString shown = withoutSpaces(paintedLines(texts).join(QString()));
+        if (whole) {
+            QCOMPARE(shown, note);
+        } else {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY2(note.startsWith(shown.chopped(1)), qPrintable(shown));
+        }
     }
 
     void numberedPlaceholder()

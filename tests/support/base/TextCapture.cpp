@@ -23,7 +23,8 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
         const QPointF middle = p + QPointF(item.width() / 2, (item.descent() - item.ascent()) / 2);
-        texts.append({item.text(), transform.map(p), transform.map(middle)});
+        const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        texts.append({item.text(), transform.map(p), transform.map(middle), transform.mapRect(box)});
     }
 
     // Nothing but text is kept.

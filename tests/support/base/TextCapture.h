@@ -3,12 +3,11 @@
 #include <QList>
 #include <QPaintDevice>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
 #include <memory>
-
-class QRectF;
 
 // A paint device that keeps only the texts drawn on it, each with where its baseline starts on
 // the device, so that a test can read what a view printed (numbers, labels, glyphs) instead of
@@ -21,6 +20,7 @@ public:
         QString text;
         QPointF at;     // device coordinates of the text's origin on its baseline
         QPointF centre; // device coordinates of the middle of the text's box
+        QRectF box;     // device coordinates of the text's box: its advance, ascent and descent
     };
 
     explicit TextCapture(const QSize &size);
