@@ -26,6 +26,9 @@ Rectangle {
     // What an empty field hints at: dimmer than a typed text, yet readable at 4.5:1 on the
     // dialogs' ground.
     property color colorHint: "#A0A0A0"
+    // The accent of the arrows and chevrons that show what a control does: lighter than the
+    // window's accent, so that they stand out at 3:1 from every ground they lie on.
+    property color colorAccentSymbol: "#E2619F"
 
     // Calls the pages listen to (Connections { target: apWin }): the window itself has nothing
     // to do on them but pass them on.
@@ -125,7 +128,7 @@ Rectangle {
                     font.family: fontKelmarith.name
                     font.bold: true
                     font.pixelSize: apWin.p
-                    color: isEnabled ? "#CB3686" : apWin.colorTextDisable
+                    color: isEnabled ? apWin.colorAccentSymbol : apWin.colorTextDisable
                 }
             }
         }

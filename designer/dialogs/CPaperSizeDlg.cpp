@@ -30,6 +30,11 @@ double numberIn(const QLineEdit *field)
     return ok ? value : 0.0;
 }
 
+// The report name's colour on the field's dark ground (#202020): a free name in a quiet grey, a
+// taken or unusable one in red, both readable at 4.5:1 and more.
+const QString freeNameSheet = QStringLiteral("color: #A0A0A0");
+const QString refusedNameSheet = QStringLiteral("color: #FF5C5C");
+
 QString twoDecimals(double value)
 {
     return QString::number(value, 'f', 2);
@@ -246,7 +251,7 @@ void CPaperSizeDlg::validationName(const QString &text)
 {
     // A name that cannot become a file name in the report folder is always marked.
     if (!ReportFolder::isSafeName(text)) {
-        m_pReportName->setStyleSheet(QStringLiteral("color: #ff0000"));
+        m_pReportName->setStyleSheet(refusedNameSheet);
         return;
     }
     if (!nameCheck)
@@ -258,11 +263,11 @@ void CPaperSizeDlg::validationName(const QString &text)
             if (!existingNames.contains(candidate + QStringLiteral(".qkl"))) {
                 m_pReportName->setText(candidate);
                 if (candidate == text)
-                    m_pReportName->setStyleSheet(QStringLiteral("color: #7F7F7F"));
+                    m_pReportName->setStyleSheet(freeNameSheet);
                 return;
             }
         }
     }
     const bool taken = existingNames.contains(text + QStringLiteral(".qkl"));
-    m_pReportName->setStyleSheet(taken ? QStringLiteral("color: #ff0000") : QStringLiteral("color: #7F7F7F"));
+    m_pReportName->setStyleSheet(taken ? refusedNameSheet : freeNameSheet);
 }

@@ -22,7 +22,7 @@ Rectangle {
         anchors.leftMargin: apWin.ppp * 5
         anchors.verticalCenter: parent.verticalCenter
         text: "\uf104"
-        color: "#CB3686"
+        color: apWin.colorAccentSymbol
         font.family: fontKelmarith.name
         font.bold: true
         font.pixelSize: Math.max(1, root.height * 0.9)
@@ -34,7 +34,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: root.width - arrow.width * 1.5 - apWin.ppp * 10
         text: root.text
-        color: "#7D7D7D"
+        color: apWin.colorText1
         font.family: "Arial"
         font.pixelSize: apWin.p
         horizontalAlignment: Text.AlignRight

@@ -150,14 +150,14 @@ Item {
                 visible: control.enabled
                 font.family: fontKelmarith.name
                 font.pixelSize: apWin.p
-                color: "#CB3686"
+                color: apWin.colorAccentSymbol
             }
             decrementControl: Text {
                 text: "\uf107"
                 visible: control.enabled
                 font.family: fontKelmarith.name
                 font.pixelSize: apWin.p
-                color: styleData.downPressed ? "#75204d" : "#CB3686"
+                color: styleData.downPressed ? "#75204d" : apWin.colorAccentSymbol
             }
             textColor: control.enabled ? apWin.colorText1 : "#aaa"
             horizontalAlignment: Qt.AlignLeft

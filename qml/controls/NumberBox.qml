@@ -121,7 +121,7 @@ FocusScope {
         visible: box.enabled
         font.family: fontKelmarith.name
         font.pixelSize: apWin.p
-        color: "#CB3686"
+        color: apWin.colorAccentSymbol
     }
     Text {
         x: box.width - implicitWidth
@@ -132,7 +132,7 @@ FocusScope {
         visible: box.enabled
         font.family: fontKelmarith.name
         font.pixelSize: apWin.p
-        color: downArrow.pressed ? "#75204d" : "#CB3686"
+        color: downArrow.pressed ? "#75204d" : apWin.colorAccentSymbol
     }
 
     StepArrowArea {

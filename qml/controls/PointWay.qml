@@ -28,7 +28,7 @@ Item {
         text: root.type === root.typePoint.down ? "\uf0d7" : "\uf0d8"
         font.family: fontKelmarith.name
         font.pixelSize: Math.max(1, root.height * 1.8)
-        color: mouseArea.pressed ? apWin.colorBorder : apWin.colorBorder1
+        color: mouseArea.pressed ? apWin.colorBorder : apWin.colorText1
     }
 
     ColorAnimation {
@@ -36,7 +36,7 @@ Item {
         target: glyph
         property: "color"
         from: "#fff"
-        to: apWin.colorBorder1
+        to: apWin.colorText1
         duration: 1000
         loops: 3
     }

@@ -90,6 +90,8 @@ Item {
         }
 
         Text {
+            // Decoration on the handle, which itself shows where the view stands.
+            objectName: "scrollGrip"
             anchors.centerIn: parent
             text: "\uf07e"
             font.family: fontKelmarith.name

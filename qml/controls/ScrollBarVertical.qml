@@ -96,6 +96,8 @@ Item {
         }
 
         Text {
+            // Decoration on the handle, which itself shows where the view stands.
+            objectName: "scrollGrip"
             anchors.centerIn: parent
             text: "\uf07d"
             font.family: fontKelmarith.name

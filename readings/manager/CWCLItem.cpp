@@ -60,7 +60,10 @@ void CWCLItem::paintItem(QPainter &painter, bool forDrag) const
     QSvgRenderer background(folder + (tall ? QStringLiteral("lmitem_b.svg") : QStringLiteral("lmitem.svg")));
     if (background.isValid())
         background.render(&painter, whole);
-    painter.setPen(selected ? QColor(0xFE, 0xFE, 0xFE) : QColor(0x7F, 0x7F, 0x7F));
+    // Every caption reads on the item's dark picture (#3a3a3a-#262626); the chosen one is white,
+    // the others the light grey of the dialog's texts (5.4:1 and more), never a grey that looks
+    // disabled.
+    painter.setPen(selected ? QColor(0xFE, 0xFE, 0xFE) : QColor(0xB4, 0xB4, 0xB4));
     painter.setFont(GlobalOptions::baseFont());
     painter.drawText(QRect(1, 1, width() - 2, height() - 5), Qt::AlignCenter, field.title);
 }

@@ -233,12 +233,12 @@ void TestPagePropertiesDialog::nameCheck()
     QLineEdit *name = form()->m_pReportName;
     name->setText(QStringLiteral("report"));
     QCOMPARE(name->text(), QStringLiteral("report2"));
-    QCOMPARE(name->styleSheet(), QStringLiteral("color: #7F7F7F"));
+    QCOMPARE(name->styleSheet(), QStringLiteral("color: #A0A0A0"));
     name->setText(QStringLiteral("report1"));
     QCOMPARE(name->text(), QStringLiteral("report1"));
-    QCOMPARE(name->styleSheet(), QStringLiteral("color: #ff0000"));
+    QCOMPARE(name->styleSheet(), QStringLiteral("color: #FF5C5C"));
     name->setText(QStringLiteral("Report"));
-    QCOMPARE(name->styleSheet(), QStringLiteral("color: #7F7F7F"));
+    QCOMPARE(name->styleSheet(), QStringLiteral("color: #A0A0A0"));
 
     // Without the check a taken name is neither renamed nor coloured.
     CPaperSizeDlgWin other(style.get(), nullptr);
@@ -264,7 +264,7 @@ void TestPagePropertiesDialog::unsafeNamesAreMarked()
     form()->setNameCheck(false);
     form()->m_pReportName->setText(name);
     QCOMPARE(form()->m_pReportName->text(), name);
-    QCOMPARE(form()->m_pReportName->styleSheet(), QStringLiteral("color: #ff0000"));
+    QCOMPARE(form()->m_pReportName->styleSheet(), QStringLiteral("color: #FF5C5C"));
     QVERIFY(!ReportFolder::isSafeName(name));
     QVERIFY(!ReportFolder::isSafeName(QString()));
     QVERIFY(ReportFolder::isSafeName(QStringLiteral("My report 2.1")));
