@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QQmlEngine>
@@ -451,6 +452,8 @@ void PrintView::newLayout()
         CReportCreatorWin window(&designerData, &style, 1);
         window.creator()->placeOver(mediator->windowGeometry());
         window.creator()->refresh();
+        // The page proposed is the sheet the report's PDF is written on.
+        window.creator()->setNewReportPaper(ReportPdf::defaultPaper().pageSize());
         const QPoint corner = window.pos();
         window.creator()->OnProperties(corner.x(), corner.y(), true);
         if (window.creator()->pageDialogResult() == 0)

@@ -359,9 +359,14 @@ void CReportCreator::OnProperties(int xr, int yr, bool)
     } else {
         if (!forNewReport)
             form->setNameCheck(false);
-        form->setPageSize(8.5, 11.0);
+        constexpr double millimetresPerInch = 25.4;
+        const QSizeF paper = newReportPaper.size(QPageSize::Millimeter) / millimetresPerInch;
+        form->setPageSize(paper.width(), paper.height());
     }
     form->m_pReportName->setText(editor->document().reportName);
+    // The proposed name is chosen whole, so that what the user types replaces it.
+    form->m_pReportName->selectAll();
+    form->m_pReportName->setFocus();
     connect(form, &CPaperSizeDlg::backgroundChanged, this, &CReportCreator::slotOnBackground);
     if (xr != -1 && yr != -1)
         dialog->move(xr + width() / 3, yr + height() / 3);

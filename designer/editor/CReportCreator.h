@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPageSize>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -44,6 +45,9 @@ public:
     // screen that holds the centre of opener (the primary screen for an empty rectangle).
     void placeOver(const QRect &opener);
     int pageDialogResult() const { return pageResult; }
+    // The paper the page of a new report is proposed on: the sheet its PDF will be written on,
+    // which the opener knows (Letter until it says).
+    void setNewReportPaper(const QPageSize &paper) { newReportPaper = paper; }
     bool isSaved() const { return saved; }
     // Whether the report differs from what it was when read, last saved or, for a report without
     // a file, first shown. Both sides are the bytes this program would write, so a file of an
@@ -112,6 +116,7 @@ private:
     QString imageFolder;
     QString currentFile;
     int pageResult = -1;
+    QPageSize newReportPaper{QPageSize::Letter};
     bool closing = false;
     bool saved = false;
     // The report as read, last saved or first shown: what isModified() compares with.

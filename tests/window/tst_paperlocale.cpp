@@ -1,23 +1,50 @@
+#include "CPaperSizeDlg.h"
+#include "CPaperSizeDlgWin.h"
 #include "LayoutRenderer.h"
 #include "MainWindowFixture.h"
 #include "PrintFiles.h"
+#include "PrintView.h"
 #include "ReportPdf.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
+
+#include <functional>
 
 // The paper of a saved report after the main window has started as the program starts it (the
 // window puts Qt's default locale to C for its number forms): the user's locale settings for
-// paper choose it, not that default.
+// paper choose it, not that default, and the print page's New dialog proposes the same paper.
 class TestPaperLocale : public QObject
 {
     Q_OBJECT
     MainWindowFixture window;
     QTemporaryDir dir;
+
+    // Runs `look` on the New dialog of the print page while it waits for its answer, then
+    // cancels it.
+    static void onNewReportDialog(const std::function<void(CPaperSizeDlgWin *)> &look)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<CPaperSizeDlgWin *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            if (QTest::qWaitForWindowExposed(dialog))
+                look(dialog);
+            dialog->form()->OnCancel();
+        });
+        PrintView page;
+        page.newLayout();
+        QVERIFY2(seen, "no New dialog opened");
+    }
 
     static void setVariable(const char *name, const QString &value)
     {
@@ -77,12 +104,31 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("paper.pdf"));
         QString error;
         const bool written = ReportPdf::write(pdf, {page}, &error);
+        QString proposed;
+        onNewReportDialog([&](CPaperSizeDlgWin *dialog) { proposed = dialog->form()->m_pPaperSizes->currentText(); });
         qputenv("LC_ALL", saved[0]);
         qputenv("LC_PAPER", saved[1]);
         qputenv("LANG", saved[2]);
         QVERIFY2(written, qPrintable(error));
         const QString size = PrintFiles::pdfInfo(pdf, QStringLiteral("Page size"));
         QVERIFY2(size.endsWith(QLatin1Char('(') + paper + QLatin1Char(')')), qPrintable(size));
+        QVERIFY2(proposed.startsWith(paper, Qt::CaseInsensitive), qPrintable(proposed));
+    }
+
+    // The title the New dialog proposes is chosen whole, with the keys in its field: what the
+    // user types takes its place.
+    void newReportTitleIsReplacedByTyping()
+    {
+        QString proposed;
+        QString typed;
+        onNewReportDialog([&](CPaperSizeDlgWin *dialog) {
+            QLineEdit *title = dialog->form()->m_pReportName;
+            proposed = title->text();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Natal chart"));
+            typed = title->text();
+        });
+        QVERIFY(!proposed.isEmpty());
+        QCOMPARE(typed, QStringLiteral("Natal chart"));
     }
 };
 
