@@ -2,6 +2,7 @@
 
 #include "CStyleManager.h"
 #include "DialogDefaultButton.h"
+#include "RoomForChoices.h"
 #include "StyleKind.h"
 #include "UtcWidget.h"
 #include "WheelToParent.h"
@@ -121,6 +122,8 @@ void PersonalEditDialog::initialise()
     for (QComboBox *box : {pCBoxPersData, utc->pCBoxUtcMain, utcLocation->pCBoxUtcMain, pCBoxLatitude,
                            pCBoxLongitude, pCBoxLatitudeLocation, pCBoxLongitudeLocation})
         style->applyStyleSheet(box, StyleComboBox);
+    for (QComboBox *side : {pCBoxLatitude, pCBoxLongitude, pCBoxLatitudeLocation, pCBoxLongitudeLocation})
+        keepRoomForChoices(side);
     for (QPushButton *button : {pBtnOk, pBtnCancel})
         style->applyStyleSheet(button, StyleButton);
     style->applyStyleSheet(pChBoxUseLocation, StyleCheckBox);

@@ -1,18 +1,24 @@
 #include "CStyleManager.h"
+#include "GlobalOptions.h"
 #include "PersonalEditDialog.h"
 #include "TestEnvironment.h"
 #include "UtcWidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimeEdit>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 PersonalData person(const QString &name, const QString &latitude, float utc)
@@ -64,6 +70,40 @@ private slots:
         style = std::make_unique<CStyleManager>(QString());
     }
     void cleanupTestCase() { style.reset(); }
+
+    // Every choice of the sides' boxes of both forms fits the box's text field, as the kit's style
+    // sheet lays it out in the program's font, with the pixel the label is drawn in from each
+    // side ("South" showed as "S…h").
+    void everySideFitsItsBox()
+    {
+        const QFont before = QApplication::font();
+        QApplication::setFont(GlobalOptions::baseFont());
+        const auto fontBack = qScopeGuard([before] { QApplication::setFont(before); });
+        std::vector<std::unique_ptr<PersonalEditDialog>> forms;
+        forms.push_back(personForm());
+        forms.push_back(partnerForm({app}));
+        for (const auto &form : forms) {
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            for (const char *name :
+                 {"pCBoxLatitude", "pCBoxLongitude", "pCBoxLatitudeLocation", "pCBoxLongitudeLocation"}) {
+                auto *box = form->findChild<QComboBox *>(QLatin1String(name));
+                QVERIFY(box);
+                if (!box->isVisible())
+                    continue;
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                const QRect field =
+                    box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+                for (int i = 0; i < box->count(); ++i) {
+                    const int needed = box->fontMetrics().horizontalAdvance(box->itemText(i)) + 2;
+                    QVERIFY2(needed <= field.width(), qPrintable(QStringLiteral("%1 \"%2\": %3 px in %4")
+                                                                     .arg(QLatin1String(name), box->itemText(i))
+                                                                     .arg(needed)
+                                                                     .arg(field.width())));
+                }
+            }
+        }
+    }
 
     void thePersonFormOpensOnTheChosenEntry_data()
     {
