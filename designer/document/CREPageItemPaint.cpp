@@ -261,16 +261,30 @@ struct CREPageItemPainting
             painter->drawText(call.textRect, item.alignment | Qt::TextWordWrap, item.text);
     }
 
-    // A value drawn whole where it fits in its box; one too long (a name of a thousand letters)
-    // shows the lines the box holds, the last ended with "…", never cut at the box's edges.
+    // A value drawn whole where it fits in its box, down to three quarters of its size where it
+    // is a little too long (a birth to the second in a one-line box); one far too long (a name of
+    // a thousand letters) shows the lines the box holds, the last ended with "…". Never cut at
+    // the box's edges.
     static void drawValue(QPainter *painter, const QRectF &box, int alignment, const QString &text)
     {
         const int flags = alignment | Qt::TextWordWrap;
-        const QRectF needed = painter->boundingRect(box, flags, text);
-        if (needed.height() <= box.height() && needed.width() <= box.width())
-            painter->drawText(box, flags, text);
-        else
-            FittedText::paint(painter, text, box, alignment);
+        const QFont font = painter->font();
+        const int pixels = font.pixelSize();
+        const int smallest = pixels > 0 ? (pixels * 3 + 3) / 4 : pixels;
+        for (int size = pixels; size >= smallest; --size) {
+            QFont smaller = font;
+            if (size > 0)
+                smaller.setPixelSize(size);
+            painter->setFont(smaller);
+            const QRectF needed = painter->boundingRect(box, flags, text);
+            if (needed.height() <= box.height() && needed.width() <= box.width()) {
+                painter->drawText(box, flags, text);
+                painter->setFont(font);
+                return;
+            }
+        }
+        painter->setFont(font);
+        FittedText::paint(painter, text, box, alignment);
     }
 
     static void listImage(CREPageItem &item, const ItemPaintCall &call)
