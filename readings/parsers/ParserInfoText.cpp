@@ -86,10 +86,14 @@ void ParserInfoText::setListDataSynastry(const QStringList &data) { setLines(Syn
 
 void ParserInfoText::setLines(int kind, const QStringList &data)
 {
-    if (lines[kind] == data)
+    const bool firstLines = !linesIn[kind];
+    linesIn[kind] = true;
+    // The first answer counts even when it is empty: a database that could not be read still
+    // gets its reading, which says what is missing.
+    if (!firstLines && lines[kind] == data)
         return;
     lines[kind] = data;
-    // A reading made before its database was decoded lacks every text: it is made once more.
+    waitingForLines[kind] = false;
     if (generated && (kind != Forecast || forecastWanted))
         startScreenRun(kind);
 }
@@ -125,6 +129,7 @@ void ParserInfoText::clearForecast()
     // A forecast still being made belongs to the data this replaces: its result is dropped.
     screenGeneration[Forecast] = ++nextGeneration;
     forecastWanted = false;
+    waitingForLines[Forecast] = false;
     setScreenText(Forecast, QString());
 }
 
@@ -164,6 +169,12 @@ void ParserInfoText::startScreenRun(int kind)
 {
     const quint64 generation = ++nextGeneration;
     screenGeneration[kind] = generation;
+    // A reading made before its database is decoded would show its lines without their texts
+    // and then be replaced: it is made once, when the lines come (setLines).
+    if (!linesIn[kind]) {
+        waitingForLines[kind] = true;
+        return;
+    }
     startParser(kind, 0, [this, kind, generation](const QString &html) {
         if (generation == screenGeneration[kind])
             setScreenText(kind, html);
@@ -248,7 +259,8 @@ void ParserInfoText::addPrintPart(int kind, const QString &text)
 
 void ParserInfoText::finishOneThread()
 {
-    if (pendingThreads > 0 && --pendingThreads == 0)
+    if (pendingThreads > 0 && --pendingThreads == 0 && !waitingForLines[Natal] && !waitingForLines[Forecast]
+        && !waitingForLines[Synastry])
         emit allThreadFinished();
 }
 

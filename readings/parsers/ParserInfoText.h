@@ -19,7 +19,8 @@ class QThread;
 
 // Makes the reading texts. It decodes the reading databases on threads of their own when it is
 // created, and on request runs the natal, forecast and synastry parsers, each on a new thread,
-// for the screen or for an export. Every run carries a generation number: a result of a run
+// for the screen or for an export. A screen reading asked for before its database is decoded
+// is made when the lines come, so the screen is never given a reading without its texts. Every run carries a generation number: a result of a run
 // that a later run of the same kind superseded is dropped, so a slow reading never replaces a
 // newer one. It counts the running parser threads and reports when all have ended. Owned by the
 // readings controller; GUI thread only (the parsers work on copies).
@@ -96,6 +97,9 @@ private:
     int layoutIndex = 0;
     bool generated = false;
     bool forecastWanted = false;
+    // The lines of a kind were given (decoded or set), and a screen run of it waits for them.
+    bool linesIn[3] = {false, false, false};
+    bool waitingForLines[3] = {false, false, false};
 
     QString screenTexts[3];
     quint64 screenGeneration[3] = {0, 0, 0};

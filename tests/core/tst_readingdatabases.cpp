@@ -298,11 +298,12 @@ private slots:
 
     // A text says only what its chart factor makes true. A forecast text never says how long a
     // transit lasts: the periods follow the orbs the user chose, and the dates printed above the
-    // text say it. No text makes a medical, legal or financial claim about the reader, promises
-    // gain from money or law, or warns about drink. A synastry aspect text never names the signs'
-    // relation or the partners' ages: an aspect within its orb may cross a sign boundary (a trine
-    // between water and fire, an opposition between Cancer and Aquarius), and the planets' slow
-    // returns allow any age between two people.
+    // text say it, and it names no hour of the day. No text makes a medical, legal or financial
+    // claim about the reader, promises gain from money, risk or law, or warns about drink. A
+    // synastry aspect text never names the signs' relation, the partners' ages or a generation
+    // they share: an aspect within its orb may cross a sign boundary (a trine between water and
+    // fire, an opposition between Cancer and Aquarius), and the planets' slow returns allow any
+    // age between two people.
     void noClaimTheChartDoesNotMake_data()
     {
         QTest::addColumn<QString>("keyStart");
@@ -331,6 +332,23 @@ private slots:
                               "\\b(blessed|benefit from|receive|attract)\\b[^.;:]{0,40}\\b(income|money|investments?|"
                               "finances?|financial gain)\\b|\\b(improve|grow|increase)s? (your )?(finances|income|savings)\\b|"
                               "\\b(good|excellent|best) times? (of [^.;:]{0,30})?for [^.;:]{0,60}\\binvestments?\\b");
+        // The money, risk and law promises of a forecast, looked for anywhere in one sentence.
+        const QString inSentence = QStringLiteral("[^.;:!?]*");
+        const QString money = QStringLiteral("\\b(debts?|income|money|financ\\w*|invest(s|ed|ing|ments?)?|earnings?|savings|wealth|funds|"
+                                             "loans?|inheritances?|mortgages?|salary|salaries|prices?)\\b");
+        const QString promise = QStringLiteral("\\b(succeed\\w*|success\\w*|(?<!not )pays? off|(?<!it )appears?|"
+                                               "(be|on a) sound|grows?|rises?|prosper\\w*|favou?r(ed|s|ably)?|go(es)? (well|smoothly)|"
+                                               "flows?|improves?|luck\\w*|gains?|excellent|wisely|wise|increases?|comes? your way)\\b");
+        QTest::newRow("a promise of gain from money or risk in a forecast")
+            << QStringLiteral("###(natal)?transits;")
+            << money + inSentence + promise + QLatin1Char('|') + promise + inSentence + money +
+                   QStringLiteral("|\\b(risks?|gambles?|bets?|ventures?)\\b") + inSentence +
+                   QStringLiteral("\\b((?<!not )pays? off|succeed\\w*|rewarded)\\b");
+        QTest::newRow("a legal outcome")
+            << QStringLiteral("###")
+            << QStringLiteral("\\b(laws?|legal\\w*|lawsuits?|courts?|contracts?|disputes?|litigation|lawyers?|settlements?)\\b") +
+                   inSentence +
+                   QStringLiteral("\\b(in your favou?r|favou?red|go(es)? (well|smoothly)|succeed\\w*|win|wins|won)\\b");
         QTest::newRow("a word about drink") << QStringLiteral("###") << QStringLiteral("\\b(alcohol|drinking)\\b");
         QTest::newRow("a sign relation or an age the aspect does not make")
             << QStringLiteral("###synastry;")
@@ -339,6 +357,18 @@ private slots:
                               "\\byears (apart|older|younger)\\b|\\bdecades? (older|younger)\\b|\\b(older|younger) partner\\b|"
                               "\\bborn (about|within|close|in the same)\\b|\\bsame (year|era)\\b|\\byour era\\b|"
                               "\\bgrew up (in|under) the same\\b");
+        // Two births centuries apart can make any contact of the slow planets, so a synastry
+        // text never takes the partners for one generation or of one age.
+        QTest::newRow("a generation the two births need not share")
+            << QStringLiteral("###synastry;")
+            << QStringLiteral("\\bgenerations?\\b|\\bgenerational\\w*|\\b(similar|same) age\\b|\\bof your (age|time)\\b|"
+                              "\\bpeers\\b|\\bcontemporar\\w+|\\bapart in time\\b|\\bborn (at|around|about) the same time\\b");
+        // Even a Moon transit can last more than a day under wide orbs, so a forecast never
+        // says what the day's hours will bring or when the mood ends.
+        QTest::newRow("a time of day in a forecast")
+            << QStringLiteral("###(natal)?transits;")
+            << QStringLiteral("\\bby (the )?(evening|nightfall|bedtime|morning|tomorrow|end of the day|next day)\\b|"
+                              "\\btonight\\b|\\bthis (morning|afternoon|evening)\\b|\\bthe evening\\b");
     }
     void noClaimTheChartDoesNotMake()
     {
@@ -353,7 +383,7 @@ private slots:
             if (section.match(text.key()).hasMatch() && match.hasMatch())
                 found.append(text.key() + ": " + match.captured(0));
         }
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 sections, e.g. %2").arg(found.size()).arg(found.value(0))));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 sections:\n%2").arg(found.size()).arg(found.join(QLatin1Char('\n')))));
     }
 
     // No two sections share a sentence, the short ones aside ("Trust it."): a reading shows
@@ -404,7 +434,7 @@ private slots:
                     faults.append(QStringLiteral("%1 and %2 share %3 % of their words").arg(pair.key(), key).arg(qRound(share * 100)));
             }
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, e.g. %2").arg(faults.size()).arg(faults.value(0))));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults:\n%2").arg(faults.size()).arg(faults.join(QLatin1Char('\n')))));
     }
 
     // A synastry contact and its mirror (your Mars to their Uranus, your Uranus to their Mars)

@@ -94,7 +94,7 @@ private slots:
     void overlappingRuns()
     {
         ParserInfoText generator(nullptr, noDatabases.path());
-        QVERIFY(settle(generator));
+        QVERIFY(decodersAnswered(generator));
         QSignalSpy finished(&generator, &ParserInfoText::allThreadFinished);
         QList<AspectPeriod> many;
         const QDateTime start({2024, 1, 1}, {0, 0}, Qt::OffsetFromUTC, 0);
@@ -110,6 +110,37 @@ private slots:
         QVERIFY(generator.infoForecast().contains("Moon trine Mars"));
         QVERIFY(!generator.infoForecast().contains("Sun trine Moon"));
         QVERIFY(!generator.infoKelmarith().isEmpty());
+    }
+
+    // Readings asked for at once, while the shipped databases are still being decoded, are given
+    // to the screen once each, with their texts, and the end of the work is told once, after
+    // them: a reading made of bare lines first and then replaced would flash on the page.
+    void readingsAskedBeforeTheirTextsComeOnceWhole()
+    {
+        ParserInfoText generator;
+        QStringList given[3];
+        connect(&generator, &ParserInfoText::infoKelmarithChanged, this,
+                [&] { given[ParserInfoText::Natal] << generator.infoKelmarith(); });
+        connect(&generator, &ParserInfoText::infoForecastChanged, this,
+                [&] { given[ParserInfoText::Forecast] << generator.infoForecast(); });
+        connect(&generator, &ParserInfoText::infoSynastryChanged, this,
+                [&] { given[ParserInfoText::Synastry] << generator.infoSynastry(); });
+        QSignalSpy finished(&generator, &ParserInfoText::allThreadFinished);
+        generator.generate({}, sample(), 0);
+        QVERIFY(finished.wait(30000));
+        QVERIFY(settle(generator));
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 1);
+        for (const QStringList &texts : given)
+            QCOMPARE(texts.size(), 1);
+        // Each has its database's texts: the forecast its period under the aspect's own title,
+        // not under the bare heading of a text not found.
+        const QString forecast = given[ParserInfoText::Forecast].first();
+        QVERIFY2(forecast.contains("Transiting Mars trine your Moon") && !forecast.contains("No data."),
+                 qPrintable(forecast));
+        QVERIFY(given[ParserInfoText::Natal].first().contains("Sun in zodiac"));
+        QVERIFY(!given[ParserInfoText::Natal].first().contains("The text of this section is missing"));
+        QVERIFY(!given[ParserInfoText::Synastry].first().contains("No data."));
     }
 
     // An export of everything joins the three parts in reading order, once, and leaves the

@@ -1,6 +1,7 @@
 #include "InfoControl.h"
 #include "InstanceLock.h"
 #include "MainWindowFixture.h"
+#include "ParserInfoText.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
@@ -19,6 +20,8 @@ class TestReadingsPage : public QObject
     Q_OBJECT
 
     std::unique_ptr<QuickView> view;
+    // Every text the reading area was given since recording began.
+    QStringList givenTexts;
 
     QObject *item(const char *name) const
     {
@@ -29,6 +32,9 @@ class TestReadingsPage : public QObject
     }
     void click(const char *name) { QVERIFY(QMetaObject::invokeMethod(item(name), "clicked")); }
     QString shownText() const { return item("readingText")->property("text").toString(); }
+
+public slots:
+    void recordGivenText() { givenTexts << sender()->property("text").toString(); }
 
 private slots:
     void initTestCase()
@@ -123,6 +129,39 @@ private slots:
         QVERIFY(InfoControl::useCount() > 0);
         view.reset();
         QCOMPARE(InfoControl::useCount(), 0);
+    }
+
+    // The forecast asked for right after a fresh start, while the reading texts are still being
+    // decoded, is given to the page whole: never first as bare period lines under headings
+    // whose texts were not found ("No data."), which the whole reading then replaces. The race
+    // is won or lost anew at each start, so the window is started several times over; each
+    // start makes the readings controller and its decoders anew.
+    void forecastAtStartComesWhole()
+    {
+        for (int start = 0; start < 6; ++start) {
+            QCOMPARE(InfoControl::useCount(), 0);
+            view = std::make_unique<QuickView>(InstanceLock::secondName);
+            QCOMPARE(view->status(), QQuickView::Ready);
+            view->showWithSavedGeometry();
+            // Asked for at once, as a click in the first frame asks.
+            givenTexts.clear();
+            click("buttonForecast");
+            QObject *text = item("readingText");
+            QVERIFY(text);
+            QVERIFY(connect(text, SIGNAL(textChanged()), this, SLOT(recordGivenText())));
+            QVERIFY(QTest::qWaitForWindowExposed(view.get(), MainWindowFixture::patienceMs));
+            InfoControl *control = InfoControl::instance();
+            QTRY_VERIFY_WITH_TIMEOUT(shownText().contains("Transits") && control->textGenerator()->runningThreads() == 0,
+                                     30000);
+            InfoControl::release();
+            QVERIFY2(shownText().contains("Transiting "), qPrintable(shownText().left(3000)));
+            for (const QString &given : qAsConst(givenTexts))
+                QVERIFY2(!given.contains("No data."),
+                         qPrintable(QStringLiteral("start %1 showed a forecast without its texts: %2")
+                                        .arg(start + 1).arg(given.left(3000))));
+            view.reset();
+            ThreadCreate::stopAll();
+        }
     }
 };
 
