@@ -4,6 +4,7 @@
 #include "BarcodeScanSize.h"
 #include "CivilTime.h"
 #include "FormatDateTime.h"
+#include "LinearBarcodeEncoders.h"
 #include "PersonalData.h"
 #include "ReportChartData.h"
 #include "TimeZone.h"
@@ -17,10 +18,12 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStringList>
 #include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 const QColor placeholderGrey(50, 50, 50, 255);
@@ -309,13 +312,22 @@ struct CREPageItemPainting
         const QImage symbol = paintBarcode(item.text, item.barcodeType, item.color);
         call.painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
         drawFittedPicture(call.painter, symbol, item.size, item.alignment);
-        if (!call.options->printing && BarcodeScanSize::tooNarrowToScan(symbol, item.barcodeType, item.size))
-            markTooNarrowToScan(call);
+        if (call.options->printing)
+            return;
+        QStringList notes;
+        const QByteArray bytes = item.text.toUtf8();
+        if (const char check = replacedCheckDigit(std::string(bytes.constData(), std::size_t(bytes.size())), item.barcodeType))
+            notes << QObject::tr("Wrong check digit: %1 is printed").arg(QLatin1Char(check));
+        if (BarcodeScanSize::tooNarrowToScan(symbol, item.barcodeType, item.size))
+            notes << QObject::tr("Too narrow to scan: widen the item");
+        if (!notes.isEmpty())
+            markBarcodeWarning(call, notes.join(QLatin1Char('\n')));
     }
 
-    // The designer's warning on a bar code whose bars print too thin for a reader: a red dashed
-    // outline and a note on white in its top left corner. Never printed.
-    static void markTooNarrowToScan(const ItemPaintCall &call)
+    // The designer's warning on a bar code that does not print what it should: bars too thin for
+    // a reader, or another check digit than the one typed. A red dashed outline and the note on
+    // white in its top left corner. Never printed.
+    static void markBarcodeWarning(const ItemPaintCall &call, const QString &note)
     {
         QPainter *painter = call.painter;
         painter->save();
@@ -325,7 +337,6 @@ struct CREPageItemPainting
         QFont font = call.font;
         font.setPixelSize(qBound(6, int(call.h / 3), 12));
         painter->setFont(font);
-        const QString note = QObject::tr("Too narrow to scan: widen the item");
         const QRectF box = painter->boundingRect(QRectF(2, 2, call.w - 4, call.h - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
         painter->fillRect(box, Qt::white);
         painter->setPen(warningRed);
