@@ -6,6 +6,7 @@
 #include "FormatDateTime.h"
 #include "LinearBarcodeEncoders.h"
 #include "PersonalData.h"
+#include "PlacedWords.h"
 #include "ReportChartData.h"
 #include "TimeZone.h"
 #include "ReportGeometry.h"
@@ -253,7 +254,11 @@ struct CREPageItemPainting
                     .paint(painter);
             }
         } else if (value.found) {
-            painter->drawText(valueRect, item.alignment | Qt::TextWordWrap, value.text);
+            // A name or place in a right-to-left script keeps its blanks in the recorded page.
+            if (PlacedWords::needed(value.text))
+                PlacedWords::draw(painter, valueRect, item.alignment | Qt::TextWordWrap, value.text);
+            else
+                painter->drawText(valueRect, item.alignment | Qt::TextWordWrap, value.text);
         } else if (item.showCaption) {
             painter->drawText(call.textRect, item.alignment | Qt::TextWordWrap, item.text);
         }

@@ -12,6 +12,7 @@
 #include "ReportChartData.h"
 #include "ReportPdf.h"
 #include "SwetestReference.h"
+#include "TextCapture.h"
 #include "TestEnvironment.h"
 #include "UtcWidget.h"
 
@@ -25,6 +26,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -300,6 +303,48 @@ private slots:
         QVERIFY2(text.contains(words(QStringLiteral("02 Nov 1979 16:40"))), qPrintable(text));
         for (const QString &name : {shown.partner.name, shown.partner.city, shown.partner.region, shown.partner.country})
             QVERIFY2(!text.contains(words(name)), qPrintable(name + " in: " + text));
+    }
+
+    // A name in a right-to-left script with digits between its words is printed with its blanks:
+    // the recorded page, as the preview and the PDF play it, shows each word apart from the next.
+    void aRightToLeftNameKeepsItsBlanks()
+    {
+        Shown shown = sydney();
+        shown.person.name = QStringLiteral("דוד 1984 לוי");
+        ReportChartData data;
+        fill(data, shown);
+        const LayoutRenderer::Result recorded = LayoutRenderer::record(DefaultLayouts::folder() + QStringLiteral("/Natal.qkl"), &data);
+        QVERIFY(!recorded.pages.isEmpty());
+        const LayoutRenderer::Page &page = recorded.pages.first();
+        TextCapture capture(page.size);
+        {
+            QPainter painter(&capture);
+            LayoutRenderer::play(page.picture, &painter);
+        }
+        // The texts on the digits' baseline, left to right, blanks left out.
+        const QList<TextCapture::Text> texts = capture.texts();
+        const auto digits = std::find_if(texts.cbegin(), texts.cend(), [](const TextCapture::Text &t) {
+            return t.text.trimmed() == QLatin1String("1984") || t.text.contains(QLatin1String("1984"));
+        });
+        QVERIFY(digits != texts.cend());
+        QList<TextCapture::Text> line;
+        for (const TextCapture::Text &t : texts) {
+            const bool ofTheName = std::any_of(t.text.cbegin(), t.text.cend(), [](QChar c) {
+                return c.isDigit() || c.direction() == QChar::DirR;
+            });
+            if (std::abs(t.at.y() - digits->at.y()) < 0.5 && ofTheName)
+                line << t;
+        }
+        std::sort(line.begin(), line.end(), [](const TextCapture::Text &a, const TextCapture::Text &b) { return a.at.x() < b.at.x(); });
+        QStringList words;
+        for (const TextCapture::Text &t : qAsConst(line))
+            words << t.text;
+        QVERIFY2(line.size() == 3, qPrintable(words.join(QLatin1Char('|'))));
+        // A blank's width at the least between each word's box and the next's.
+        for (int i = 1; i < line.size(); ++i) {
+            const double leftEnd = line.at(i - 1).centre.x() * 2 - line.at(i - 1).at.x();
+            QVERIFY2(line.at(i).at.x() - leftEnd > 1.0, qPrintable(words.join(QLatin1Char('|'))));
+        }
     }
 };
 
