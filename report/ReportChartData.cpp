@@ -28,6 +28,15 @@ private:
     const int saved;
 };
 
+// A partner slot of the main window that was never filled in: the blank record (the default name
+// at 0°/0°, no place, no zone), switched off. It names nobody, so a report never offers it.
+bool isPartnerPlaceholder(const PersonalData &partner)
+{
+    static const QString blankName = PersonalData().name;
+    return !partner.isEnabled && partner.name == blankName && partner.latitude() == 0.0
+        && partner.longitude() == 0.0 && partner.city.isEmpty() && partner.timeZone.isEmpty();
+}
+
 // What a layout stores of a person beyond the record's own stream form: whether its zone is in
 // use, and its place.
 void writeWholePerson(QDataStream &stream, const PersonalData &person)
@@ -158,11 +167,21 @@ void ReportChartData::setAppLocalData(const PersonalData &data)
 
 void ReportChartData::setAppPartners(const QList<PersonalData> &list, int index)
 {
-    m_appPartners = list;
-    m_partnerIndex = index;
-    const int position = qMax(index, 0);
-    if (position < followedPartners && position < list.size())
-        m_customPartner = list.at(position);
+    m_appPartners.clear();
+    m_partnerIndex = -1;
+    for (int i = 0; i < list.size(); ++i) {
+        if (isPartnerPlaceholder(list.at(i)))
+            continue;
+        if (i == index)
+            m_partnerIndex = m_appPartners.size();
+        m_appPartners << list.at(i);
+    }
+    // An index past the list stays past it: no partner of the list is the active one.
+    if (index >= list.size())
+        m_partnerIndex = index - list.size() + m_appPartners.size();
+    const int position = qMax(m_partnerIndex, 0);
+    if (position < followedPartners && position < m_appPartners.size())
+        m_customPartner = m_appPartners.at(position);
 }
 
 void ReportChartData::setAppAstroSettings(const AstroSettings &settings)

@@ -116,7 +116,8 @@ public:
     void setAppPersonalData(const PersonalData &data);
     void setAppLocalData(const PersonalData &data);
     // Sets the partner list and the active partner's index; the active partner becomes the
-    // report's partner when it is one of the first four.
+    // report's partner when it is one of the first four. Partner slots never filled in (the
+    // blank record, switched off) are left out, and the index counts the partners kept.
     void setAppPartners(const QList<PersonalData> &list, int index);
     // Until the report has an own set, its own chart settings are the user's.
     void setAppAstroSettings(const AstroSettings &settings);

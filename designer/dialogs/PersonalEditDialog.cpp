@@ -52,11 +52,41 @@ QTime typedTime(const QTime &typed, const QTime &shown)
     return whole;
 }
 
+// The form has no place names: once other coordinates are typed, the names of the place shown
+// before name another place, and the record keeps none (the page then prints the coordinates).
+void forgetPlaceNamesOfOtherCoordinates(PersonalData &target, const PersonalData &shown)
+{
+    if (target.latitudeData == shown.latitudeData && target.longitudeData == shown.longitudeData
+        && target.latitudeSide == shown.latitudeSide && target.longitudeSide == shown.longitudeSide)
+        return;
+    target.country.clear();
+    target.region.clear();
+    target.city.clear();
+    target.indexCountry = 0;
+    target.indexRegion = 0;
+    target.indexCity = 0;
+}
+
+// Whether the record's offset comes from its zone: then every date takes its own offset.
+bool followsZone(const PersonalData &record)
+{
+    return !record.useUtc && record.autoDst && !record.timeZone.isEmpty();
+}
+
 // The offset stored for what the boxes show: the record's own when the user left the boxes as
-// they were shown, else the boxes' one, which is then the record's typed offset.
+// they were shown, else the boxes' one, which is then the record's typed offset. A record that
+// follows a zone and whose boxes were left alone keeps the zone, so that its (perhaps changed)
+// date is read at that date's offset, never at the one shown for another date.
 void takeOffset(PersonalData &target, const PersonalData &shown, float boxesShown, const UtcWidget *boxes)
 {
     const bool edited = boxes->value() != boxesShown;
+    if (!edited && followsZone(shown)) {
+        target.timeZone = shown.timeZone;
+        target.autoDst = true;
+        target.useUtc = false;
+        target.utc = shown.utc;
+        return;
+    }
     const float offset = edited ? boxes->value() : shown.utcOffset();
     target.utc = offset;
     if (edited || target.utcOffset() != offset)
@@ -132,6 +162,8 @@ void PersonalEditDialog::initialise()
     connect(pCBoxPersData, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &PersonalEditDialog::changedPersData);
     connect(pBtnOk, &QPushButton::clicked, this, &PersonalEditDialog::clickBtnOk);
+    connect(pDateEdit, &QDateEdit::dateChanged, this, &PersonalEditDialog::followZone);
+    connect(pTimeEdit, &QTimeEdit::timeChanged, this, &PersonalEditDialog::followZone);
     connect(pBtnCancel, &QPushButton::clicked, this, &QDialog::close);
     setDefaultButton(pBtnOk);
     WheelToParent::guardBoxes(this);
@@ -168,6 +200,18 @@ void PersonalEditDialog::showRecord(const PersonalData &record)
     utc->setValue(record.utcOffset());
     boxesOffset = utc->value();
     birthPlace().show(record);
+}
+
+void PersonalEditDialog::followZone()
+{
+    // An offset the user chose by hand stays as chosen.
+    if (!followsZone(shownRecord) || utc->value() != boxesOffset)
+        return;
+    PersonalData typed = shownRecord;
+    typed.date = pDateEdit->date();
+    typed.time = pTimeEdit->time();
+    utc->setValue(typed.utcOffset());
+    boxesOffset = utc->value();
 }
 
 void PersonalEditDialog::showLocation(const PersonalData &record)
@@ -240,13 +284,19 @@ void PersonalEditDialog::clickBtnOk()
 {
     if (!coordinatesAreValid())
         return;
+    // The record is the shown one as the fields now have it: a read-only entry's own place and
+    // zone come with it, and nothing of the record shown before survives into another.
+    editedRecord = shownRecord;
     editedRecord.name = pLEditName->text();
     editedRecord.date = pDateEdit->date();
     editedRecord.time = typedTime(pTimeEdit->time(), shownRecord.time);
     birthPlace().take(editedRecord);
+    forgetPlaceNamesOfOtherCoordinates(editedRecord, shownRecord);
     takeOffset(editedRecord, shownRecord, boxesOffset, utc);
     if (!partnerMode) {
+        editedLocation = shownLocation;
         currentPlace().take(editedLocation);
+        forgetPlaceNamesOfOtherCoordinates(editedLocation, shownLocation);
         takeOffset(editedLocation, shownLocation, boxesLocationOffset, utcLocation);
     }
     result = 0;

@@ -41,6 +41,9 @@ public slots:
     void clickBtnOk();
     void changedPersData(int);
     void useLocation();
+    // The offset boxes of a record that follows a zone show the zone's offset at the typed date
+    // and time, until the user picks an offset of their own.
+    void followZone();
 
 private:
     // The fields of the birth place and of the current place.

@@ -43,9 +43,16 @@ void UtcWidget::setValue(float hours)
         return;
     pCBoxUtcMain->setCurrentIndex(indexes.at(0));
     pCBoxUtcExtra->setCurrentIndex(indexes.at(1));
+    // An offset between the quarters (local mean time, a historical zone) is shown whole beside
+    // the boxes, so that an empty fraction never passes for a known offset.
+    const bool between = indexes.at(1) < 0;
+    pLExactOffset->setText(between ? offsetText(offsetHoursToSeconds(hours)) : QString());
+    pLExactOffset->setVisible(between);
 }
 
 void UtcWidget::changedIndexes(int)
 {
+    // A box the user changes shows its own offset: the whole one no longer stands.
+    pLExactOffset->hide();
     emit utcChanget();
 }

@@ -5,7 +5,9 @@
 #include "CivilTime.h"
 #include "FittedText.h"
 #include "FormatDateTime.h"
+#include "LinearBarcodeEncoders.h"
 #include "PersonalData.h"
+#include "PlacedWords.h"
 #include "ReportChartData.h"
 #include "TimeZone.h"
 #include "ReportGeometry.h"
@@ -19,10 +21,12 @@
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStringList>
 #include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 const QColor placeholderGrey(50, 50, 50, 255);
@@ -253,7 +257,11 @@ struct CREPageItemPainting
                     .paint(painter);
             }
         } else if (value.found) {
-            drawValue(painter, valueRect, item.alignment, value.text);
+            // A name or place in a right-to-left script keeps its blanks in the recorded page.
+            if (PlacedWords::needed(value.text))
+                PlacedWords::draw(painter, valueRect, item.alignment | Qt::TextWordWrap, value.text);
+            else
+                drawValue(painter, valueRect, item.alignment, value.text);
         } else if (item.showCaption) {
             painter->drawText(call.textRect, item.alignment | Qt::TextWordWrap, item.text);
         }
@@ -338,16 +346,24 @@ struct CREPageItemPainting
         const QImage symbol = paintBarcode(item.text, item.barcodeType, item.color);
         call.painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
         drawFittedPicture(call.painter, symbol, item.size, item.alignment);
-        if (!call.options->printing && BarcodeScanSize::tooNarrowToScan(symbol, item.barcodeType, item.size))
-            markTooNarrowToScan(call);
+        if (call.options->printing)
+            return;
+        QStringList notes;
+        const QByteArray bytes = item.text.toUtf8();
+        if (const char check = replacedCheckDigit(std::string(bytes.constData(), std::size_t(bytes.size())), item.barcodeType))
+            notes << QObject::tr("Wrong check digit: %1 is printed").arg(QLatin1Char(check));
+        if (BarcodeScanSize::tooNarrowToScan(symbol, item.barcodeType, item.size))
+            notes << QObject::tr("Too narrow to scan: widen the item");
+        if (!notes.isEmpty())
+            markBarcodeWarning(call, notes.join(QLatin1Char('\n')));
     }
 
-    // The designer's warning on a bar code whose bars print too thin for a reader: a red dashed
-    // outline and a note on white in its top left corner. The note takes the largest size up to
-    // 12 pixels at which it fits the item whole; an item too small even for its smallest size
-    // shows the lines it holds, the last ended with "…", never a note cut by the item's edges.
-    // Never printed.
-    static void markTooNarrowToScan(const ItemPaintCall &call)
+    // The designer's warning on a bar code that does not print what it should: bars too thin for
+    // a reader, or another check digit than the one typed. A red dashed outline and the note on
+    // white in its top left corner. The note takes the largest size up to 12 pixels at which it
+    // fits the item whole; an item too small even for its smallest size shows the lines it holds,
+    // the last ended with "…", never a note cut by the item's edges. Never printed.
+    static void markBarcodeWarning(const ItemPaintCall &call, const QString &note)
     {
         constexpr int largestNotePixels = 12;
         constexpr int smallestNotePixels = 4;
@@ -356,7 +372,6 @@ struct CREPageItemPainting
         painter->setPen(QPen(warningRed, 1, Qt::DashLine));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(0.5, 0.5, call.w - 1, call.h - 1));
-        const QString note = QObject::tr("Too narrow to scan: widen the item");
         const QRectF room(2, 2, call.w - 4, call.h - 4);
         const int flags = Qt::AlignLeft | Qt::AlignTop;
         QFont font = call.font;

@@ -5,6 +5,7 @@
 #include "CPWItem.h"
 #include "CStyleManager.h"
 #include "CTextDlg.h"
+#include "CivilTime.h"
 #include "FormatDateTime.h"
 #include "Paths.h"
 #include "PersonalEditDialog.h"
@@ -71,6 +72,15 @@ QDateTime civilOf(const QDateTimeEdit *editor, const QDateTime &shownBefore)
 {
     const int offset = shownBefore.isValid() ? shownBefore.offsetFromUtc() : 0;
     return QDateTime(editor->date(), editor->time(), Qt::OffsetFromUTC, offset);
+}
+
+// The report's own moment as typed: civil time at the place's offset on the typed date and time
+// (a change of summer time between the dates moves the offset with it). A place without an
+// offset keeps the one shown before.
+QDateTime reportMomentOf(const QDateTimeEdit *editor, const QDateTime &shownBefore, const PersonalData &place)
+{
+    const QDateTime moment = CivilTime::moment(place, editor->date(), editor->time());
+    return moment.isValid() ? moment : civilOf(editor, shownBefore);
 }
 
 QDateTimeEdit *dateTimeEditor(QWidget *parent)
@@ -333,7 +343,7 @@ void CPropertiesWidget::OnItemsActions(CPWItem *row)
             break;
         case KindReportDateTime:
             if (row->data->isCustom()) {
-                row->dateTime = civilOf(row->dateTimeEdit, row->dateTime);
+                row->dateTime = reportMomentOf(row->dateTimeEdit, row->dateTime, row->data->localData());
                 row->data->setCustomDateTime(row->dateTime);
             }
             break;

@@ -1,5 +1,7 @@
 #include "LinearBarcodeEncoders.h"
 
+#include "BarcodeType.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -415,6 +417,36 @@ bool encodeUpcA(const std::string &text, std::string &encoded)
     result += addOnText(digits.substr(11));
     encoded = result;
     return true;
+}
+
+char replacedCheckDigit(const std::string &text, int barcodeType)
+{
+    const LeadingDigits leading(text);
+    if (leading.count > LeadingDigits::most)
+        return 0;
+    const std::string digits = leading.first();
+    // The digits before the check digit, by the counts that give one (add-ons after it).
+    std::size_t checked = 0;
+    switch (barcodeType) {
+    case BarcodeEan13:
+        if (digits.size() == 13 || digits.size() == 15 || digits.size() == 18)
+            checked = 12;
+        break;
+    case BarcodeEan8:
+        if (digits.size() == 8)
+            checked = 7;
+        break;
+    case BarcodeUpcA:
+        if (digits.size() == 12 || digits.size() == 14 || digits.size() == 17)
+            checked = 11;
+        break;
+    default:
+        break;
+    }
+    if (checked == 0)
+        return 0;
+    const char check = weightedCheckDigit(digits.substr(0, checked));
+    return digits[checked] == check ? 0 : check;
 }
 
 bool encodeInterleaved2of5(const std::string &text, std::string &encoded)

@@ -28,5 +28,10 @@ bool encodePostnet(const std::string &text, std::string &encoded);
 // 11 digits, or 12 with the check digit, or 13, 14, 16 or 17 with a two- or five-digit add-on.
 bool encodeUpcA(const std::string &text, std::string &encoded);
 
+// The check digit the symbol prints in place of a wrong one the text gives (EAN-13's 13th digit,
+// EAN-8's 8th, UPC-A's 12th, an add-on after it aside); 0 when the text gives no check digit,
+// gives the right one, or is no text the symbology (a BarcodeType) takes.
+char replacedCheckDigit(const std::string &text, int barcodeType);
+
 // The MSI modulo-10 check digit of a string of digits, for any length.
 char msiCheckDigit(const std::string &digits);

@@ -51,6 +51,11 @@ private slots:
     void init()
     {
         data = ReportChartData();
+        // The report's place keeps the application moment's offset.
+        PersonalData place;
+        place.utc = 1.0f;
+        place.useUtc = true;
+        data.setAppLocalData(place);
         data.setAppDateTime(appMoment);
         window = std::make_unique<CReportCreatorWin>(&data, style.get(), 1);
     }
@@ -101,6 +106,55 @@ private slots:
         QCOMPARE(appMoment.secsTo(data.customDateTime()), qint64(60));
         date->setTime(appMoment.time().addSecs(120));
         QCOMPARE(appMoment.secsTo(data.customDateTime()), qint64(120));
+    }
+
+    // A date moved by the arrow keys is read at the offset the report's place has on that date:
+    // the moment typed is the moment stored, across a change of summer time either way.
+    void theOwnDateTakesItsOwnDatesOffset_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<float>("fixedOffset");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<int>("monthsStepped");
+        QTest::addColumn<QDateTime>("stored"); // in UTC, from the zones' known offsets
+        QTest::newRow("Sydney, summer time to standard time")
+            << "Australia/Sydney" << 0.0f << QDateTime(QDate(2031, 3, 20), QTime(12, 0), Qt::OffsetFromUTC, 11 * 3600) << 4
+            << QDateTime(QDate(2031, 7, 20), QTime(2, 0), Qt::UTC);
+        QTest::newRow("New York, standard time to summer time")
+            << "America/New_York" << 0.0f << QDateTime(QDate(2031, 1, 10), QTime(8, 30), Qt::OffsetFromUTC, -5 * 3600) << 6
+            << QDateTime(QDate(2031, 7, 10), QTime(12, 30), Qt::UTC);
+        QTest::newRow("a fixed offset stays")
+            << "" << 5.5f << QDateTime(QDate(2031, 1, 10), QTime(8, 30), Qt::OffsetFromUTC, 19800) << 6
+            << QDateTime(QDate(2031, 7, 10), QTime(3, 0), Qt::UTC);
+    }
+    void theOwnDateTakesItsOwnDatesOffset()
+    {
+        QFETCH(QString, zone);
+        QFETCH(float, fixedOffset);
+        QFETCH(QDateTime, start);
+        QFETCH(int, monthsStepped);
+        QFETCH(QDateTime, stored);
+        PersonalData place;
+        place.timeZone = zone;
+        place.autoDst = !zone.isEmpty();
+        place.utc = fixedOffset;
+        place.useUtc = zone.isEmpty();
+        place.date = start.date();
+        place.time = start.time();
+        data.setAppLocalData(place);
+        data.setAppDateTime(start);
+        creator()->refresh();
+        window->show();
+        rowOf(creator(), "Other")->checkBox->click();
+        QDateTimeEdit *date = rowOf(creator(), "Current Date")->dateTimeEdit;
+        date->setFocus();
+        date->setCurrentSection(QDateTimeEdit::MonthSection);
+        for (int i = 0; i < monthsStepped; ++i)
+            QTest::keyClick(date, Qt::Key_Up);
+        QCOMPARE(data.customDateTime().toUTC(), stored);
+        // The field still reads the civil time typed.
+        QCOMPARE(date->time(), start.time());
+        QCOMPARE(data.customDateTime().time(), start.time());
     }
 
     // A report using its own data without a moment of its own shows the application's moment,

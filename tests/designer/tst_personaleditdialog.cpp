@@ -276,6 +276,77 @@ private slots:
         QCOMPARE(edited.personalData().timeZone, zoned.timeZone);
     }
 
+    // The form has no place names: the record keeps those of the entry shown while its
+    // coordinates stay, none once other coordinates are typed, and never those of another entry.
+    void placeNamesFollowTheShownCoordinates_data()
+    {
+        QTest::addColumn<int>("entry"); // 0 the application's person, 1 the report's own
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("city");
+        QTest::newRow("own, coordinates kept") << 1 << "pLEditName" << "Renamed" << "Own City";
+        QTest::newRow("own, latitude typed") << 1 << "pLEditLatitude" << "13.5" << "";
+        QTest::newRow("own, longitude typed") << 1 << "pLEditLongitude" << "31" << "";
+        QTest::newRow("application's person chosen") << 0 << "" << "" << "App City";
+    }
+    void placeNamesFollowTheShownCoordinates()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        PersonalData application = app;
+        application.city = QStringLiteral("App City");
+        application.country = QStringLiteral("App Country");
+        PersonalData report = own;
+        report.city = QStringLiteral("Own City");
+        report.region = QStringLiteral("Own Region");
+        report.country = QStringLiteral("Own Country");
+        PersonalEditDialog dialog(style.get(), application, report, appPlace, ownPlace, false);
+        dialog.show();
+        dialog.setCurrentIndex(entry);
+        if (!field.isEmpty())
+            dialog.findChild<QLineEdit *>(field)->setText(text);
+        press(dialog.pBtnOk);
+        QCOMPARE(dialog.result, 0);
+        QTEST(dialog.personalData().city, "city");
+        const PersonalData &source = entry == 0 ? application : report;
+        const bool kept = !dialog.personalData().city.isEmpty();
+        QCOMPARE(dialog.personalData().country, kept ? source.country : QString());
+        QCOMPARE(dialog.personalData().region, kept ? source.region : QString());
+    }
+
+    // A person with a zone keeps it: a typed date shows and takes that date's offset, until an
+    // offset is chosen by hand.
+    void aZonePersonsDateTakesItsOwnOffset()
+    {
+        PersonalData zoned = own;
+        zoned.timeZone = QStringLiteral("America/New_York");
+        zoned.autoDst = true;
+        zoned.date = QDate(2030, 1, 15);
+        zoned.time = QTime(9, 0);
+        PersonalEditDialog dialog(style.get(), app, zoned, appPlace, ownPlace, false);
+        dialog.show();
+        dialog.setCurrentIndex(1);
+        QCOMPARE(dialog.utc->pCBoxUtcMain->currentText(), QStringLiteral("UTC -5"));
+        dialog.pDateEdit->setDate(QDate(2030, 7, 15));
+        QCOMPARE(dialog.utc->pCBoxUtcMain->currentText(), QStringLiteral("UTC -4"));
+        press(dialog.pBtnOk);
+        const PersonalData stored = dialog.personalData();
+        QVERIFY(!stored.useUtc);
+        QCOMPARE(stored.timeZone, zoned.timeZone);
+        QCOMPARE(stored.utcDateTime(), QDateTime(QDate(2030, 7, 15), QTime(13, 0), Qt::UTC));
+
+        PersonalEditDialog chosen(style.get(), app, zoned, appPlace, ownPlace, false);
+        chosen.show();
+        chosen.setCurrentIndex(1);
+        chosen.utc->setValue(-3.0f);
+        chosen.pDateEdit->setDate(QDate(2030, 7, 15));
+        QCOMPARE(chosen.utc->pCBoxUtcMain->currentText(), QStringLiteral("UTC -3"));
+        press(chosen.pBtnOk);
+        QVERIFY(chosen.personalData().useUtc);
+        QCOMPARE(chosen.personalData().utcOffset(), -3.0f);
+    }
+
     void theTimeIsWhatTheBoxShows_data()
     {
         QTest::addColumn<int>("hoursStepped");

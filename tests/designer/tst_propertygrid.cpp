@@ -70,6 +70,11 @@ private slots:
         data = ReportChartData();
         data.setAppDateTime(appMoment);
         data.setCustomDateTime(ownMoment);
+        // The report's own place keeps its own moment's offset.
+        PersonalData ownPlace;
+        ownPlace.utc = 9.5f;
+        ownPlace.useUtc = true;
+        data.setCustomLocalData(ownPlace);
     }
 
     void eachEditorChangeIsStoredAndToldOnce_data()

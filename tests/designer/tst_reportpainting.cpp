@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BarcodeType.h"
 #include "CREPageItem.h"
 #include "ChartInputs.h"
 #include "ChartItemDrawing.h"
@@ -867,6 +868,46 @@ private slots:
             QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
             QVERIFY2(note.startsWith(shown.chopped(1)), qPrintable(shown));
         }
+    }
+
+    // A check digit typed with an EAN or UPC code that the symbol prints another of is named in
+    // the designer, as the digit printed instead; never on paper.
+    void barcodeWithAnotherCheckDigit_data()
+    {
+        QTest::addColumn<int>("barcodeType");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("note");
+        const QString seven = QStringLiteral("Wrong check digit: 7 is printed");
+        QTest::newRow("EAN-13, wrong") << int(BarcodeEan13) << "5901234123458" << seven;
+        QTest::newRow("EAN-13, right") << int(BarcodeEan13) << "5901234123457" << "";
+        QTest::newRow("EAN-13, none typed") << int(BarcodeEan13) << "590123412345" << "";
+        QTest::newRow("EAN-13, wrong before a two-digit add-on") << int(BarcodeEan13) << "590123412345012" << seven;
+        QTest::newRow("EAN-13, wrong before a five-digit add-on") << int(BarcodeEan13) << "590123412345312345" << seven;
+        QTest::newRow("EAN-13 with a two-digit add-on, none typed") << int(BarcodeEan13) << "59012341234512" << "";
+        QTest::newRow("EAN-8, wrong") << int(BarcodeEan8) << "96385075" << "Wrong check digit: 4 is printed";
+        QTest::newRow("EAN-8, right") << int(BarcodeEan8) << "96385074" << "";
+        QTest::newRow("UPC-A, wrong") << int(BarcodeUpcA) << "036000291453" << "Wrong check digit: 2 is printed";
+        QTest::newRow("UPC-A, right") << int(BarcodeUpcA) << "036000291452" << "";
+        QTest::newRow("Code 128 keeps every digit") << int(BarcodeCode128) << "5901234123458" << "";
+    }
+    void barcodeWithAnotherCheckDigit()
+    {
+        QFETCH(int, barcodeType);
+        QFETCH(QString, text);
+        QFETCH(QString, note);
+        ReportPage page(&data, &resources, false);
+        CREPageItem *code = element(page, ItemBarcode, 20, 20, 360, 200);
+        code->barcodeType = barcodeType;
+        code->text = text;
+        const auto notes = [&page, this](const ReportPaintOptions &options) {
+            TextCapture capture(QSize(400, 300));
+            QPainter painter(&capture);
+            page.paint(&painter, &options, &resources, false);
+            painter.end();
+            return capture.allTexts().filter(QStringLiteral("check digit"));
+        };
+        QCOMPARE(notes(designer()), note.isEmpty() ? QStringList() : QStringList{note});
+        QCOMPARE(notes(printing()), QStringList());
     }
 
     void numberedPlaceholder()

@@ -1,6 +1,7 @@
 #include "UtcWidget.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,6 +49,30 @@ private slots:
         QTEST(editor.pCBoxUtcMain->currentText(), "hours");
         QTEST(editor.pCBoxUtcExtra->currentText(), "fraction");
         QTEST(editor.value(), "read");
+    }
+
+    // An offset between the quarters is shown whole beside the boxes, never as a bare "UTC -0";
+    // one the boxes show, or a box the user changes, leaves no such note.
+    void anOffsetBetweenTheQuartersIsShownWhole_data()
+    {
+        QTest::addColumn<float>("offset");
+        QTest::addColumn<QString>("whole"); // empty: no note
+        QTest::newRow("Monrovia before 1972") << float(-(44 * 60 + 30) / 3600.0) << "-0:44:30";
+        QTest::newRow("Kyiv's local mean time") << float((2 * 3600 + 2 * 60 + 4) / 3600.0) << "+2:02:04";
+        QTest::newRow("a quarter") << 5.75f << "";
+        QTest::newRow("whole hours") << -3.0f << "";
+    }
+    void anOffsetBetweenTheQuartersIsShownWhole()
+    {
+        QFETCH(float, offset);
+        QFETCH(QString, whole);
+        UtcWidget editor;
+        editor.setValue(offset);
+        QCOMPARE(!editor.pLExactOffset->isHidden(), !whole.isEmpty());
+        if (!whole.isEmpty())
+            QCOMPARE(editor.pLExactOffset->text(), whole);
+        editor.pCBoxUtcExtra->setCurrentIndex(2);
+        QVERIFY(editor.pLExactOffset->isHidden());
     }
 
     void offsetsNoEntryShowsLeaveTheBoxes_data()

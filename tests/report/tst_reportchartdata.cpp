@@ -356,6 +356,85 @@ private slots:
         QCOMPARE(fields("p", record.customPartnerData()), fields("p", copied < 0 ? before : partners.at(copied)));
     }
 
+    // The main window keeps blank partner slots (the default record at 0°/0°, switched off):
+    // they are nobody, so the report neither offers nor takes them, whatever their date. A
+    // partner the user named, placed or switched on is kept.
+    void blankPartnerSlotsAreLeftOut_data()
+    {
+        QTest::addColumn<QList<int>>("blanks"); // positions of blank slots among four
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<int>("keptIndex");
+        QTest::addColumn<QString>("reportPartner"); // empty: the report's partner stays as it was
+        QTest::newRow("one partner, two blanks after it, none active")
+            << QList<int>{1, 2, 3} << -1 << QStringList{"Partner 0"} << -1 << "Partner 0";
+        QTest::newRow("blanks before the active partner")
+            << QList<int>{0, 1} << 3 << QStringList{"Partner 2", "Partner 3"} << 1 << "Partner 3";
+        QTest::newRow("only blanks") << QList<int>{0, 1, 2, 3} << -1 << QStringList() << -1 << "";
+        QTest::newRow("none blank") << QList<int>() << 2 << QStringList{"Partner 0", "Partner 1", "Partner 2", "Partner 3"}
+                                    << 2 << "Partner 2";
+        QTest::newRow("the report's own entry after blanks") << QList<int>{1, 3} << 4 << QStringList{"Partner 0", "Partner 2"}
+                                                              << 2 << "";
+    }
+    void blankPartnerSlotsAreLeftOut()
+    {
+        QFETCH(QList<int>, blanks);
+        QFETCH(int, index);
+        QFETCH(QStringList, offered);
+        QFETCH(int, keptIndex);
+        QFETCH(QString, reportPartner);
+        QList<PersonalData> partners;
+        for (int i = 0; i < 4; ++i) {
+            PersonalData partner = person(QStringLiteral("Partner %1").arg(i), 30 + i);
+            if (blanks.contains(i)) {
+                partner = PersonalData();
+                partner.date = QDate(2020 + i, 2, 3); // saved on another day
+            }
+            partners << partner;
+        }
+        ReportChartData record;
+        const PersonalData before = person("own partner", 40);
+        record.setCustomPartnerData(before);
+        record.setAppPartners(partners, index);
+        QStringList names;
+        for (const PersonalData &partner : record.appPartnerList())
+            names << partner.name;
+        QCOMPARE(names, offered);
+        QCOMPARE(record.partnerIndex(), keptIndex);
+        QCOMPARE(record.customPartnerData().name, reportPartner.isEmpty() ? before.name : reportPartner);
+    }
+
+    // A slot the user gave anything of is a partner.
+    void aPartnerGivenAnythingIsKept_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("named") << "name";
+        QTest::newRow("placed") << "latitude";
+        QTest::newRow("a city") << "city";
+        QTest::newRow("a zone") << "zone";
+        QTest::newRow("switched on") << "enabled";
+    }
+    void aPartnerGivenAnythingIsKept()
+    {
+        QFETCH(QString, field);
+        PersonalData partner;
+        if (field == "name")
+            partner.name = QStringLiteral("Kim");
+        else if (field == "latitude")
+            partner.latitudeData = QStringLiteral("12.5");
+        else if (field == "city")
+            partner.city = QStringLiteral("Accra");
+        else if (field == "zone")
+            partner.timeZone = QStringLiteral("Africa/Accra");
+        else
+            partner.isEnabled = true;
+        ReportChartData record;
+        record.setAppPartners({PersonalData(), partner}, 1);
+        QCOMPARE(record.appPartnerList().size(), 1);
+        QCOMPARE(record.partnerIndex(), 0);
+        QVERIFY(record.customPartnerData() == partner);
+    }
+
     void ownPersonStaysOnceChosen_data()
     {
         QTest::addColumn<int>("personalIndex");
