@@ -8,9 +8,12 @@
 #include "Paths.h"
 #include "RecentData.h"
 #include "TimeZone.h"
+#include "TzdataZone.h"
 #include "UserDataFile.h"
 #include "ZoneCity.h"
+#include "ZoneLocation.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QLocale>
@@ -24,35 +27,46 @@ QList<PersonalData> withMinimumPartners(QList<PersonalData> partners)
         partners.append(PersonalData());
     return partners;
 }
-// A new user's present place: the city the computer's time zone is named after, in that zone with
-// its summer time. Left as it is when the database has no such city.
-void placeInComputerZone(PersonalData &record)
+void setCoordinates(PersonalData &record, double latitude, double longitude)
 {
-    CityDatabase cities(resourceDir());
-    cities.loadCountries();
-    cities.loadStates();
-    const QString zone = ZoneCity::computerZoneId();
-    const std::optional<CityData> city = ZoneCity::find(zone, cities);
-    if (!city)
-        return;
-    bool latitudeRead = false;
-    bool longitudeRead = false;
-    const double latitude = city->latitude().toDouble(&latitudeRead);
-    const double longitude = city->longitude().toDouble(&longitudeRead);
-    if (!latitudeRead || !longitudeRead)
-        return;
     record.latitudeData = QString::number(qAbs(latitude), 'f', 6);
     record.setLatitudeSide(latitude < 0);
     record.longitudeData = QString::number(qAbs(longitude), 'f', 6);
     record.setLongitudeSide(longitude >= 0);
-    record.city = city->city();
-    record.region = city->region();
-    record.country = city->country();
+}
+
+// A new user's present place: the computer's time zone with its summer time, at the city the zone
+// is named after, else at the zone's own location in tzdata's tables (the city text says so). A
+// computer zone that tzdata does not know leaves the record as it is; so does the position when
+// neither the database nor the tables place the zone.
+void placeInComputerZone(PersonalData &record)
+{
+    const QString zone = ZoneCity::computerZoneId();
+    if (!TzdataZone::isKnown(zone))
+        return;
+    CityDatabase cities(resourceDir());
+    cities.loadCountries();
+    cities.loadStates();
+    const std::optional<CityData> city = ZoneCity::find(zone, cities);
+    bool latitudeRead = false;
+    bool longitudeRead = false;
+    const double cityLatitude = city ? city->latitude().toDouble(&latitudeRead) : 0;
+    const double cityLongitude = city ? city->longitude().toDouble(&longitudeRead) : 0;
+    if (latitudeRead && longitudeRead) {
+        setCoordinates(record, cityLatitude, cityLongitude);
+        record.city = city->city();
+        record.region = city->region();
+        record.country = city->country();
+    } else if (const std::optional<ZoneLocation::Location> location = ZoneLocation::find(zone)) {
+        setCoordinates(record, location->latitude, location->longitude);
+        record.city = QCoreApplication::translate("ControlPersonalData", "Location of the time zone %1").arg(zone);
+        record.region.clear();
+        record.country.clear();
+    }
     record.timeZone = zone;
     record.autoDst = true;
     record.useUtc = false;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    record.utc = timeZoneOffset(zone, now.date(), now.time());
+    record.utc = timeZoneOffsetSecondsAt(zone, QDateTime::currentDateTimeUtc()) / 3600.0f;
 }
 
 } // namespace
