@@ -18,6 +18,8 @@
 #include <QFileDialog>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 const QString personFileSuffix = QStringLiteral(".ast");
 
@@ -27,6 +29,17 @@ QList<PersonalData> withMinimumPartners(QList<PersonalData> partners)
         partners.append(PersonalData());
     return partners;
 }
+// Every field alike, the offset to the second: operator== leaves the offset aside.
+bool sameRecord(const PersonalData &one, const PersonalData &other)
+{
+    return one == other && one.useUtc == other.useUtc && offsetHoursToSeconds(one.utc) == offsetHoursToSeconds(other.utc);
+}
+
+bool sameRecords(const QList<PersonalData> &one, const QList<PersonalData> &other)
+{
+    return std::equal(one.cbegin(), one.cend(), other.cbegin(), other.cend(), sameRecord);
+}
+
 void setCoordinates(PersonalData &record, double latitude, double longitude)
 {
     record.latitudeData = QString::number(qAbs(latitude), 'f', 6);
@@ -106,6 +119,7 @@ void ControlPersonalData::loadData()
     local = usePersonal ? personal : storedLocal;
     // The present as the present place's clock reads it, not the computer's.
     local.setDateTime(CivilTime::localTime(local, QDateTime::currentDateTimeUtc()));
+    keepAsSaved();
 
     if (damaged) {
         const QString keptAs = DamagedFile::setAside(userDataPath);
@@ -149,7 +163,24 @@ bool ControlPersonalData::saveData()
     const bool entrySaved = recent->addEntry({personal}, local, partnerList);
     if (!fileSaved || !entrySaved)
         addNotice(tr("Saving your data failed. The files on disk keep their previous contents."));
+    if (fileSaved && entrySaved)
+        keepAsSaved();
     return fileSaved && entrySaved;
+}
+
+bool ControlPersonalData::unchangedSinceSaved() const
+{
+    // While the birth place is used, the present place is the person's and follows it.
+    PersonalData present = local;
+    present.date = saved.local.date;
+    present.time = saved.local.time;
+    return usePersonal == saved.usePersonal && sameRecord(personal, saved.personal)
+        && (usePersonal || sameRecord(present, saved.local)) && sameRecords(partnerList, saved.partners);
+}
+
+void ControlPersonalData::keepAsSaved()
+{
+    saved = {personal, local, partnerList, usePersonal};
 }
 
 bool ControlPersonalData::writeUserData() const
@@ -265,7 +296,9 @@ void ControlPersonalData::setPartnerList(QVariantList list)
 
 void ControlPersonalData::updateData()
 {
-    saveData();
+    // An Ok that changed nothing leaves the files, and the list of recent data, as they are.
+    if (!unchangedSinceSaved())
+        saveData();
     if (usePersonal)
         takePersonAsLocal();
     announce();

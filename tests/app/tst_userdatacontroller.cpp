@@ -498,6 +498,62 @@ private slots:
         QVERIFY(!control.notice().isEmpty());
     }
 
+    // An Ok records the state in the recent data only when something the user gave changed, a
+    // fixed offset included; the present place's moment, taken anew at every start, is none.
+    void okRecordsOnlyAChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("the present moment") << "present moment" << false;
+        QTest::newRow("a name") << "name" << true;
+        QTest::newRow("a fixed offset alone") << "offset" << true;
+        QTest::newRow("a partner's offset alone") << "partner offset" << true;
+        QTest::newRow("the birth place as present place") << "use birth place" << true;
+    }
+    void okRecordsOnlyAChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, recorded);
+        {
+            ControlPersonalData control;
+            enter(control, here());
+        }
+        const QString recentPath = dataLocation() + "/recentData";
+        const QByteArray recentBefore = readFile(recentPath);
+        const QDateTime writtenBefore = QFileInfo(recentPath).fileTime(QFileDevice::FileModificationTime);
+        ControlPersonalData control;
+        const int rows = control.recentDatas().size();
+        if (change == "present moment") {
+            PersonalData local = control.localDataRecord();
+            local.date = local.date.addDays(-3);
+            control.setLocalData(local.toVariantMap());
+        } else if (change == "name") {
+            PersonalData person = control.personalData();
+            person.name += "x";
+            control.setPersData(person.toVariantMap());
+        } else if (change == "offset") {
+            PersonalData local = control.localDataRecord();
+            local.utc += 0.25f;
+            control.setLocalData(local.toVariantMap());
+        } else if (change == "partner offset") {
+            PersonalData partner = control.partners().at(1);
+            partner.utc += 0.25f;
+            control.setPartnersData(partner.toVariantMap(), 1);
+        } else if (change == "use birth place") {
+            control.setUsePersonalData(true);
+        }
+        control.updateData();
+        const QDateTime writtenAfter = QFileInfo(recentPath).fileTime(QFileDevice::FileModificationTime);
+        if (recorded) {
+            QVERIFY(writtenAfter != writtenBefore);
+        } else {
+            QCOMPARE(control.recentDatas().size(), rows);
+            QCOMPARE(readFile(recentPath), recentBefore);
+            QCOMPARE(writtenAfter, writtenBefore);
+        }
+    }
+
     void damagedRecentDataIsKeptAsideAndTold()
     {
         const QString recent = dataLocation() + "/recentData";
@@ -505,7 +561,10 @@ private slots:
         ControlPersonalData control;
         QVERIFY(control.notice().contains(recent + ".damaged"));
         QCOMPARE(control.recentDatas().size(), 0);
+        // An Ok that changed nothing records nothing; the first change starts the list anew.
         control.updateData();
+        QCOMPARE(control.recentDatas().size(), 0);
+        enter(control, here());
         QCOMPARE(control.recentDatas().size(), 1);
     }
 

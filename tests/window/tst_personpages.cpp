@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -850,7 +851,7 @@ private slots:
 
     // Records as the program stored them, opened in the person and the partner form and
     // confirmed with Ok unchanged: the file stays byte for byte as it was, the birth moment to the
-    // second. The forms show the offset in use, to the second, and say which reading a time the
+    // second, and the list of recent data is neither added to nor written again. The forms show the offset in use, to the second, and say which reading a time the
     // clocks skipped was given.
     void recordsNobodyEditsStayAsTheyAre_data()
     {
@@ -921,6 +922,15 @@ private slots:
             return;
         const QByteArray stored = userDataBytes();
         QVERIFY(stored.contains("1\\date="));
+        const QString recentPath = dataLocation() + QStringLiteral("/recentData");
+        const auto recentFile = [&recentPath] {
+            QFile file(recentPath);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+            return bytes + "\nmodified " + QFileInfo(recentPath).fileTime(QFileDevice::FileModificationTime)
+                                                .toString(Qt::ISODateWithMs).toLatin1();
+        };
+        const QByteArray recentBefore = recentFile();
+        const int recentRows = personalData()->recentDatas().size();
         const QDateTime moment(date, time, Qt::OffsetFromUTC, offsetSeconds);
         QCOMPARE(personalData()->personalData().dateTime().toUTC(), moment.toUTC());
         QCOMPARE(personalData()->activePartnerData().dateTime().toUTC(), moment.toUTC());
@@ -940,6 +950,8 @@ private slots:
             accept(page, opened.shell);
             // Line by line, so that a failure names the line that changed.
             QCOMPARE(QString::fromUtf8(userDataBytes()).split('\n'), QString::fromUtf8(stored).split('\n'));
+            QCOMPARE(personalData()->recentDatas().size(), recentRows);
+            QCOMPARE(recentFile(), recentBefore);
             QCOMPARE(personalData()->personalData().dateTime().toUTC(), moment.toUTC());
             QCOMPARE(personalData()->activePartnerData().dateTime().toUTC(), moment.toUTC());
             QCOMPARE(offsetTextShown, offsetShown);
