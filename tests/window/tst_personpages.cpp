@@ -874,6 +874,11 @@ private slots:
         QTest::newRow("Amsterdam 1935, +1:19:32")
             << QDate(1935, 6, 1) << QTime(12, 0) << "Europe/Amsterdam" << float(4772 / 3600.0) << false << 4772
             << "UTC +1:19:32" << "";
+        QTest::newRow("Amsterdam 1937, 28 seconds skipped")
+            << QDate(1937, 7, 1) << QTime(0, 0) << "Europe/Amsterdam" << float(4772 / 3600.0) << false << 4772
+            << "UTC +1:19:32"
+            << "00:00 did not occur on this day: the clocks were changed. Taken as 00:00 at UTC +1:19:32, the offset "
+               "before the change (00:00:28 at UTC +1:20).";
         QTest::newRow("Sao Paulo 1995, summer time")
             << QDate(1995, 12, 1) << QTime(12, 0) << "America/Sao_Paulo" << -2.0f << false << -2 * h << "UTC -2:00"
             << "";
