@@ -171,13 +171,16 @@ QString TimeZone::civilTimeNote(QString timeZone, QString dateStr, QString timeS
     const std::optional<TzdataZone::CivilReading> reading = TzdataZone::civilReading(timeZone, date, time);
     if (!reading || reading->kind == TzdataZone::CivilReading::Kind::Once)
         return QString();
-    const QString clockFormat = time.second() != 0 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm");
-    const QString typed = time.toString(clockFormat);
+    const auto clockText = [](const QTime &clock) {
+        return clock.toString(clock.second() != 0 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm"));
+    };
+    const QString typed = clockText(time);
     const QString before = QStringLiteral("UTC ") + offsetText(reading->offsetBefore);
     const QString after = QStringLiteral("UTC ") + offsetText(reading->offsetAfter);
     if (reading->kind == TzdataZone::CivilReading::Kind::Skipped) {
-        // The same instant as the clocks showed it after the change.
-        const QString shown = time.addSecs(reading->offsetAfter - reading->offsetBefore).toString(clockFormat);
+        // The same instant as the clocks showed it after the change; its seconds are its own,
+        // as a change of local mean time moves the clocks by seconds.
+        const QString shown = clockText(time.addSecs(reading->offsetAfter - reading->offsetBefore));
         return tr("%1 did not occur on this day: the clocks were changed. Taken as %1 at %2, the offset before "
                   "the change (%3 at %4).").arg(typed, before, shown, after);
     }

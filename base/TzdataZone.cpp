@@ -9,14 +9,14 @@
 #include <cctz/time_zone.h>
 
 namespace TzdataZone {
-namespace {
 
-// The folder CCTZ reads its zones from.
 QString zoneFolder()
 {
     const QString folder = qEnvironmentVariable("TZDIR");
     return folder.isEmpty() ? QStringLiteral("/usr/share/zoneinfo") : folder;
 }
+
+namespace {
 
 // tzdata.zi names every zone ("Z id ...") and link ("L target id") of the installed tzdata. Read
 // whole and scanned in place: most of its lines are rules, which are passed over without being

@@ -15,6 +15,9 @@
 // it has used.
 namespace TzdataZone {
 
+// The folder CCTZ reads its zones from, with tzdata's other files.
+QString zoneFolder();
+
 bool isKnown(const QString &id);
 
 // Offset from UTC in seconds of a civil date and time in zone id. A civil time that occurs twice

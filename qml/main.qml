@@ -281,9 +281,24 @@ Rectangle {
         textInfo: qsTr("You must choose a partner")
         textBtnOk: qsTr("Choose")
         textBtnCancel: qsTr("Cancel")
+        // What the page that asks does when no partner is chosen; none for a plain show().
+        property var declined: null
+
+        function ask(whenDeclined) {
+            declined = whenDeclined
+            show()
+        }
+
         onOk: {
+            declined = null
             partnersPage().show()
             apWin.windowChanged(9)
+        }
+        onCancel: {
+            var whenDeclined = declined
+            declined = null
+            if (whenDeclined)
+                whenDeclined()
         }
     }
 

@@ -36,6 +36,34 @@ bool beginsWord(QStringView text, int index)
 {
     return index == 0 || !text.at(index - 1).isLetterOrNumber();
 }
+
+// The full word of a two-letter abbreviation of folded text; empty for any other pair.
+QStringView fullWord(QChar first)
+{
+    switch (first.unicode()) {
+    case 'f': return u"fort";
+    case 'm': return u"mount";
+    case 's': return u"saint";
+    default: return {};
+    }
+}
+
+// "St", "Mt" and "Ft" written out, as names are written either way ("St. Petersburg", "Saint
+// Petersburg"). Only a word that something other than a letter or digit follows is one of them:
+// a key that ends in "st" may still become "Stockholm". A dot after it goes with it.
+QString withFullWords(QString folded)
+{
+    for (int i = 0; i + 2 < folded.size(); ++i) {
+        if (folded.at(i + 1) != QLatin1Char('t') || fullWord(folded.at(i)).isEmpty() || !beginsWord(folded, i)
+            || folded.at(i + 2).isLetterOrNumber())
+            continue;
+        const QStringView word = fullWord(folded.at(i));
+        const int length = folded.at(i + 2) == QLatin1Char('.') ? 3 : 2;
+        folded.replace(i, length, word.data(), int(word.size()));
+        i += int(word.size()) - 1;
+    }
+    return folded;
+}
 } // namespace
 
 QString CityNameMatch::folded(QStringView text)
@@ -48,7 +76,7 @@ QString CityNameMatch::folded(QStringView text)
             if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
                 c = QChar(c.unicode() + ('a' - 'A'));
         }
-        return lower;
+        return withFullWords(lower);
     }
     const QString decomposed = text.toString().toCaseFolded().normalized(QString::NormalizationForm_D);
     QString result;
@@ -62,7 +90,7 @@ QString CityNameMatch::folded(QStringView text)
         else
             result.append(plain);
     }
-    return result;
+    return withFullWords(result);
 }
 
 CityNameMatch::Rank CityNameMatch::rank(QStringView foldedName, QStringView foldedKey)

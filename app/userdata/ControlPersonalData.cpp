@@ -8,12 +8,17 @@
 #include "Paths.h"
 #include "RecentData.h"
 #include "TimeZone.h"
+#include "TzdataZone.h"
 #include "UserDataFile.h"
 #include "ZoneCity.h"
+#include "ZoneLocation.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace {
 const QString personFileSuffix = QStringLiteral(".ast");
@@ -24,35 +29,57 @@ QList<PersonalData> withMinimumPartners(QList<PersonalData> partners)
         partners.append(PersonalData());
     return partners;
 }
-// A new user's present place: the city the computer's time zone is named after, in that zone with
-// its summer time. Left as it is when the database has no such city.
-void placeInComputerZone(PersonalData &record)
+// Every field alike, the offset to the second: operator== leaves the offset aside.
+bool sameRecord(const PersonalData &one, const PersonalData &other)
 {
-    CityDatabase cities(resourceDir());
-    cities.loadCountries();
-    cities.loadStates();
-    const QString zone = ZoneCity::computerZoneId();
-    const std::optional<CityData> city = ZoneCity::find(zone, cities);
-    if (!city)
-        return;
-    bool latitudeRead = false;
-    bool longitudeRead = false;
-    const double latitude = city->latitude().toDouble(&latitudeRead);
-    const double longitude = city->longitude().toDouble(&longitudeRead);
-    if (!latitudeRead || !longitudeRead)
-        return;
+    return one == other && one.useUtc == other.useUtc && offsetHoursToSeconds(one.utc) == offsetHoursToSeconds(other.utc);
+}
+
+bool sameRecords(const QList<PersonalData> &one, const QList<PersonalData> &other)
+{
+    return std::equal(one.cbegin(), one.cend(), other.cbegin(), other.cend(), sameRecord);
+}
+
+void setCoordinates(PersonalData &record, double latitude, double longitude)
+{
     record.latitudeData = QString::number(qAbs(latitude), 'f', 6);
     record.setLatitudeSide(latitude < 0);
     record.longitudeData = QString::number(qAbs(longitude), 'f', 6);
     record.setLongitudeSide(longitude >= 0);
-    record.city = city->city();
-    record.region = city->region();
-    record.country = city->country();
+}
+
+// A new user's present place: the computer's time zone with its summer time, at the city the zone
+// is named after, else at the zone's own location in tzdata's tables (the city text says so). A
+// computer zone that tzdata does not know leaves the record as it is; so does the position when
+// neither the database nor the tables place the zone.
+void placeInComputerZone(PersonalData &record)
+{
+    const QString zone = ZoneCity::computerZoneId();
+    if (!TzdataZone::isKnown(zone))
+        return;
+    CityDatabase cities(resourceDir());
+    cities.loadCountries();
+    cities.loadStates();
+    const std::optional<CityData> city = ZoneCity::find(zone, cities);
+    bool latitudeRead = false;
+    bool longitudeRead = false;
+    const double cityLatitude = city ? city->latitude().toDouble(&latitudeRead) : 0;
+    const double cityLongitude = city ? city->longitude().toDouble(&longitudeRead) : 0;
+    if (latitudeRead && longitudeRead) {
+        setCoordinates(record, cityLatitude, cityLongitude);
+        record.city = city->city();
+        record.region = city->region();
+        record.country = city->country();
+    } else if (const std::optional<ZoneLocation::Location> location = ZoneLocation::find(zone)) {
+        setCoordinates(record, location->latitude, location->longitude);
+        record.city = QCoreApplication::translate("ControlPersonalData", "Location of the time zone %1").arg(zone);
+        record.region.clear();
+        record.country.clear();
+    }
     record.timeZone = zone;
     record.autoDst = true;
     record.useUtc = false;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    record.utc = timeZoneOffset(zone, now.date(), now.time());
+    record.utc = timeZoneOffsetSecondsAt(zone, QDateTime::currentDateTimeUtc()) / 3600.0f;
 }
 
 } // namespace
@@ -92,6 +119,7 @@ void ControlPersonalData::loadData()
     local = usePersonal ? personal : storedLocal;
     // The present as the present place's clock reads it, not the computer's.
     local.setDateTime(CivilTime::localTime(local, QDateTime::currentDateTimeUtc()));
+    keepAsSaved();
 
     if (damaged) {
         const QString keptAs = DamagedFile::setAside(userDataPath);
@@ -135,7 +163,24 @@ bool ControlPersonalData::saveData()
     const bool entrySaved = recent->addEntry({personal}, local, partnerList);
     if (!fileSaved || !entrySaved)
         addNotice(tr("Saving your data failed. The files on disk keep their previous contents."));
+    if (fileSaved && entrySaved)
+        keepAsSaved();
     return fileSaved && entrySaved;
+}
+
+bool ControlPersonalData::unchangedSinceSaved() const
+{
+    // While the birth place is used, the present place is the person's and follows it.
+    PersonalData present = local;
+    present.date = saved.local.date;
+    present.time = saved.local.time;
+    return usePersonal == saved.usePersonal && sameRecord(personal, saved.personal)
+        && (usePersonal || sameRecord(present, saved.local)) && sameRecords(partnerList, saved.partners);
+}
+
+void ControlPersonalData::keepAsSaved()
+{
+    saved = {personal, local, partnerList, usePersonal};
 }
 
 bool ControlPersonalData::writeUserData() const
@@ -251,7 +296,9 @@ void ControlPersonalData::setPartnerList(QVariantList list)
 
 void ControlPersonalData::updateData()
 {
-    saveData();
+    // An Ok that changed nothing leaves the files, and the list of recent data, as they are.
+    if (!unchangedSinceSaved())
+        saveData();
     if (usePersonal)
         takePersonAsLocal();
     announce();

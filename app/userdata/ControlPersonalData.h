@@ -101,6 +101,10 @@ private:
     void loadData();
     bool saveData();
     bool writeUserData() const;
+    // Whether the data are as they were last loaded or saved, offsets included, the present
+    // place's moment left aside.
+    bool unchangedSinceSaved() const;
+    void keepAsSaved();
     void takePersonAsLocal();
     void announce();
     void addNotice(const QString &text);
@@ -117,4 +121,13 @@ private:
     // False when a damaged user-data file could not be moved aside: it is then never overwritten.
     bool userFileWritable = true;
     QString noticeText;
+    // The data as last loaded or saved: an Ok that leaves them so writes nothing.
+    struct SavedState
+    {
+        PersonalData personal;
+        PersonalData local;
+        QList<PersonalData> partners;
+        bool usePersonal = false;
+    };
+    SavedState saved;
 };

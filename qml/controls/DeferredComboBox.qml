@@ -23,6 +23,13 @@ Item {
     // The user chose entry `index` (the combo box's own signal, passed on).
     signal activated(int index)
 
+    // A pick in the combo box ends its binding to currentIndex: a change made elsewhere (a
+    // question declined) still has to reach it.
+    onCurrentIndexChanged: {
+        if (control.item && control.item.currentIndex !== currentIndex)
+            control.item.currentIndex = currentIndex
+    }
+
     Loader {
         id: control
         anchors.fill: parent

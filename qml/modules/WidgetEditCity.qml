@@ -13,6 +13,10 @@ ShellWidget {
     // Every choice of the zone box before the filter: the empty one, a stored id the list does
     // not hold, then the zones.
     property var allZones: []
+    // The id of the zone the user picked from the box (or the one the city has); empty for none.
+    property string pickedZone: ""
+    // True while the filter fills the box, whose index then follows the pick instead of making it.
+    property bool filtering: false
     // Checks signed decimal degrees, as the list keeps them.
     property var validCoordinates: function(latitude, longitude) { return true }
 
@@ -70,30 +74,63 @@ ShellWidget {
         if (id !== "" && !zones.some(function(zone) { return zone.id === id }))
             choices.push({ id: id, text: qsTr("As stored: %1").arg(id) })
         allZones = choices.concat(zones)
+        pickedZone = id
         zoneFilter.text = ""
-        showZones(id)
+        showZones()
     }
 
-    // The zones whose text holds the filter (any case), the empty choice always first; the zone
-    // with id stays chosen while it is shown, else the first match is (the empty choice without
-    // a filter).
-    function showZones(id) {
-        var key = zoneFilter.text.trim().toLowerCase()
-        var shown = allZones.filter(function(zone, i) {
-            return i === 0 || key === "" || zone.text.toLowerCase().indexOf(key) >= 0
-        })
-        var index = key !== "" && shown.length > 1 ? 1 : 0
-        for (var i = 1; i < shown.length; ++i) {
-            if (shown[i].id === id)
-                index = i
+    // How a zone meets the filter's key: 0 its city part (after the last "/", "_" read as a
+    // blank) begins with the key or has a word that does, 1 the city part holds it elsewhere,
+    // 2 the rest of its text holds it, -1 no match. "lord" finds Australia/Lord_Howe before
+    // Asia/Qyzylorda, which holds it in its city part, and before zones that hold it only in
+    // their region.
+    function filterRank(zone, key) {
+        var text = zone.text.toLowerCase().replace(/_/g, " ")
+        var cityPart = zone.id.toLowerCase().replace(/_/g, " ")
+        cityPart = cityPart.substring(cityPart.lastIndexOf("/") + 1)
+        var inCity = cityPart.indexOf(key)
+        if (inCity === 0 || cityPart.indexOf(" " + key) >= 0)
+            return 0
+        if (inCity > 0)
+            return 1
+        return text.indexOf(key) >= 0 ? 2 : -1
+    }
+
+    // The zones that meet the filter (any case), best first and in their order within a rank, the
+    // empty choice always first. The filter only narrows the list: the box keeps the zone the
+    // user picked, listed after the empty choice while the filter leaves it out. A filter that
+    // leaves a single zone is the pick of that zone.
+    function showZones() {
+        var key = zoneFilter.text.trim().toLowerCase().replace(/_/g, " ")
+        var shown = allZones
+        if (key !== "") {
+            var ranked = [[], [], []]
+            for (var i = 1; i < allZones.length; ++i) {
+                var rank = filterRank(allZones[i], key)
+                if (rank >= 0)
+                    ranked[rank].push(allZones[i])
+            }
+            var matches = ranked[0].concat(ranked[1], ranked[2])
+            if (matches.length === 1)
+                pickedZone = matches[0].id
+            var kept = allZones.filter(function(zone, i) {
+                return i > 0 && zone.id === pickedZone && matches.indexOf(zone) < 0
+            })
+            shown = [allZones[0]].concat(kept, matches)
         }
+        var index = 0
+        for (var j = 1; j < shown.length; ++j) {
+            if (shown[j].id === pickedZone)
+                index = j
+        }
+        filtering = true
         zoneCombo.choices = shown
         zoneCombo.currentIndex = index
+        filtering = false
     }
 
     function chosenZone() {
-        return zoneCombo.currentIndex >= 0 && zoneCombo.currentIndex < zoneCombo.choices.length
-                ? zoneCombo.choices[zoneCombo.currentIndex].id : ""
+        return pickedZone
     }
 
     function signedText(text, negative) {
@@ -232,7 +269,7 @@ ShellWidget {
                             target: zoneFilter.input
                             function onTextEdited() {
                                 zoneError.text = ""
-                                root.showZones(root.chosenZone())
+                                root.showZones()
                             }
                         }
 
@@ -254,6 +291,11 @@ ShellWidget {
                         height: apWin.p * 2
                         style: comboStl
                         model: choices.map(function(zone) { return zone.text })
+                        // Whatever moves the box but the filter is the user's pick.
+                        onCurrentIndexChanged: {
+                            if (!root.filtering && currentIndex >= 0 && currentIndex < choices.length)
+                                root.pickedZone = choices[currentIndex].id
+                        }
                         onActivated: zoneError.text = ""
                     }
                 }

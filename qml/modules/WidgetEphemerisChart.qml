@@ -110,6 +110,17 @@ Item {
             currentUtc: chart.utc
             onValueChanged: chart.utc = currentUtc
         }
+        // The offset in use to the second, as the person forms show it: the boxes hold quarters
+        // only, and a range in local mean time has seconds.
+        Text {
+            objectName: "graphOffsetText"
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+            text: graphZone.offsetText(chart.utc)
+            color: apWin.colorText1
+            font.pixelSize: apWin.p
+        }
         Button {
             objectName: "buttonPrecise"
             height: apWin.p * 2

@@ -89,6 +89,17 @@ Item {
                     table.startCalculate()
                 }
             }
+            // The offset in use to the second, as the person forms show it: the boxes hold
+            // quarters only, and a month in local mean time has seconds.
+            Text {
+                objectName: "tableOffsetText"
+                height: apWin.p * 2
+                verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
+                text: comboTimeZone.offsetText(table.utc)
+                color: apWin.colorText1
+                font.pixelSize: apWin.p
+            }
             Button {
                 objectName: "buttonCurrentDate"
                 height: apWin.p * 2

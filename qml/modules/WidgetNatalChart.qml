@@ -31,10 +31,14 @@ Item {
 
     // The partner types need an enabled partner; until there is one the wheel draws the chart
     // that remains. Asked while this page is shown, when the user's choice or data leaves the
-    // chart without its partner.
+    // chart without its partner. Declined, the type becomes the one the wheel draws, so that the
+    // type box never names a chart the wheel does not show.
     function checkPartner() {
         if (control.isPartnerMissing() && mainForm.state === "")
-            mesInfoChoosePartner.show()
+            mesInfoChoosePartner.ask(function() {
+                if (control.isPartnerMissing())
+                    control.indexTypeNatal = control.typeNatal
+            })
     }
 
     // While the clock runs, the texts of a tick wait for the wheel of that tick, so that the

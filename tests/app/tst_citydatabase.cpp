@@ -412,6 +412,44 @@ private slots:
         QCOMPARE(namesOf(database.search(key)), expected);
     }
 
+    // "St", "Mt" and "Ft" before another word, with or without their dot, find the names written
+    // out and the other way round; a key still being typed ("st") is no abbreviation yet.
+    void abbreviationsFindTheWordsWrittenOut_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList petersburg{"Saint Petersburg", "St. Petersburg"};
+        QTest::newRow("st") << "st petersburg" << petersburg;
+        QTest::newRow("st with its dot") << "St. Petersburg" << petersburg;
+        QTest::newRow("saint") << "saint petersburg" << petersburg;
+        QTest::newRow("mt") << "mt vernon" << QStringList{"Mount Vernon", "Mt. Vernon"};
+        QTest::newRow("mount") << "Mount Vern" << QStringList{"Mount Vernon", "Mt. Vernon"};
+        QTest::newRow("ft") << "ft worth" << QStringList{"Fort Worth"};
+        QTest::newRow("fort") << "fort myers" << QStringList{"Ft. Myers"};
+        QTest::newRow("later word") << "st peter" << QStringList{"Saint Petersburg", "St. Petersburg", "Port St Peter"};
+        QTest::newRow("key still typed") << "st" << QStringList{"Stockholm"};
+        QTest::newRow("inside a word") << "east" << QStringList{"Eastport"};
+    }
+    void abbreviationsFindTheWordsWrittenOut()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        writeFile(folder.path() + "/geonames.csv",
+                  "Saint Petersburg,59.94,30.31,RU,66,Europe/Moscow\n"
+                  "St. Petersburg,27.77,-82.68,US,FL,America/New_York\n"
+                  "Mount Vernon,40.91,-73.84,US,NY,America/New_York\n"
+                  "Mt. Vernon,38.71,-77.09,US,VA,America/New_York\n"
+                  "Fort Worth,32.73,-97.32,US,TX,America/Chicago\n"
+                  "Ft. Myers,26.62,-81.84,US,FL,America/New_York\n"
+                  "Port St Peter,1,2,GB,01,Europe/London\n"
+                  "Stockholm,59.33,18.07,SE,26,Europe/Stockholm\n"
+                  "Eastport,44.91,-66.99,US,ME,America/New_York\n");
+        CityDatabase database(folder.path() + QLatin1Char('/'));
+        QCOMPARE(namesOf(database.search(key)), expected);
+    }
+
     // A city ranks by the best of its names, and shows the other name that ranked it better
     // than its own: a whole other name comes before a larger place whose name begins with the key.
     void otherNamesRankTheirCity_data()
@@ -491,6 +529,9 @@ private slots:
         QTest::newRow("sharp s") << "Gießen" << "giessen";
         QTest::newRow("stroke and ligature") << "Łódź Ærøskøbing" << "lodz aeroskobing";
         QTest::newRow("other scripts keep their letters") << "Москва" << "москва";
+        QTest::newRow("abbreviations written out") << "St. Mt Ft.x" << "saint mount fortx";
+        QTest::newRow("abbreviation at the end kept") << "Rue St" << "rue st";
+        QTest::newRow("not an abbreviation") << "Aust. Most-Ftx" << "aust. most-ftx";
     }
     void foldedAsCompared()
     {

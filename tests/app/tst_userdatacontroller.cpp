@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 #include <memory>
@@ -84,60 +85,84 @@ private slots:
         QVERIFY(QFile::exists(dataLocation() + "/recentData"));
     }
 
-    // A new user's present place is the city the computer's time zone is named after, with that
-    // zone's summer time; a zone that names no city leaves it at 0°N 0°W. An existing file's
-    // place is the user's own and stays.
+    // A new user's present place is in the computer's time zone, with that zone's summer time:
+    // at the city the zone is named after, else at the zone's location in tzdata's table (a zone
+    // that names no city of the database is still the place's zone). A zone id tzdata does not
+    // know leaves the place at 0°N 0°W. An existing file's place is the user's own and stays.
     void firstStartTakesThePlaceOfTheComputersZone_data()
     {
-        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QByteArray>("computerZone");
+        QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("city");
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("latitude");
         QTest::addColumn<QString>("longitude");
-        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << "Berlin" << "Germany"
-                                << "52.524370" << "13.410530";
-        QTest::newRow("path form") << QByteArray(":/usr/share/zoneinfo/Asia/Kolkata") << "Kolkata" << "India"
-                                   << "22.562630" << "88.363040";
-        QTest::newRow("name beginning") << QByteArray("America/New_York") << "New York City" << "United States"
-                                        << "40.714270" << "74.005970";
-        QTest::newRow("south and west") << QByteArray("America/Argentina/Buenos_Aires") << "Buenos Aires"
-                                        << "Argentina" << "34.613150" << "58.377230";
-        QTest::newRow("apostrophe and dot") << QByteArray("America/St_Johns") << "St. John's" << "Canada"
-                                            << "47.564940" << "52.709310";
-        QTest::newRow("accent") << QByteArray("America/Sao_Paulo") << QString::fromUtf8("São Paulo") << "Brazil"
-                                << "23.547500" << "46.636110";
-        QTest::newRow("no city") << QByteArray("UTC") << QString() << QString() << QString() << QString();
+        QTest::addColumn<bool>("south");
+        QTest::addColumn<bool>("east");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << "Europe/Berlin" << "Berlin" << "Germany"
+                                << "52.524370" << "13.410530" << false << true;
+        QTest::newRow("path form") << QByteArray(":/usr/share/zoneinfo/Asia/Kolkata") << "Asia/Kolkata" << "Kolkata"
+                                   << "India" << "22.562630" << "88.363040" << false << true;
+        QTest::newRow("name beginning") << QByteArray("America/New_York") << "America/New_York" << "New York City"
+                                        << "United States" << "40.714270" << "74.005970" << false << false;
+        QTest::newRow("south and west") << QByteArray("America/Argentina/Buenos_Aires")
+                                        << "America/Argentina/Buenos_Aires" << "Buenos Aires" << "Argentina"
+                                        << "34.613150" << "58.377230" << true << false;
+        QTest::newRow("apostrophe and dot") << QByteArray("America/St_Johns") << "America/St_Johns" << "St. John's"
+                                            << "Canada" << "47.564940" << "52.709310" << false << false;
+        QTest::newRow("accent") << QByteArray("America/Sao_Paulo") << "America/Sao_Paulo"
+                                << QString::fromUtf8("São Paulo") << "Brazil" << "23.547500" << "46.636110" << true
+                                << false;
+        // tzdata: "AU -3133+15905 Australia/Lord_Howe", a half-hour summer time.
+        QTest::newRow("half-hour summer, no city") << QByteArray("Australia/Lord_Howe") << "Australia/Lord_Howe"
+                                                   << "Location of the time zone Australia/Lord_Howe" << QString()
+                                                   << "31.550000" << "159.083333" << true << true;
+        // tzdata: "AQ -720041+0023206 Antarctica/Troll", two hours' summer time.
+        QTest::newRow("seconds in the table, no city") << QByteArray("Antarctica/Troll") << "Antarctica/Troll"
+                                                       << "Location of the time zone Antarctica/Troll" << QString()
+                                                       << "72.011389" << "2.535000" << true << true;
+        QTest::newRow("no place for the zone") << QByteArray("UTC") << "UTC" << QString() << QString() << "0.0"
+                                               << "0.0" << false << false;
+        QTest::newRow("no zone of tzdata") << QByteArray("Mars/Olympus") << QString() << QString() << QString() << "0.0"
+                                           << "0.0" << false << false;
     }
     void firstStartTakesThePlaceOfTheComputersZone()
     {
-        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, computerZone);
+        QFETCH(QString, zone);
         QFETCH(QString, city);
         QFETCH(QString, country);
         QFETCH(QString, latitude);
         QFETCH(QString, longitude);
+        QFETCH(bool, south);
+        QFETCH(bool, east);
         const QByteArray before = qgetenv("TZ");
-        TestEnvironment::setComputerZone(zone);
+        TestEnvironment::setComputerZone(computerZone);
         PersonalData local;
         {
             ControlPersonalData control;
             local = control.localDataRecord();
         }
         const PersonalData unplaced;
-        if (city.isEmpty()) {
-            QCOMPARE(local.latitudeData, unplaced.latitudeData);
-            QCOMPARE(local.longitudeData, unplaced.longitudeData);
-            QVERIFY(local.city.isEmpty());
+        QCOMPARE(local.city, city);
+        QCOMPARE(local.country, country);
+        QCOMPARE(local.latitudeData, latitude);
+        QCOMPARE(local.longitudeData, longitude);
+        QCOMPARE(local.timeZone, zone);
+        if (zone.isEmpty()) {
+            QCOMPARE(local.latitudeSide, unplaced.latitudeSide);
+            QCOMPARE(local.longitudeSide, unplaced.longitudeSide);
+            QCOMPARE(local.autoDst, unplaced.autoDst);
         } else {
-            QCOMPARE(local.city, city);
-            QCOMPARE(local.country, country);
-            QCOMPARE(local.latitudeData, latitude);
-            QCOMPARE(local.longitudeData, longitude);
-            QCOMPARE(local.latitudeSide, zone.contains("Buenos") || zone.contains("Sao") ? 1 : 0);
-            QCOMPARE(local.longitudeSide, zone.contains("America") ? 0 : 1);
-            QVERIFY(zone.endsWith(local.timeZone.toLatin1()));
-            QCOMPARE(local.utcOffset(), timeZoneOffset(local.timeZone, local.date, local.time));
+            QCOMPARE(local.latitudeSide, south ? 1 : 0);
+            QCOMPARE(local.longitudeSide, east ? 1 : 0);
             QVERIFY(local.autoDst);
             QVERIFY(!local.useUtc);
+            // The present's offset in the place is the zone's, as Qt's own reading of tzdata has it.
+            const QTimeZone qtZone(zone.toUtf8());
+            const QDateTime present(local.date, local.time, qtZone);
+            QCOMPARE(offsetHoursToSeconds(local.utcOffset()), qtZone.offsetFromUtc(present));
+            QCOMPARE(offsetHoursToSeconds(local.utc), qtZone.offsetFromUtc(present));
         }
 
         // The next start reads the saved place, whatever the zone then.
@@ -473,6 +498,62 @@ private slots:
         QVERIFY(!control.notice().isEmpty());
     }
 
+    // An Ok records the state in the recent data only when something the user gave changed, a
+    // fixed offset included; the present place's moment, taken anew at every start, is none.
+    void okRecordsOnlyAChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("the present moment") << "present moment" << false;
+        QTest::newRow("a name") << "name" << true;
+        QTest::newRow("a fixed offset alone") << "offset" << true;
+        QTest::newRow("a partner's offset alone") << "partner offset" << true;
+        QTest::newRow("the birth place as present place") << "use birth place" << true;
+    }
+    void okRecordsOnlyAChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, recorded);
+        {
+            ControlPersonalData control;
+            enter(control, here());
+        }
+        const QString recentPath = dataLocation() + "/recentData";
+        const QByteArray recentBefore = readFile(recentPath);
+        const QDateTime writtenBefore = QFileInfo(recentPath).fileTime(QFileDevice::FileModificationTime);
+        ControlPersonalData control;
+        const int rows = control.recentDatas().size();
+        if (change == "present moment") {
+            PersonalData local = control.localDataRecord();
+            local.date = local.date.addDays(-3);
+            control.setLocalData(local.toVariantMap());
+        } else if (change == "name") {
+            PersonalData person = control.personalData();
+            person.name += "x";
+            control.setPersData(person.toVariantMap());
+        } else if (change == "offset") {
+            PersonalData local = control.localDataRecord();
+            local.utc += 0.25f;
+            control.setLocalData(local.toVariantMap());
+        } else if (change == "partner offset") {
+            PersonalData partner = control.partners().at(1);
+            partner.utc += 0.25f;
+            control.setPartnersData(partner.toVariantMap(), 1);
+        } else if (change == "use birth place") {
+            control.setUsePersonalData(true);
+        }
+        control.updateData();
+        const QDateTime writtenAfter = QFileInfo(recentPath).fileTime(QFileDevice::FileModificationTime);
+        if (recorded) {
+            QVERIFY(writtenAfter != writtenBefore);
+        } else {
+            QCOMPARE(control.recentDatas().size(), rows);
+            QCOMPARE(readFile(recentPath), recentBefore);
+            QCOMPARE(writtenAfter, writtenBefore);
+        }
+    }
+
     void damagedRecentDataIsKeptAsideAndTold()
     {
         const QString recent = dataLocation() + "/recentData";
@@ -480,7 +561,10 @@ private slots:
         ControlPersonalData control;
         QVERIFY(control.notice().contains(recent + ".damaged"));
         QCOMPARE(control.recentDatas().size(), 0);
+        // An Ok that changed nothing records nothing; the first change starts the list anew.
         control.updateData();
+        QCOMPARE(control.recentDatas().size(), 0);
+        enter(control, here());
         QCOMPARE(control.recentDatas().size(), 1);
     }
 

@@ -127,6 +127,11 @@ private slots:
             << "America/Sao_Paulo" << QDate(1995, 10, 15) << QTime(0, 30) << skipped << -3 * h << -2 * h
             << "00:30 did not occur on this day: the clocks were changed. Taken as 00:30 at UTC -3:00, the offset "
                "before the change (01:30 at UTC -2:00).";
+        // Amsterdam's summer time moved from +1:19:32 to +1:20: 28 seconds were skipped.
+        QTest::newRow("Amsterdam 1937, seconds skipped")
+            << "Europe/Amsterdam" << QDate(1937, 7, 1) << QTime(0, 0) << skipped << 4772 << 4800
+            << "00:00 did not occur on this day: the clocks were changed. Taken as 00:00 at UTC +1:19:32, the offset "
+               "before the change (00:00:28 at UTC +1:20).";
         QTest::newRow("Berlin, autumn hour twice")
             << "Europe/Berlin" << QDate(2024, 10, 27) << QTime(2, 30, 15) << repeated << 2 * h << 1 * h
             << "02:30:15 occurred twice on this day: the clocks were turned back. Taken as the first, at UTC +2:00 "

@@ -2,6 +2,7 @@
 #include "EphemerisTable.h"
 #include "MainWindowFixture.h"
 #include "MessageCollector.h"
+#include "Paths.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -40,6 +41,9 @@ private slots:
     {
         TestEnvironment::requireIsolatedHome();
         TestEnvironment::clearSettings();
+        // A first start: the present place is Caracas, whose clocks kept local mean time until 1890.
+        QDir(dataLocation()).removeRecursively();
+        TestEnvironment::setComputerZone("America/Caracas");
         QVERIFY(m_window.open(QSize(1280, 800)));
         m_window.hideStartMessages();
         MessageCollector::install();
@@ -100,6 +104,46 @@ private slots:
         QVERIFY(across.copy(corner) == unscrolled.copy(corner));
         area->setProperty("contentX", 0);
         area->setProperty("contentY", 0);
+    }
+
+    // The offset a page computes with is shown whole beside its boxes, as the person forms show
+    // it: the boxes hold quarters only, and "UTC -4" for Caracas's -4:27:44 hid 27 minutes.
+    void offsetsShownToTheSecond_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("shown");
+        // tzdata: Caracas -4:27:44 local mean time until 1890, then -4:27:40 until 1912.
+        QTest::newRow("local mean time") << 1889 << 6 << "UTC -4:27:44";
+        QTest::newRow("Caracas mean time") << 1900 << 6 << "UTC -4:27:40";
+        QTest::newRow("whole hours") << 2024 << 6 << "UTC -4:00";
+        QTest::newRow("half hour") << 2010 << 6 << "UTC -4:30";
+    }
+    void offsetsShownToTheSecond()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(QString, shown);
+        QVERIFY(showPage(2));
+        QTRY_VERIFY(item("ephemerisTable"));
+        auto *table = qobject_cast<EphemerisTable *>(item("ephemerisTable"));
+        QVERIFY(table);
+        item("spinYear")->setProperty("value", year);
+        item("spinMonth")->setProperty("value", month);
+        QTRY_COMPARE(table->year() * 100 + table->month(), year * 100 + month);
+        QQuickItem *tableText = item("tableOffsetText");
+        QVERIFY(tableText && tableText->isVisible());
+        QTRY_COMPARE(tableText->property("text").toString(), shown);
+
+        // The graph at the offset the table took, as a pick or the place's range gives it.
+        QVERIFY(showPage(3));
+        QTRY_VERIFY(item("ephemerisChart"));
+        auto *chart = qobject_cast<EphemerisChartQml *>(item("ephemerisChart"));
+        QVERIFY(chart);
+        chart->setUtc(table->utc());
+        QQuickItem *graphText = item("graphOffsetText");
+        QVERIFY(graphText && graphText->isVisible());
+        QTRY_COMPARE(graphText->property("text").toString(), shown);
     }
 
     // "Precise" and away at once: the fill waits while the page is not shown, then on the

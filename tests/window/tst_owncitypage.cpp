@@ -174,7 +174,8 @@ private slots:
 
     // The form's first zone is no zone: Ok refuses it on the zone row instead of listing a
     // city whose births would all read at UTC +0. The filter narrows the six hundred zones to
-    // those holding its text and chooses the first. The city is then found by the search.
+    // those holding its text; one that leaves a single zone picks it. The city is then found by
+    // the search.
     void cityNeedsAZoneFoundThroughTheFilter()
     {
         std::unique_ptr<QObject> place;
@@ -227,6 +228,72 @@ private slots:
         QTRY_VERIFY(!cities->results().isEmpty()); // answered once the cities are read
         QCOMPARE(cities->results().first().city(), QString("Patan Durbar"));
         QCOMPARE(cities->results().first().timeZone(), QString("Asia/Kathmandu"));
+        QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
+    }
+
+    // The filter only narrows the list: with several zones left the box stays at no zone and Ok
+    // refuses, the zones whose city part begins with the key come first, and a zone picked
+    // before stays picked while the filter leaves it out. Only the user's pick is stored.
+    void zoneFilterNeverPicksAmongSeveral()
+    {
+        std::unique_ptr<QObject> place;
+        QQuickItem *chooser = nullptr;
+        QQuickItem *ownPage = nullptr;
+        openOwnCities(place, chooser, ownPage);
+        if (QTest::currentTestFailed())
+            return;
+        const int listed = item("ownCityList", ownPage)->property("count").toInt();
+        QVERIFY(m_window.click(item("addOwnCity", ownPage)));
+        QQuickItem *form = item("editCityForm", ownPage);
+        QTRY_VERIFY(form->isVisible());
+        setText(item("cityNameField", form), "Ned's Beach");
+        setText(item("countryField", form), "Australia");
+        setText(item("latitudeField", form), "31.52");
+        setText(item("longitudeField", form), "159.07");
+        QVERIFY(item("longitudeSide", form)->setProperty("currentIndex", 1));
+        QVERIFY(item("latitudeSide", form)->setProperty("currentIndex", 1));
+        QQuickItem *zones = item("zoneCombo", form);
+        QTRY_VERIFY(zones->property("choices").toList().size() > 300);
+        const auto shownIds = [zones] {
+            QStringList ids;
+            for (const QVariant &choice : zones->property("choices").toList())
+                ids.append(choice.toMap().value("id").toString());
+            return ids;
+        };
+
+        QVERIFY(m_window.click(item("zoneFilter", form)));
+        type("Lord");
+        // The two zones of tzdata whose names hold "lord"; the one whose city is Lord Howe first.
+        QCOMPARE(shownIds(), (QStringList{"", "Australia/Lord_Howe", "Asia/Qyzylorda"}));
+        QCOMPARE(zones->property("currentIndex").toInt(), 0);
+        QVERIFY(m_window.click(visibleOk(form)));
+        QVERIFY(form->isVisible());
+        QVERIFY(item("zoneError", form)->isVisible());
+        QCOMPARE(item("ownCityList", ownPage)->property("count").toInt(), listed);
+
+        // Picked in the box with the keys, the zone stays while the filter changes.
+        QTest::keyClick(m_window.view(), Qt::Key_Tab);
+        QCOMPARE(focusedControl(), QString("zoneCombo"));
+        QTest::keyClick(m_window.view(), Qt::Key_Down);
+        QCOMPARE(zones->property("currentIndex").toInt(), 1);
+        QVERIFY(m_window.click(item("zoneFilter", form)));
+        QTest::keyClick(m_window.view(), Qt::Key_End);
+        type("x"); // "Lordx": no zone matches
+        QCOMPARE(shownIds(), (QStringList{"", "Australia/Lord_Howe"}));
+        QCOMPARE(zones->property("currentIndex").toInt(), 1);
+        QTest::keyClick(m_window.view(), Qt::Key_Backspace);
+        QCOMPARE(shownIds(), (QStringList{"", "Australia/Lord_Howe", "Asia/Qyzylorda"}));
+        QCOMPARE(zones->property("currentIndex").toInt(), 1);
+
+        QVERIFY(m_window.click(visibleOk(form)));
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(item("ownCityList", ownPage)->property("count").toInt(), listed + 1);
+        QVariant added;
+        QVERIFY(QMetaObject::invokeMethod(ownPage, "cityAt", Q_RETURN_ARG(QVariant, added), Q_ARG(QVariant, listed)));
+        QCOMPARE(CityData(added).city(), QString("Ned's Beach"));
+        QCOMPARE(CityData(added).timeZone(), QString("Australia/Lord_Howe"));
+        QVERIFY(QMetaObject::invokeMethod(ownPage, "hide"));
+        QTRY_VERIFY(!ownPage->isVisible());
         QVERIFY(QMetaObject::invokeMethod(chooser, "hide"));
     }
 

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -850,7 +851,7 @@ private slots:
 
     // Records as the program stored them, opened in the person and the partner form and
     // confirmed with Ok unchanged: the file stays byte for byte as it was, the birth moment to the
-    // second. The forms show the offset in use, to the second, and say which reading a time the
+    // second, and the list of recent data is neither added to nor written again. The forms show the offset in use, to the second, and say which reading a time the
     // clocks skipped was given.
     void recordsNobodyEditsStayAsTheyAre_data()
     {
@@ -873,6 +874,11 @@ private slots:
         QTest::newRow("Amsterdam 1935, +1:19:32")
             << QDate(1935, 6, 1) << QTime(12, 0) << "Europe/Amsterdam" << float(4772 / 3600.0) << false << 4772
             << "UTC +1:19:32" << "";
+        QTest::newRow("Amsterdam 1937, 28 seconds skipped")
+            << QDate(1937, 7, 1) << QTime(0, 0) << "Europe/Amsterdam" << float(4772 / 3600.0) << false << 4772
+            << "UTC +1:19:32"
+            << "00:00 did not occur on this day: the clocks were changed. Taken as 00:00 at UTC +1:19:32, the offset "
+               "before the change (00:00:28 at UTC +1:20).";
         QTest::newRow("Sao Paulo 1995, summer time")
             << QDate(1995, 12, 1) << QTime(12, 0) << "America/Sao_Paulo" << -2.0f << false << -2 * h << "UTC -2:00"
             << "";
@@ -921,6 +927,15 @@ private slots:
             return;
         const QByteArray stored = userDataBytes();
         QVERIFY(stored.contains("1\\date="));
+        const QString recentPath = dataLocation() + QStringLiteral("/recentData");
+        const auto recentFile = [&recentPath] {
+            QFile file(recentPath);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+            return bytes + "\nmodified " + QFileInfo(recentPath).fileTime(QFileDevice::FileModificationTime)
+                                                .toString(Qt::ISODateWithMs).toLatin1();
+        };
+        const QByteArray recentBefore = recentFile();
+        const int recentRows = personalData()->recentDatas().size();
         const QDateTime moment(date, time, Qt::OffsetFromUTC, offsetSeconds);
         QCOMPARE(personalData()->personalData().dateTime().toUTC(), moment.toUTC());
         QCOMPARE(personalData()->activePartnerData().dateTime().toUTC(), moment.toUTC());
@@ -940,6 +955,8 @@ private slots:
             accept(page, opened.shell);
             // Line by line, so that a failure names the line that changed.
             QCOMPARE(QString::fromUtf8(userDataBytes()).split('\n'), QString::fromUtf8(stored).split('\n'));
+            QCOMPARE(personalData()->recentDatas().size(), recentRows);
+            QCOMPARE(recentFile(), recentBefore);
             QCOMPARE(personalData()->personalData().dateTime().toUTC(), moment.toUTC());
             QCOMPARE(personalData()->activePartnerData().dateTime().toUTC(), moment.toUTC());
             QCOMPARE(offsetTextShown, offsetShown);

@@ -83,6 +83,14 @@ private:
         QVERIFY(QMetaObject::invokeMethod(object("typeCombo"), "activated", Q_ARG(int, type)));
         QCOMPARE(control()->indexTypeNatal(), type);
     }
+    // A type picked in the box as the user picks it: the box moves to it, then tells.
+    void pickTypeInBox(int type)
+    {
+        QObject *box = object("typeCombo");
+        QVERIFY(box->setProperty("currentIndex", type));
+        QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, type)));
+        QCOMPARE(control()->indexTypeNatal(), type);
+    }
     // The date field committed as when the user leaves it.
     void typeDate(const QString &text) { QVERIFY(object("dateField")->setProperty("value", text)); }
     QString dateField() const { return object("dateField")->property("value").toString(); }
@@ -212,34 +220,45 @@ private slots:
     }
 
     // A partner type without an enabled partner draws the chart that remains instead of an
-    // empty record (now, 0°N 0°W) as the partner; Cancel on the question keeps it so, and a
-    // recalculation that still has no partner leaves it so, unasked. A partner switched on brings
-    // its ring; switched off again, the question comes again.
+    // empty record (now, 0°N 0°W) as the partner. Cancel on the question makes the type the one
+    // drawn, in the box, in the settings the next start reads and in every view, and a
+    // recalculation leaves it so, unasked. A partner switched on brings its ring when its type is
+    // chosen; switched off again, the question comes again and Cancel again gives the type drawn.
     void partnerTypesWithoutAPartner_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("drawn");
         QTest::addColumn<int>("rings");
-        QTest::newRow("partner") << 2 << 1 << 1;
-        QTest::newRow("partner and transit") << 4 << 0 << 2;
-        QTest::newRow("natal and partner") << 5 << 1 << 2;
+        QTest::addColumn<int>("drawnRings");
+        QTest::newRow("partner") << 2 << 1 << 1 << 1;
+        QTest::newRow("partner and transit") << 4 << 0 << 2 << 1;
+        QTest::newRow("natal and partner") << 5 << 1 << 2 << 1;
     }
     void partnerTypesWithoutAPartner()
     {
         QFETCH(int, type);
         QFETCH(int, drawn);
         QFETCH(int, rings);
+        QFETCH(int, drawnRings);
         chooseType(1);
         setPartnerEnabled(false);
         QQuickItem *question = item("mesInfoChoosePartner");
         QVERIFY(!question->isVisible());
+        QObject *typeBox = object("typeCombo");
+        const auto typeDeclined = [&] {
+            QVERIFY(question->isVisible());
+            QVERIFY(m_window.click(question->findChild<QQuickItem *>("messageCancel")));
+            QVERIFY(!question->isVisible());
+            QCOMPARE(control()->indexTypeNatal(), drawn);
+            QCOMPARE(typeBox->property("currentIndex").toInt(), drawn);
+            QCOMPARE(AppSettings::natalIndexTypeNatal(*constructAppSettings()), drawn);
+            QCOMPARE(item("natalChart")->property("typeNatal").toInt(), drawn);
+            QCOMPARE(item("planetTable")->property("typePlanetPosition").toInt(), drawn);
+            QTRY_COMPARE(visibleSuns(), drawnRings);
+        };
 
-        chooseType(type);
-        QVERIFY(question->isVisible());
-        QVERIFY(m_window.click(question->findChild<QQuickItem *>("messageCancel")));
-        QVERIFY(!question->isVisible());
-        QCOMPARE(item("natalChart")->property("typeNatal").toInt(), drawn);
-        QTRY_COMPARE(visibleSuns(), 1);
+        pickTypeInBox(type);
+        typeDeclined();
         QVERIFY(!line("firstInfo", 1).startsWith("Sydney"));
         QVERIFY(!line("secondInfo", 1).startsWith("Sydney"));
 
@@ -248,16 +267,18 @@ private slots:
 
         setPartnerEnabled(true);
         QVERIFY(!question->isVisible());
+        QCOMPARE(item("natalChart")->property("typeNatal").toInt(), drawn);
+        pickTypeInBox(type);
+        QVERIFY(!question->isVisible());
         QCOMPARE(item("natalChart")->property("typeNatal").toInt(), type);
         QTRY_COMPARE(visibleSuns(), rings);
         QCOMPARE(line(type == 5 ? "secondInfo" : "firstInfo", 1), QString("Sydney, Region, Country"));
 
         setPartnerEnabled(false);
-        QVERIFY(question->isVisible());
-        QVERIFY(m_window.click(question->findChild<QQuickItem *>("messageCancel")));
+        typeDeclined();
         setPartnerEnabled(true);
         QVERIFY(!question->isVisible());
-        QTRY_COMPARE(visibleSuns(), rings);
+        QTRY_COMPARE(visibleSuns(), drawnRings);
         if (control()->isNow())
             click("nowSwitch");
     }
