@@ -119,6 +119,33 @@ static void BM_readRecentData(benchmark::State &state)
 }
 BENCHMARK(BM_readRecentData)->Unit(benchmark::kMicrosecond);
 
+// The start's read of a recent-data file grown just under its size bound (2,900 entries without
+// partners, some 4 MB), of which ten entries are kept.
+static void BM_readLongRecentData(benchmark::State &state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString path = dataLocation() + QStringLiteral("/recentData");
+    QDir().mkpath(dataLocation());
+    RecentData().addEntry({UserDataSamples::person()}, UserDataSamples::person(), {});
+    QFile one(path);
+    if (!one.open(QIODevice::ReadOnly))
+        qFatal("the recent data could not be read");
+    const QByteArray entry = one.readAll();
+    one.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        { const QSettings emptied(path, QSettings::IniFormat); }
+        UserDataSamples::writeGrownArray(path, entry, QStringLiteral("report"), QByteArray(), 2900);
+        state.ResumeTiming();
+        const RecentData recent;
+        if (recent.count() != 10 || !recent.keptAside().isEmpty())
+            qFatal("the long recent data was not read");
+    }
+}
+BENCHMARK(BM_readLongRecentData)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

@@ -25,8 +25,9 @@ RecentData::RecentData()
 {
     bool damaged = false;
     {
-        UserDataFile file(path, maximumBytes);
-        // Entries beyond the kept ones are never read: the next write drops them.
+        // Entries beyond the kept ones are never read, nor taken apart, nor checked: the next write
+        // drops them; until then the file stays as it is.
+        UserDataFile file(path, maximumBytes, reportArray, maximumEntries);
         file.readArray(reportArray, maximumEntries, [&] {
             damaged = damaged || !file.hasUserDataParts();
             personsLists.append(file.readPersons());

@@ -18,9 +18,10 @@ public:
     // thousand partners each fit; a larger file is set aside unread.
     static constexpr qint64 maximumBytes = 4 * 1024 * 1024;
 
-    // Loads the file, its first maximumEntries entries only. One that does not read as written,
-    // or is larger than maximumBytes, is set aside (DamagedFile) and what could be read of it is
-    // kept.
+    // Loads the file, its first maximumEntries entries only: the entries beyond them are neither
+    // parsed nor checked, and the file stays as it is. One whose kept part does not read as
+    // written, or that is larger than maximumBytes, is set aside (DamagedFile) and what could be
+    // read of it is kept.
     RecentData();
 
     // Records a saved state at the front; an equal state stored before is moved there instead.

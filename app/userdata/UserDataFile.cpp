@@ -1,8 +1,11 @@
 #include "UserDataFile.h"
 
+#include "IniArrayHead.h"
 #include "IniVariantScreen.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +33,11 @@ std::optional<bool> flagValue(const QVariant &raw)
 } // namespace
 
 UserDataFile::UserDataFile(const QString &path, qint64 byteLimit)
+    : UserDataFile(path, byteLimit, QString(), 0)
+{
+}
+
+UserDataFile::UserDataFile(const QString &path, qint64 byteLimit, const QString &array, int mostEntries)
 {
     QFile file(path);
     if (!file.exists()) {
@@ -51,12 +59,31 @@ UserDataFile::UserDataFile(const QString &path, qint64 byteLimit)
     // The writer ends every line: a file without a line end at its end was cut short.
     if (content && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
         damaged = true;
-    if (!file.isOpen() || file.error() != QFileDevice::NoError || !IniVariantScreen::isSafe(bytes)) {
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         content = true;
         damaged = true;
         return;
     }
-    settings = new QSettings(path, QSettings::IniFormat);
+    QString parsedPath = path;
+    QByteArray parsed = array.isEmpty() ? bytes : IniArrayHead::cut(bytes, array, mostEntries);
+    if (!parsed.isSharedWith(bytes)) {
+        // The INI reader reads only files: the kept text goes into a copy of its own, which goes
+        // with this object. Without one the file is read whole.
+        keptCopy = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/kelmarith-kept-XXXXXX"));
+        if (keptCopy->open() && keptCopy->write(parsed) == parsed.size() && keptCopy->flush()) {
+            keptCopy->close();
+            parsedPath = keptCopy->fileName();
+        } else {
+            keptCopy.reset();
+            parsed = bytes;
+        }
+    }
+    if (!IniVariantScreen::isSafe(parsed)) {
+        content = true;
+        damaged = true;
+        return;
+    }
+    settings = new QSettings(parsedPath, QSettings::IniFormat);
     if (settings->status() != QSettings::NoError)
         damaged = true;
 }

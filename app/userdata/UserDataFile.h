@@ -9,7 +9,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QTemporaryFile;
 
 // Person records in INI files: the user-data file "userData.ast", exported person files "*.ast"
 // and the entries of the recent-data file. Layout: array "personalData" (the person), array
@@ -40,6 +43,10 @@ public:
     // Reads the file at path (it need not exist), unless it is larger than byteLimit. Files are
     // written whole through an AtomicIniWriter, never through this object.
     explicit UserDataFile(const QString &path, qint64 byteLimit = maximumBytes);
+    // The same for a reader that keeps only the first mostEntries entries of array (an array of
+    // the file's top level): the entries beyond them are neither taken apart nor checked
+    // (IniArrayHead), so that a long file costs what is kept of it.
+    UserDataFile(const QString &path, qint64 byteLimit, const QString &array, int mostEntries);
     // Writes into a draft the caller owns (an AtomicIniWriter's); reads nothing.
     explicit UserDataFile(IniDraft *draft);
     ~UserDataFile();
@@ -108,6 +115,8 @@ private:
     // What a record holds before its keys are read (see readRecordKeys).
     std::optional<PersonalData> freshRecord;
     IniDraft *draft = nullptr;
+    // The text the settings read when only the head of an array is kept; removed with this object.
+    std::unique_ptr<QTemporaryFile> keptCopy;
     bool damaged = false;
     bool content = false;
     bool oversized = false;

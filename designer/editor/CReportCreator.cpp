@@ -12,6 +12,7 @@
 #include "LayoutPictureBudget.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
+#include "ReportChartData.h"
 #include "ReportDocument.h"
 #include "ReportFile.h"
 #include "ReportFolder.h"
@@ -33,6 +34,8 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 constexpr double unitsPerInch = 101.6; // page units are quarter millimetres
@@ -63,11 +66,13 @@ CReportCreator::CReportCreator(ReportChartData *chartData, CStyleManager *style,
     buildFieldTree();
 
     style->applyStyleSheet(host, StyleDialog);
-    style->applyStyleSheet(m_pOk, StyleButton);
-    style->applyStyleSheet(m_pCancel, StyleButton);
+    // The tool buttons, the page editor and "Close" and "Save" share the general sheet. It is set
+    // once on the column that holds them: a sheet set on each widget is parsed for each one. The
+    // column and the page area themselves stay see-through, as the list sheet leaves them.
+    layoutWidget->setStyleSheet(style->currentSheet(StyleSheetCatalogue::GeneralSheet)
+                                + QStringLiteral(" #layoutWidget, #wPageArea { background: transparent; }"));
     style->applyStyleSheet(m_pSplitter, StyleList);
     style->applyStyleSheet(fieldsList, StyleTree);
-    style->applyStyleSheet(editor, StylePageView);
 
     host->setWindowTitle(QStringLiteral("Graphics Charts Creator"));
     host->setMinimumSize(800, 500);
@@ -112,7 +117,6 @@ void CReportCreator::setupToolButtons()
         entry.button->setIcon(QIcon(imageFolder + QLatin1String(entry.icon)));
         entry.button->setIconSize(QSize(20, 20));
         entry.button->setToolTip(QLatin1String(entry.tip));
-        style->applyStyleSheet(entry.button, StyleButton);
     }
     connect(m_pZoomNormal, &QPushButton::clicked, editor, &CReportPE::OnZoomNormal);
     connect(m_pZoomIn, &QPushButton::clicked, editor, &CReportPE::OnZoomIn);
@@ -217,6 +221,8 @@ void CReportCreator::showEvent(QShowEvent *event)
 void CReportCreator::markUnmodified()
 {
     baselineTaken = true;
+    layoutAsRead.clear();
+    dataBeforeRead.reset();
     unmodifiedBytes = ReportFile::withoutThumbnail(documentBytes());
 }
 
@@ -237,6 +243,9 @@ bool CReportCreator::openFile(const QString &path, QString *reason)
         refresh();
         return false;
     }
+    // What the report's data were before the file's own set is read into them: the file is read
+    // again from there when the close asks whether anything changed.
+    auto dataBefore = chartData ? std::make_unique<ReportChartData>(*chartData) : nullptr;
     QDataStream stream(bytes);
     const int loaded = editor->load(stream);
     if (loaded != 0) {
@@ -251,7 +260,12 @@ bool CReportCreator::openFile(const QString &path, QString *reason)
     }
     currentFile = path;
     refresh();
-    markUnmodified();
+    // The report as read is the file's bytes, kept as they are: writing the report now only to
+    // have something to compare with would hold up the window's opening.
+    baselineTaken = true;
+    unmodifiedBytes.clear();
+    layoutAsRead = bytes;
+    dataBeforeRead = std::move(dataBefore);
     return true;
 }
 
@@ -273,7 +287,35 @@ QByteArray CReportCreator::documentBytes() const
 
 bool CReportCreator::isModified() const
 {
-    return baselineTaken && unmodifiedBytes != ReportFile::withoutThumbnail(documentBytes());
+    if (!baselineTaken)
+        return false;
+    const QByteArray now = ReportFile::withoutThumbnail(documentBytes());
+    if (layoutAsRead.isEmpty())
+        return now != unmodifiedBytes;
+    // A layout of this version left as it was is written back byte for byte.
+    if (now == ReportFile::withoutThumbnail(layoutAsRead))
+        return false;
+    return now != bytesAsRead();
+}
+
+QByteArray CReportCreator::bytesAsRead() const
+{
+    // The file read once more, into a document of its own and a copy of the data as they were
+    // before it was first read: the report as it was opened, written as this program writes it
+    // (an older version reads unchanged into other bytes than its own).
+    ReportChartData data = dataBeforeRead ? *dataBeforeRead : ReportChartData();
+    const ReportDocument &shown = editor->document();
+    ReportDocument opened(chartData ? &data : nullptr, shown.resources, shown.editFlag);
+    QDataStream in(layoutAsRead);
+    if (ReportFile::load(in, opened) != 0)
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    if (ReportFile::save(out, opened) != 0 || out.status() != QDataStream::Ok)
+        return QByteArray();
+    return ReportFile::withoutThumbnail(bytes);
 }
 
 void CReportCreator::refuseSave(const QString &reason)

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class CPropertiesWidget;
 class CREPageItem;
 class CReportPE;
@@ -103,6 +105,8 @@ private:
     // The close question: 0 save, 1 discard, -1 stay.
     int askToSave();
     QByteArray documentBytes() const;
+    // The layout file as read, written anew without its thumbnail; empty when it does not read.
+    QByteArray bytesAsRead() const;
     void refuseSave(const QString &reason);
     void addChartItem(const QString &name, QPoint pos, bool withCaption);
     void addDataField(int id, QPoint pos);
@@ -119,8 +123,12 @@ private:
     QPageSize newReportPaper{QPageSize::Letter};
     bool closing = false;
     bool saved = false;
-    // The report as read, last saved or first shown: what isModified() compares with.
+    // What isModified() compares with: the report as last saved or, without a file, as first
+    // shown, written then; or the layout file's bytes as read, with the report's data as they were
+    // before the file's set was read into them, compared with only when asked.
     QByteArray unmodifiedBytes;
+    QByteArray layoutAsRead;
+    std::unique_ptr<ReportChartData> dataBeforeRead;
     bool baselineTaken = false;
 
     friend class CReportCreatorWin;

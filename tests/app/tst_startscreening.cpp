@@ -9,15 +9,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,6 +81,52 @@ void killedMidway(const std::function<void()> &save)
     int status = 0;
     ::waitpid(child, &status, 0);
 }
+
+// A child process that takes the lock at path and holds it until it is killed; its pid, once
+// it holds the lock (-1 when it could not take it).
+pid_t holdingLock(const QString &path)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Ends with the suite, whatever becomes of it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        QLockFile lock(path);
+        const char held = lock.tryLock(0) ? 1 : 0;
+        if (::write(ready[1], &held, 1) != 1 || !held)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    char held = 0;
+    const bool told = ::read(ready[0], &held, 1) == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return told && held ? child : -1;
+}
+
+// The lock a save of a process killed while it held the lock leaves: a lock's record naming a
+// process that is gone.
+void lockOfAKilledSave(const QString &path)
+{
+    killedMidway([&] {
+        auto *lock = new QLockFile(path);
+        lock->lock();
+    });
+}
+
+// Sets a file's last change back by seconds, as for a file an earlier session left.
+bool backdate(const QString &path, qint64 seconds)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime);
+}
+
+// Older than a lock's record may be while it is written, and than a temporary file under way.
+constexpr qint64 longAgo = 10 * 60;
 
 // Writing to the store writes every value back: on a damaged value this is where Qt crashes.
 void writeTo(const QString &path)
@@ -441,7 +490,8 @@ private slots:
             "recentData.old",        "recentData.bak",        "owncity.cast.copy",     "foo.qkl.backup",
             "Natal.qkl.000",         "Natal.qkl~",            "A.quenrod.before",      "A.quenrod.edited",
             "Kelmarith.conf.edited", "Kelmarith.conf.backup", "Kelmarith.conf.before", "Kelmarith.conf.bak",
-            "kelmarith_update0.exe.backup", "userData.ast.1z141z3", "userData.ast.kelmarith-new", "notes.lock"};
+            "kelmarith_update0.exe.backup", "userData.ast.1z141z3", "userData.ast.kelmarith-new", "notes.lock",
+            "owncity.cast.lock",     "Kelmarith.conf.ABCDEF"};
         for (const QString &name : copies)
             writeFile(folder + "/" + name, "the user's\n");
         // Killed in the middle of their saves: the user data's writer (its file reserved, the text
@@ -467,9 +517,14 @@ private slots:
         QCOMPARE(iniTemporaries.size(), 1);
         const QString iniTemporary = iniTemporaries.first();
         leftovers << iniTemporary + ".lock" << iniTemporary + ".lock.rmlock" << iniTemporary + ".QwErTy"
-                  << "Kelmarith.conf.lock" << "userData.ast.lock" << "recentData.lock.rmlock";
+                  << "userData.ast.lock" << "recentData.lock.rmlock" << "Kelmarith.conf.XkPqzW";
         for (const QString &name : leftovers)
             writeFile(folder + "/" + name, "");
+        lockOfAKilledSave(folder + "/Kelmarith.conf.lock");
+        leftovers << "Kelmarith.conf.lock";
+        // All of it from an earlier session.
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY(backdate(folder + "/" + name, longAgo));
 
         QStringList removed = LeftoverFiles::removeFrom(folder, later());
         removed.sort();
@@ -505,7 +560,14 @@ private slots:
             {"kelmarith_update0.exe.kelmarith-save-AbCdEf", true},
             {"report.pdf.kelmarith-save-000000", true},
             {"Kelmarith.conf", false},
-            {"Kelmarith.conf.aBcDeF", false},
+            {"Kelmarith.conf.aBcDeF", true},
+            {"Kelmarith.conf.XkPqzW", true},
+            {"Kelmarith.conf.edited", false},
+            {"Kelmarith.conf.BACKUP", false},
+            {"Kelmarith.conf.aBc1eF", false},
+            {"Kelmarith.conf.aBcDeFg", false},
+            {"Kelmarith.conf.aBcDe", false},
+            {"other.conf.aBcDeF", false},
             {"Kelmarith.conf.damaged", false},
             {"A.quenrod", false},
             {"A.quenrod.XyZabc", false},
@@ -533,29 +595,72 @@ private slots:
         QCOMPARE(LeftoverFiles::isLeftover(name), leftover);
         const QString folder = path("every/" + QString::number(qHash(name)));
         writeFile(folder + "/" + name, "");
+        QVERIFY(backdate(folder + "/" + name, longAgo));
         QCOMPARE(LeftoverFiles::removeFrom(folder, later()), leftover ? QStringList{name} : QStringList());
         QCOMPARE(QFile::exists(folder + "/" + name), !leftover);
     }
 
-    // A temporary file may be a save under way until it is a minute old; a lock is never one when
-    // no other copy of the program runs, and it goes at once.
-    void freshTemporaryFilesStayLocksGo()
+    // A temporary file may be a save under way until it is a minute old; the lock of a killed save
+    // goes at once.
+    void freshTemporaryFilesStayStaleLocksGo()
     {
         const QString folder = path("fresh");
-        const QStringList names = {"Kelmarith.conf.lock", "userData.ast.kelmarith-save-aBcDeF",
-                                   "A.quenrod.kelmarith-save-XyZabc", "Killed.qkl.kelmarith-save-000000"};
+        const QStringList names = {"userData.ast.kelmarith-save-aBcDeF", "A.quenrod.kelmarith-save-XyZabc",
+                                   "Killed.qkl.kelmarith-save-000000", "Kelmarith.conf.QwErTy"};
         for (const QString &name : names)
             writeFile(folder + "/" + name, "");
+        lockOfAKilledSave(folder + "/Kelmarith.conf.lock");
         QCOMPARE(LeftoverFiles::removeFrom(folder), QStringList{"Kelmarith.conf.lock"});
-        QFile old(folder + "/A.quenrod.kelmarith-save-XyZabc");
-        QVERIFY(old.open(QIODevice::ReadWrite));
-        QVERIFY(old.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-LeftoverFiles::settledSeconds - 5),
-                                QFileDevice::FileModificationTime));
-        old.close();
-        QCOMPARE(LeftoverFiles::removeFrom(folder), QStringList{"A.quenrod.kelmarith-save-XyZabc"});
+        QVERIFY(backdate(folder + "/A.quenrod.kelmarith-save-XyZabc", LeftoverFiles::settledSeconds + 5));
+        QVERIFY(backdate(folder + "/Kelmarith.conf.QwErTy", LeftoverFiles::settledSeconds + 5));
+        QStringList removed = LeftoverFiles::removeFrom(folder);
+        removed.sort();
+        QCOMPARE(removed, (QStringList{"A.quenrod.kelmarith-save-XyZabc", "Kelmarith.conf.QwErTy"}));
         QStringList left = QDir(folder).entryList(QDir::Files);
         left.sort();
         QCOMPARE(left, (QStringList{"Killed.qkl.kelmarith-save-000000", "userData.ast.kelmarith-save-aBcDeF"}));
+    }
+
+    // A lock goes only when it is stale by its own test: the lock of a process that still runs
+    // stays (another copy ending after a restart, or a tool reading the store) until that process
+    // is gone; an empty lock, whose writer ended before writing its record, once it is older than
+    // a record takes to write. A file of a lock's name that holds no lock is none of the program's.
+    void locksGoOnlyWhenStale()
+    {
+        const QString folder = path("locks");
+        QVERIFY(QDir().mkpath(folder));
+        const QString store = folder + "/Kelmarith.conf.lock";
+        const pid_t holder = holdingLock(store);
+        QVERIFY(holder > 0);
+        bool holderRuns = true;
+        const auto endHolder = [&] {
+            if (holderRuns)
+                ::kill(holder, SIGKILL), ::waitpid(holder, nullptr, 0);
+            holderRuns = false;
+        };
+        const auto endsAnyway = qScopeGuard(endHolder);
+        QVERIFY(backdate(store, longAgo));
+        lockOfAKilledSave(folder + "/userData.ast.lock");
+        writeFile(folder + "/recentData.lock", "");
+        writeFile(folder + "/owncity.cast.lock", "");
+        QVERIFY(backdate(folder + "/owncity.cast.lock", longAgo));
+        const QList<QPair<QString, QByteArray>> notLocks = {{"owncity.cast.kelmarith-save-ca28c4.lock", "my notes\n"},
+                                                            {"recentData.lock.rmlock", "12 angry men\n"}};
+        for (const auto &file : notLocks) {
+            writeFile(folder + "/" + file.first, file.second);
+            QVERIFY(backdate(folder + "/" + file.first, longAgo));
+        }
+
+        QStringList removed = LeftoverFiles::removeFrom(folder, later());
+        removed.sort();
+        QCOMPARE(removed, (QStringList{"owncity.cast.lock", "userData.ast.lock"}));
+        QVERIFY(QFile::exists(store));
+        QVERIFY(QFile::exists(folder + "/recentData.lock"));
+        for (const auto &file : notLocks)
+            QCOMPARE(readFile(folder + "/" + file.first), file.second);
+
+        endHolder();
+        QCOMPARE(LeftoverFiles::removeFrom(folder, later()), QStringList{"Kelmarith.conf.lock"});
     }
 
     // The stale lock of a killed save no longer holds up the next write of the store.
@@ -563,7 +668,7 @@ private slots:
     {
         const QString store = path("locked/Kelmarith.conf");
         writeFile(store, soundStore());
-        writeFile(store + ".lock", "");
+        lockOfAKilledSave(store + ".lock");
         LeftoverFiles::removeFrom(QFileInfo(store).absolutePath());
         QVERIFY(!QFile::exists(store + ".lock"));
         writeTo(store);

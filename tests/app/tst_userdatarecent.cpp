@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace UserDataSamples;
@@ -234,6 +235,69 @@ private slots:
         }
         QVERIFY(recent.addEntry({named("New")}, here(), partners()));
         QCOMPARE(RecentData().count(), RecentData::maximumEntries);
+    }
+
+    // A list just under the size bound (some 2,900 entries) is taken apart only as far as it is kept:
+    // what lies beyond the ten entries, a gap or a value the reader would refuse, is never looked
+    // at, and the file stays as it is until the next save; damage among the kept entries is still
+    // seen, and the file is set aside for it.
+    void longListIsReadOnlyAsFarAsItIsKept_data()
+    {
+        QTest::addColumn<int>("removedEntry");
+        QTest::addColumn<int>("refusedEntry");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("whole") << 0 << 0 << false;
+        QTest::newRow("an entry beyond the kept ones missing") << 1500 << 0 << false;
+        QTest::newRow("a refused value beyond the kept ones") << 0 << 2500 << false;
+        QTest::newRow("a kept entry missing") << 5 << 0 << true;
+        QTest::newRow("a refused value in a kept entry") << 0 << 10 << true;
+    }
+    void longListIsReadOnlyAsFarAsItIsKept()
+    {
+        QFETCH(int, removedEntry);
+        QFETCH(int, refusedEntry);
+        QFETCH(bool, damaged);
+        RecentData().addEntry({person()}, here(), {});
+        const QByteArray one = readFile(recentPath());
+        // As many entries as fit under the bound, with a little room for the changes below.
+        writeGrownArray(recentPath(), one, "report", "", 100);
+        const int count = int(90 * (RecentData::maximumBytes - one.size()) / (QFileInfo(recentPath()).size() - one.size()));
+        QVERIFY2(count > 2600, qPrintable(QString::number(count)));
+        writeGrownArray(recentPath(), one, "report", "", count);
+        QByteArrayList lines = readFile(recentPath()).split('\n');
+        for (QByteArray &line : lines) {
+            if (line.startsWith(QByteArray::number(removedEntry) + "\\"))
+                line.clear();
+            if (line.startsWith(QByteArray::number(refusedEntry) + "\\localData\\date="))
+                line = QByteArray::number(refusedEntry) + "\\localData\\date=@DateTime(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
+        }
+        const QByteArray content = lines.join('\n');
+        writeFile(recentPath(), content);
+        QVERIFY2(content.size() <= RecentData::maximumBytes, qPrintable(QString::number(content.size())));
+
+        // A temporary folder of its own, to see that reading leaves nothing in it.
+        QTemporaryDir temporary;
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        RecentData recent;
+        if (temporaryBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", temporaryBefore);
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(recent.keptAside().isEmpty(), !damaged);
+        if (damaged) {
+            QCOMPARE(readFile(recent.keptAside()), content);
+            return;
+        }
+        QCOMPARE(readFile(recentPath()), content);
+        QCOMPARE(recent.count(), RecentData::maximumEntries);
+        for (int i = 0; i < recent.count(); ++i) {
+            QCOMPARE(fields(recent.persons(i)), fields(person()));
+            QCOMPARE(fields(recent.local(i)), fields(here()));
+            QVERIFY(recent.partners(i).isEmpty());
+        }
+        QCOMPARE(QDir(dataLocation()).entryList(QDir::Files), QStringList{"recentData"});
     }
 
     void aSecondDamagedFileDoesNotReplaceTheFirst()

@@ -166,6 +166,9 @@ private slots:
     void olderLayoutsReadUnchangedAreNoChange_data();
     void olderLayoutsReadUnchangedAreNoChange();
     void selectingItemsIsNoChange();
+    void openingWritesNothing();
+    void changesToAnOpenedLayoutAreTold_data();
+    void changesToAnOpenedLayoutAreTold();
     void unreadableLayoutsAreNeverReplaced_data();
     void unreadableLayoutsAreNeverReplaced();
     void gridsShowAllTheirRows_data();
@@ -961,6 +964,93 @@ void TestReportCreator::selectingItemsIsNoChange()
     QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join('\n')));
     QVERIFY(!window->isVisible());
     QCOMPARE(fileBytes(path), bytes);
+}
+
+// Opening a layout and showing it writes nothing of the report to compare with later: the first
+// page's thumbnail, drawn whenever the report is written, is still undrawn. Closing it unchanged
+// asks nothing all the same.
+void TestReportCreator::openingWritesNothing()
+{
+    ReportChartData sampleData;
+    ReportResources resources = ReportSamples::resources();
+    ReportDocument sample(&sampleData, &resources, true);
+    ReportSamples::fillDocument(sample);
+    const QString path = reportPath(QStringLiteral("opened"));
+    QCOMPARE(ReportFile::saveFile(path, sample), 0);
+    const QByteArray bytes = fileBytes(path);
+
+    loadFile(path);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(editor()->viewport()->isVisible());
+    ReportPage *first = editor()->document().pageLists.first().first();
+    QVERIFY(!editor()->document().sharedPages.contains(first));
+    QVERIFY(!first->thumbnail);
+
+    BoxAnswerer answers;
+    creator()->m_pCancel->click();
+    QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join('\n')));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(fileBytes(path), bytes);
+}
+
+void TestReportCreator::changesToAnOpenedLayoutAreTold_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("changed");
+    for (const int version : {262, ReportFile::currentVersion}) {
+        for (const auto &row : QList<QPair<QString, bool>>{{"none", false},
+                                                          {"item moved", true},
+                                                          {"report renamed", true},
+                                                          {"report's own moment", true},
+                                                          {"return added", true}}) {
+            QTest::addRow("%d, %s", version, qPrintable(row.first)) << version << row.first << row.second;
+        }
+    }
+}
+
+// A layout read from its file and changed after in any part the file keeps (its pages and items,
+// its name, its data) is a change; one left alone is none, whatever version it was written in.
+void TestReportCreator::changesToAnOpenedLayoutAreTold()
+{
+    QFETCH(int, version);
+    QFETCH(QString, change);
+    QFETCH(bool, changed);
+    ReportChartData sampleData;
+    ReportResources resources = ReportSamples::resources();
+    ReportDocument sample(&sampleData, &resources, true);
+    ReportSamples::fillCompactDocument(sample);
+    const QByteArray bytes = LayoutWriter(version).write(sample);
+    const QString path = reportPath(QStringLiteral("told"));
+    QVERIFY(QDir().mkpath(ReportFolder::path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const ReportChartData dataBefore = data;
+
+    loadFile(path);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ReportDocument &document = editor()->document();
+    if (change == QLatin1String("item moved")) {
+        CREPageItem *frame = document.currentPage->items.first();
+        frame->transform = frame->transform * QTransform::fromTranslate(10, 0);
+    } else if (change == QLatin1String("report renamed")) {
+        document.reportName += QStringLiteral(" 2");
+    } else if (change == QLatin1String("report's own moment")) {
+        data.setCustomDateTime(data.customDateTime().addSecs(3600));
+    } else if (change == QLatin1String("return added")) {
+        data.returnDates.append(data.returnDates.value(0));
+    }
+    QCOMPARE(creator()->isModified(), changed);
+
+    BoxAnswerer answers({int(Discard)});
+    creator()->m_pCancel->click();
+    QCOMPARE(answers.seen, changed ? QStringList{QStringLiteral("Warning: Save changes?")} : QStringList());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(fileBytes(path), bytes);
+    data = dataBefore;
 }
 
 void TestReportCreator::unreadableLayoutsAreNeverReplaced_data()
