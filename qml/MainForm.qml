@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import "controls"
 import "modules"
+import WindowCodes 1.0
 
 // The seven pages share one area and slide sideways when the user switches between them; the
 // row below holds the page buttons and the person panel.
@@ -12,7 +13,7 @@ Item {
     signal openAstroSettings()
     signal openPartners()
 
-    // In TypeWindow order: the index of a state is the code the Mediator is told.
+    // In TypeWindow order (app/WindowCodes.h): the index of a state is the code the Mediator is told.
     readonly property var pageStates: ["", "StateAspect", "StateEphemeris", "StateEphemerisChart",
                                        "StateMap", "StateInfoPlanet", "StatePrint"]
     readonly property int currentPage: pageStates.indexOf(state)
@@ -36,7 +37,7 @@ Item {
     Connections {
         target: apWin
         function onUpdateCurrentWindow() {
-            if (mainForm.currentPage === 5)
+            if (mainForm.currentPage === WindowCodes.WindowInfoPlanet)
                 pageInfo.content.updateData()
         }
     }
@@ -50,7 +51,7 @@ Item {
         State { name: "StatePrint" }
     ]
 
-    // Makes page `page` (a TypeWindow code) the current one; false when it already is.
+    // Makes page `page` (a WindowCodes.TypeWindow code) the current one; false when it already is.
     function showPage(page) {
         if (page === currentPage)
             return false
@@ -109,51 +110,51 @@ Item {
             PageItem {
                 id: pageWheel
                 objectName: "pageWheel"
-                x: pageX(0)
-                enabled: currentPage === 0
+                x: pageX(WindowCodes.WindowChart)
+                enabled: currentPage === WindowCodes.WindowChart
                 current: true
                 WidgetNatalChart { anchors.fill: parent }
             }
             PageItem {
                 id: pageAspects
                 objectName: "pageAspects"
-                x: pageX(1)
-                enabled: currentPage === 1
+                x: pageX(WindowCodes.WindowAspect)
+                enabled: currentPage === WindowCodes.WindowAspect
                 module: "pages/AspectsPage.qml"
             }
             PageItem {
                 id: pageEphemerisTable
                 objectName: "pageEphemerisTable"
-                x: pageX(2)
-                enabled: currentPage === 2
+                x: pageX(WindowCodes.WindowEphemeris)
+                enabled: currentPage === WindowCodes.WindowEphemeris
                 module: "pages/EphemerisTablePage.qml"
             }
             PageItem {
                 id: pageEphemerisChart
                 objectName: "pageEphemerisChart"
-                x: pageX(3)
-                enabled: currentPage === 3
+                x: pageX(WindowCodes.WindowEphemerisChart)
+                enabled: currentPage === WindowCodes.WindowEphemerisChart
                 module: "pages/EphemerisGraphPage.qml"
             }
             PageItem {
                 id: pageMap
                 objectName: "pageMap"
-                x: pageX(4)
-                enabled: currentPage === 4
+                x: pageX(WindowCodes.WindowMap)
+                enabled: currentPage === WindowCodes.WindowMap
                 module: "pages/MapPage.qml"
             }
             PageItem {
                 id: pageInfo
                 objectName: "pageInfo"
-                x: pageX(5)
-                enabled: currentPage === 5
+                x: pageX(WindowCodes.WindowInfoPlanet)
+                enabled: currentPage === WindowCodes.WindowInfoPlanet
                 module: "pages/ReadingsPage.qml"
             }
             PageItem {
                 id: pagePrint
                 objectName: "pagePrint"
-                x: pageX(6)
-                enabled: currentPage === 6
+                x: pageX(WindowCodes.WindowPrint)
+                enabled: currentPage === WindowCodes.WindowPrint
                 module: "pages/PrintPage.qml"
             }
 
@@ -180,14 +181,14 @@ Item {
                     objectName: "buttonWheel"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#0A9753"; text: qsTr("Wheel"); textImg: "\uf52b"
-                    onClicked: mainForm.showPage(0)
+                    onClicked: mainForm.showPage(WindowCodes.WindowChart)
                 }
                 ButtonRound {
                     objectName: "buttonForecast"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#ff4e13"; text: qsTr("Forecast"); textImg: "\uf527"
                     onClicked: {
-                        mainForm.showPage(5)
+                        mainForm.showPage(WindowCodes.WindowInfoPlanet)
                         pageInfo.content.setReport(2)
                     }
                 }
@@ -195,32 +196,32 @@ Item {
                     objectName: "buttonAspects"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#D8920D"; text: qsTr("Aspects"); textImg: "\uf529"
-                    onClicked: mainForm.showPage(1)
+                    onClicked: mainForm.showPage(WindowCodes.WindowAspect)
                 }
                 ButtonRound {
                     objectName: "buttonEphemerisTable"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#1775F5"; text: qsTr("Ephemeris\nTable"); textImg: "\uf52a"
-                    onClicked: mainForm.showPage(2)
+                    onClicked: mainForm.showPage(WindowCodes.WindowEphemeris)
                 }
                 ButtonRound {
                     objectName: "buttonEphemerisGraph"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#BF3589"; text: qsTr("Ephemeris\nGraph"); textImg: "\uf528"
-                    onClicked: mainForm.showPage(3)
+                    onClicked: mainForm.showPage(WindowCodes.WindowEphemerisChart)
                 }
                 ButtonRound {
                     objectName: "buttonMap"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#aaffff"; text: qsTr("Map"); textImg: "\uf279"
-                    onClicked: mainForm.showPage(4)
+                    onClicked: mainForm.showPage(WindowCodes.WindowMap)
                 }
                 ButtonRound {
                     objectName: "buttonReport"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#DDFF18"; text: qsTr("Report"); textImg: "\uf52e"
                     onClicked: {
-                        mainForm.showPage(5)
+                        mainForm.showPage(WindowCodes.WindowInfoPlanet)
                         pageInfo.content.setReport(0)
                     }
                 }
@@ -228,7 +229,7 @@ Item {
                     objectName: "buttonChart"
                     width: apWin.ppp * 60; height: apWin.ppp * 100
                     color: "#C800FF"; text: qsTr("Chart"); textImg: "\uf52d"
-                    onClicked: mainForm.showPage(6)
+                    onClicked: mainForm.showPage(WindowCodes.WindowPrint)
                 }
             }
 

@@ -3,6 +3,7 @@ import QtQuick.Window 2.2
 import "controls"
 import "modules"
 import Register 1.0
+import WindowCodes 1.0
 
 // The main window. Every other QML file takes its palette, size units, fonts, control styles
 // and context menu from here, through the id apWin.
@@ -36,7 +37,7 @@ Rectangle {
     signal updateCurrentWindow()
     // A press somewhere on the pages.
     signal changedActive()
-    // A page (TypeWindow 0-6) or a data panel (7 personal, 8 chart settings, 9 partners) came up.
+    // A page (a WindowCodes.TypeWindow code) or a data panel (a WindowCodes.TypeShownPanel code) came up.
     signal windowChanged(int win)
     // A press anywhere in the window: open popups close.
     signal clickedGlobalMouse()
@@ -159,15 +160,15 @@ Rectangle {
         onPressedOnPages: apWin.changedActive()
         onOpenPersonal: {
             personalPage().show()
-            apWin.windowChanged(7)
+            apWin.windowChanged(WindowCodes.ShownPersonal)
         }
         onOpenAstroSettings: {
             astroSettingPage().show()
-            apWin.windowChanged(8)
+            apWin.windowChanged(WindowCodes.ShownAstroSetting)
         }
         onOpenPartners: {
             partnersPage().show()
-            apWin.windowChanged(9)
+            apWin.windowChanged(WindowCodes.ShownPartners)
         }
     }
 
@@ -292,7 +293,7 @@ Rectangle {
         onOk: {
             declined = null
             partnersPage().show()
-            apWin.windowChanged(9)
+            apWin.windowChanged(WindowCodes.ShownPartners)
         }
         onCancel: {
             var whenDeclined = declined

@@ -9,7 +9,9 @@ header. The check fails on
 - a kelmarith_* library linked by a level that it does not declare,
 - a declared use of a level above the declaring one (the levels stay an order, lowest first),
 - an include into a folder kept apart within its level (designer/document, the report document
-  that the print path uses, includes nothing of the designer's widgets).
+  that the print path uses, includes nothing of the designer's widgets),
+- an include within core of a family above the including one (core's folders are families in an
+  order of their own, lowest first, as the levels are).
 The suites in tests/<level>/ and their support in tests/support/<level>/ may include what their
 level reaches through its uses and theirs, and the support headers count as headers of their level.
 
@@ -25,6 +27,14 @@ LEVELS = ["base", "core", "report", "app", "views", "widgetkit", "readings", "de
           "window", "program"]
 # Folder kept apart -> the folders of its level it may not include from.
 APART = {"designer/document": ["designer/dialogs", "designer/properties", "designer/editor"]}
+# The families of core, lowest first; "." is core's own folder (the calculation facade and civil
+# time), above the records and definitions it works on, below the searches and workers that ask it.
+CORE_FAMILIES = ["records", "points", "ephemeris", "settings", "aspects", ".", "periods", "workers"]
+# Includes of a higher family that stay, each with the reason.
+CORE_FAMILY_EXCEPTIONS = {
+    # A person's sun sign is asked of the calculation; its callers outside core know only the record.
+    ("core/records/PersonalData.cpp", "Calculation.h"),
+}
 SOURCE_ENDINGS = (".cpp", ".h")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 LEVEL_CALL = re.compile(r"kelmarith_(?:level|executable)\(\s*(\w+)(.*?)\)", re.DOTALL)
@@ -115,6 +125,28 @@ def include_violations(top, uses, owners):
     return found
 
 
+def core_family_violations(top):
+    core = os.path.join(top, "core")
+    family_of = {}
+    for path in files_of(core, SOURCE_ENDINGS):
+        family_of[os.path.basename(path)] = os.path.relpath(os.path.dirname(path), core)
+    found = []
+    for path in files_of(core, SOURCE_ENDINGS):
+        relative = os.path.relpath(path, top)
+        family = os.path.relpath(os.path.dirname(path), core)
+        if family not in CORE_FAMILIES:
+            found.append(f"{relative}: core folder {family} has no place in the core family order")
+            continue
+        for included in INCLUDE.findall(read(path)):
+            other = family_of.get(os.path.basename(included))
+            if other not in CORE_FAMILIES or (relative, included) in CORE_FAMILY_EXCEPTIONS:
+                continue
+            if CORE_FAMILIES.index(other) > CORE_FAMILIES.index(family):
+                found.append(f"{relative} (core family {family}) includes {included} of the higher "
+                             f"family {other}")
+    return found
+
+
 def link_violations(top, uses):
     defined_at = {}
     for level in LEVELS:
@@ -153,7 +185,7 @@ def main():
     top = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     uses = declared_uses(top)
     violations = (order_violations(uses) + include_violations(top, uses, header_owners(top))
-                  + link_violations(top, uses))
+                  + link_violations(top, uses) + core_family_violations(top))
     for violation in violations:
         print(violation)
     present = [level for level in LEVELS if os.path.isdir(os.path.join(top, level))]

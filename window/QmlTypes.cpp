@@ -27,6 +27,7 @@
 #include "TimeZone.h"
 #include "VerticalTitleInTablePeriod.h"
 #include "WheelToPage.h"
+#include "WindowCodes.h"
 
 #include <QQmlEngine>
 
@@ -49,6 +50,8 @@ void registerQmlTypes()
     qmlRegisterType<AspectDescriptionCommon>("AspectDesc", 1, 0, "AspectDesc");
     qmlRegisterUncreatableType<GlobalEnums>("GlobalEnums", 1, 0, "GlobalEnums", QStringLiteral("GlobalEnums"));
     qRegisterMetaType<GlobalEnums::TypeGroubCustom>();
+    qmlRegisterUncreatableMetaObject(WindowCodes::staticMetaObject, "WindowCodes", 1, 0, "WindowCodes",
+                                     QStringLiteral("WindowCodes"));
     qmlRegisterType<PlanetsObject>("Planets", 1, 0, "Planets");
     ReturnDatePlanets::registerQmlType();
     qmlRegisterType<TimeZone>("TimeZone", 1, 0, "TimeZone");

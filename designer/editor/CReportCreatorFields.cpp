@@ -30,9 +30,20 @@ constexpr int barcodeEntryId = 2002;
 
 const char *const chartEntries[] = {"Chart", "Grid", "Table", "Graph", "Table Planet Info", "Table Moon Info",
                                     "Table Aspects", "Map", "Aspect Period Table"};
-const ReportItemType chartTypes[] = {ItemChart, ItemGrid, ItemTable, ItemGraph, ItemPlanetTable,
-                                     ItemMoonTable, ItemAspectTable, ItemMap, ItemPeriodTable};
-static_assert(std::size(chartTypes) == ItemTypeEnd - ItemChart, "a menu entry for every chart item type");
+// The type each entry makes. A chart item's key is its entry's text: CREPageItem::paintChartView
+// chooses the view by it.
+constexpr ReportItemType chartTypes[] = {ItemChart, ItemGrid, ItemTable, ItemGraph, ItemPlanetTable,
+                                         ItemMoonTable, ItemAspectTable, ItemMap, ItemPeriodTable};
+constexpr bool onlyChartTypes()
+{
+    for (ReportItemType type : chartTypes) {
+        if (!isChartItem(type))
+            return false;
+    }
+    return true;
+}
+static_assert(onlyChartTypes() && std::size(chartTypes) == std::size(chartItemTypes),
+              "a menu entry for every chart item type, and for nothing else");
 static_assert(std::size(chartEntries) == std::size(chartTypes), "one type for every chart menu entry");
 
 struct DataField

@@ -2,6 +2,7 @@ import QtQuick 2.5
 import QtQuick.Controls 1.4
 import QtQuick.Window 2.2
 import "../controls"
+import WindowCodes 1.0
 
 // The chart settings dialog: the global switches, the wheel's start-up chart, the date order and
 // the UI scale, with the doors to the point colours and the aspect orbs. Ok hands everything to
@@ -26,7 +27,7 @@ Item {
         scale.currentIndex = cAstroSettings.indexScale
         area.contentY = 0
         visible = true
-        cMediator.setOpenDialog(2, 0)
+        cMediator.setOpenDialog(WindowCodes.DialogAstroSetting, WindowCodes.DialogOpen)
     }
 
     function hide() {
@@ -44,7 +45,7 @@ Item {
     }
 
     function accept() {
-        cMediator.setOpenDialog(2, 1)
+        cMediator.setOpenDialog(WindowCodes.DialogAstroSetting, WindowCodes.DialogOk)
         cAstroSettings.startWheelPos = startWheel.currentIndex
         cAstroSettings.common = toVariant(switches.mCommon)
         cAstroSettings.moonSun = toVariant(switches.mMoonSun)
@@ -68,7 +69,7 @@ Item {
     function cancel() {
         hide()
         cAstroSettings.revert()
-        cMediator.setOpenDialog(2, 2)
+        cMediator.setOpenDialog(WindowCodes.DialogAstroSetting, WindowCodes.DialogCancel)
     }
 
     ShellWidget {

@@ -2,6 +2,7 @@ import QtQuick 2.5
 import QtQuick.Controls 1.4
 import "../controls"
 import "../delegates"
+import WindowCodes 1.0
 
 // The three partners; at most one is switched on, and that one is charted with the user.
 // Shown anew from the stored data every time; Ok commits all three.
@@ -14,7 +15,7 @@ Item {
 
     function show() {
         visible = true
-        cMediator.setOpenDialog(1, 0)
+        cMediator.setOpenDialog(WindowCodes.DialogPartners, WindowCodes.DialogOpen)
         var partners = cPersData.partnersData()
         for (var i = 0; i < forms.length; ++i)
             forms[i].setData(partners[i])
@@ -39,14 +40,14 @@ Item {
         for (var i = 0; i < forms.length; ++i)
             cPersData.setPartnersData(forms[i].getData(), i)
         cPersData.updateData()
-        cMediator.setOpenDialog(1, 1)
+        cMediator.setOpenDialog(WindowCodes.DialogPartners, WindowCodes.DialogOk)
         apWin.correctData()
         hide()
     }
 
     function cancel() {
         hide()
-        cMediator.setOpenDialog(1, 2)
+        cMediator.setOpenDialog(WindowCodes.DialogPartners, WindowCodes.DialogCancel)
     }
 
     // Partner `index` was switched on: the others go off.

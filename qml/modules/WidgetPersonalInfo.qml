@@ -2,6 +2,7 @@ import QtQuick 2.5
 import QtQuick.Controls 1.4
 import "../controls"
 import "../delegates"
+import WindowCodes 1.0
 
 // The user's birth data and present place. Shown anew from the stored data every time; Ok
 // commits both, Cancel leaves everything as it was. A recent entry picked here fills the page
@@ -17,7 +18,7 @@ Item {
     function show() {
         visible = true
         area.contentY = 0
-        cMediator.setOpenDialog(0, 0)
+        cMediator.setOpenDialog(WindowCodes.DialogPersonal, WindowCodes.DialogOpen)
         pickedPartners = null
         loadFields()
         shell.state = "openPers"
@@ -47,7 +48,7 @@ Item {
     }
 
     function accept() {
-        cMediator.setOpenDialog(0, 1)
+        cMediator.setOpenDialog(WindowCodes.DialogPersonal, WindowCodes.DialogOk)
         cPersData.setPersData(personForm.getData())
         cPersData.usePersonalData = localBlock.usePersonalData
         cPersData.setLocalData(localBlock.getData())
@@ -60,7 +61,7 @@ Item {
 
     function cancel() {
         hide()
-        cMediator.setOpenDialog(0, 2)
+        cMediator.setOpenDialog(WindowCodes.DialogPersonal, WindowCodes.DialogCancel)
     }
 
     // Scrolls so that the content position pos (a field's top) is in view.

@@ -1,6 +1,7 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.4
 import PrintView 1.0
+import WindowCodes 1.0
 
 // The print page: the preview of the chosen report layout above one row of controls to choose,
 // edit, create and delete layouts, render the preview anew and save the report as PDF.
@@ -148,7 +149,7 @@ Item {
     Connections {
         target: apWin
         function onWindowChanged(win) {
-            if (win !== 6) {
+            if (win !== WindowCodes.WindowPrint) {
                 pView.cancelRender()
                 wait.stop()
             }

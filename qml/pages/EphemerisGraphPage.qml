@@ -1,8 +1,9 @@
 import QtQuick 2.5
 import "../modules"
+import WindowCodes 1.0
 
 // The graphic ephemeris page's module as its page holds it.
 WidgetEphemerisChart {
     anchors.fill: parent
-    active: mainForm.currentPage === 3
+    active: mainForm.currentPage === WindowCodes.WindowEphemerisChart
 }

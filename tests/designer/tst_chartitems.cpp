@@ -55,7 +55,7 @@ const Kind kinds[] = {{"Chart", ItemChart},
                       {"Map", ItemMap},
                       {"Aspect Period Table", ItemPeriodTable},
                       {"Grid", ItemGrid}};
-static_assert(std::size(kinds) == ItemTypeEnd - ItemChart, "every chart item type is drawn here");
+static_assert(std::size(kinds) == std::size(chartItemTypes), "every chart item type is drawn here");
 
 // A chart item as the designer makes it, with the properties it needs.
 CREPageItem *addChart(ReportPage &page, const Kind &kind, const QRectF &where)

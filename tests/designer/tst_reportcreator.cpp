@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -48,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
@@ -139,6 +141,7 @@ private slots:
     void construction();
     void dropsFromTheFieldTree_data();
     void dropsFromTheFieldTree();
+    void menusMakeEachKindOnce();
     void chartPresets_data();
     void chartPresets();
     void altAddsCaption();
@@ -314,6 +317,31 @@ void TestReportCreator::dropsFromTheFieldTree()
     QCOMPARE(content->showCaption, showCaption);
     QCOMPARE(content->font.pixelSize(), 10);
     QCOMPARE(content->showText, entryText == QLatin1String("Text") || entryText == QLatin1String("Bar Codes"));
+}
+
+// The "Calculated data" entries make every chart type once, each keyed by its entry's text (the
+// key chooses the view that paints it); the plain objects make plain items.
+void TestReportCreator::menusMakeEachKindOnce()
+{
+    const QStringList charts = creator()->chartNames;
+    for (const QString &name : charts)
+        dropEntry(name, QPointF(100, 100));
+    for (const char *plain : {"Text", "Bar Codes", "Full Name"})
+        dropEntry(QLatin1String(plain), QPointF(100, 100));
+    const QVector<CREPageItem *> &items = editor()->currentPage()->items;
+    QCOMPARE(items.size(), charts.size() + 3);
+
+    QSet<int> made;
+    for (int i = 0; i < charts.size(); ++i) {
+        const CREPageItem *content = items.at(i)->content;
+        QVERIFY2(isChartItem(content->type), qPrintable(charts.at(i)));
+        QVERIFY2(!made.contains(content->type), qPrintable(charts.at(i) + " makes a type made before"));
+        made.insert(content->type);
+        QCOMPARE(content->key, charts.at(i));
+    }
+    QCOMPARE(made, QSet<int>(std::begin(chartItemTypes), std::end(chartItemTypes)));
+    for (int i = charts.size(); i < items.size(); ++i)
+        QVERIFY2(!isChartItem(items.at(i)->content->type), qPrintable(items.at(i)->content->text));
 }
 
 // New chart items start at today and now as the clock of the report's place reads them, at its

@@ -57,6 +57,9 @@ class PlantedFaults(unittest.TestCase):
             ("designer/document/ReportDocument.cpp", '#include "CReportCreator.h"\n', "CReportCreator.h"),
             # An upward include.
             ("core/workers/ThreadCreate.cpp", '#include "InfoControl.h"\n', "InfoControl.h"),
+            # Within core, a family includes none above it: a record no search, settings no finder.
+            ("core/records/PersonalData.h", '#include "AspectPeriodScan.h"\n', "AspectPeriodScan.h"),
+            ("core/settings/AspectDefaults.h", '#include "AspectFinder.h"\n', "AspectFinder.h"),
             # A suite holds to its level's uses too.
             ("tests/base/tst_timezone.cpp", '#include "Calculation.h"\n', "Calculation.h"),
             # A link the level does not declare.
@@ -72,6 +75,14 @@ class PlantedFaults(unittest.TestCase):
                 self.assertIn(named, out)
                 with open(os.path.join(self.top, relative), "w", encoding="utf-8") as source:
                     source.write(original)
+
+    def test_core_folder_outside_the_family_order_is_refused(self):
+        os.makedirs(os.path.join(self.top, "core", "extras"))
+        with open(os.path.join(self.top, "core", "extras", "Extra.h"), "w", encoding="utf-8") as header:
+            header.write("#pragma once\n")
+        code, out = run_check(self.top)
+        self.assertEqual(code, 1, out)
+        self.assertIn("core folder extras has no place", out)
 
     def test_use_of_a_higher_level_is_refused(self):
         path = os.path.join(self.top, "widgetkit", "CMakeLists.txt")

@@ -9,6 +9,7 @@
 #include "TypeUpdate.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
+#include "WindowCodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,9 +215,9 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("window");
-        QTest::newRow("personal") << "buttonPersonal" << 7;
-        QTest::newRow("chart settings") << "buttonAstroSettings" << 8;
-        QTest::newRow("partners") << "buttonPartners" << 9;
+        QTest::newRow("personal") << "buttonPersonal" << int(ShownPersonal);
+        QTest::newRow("chart settings") << "buttonAstroSettings" << int(ShownAstroSetting);
+        QTest::newRow("partners") << "buttonPartners" << int(ShownPartners);
     }
     void personPanelOpensItsPages()
     {
@@ -237,13 +238,13 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("broadcast"); // the Mediator's dataUpdate type, -1 for none
-        QTest::newRow("forecast") << "buttonForecast" << "StateInfoPlanet" << 5 << int(UpdateInfo);
-        QTest::newRow("aspects") << "buttonAspects" << "StateAspect" << 1 << int(UpdateAspect);
-        QTest::newRow("ephemeris table") << "buttonEphemerisTable" << "StateEphemeris" << 2 << -1;
-        QTest::newRow("ephemeris graph") << "buttonEphemerisGraph" << "StateEphemerisChart" << 3 << -1;
-        QTest::newRow("map") << "buttonMap" << "StateMap" << 4 << int(UpdateMap);
-        QTest::newRow("report") << "buttonReport" << "StateInfoPlanet" << 5 << int(UpdateInfo);
-        QTest::newRow("chart") << "buttonChart" << "StatePrint" << 6 << int(UpdatePrint);
+        QTest::newRow("forecast") << "buttonForecast" << "StateInfoPlanet" << int(WindowInfoPlanet) << int(UpdateInfo);
+        QTest::newRow("aspects") << "buttonAspects" << "StateAspect" << int(WindowAspect) << int(UpdateAspect);
+        QTest::newRow("ephemeris table") << "buttonEphemerisTable" << "StateEphemeris" << int(WindowEphemeris) << -1;
+        QTest::newRow("ephemeris graph") << "buttonEphemerisGraph" << "StateEphemerisChart" << int(WindowEphemerisChart) << -1;
+        QTest::newRow("map") << "buttonMap" << "StateMap" << int(WindowMap) << int(UpdateMap);
+        QTest::newRow("report") << "buttonReport" << "StateInfoPlanet" << int(WindowInfoPlanet) << int(UpdateInfo);
+        QTest::newRow("chart") << "buttonChart" << "StatePrint" << int(WindowPrint) << int(UpdatePrint);
     }
     void pageButtonsSwitchPages()
     {

@@ -3,12 +3,16 @@
 #include "MessageCollector.h"
 #include "QuickView.h"
 #include "TestEnvironment.h"
+#include "WindowCodes.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QMetaEnum>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -93,6 +97,18 @@ QtObject {
     property string dateFormat: FormatDateTime.formatDate
 }
 )";
+
+// Places where QML names a page or a data panel to the Mediator or to the pages; each takes a
+// code of WindowCodes, never a bare number (a number written twice drifts from its page).
+const char *const codePlaces[] = {
+    R"(\b(showPage|setCurrentWindow|windowChanged|pageX)\(\s*\d)",
+    R"(\bsetOpenDialog\(\s*(\d|[^,()]+,\s*\d))",
+    R"(\b(currentPage|win)\s*[!=]==?\s*\d)",
+    R"(\d\s*[!=]==?\s*[\w.]*\b(currentPage|win)\b)",
+};
+
+// The codes a page or a panel goes by in the window's windowChanged signal.
+const char *const shownCodeEnums[] = {"TypeWindow", "TypeShownPanel"};
 
 } // namespace
 
@@ -191,6 +207,56 @@ private slots:
         QVERIFY(!object->property("dateFormat").toString().isEmpty());
         QCOMPARE(object->property("ephemerisTable").value<QObject *>()->property("month").toInt(), 2);
         QCOMPARE(object->property("ephemerisChart").value<QObject *>()->property("typeStep").toInt(), 2);
+        QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
+    }
+
+    void pagesAndPanelsAreNamedByTheirCodes()
+    {
+        QStringList bare;
+        for (const QString &file : bundleFiles()) {
+            if (!file.endsWith(".qml"))
+                continue;
+            QFile source(":" + file);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const QStringList lines = QString::fromUtf8(source.readAll()).split('\n');
+            for (int i = 0; i < lines.size(); ++i) {
+                for (const char *place : codePlaces) {
+                    if (QRegularExpression(place).match(lines[i]).hasMatch())
+                        bare << QString("%1:%2: %3").arg(file).arg(i + 1).arg(lines[i].trimmed());
+                }
+            }
+        }
+        QVERIFY2(bare.isEmpty(), qPrintable(bare.join('\n')));
+    }
+
+    // Every page and panel code names one thing in windowChanged, and QML reads the value C++ has.
+    void windowCodesAreUniqueAndReachQml()
+    {
+        const QMetaObject &codes = WindowCodes::staticMetaObject;
+        QMap<int, QString> named;
+        QStringList reads;
+        for (const char *enumName : shownCodeEnums) {
+            const int index = codes.indexOfEnumerator(enumName);
+            QVERIFY2(index >= 0, enumName);
+            const QMetaEnum shown = codes.enumerator(index);
+            for (int i = 0; i < shown.keyCount(); ++i) {
+                const QString key = QLatin1String(shown.key(i));
+                QVERIFY2(!named.contains(shown.value(i)),
+                         qPrintable(QString("%1 and %2 share %3").arg(named.value(shown.value(i)), key).arg(shown.value(i))));
+                named.insert(shown.value(i), key);
+                // A property's name starts in lower case.
+                reads << QString("property int code%1: WindowCodes.%2").arg(shown.value(i)).arg(key);
+            }
+        }
+        QCOMPARE(named.size(), 10);
+
+        QQmlComponent component(m_view->engine());
+        component.setData(QString("import QtQml 2.2\nimport WindowCodes 1.0\nQtObject {\n%1\n}\n").arg(reads.join('\n')).toUtf8(),
+                          QUrl("qrc:/qml/CodeHarness.qml"));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        for (auto code = named.cbegin(); code != named.cend(); ++code)
+            QCOMPARE(object->property(qPrintable(QString("code%1").arg(code.key()))).toInt(), code.key());
         QVERIFY2(collected.isEmpty(), qPrintable(collected.join('\n')));
     }
 
