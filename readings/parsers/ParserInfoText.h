@@ -2,6 +2,7 @@
 
 #include "Aspect.h"
 #include "InfoUsers.h"
+#include "LayoutPictureCache.h"
 #include "LayoutSetting.h"
 #include "Planet.h"
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class ParserInfoData;
 class QThread;
@@ -52,6 +54,8 @@ public:
     int runningThreads() const { return pendingThreads; }
     // Which reading databases could not be read, once all were decoded; empty when all were.
     QString unreadableDatabases() const { return unreadableMessage; }
+    // The layouts' pictures as the runs show them, each made once.
+    const LayoutPictureCache &layoutPictures() const { return *pictures; }
 
     // Texts answered on the caller's thread. reportType 0 natal, 1 transits, 2 synastry.
     QMap<QString, QString> defaultFieldTexts(int reportType, int fieldId) const;
@@ -96,6 +100,7 @@ private:
     int layoutIndex = 0;
     bool generated = false;
     bool forecastWanted = false;
+    std::shared_ptr<LayoutPictureCache> pictures = std::make_shared<LayoutPictureCache>();
 
     QString screenTexts[3];
     quint64 screenGeneration[3] = {0, 0, 0};
