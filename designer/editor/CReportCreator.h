@@ -100,6 +100,8 @@ private:
     int askToSave();
     QByteArray documentBytes() const;
     void refuseSave(const QString &reason);
+    // Tells that a picture was not placed: the layout would be too large to be read again.
+    void refusePicture();
     void addChartItem(const QString &name, QPoint pos, bool withCaption);
     void addDataField(int id, QPoint pos);
     void addImage(QPoint pos);
