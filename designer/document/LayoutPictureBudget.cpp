@@ -15,15 +15,20 @@ LayoutPictureBudget::~LayoutPictureBudget()
     current = outer;
 }
 
+bool LayoutPictureBudget::sidesFit(int width, int height)
+{
+    return width <= maxPictureSide && height <= maxPictureSide;
+}
+
 bool LayoutPictureBudget::take(int width, int height)
 {
-    if (!current)
-        return true;
     const qint64 bytes = qint64(qMax(width, 0)) * qMax(height, 0) * 4;
-    if (bytes > current->left) {
-        current->over = true;
+    if (bytes > maxPictureBytes || (current && bytes > current->left)) {
+        if (current)
+            current->over = true;
         return false;
     }
-    current->left -= bytes;
+    if (current)
+        current->left -= bytes;
     return true;
 }

@@ -68,30 +68,19 @@ void forEachPageReference(const ReportDocument &document, Visit visit)
     }
 }
 
-// The pictures a page stores, each taken from the current picture budget; false when one does
-// not fit.
+// The pictures a page stores, each bounded on its own and taken from the current picture budget;
+// false when one does not fit.
 bool takePictures(const ReportPage *page)
 {
-    bool fits = LayoutPictureBudget::take(page->backgroundImage.width(), page->backgroundImage.height());
+    const auto take = [](const QImage &image) {
+        return LayoutPictureBudget::sidesFit(image.width(), image.height())
+            && LayoutPictureBudget::take(image.width(), image.height());
+    };
+    bool fits = take(page->backgroundImage);
     for (const CREPageItem *frame : page->items) {
-        fits = fits && LayoutPictureBudget::take(frame->image.width(), frame->image.height());
+        fits = fits && take(frame->image);
         if (frame->content)
-            fits = fits && LayoutPictureBudget::take(frame->content->image.width(), frame->content->image.height());
-    }
-    return fits;
-}
-
-// Whether the document's pictures and the thumbnail written with them fit in what a layout's
-// pictures may take together when read.
-bool picturesFit(const ReportDocument &document, const QImage &thumbnail)
-{
-    const LayoutPictureBudget pictures;
-    bool fits = LayoutPictureBudget::take(thumbnail.width(), thumbnail.height());
-    for (const ReportPage *page : document.sharedPages)
-        fits = fits && takePictures(page);
-    for (const QVector<ReportPage *> &list : document.pageLists) {
-        for (const ReportPage *page : list)
-            fits = fits && takePictures(page);
+            fits = fits && take(frame->content->image);
     }
     return fits;
 }
@@ -176,6 +165,20 @@ void resolvePageReferences(ReportDocument &document)
 
 namespace ReportFile {
 
+bool picturesFit(const ReportDocument &document, const QSize &added)
+{
+    const LayoutPictureBudget pictures;
+    bool fits = LayoutPictureBudget::take(LayoutPictureBudget::thumbnailSide, LayoutPictureBudget::thumbnailSide);
+    for (const ReportPage *page : document.sharedPages)
+        fits = fits && takePictures(page);
+    for (const QVector<ReportPage *> &list : document.pageLists) {
+        for (const ReportPage *page : list)
+            fits = fits && takePictures(page);
+    }
+    return fits && LayoutPictureBudget::sidesFit(added.width(), added.height())
+        && LayoutPictureBudget::take(added.width(), added.height());
+}
+
 int save(QDataStream &stream, ReportDocument &document)
 {
     if (document.pageLists.isEmpty() || document.pageLists.first().isEmpty())
@@ -184,7 +187,7 @@ int save(QDataStream &stream, ReportDocument &document)
     ReportPage *first = document.pageLists.first().first();
     first->renderThumbnail(true);
     // Such a file would be refused when read: it is not written.
-    if (!picturesFit(document, *first->thumbnail)) {
+    if (!picturesFit(document)) {
         first->renderThumbnail(false);
         return picturesTooLarge;
     }

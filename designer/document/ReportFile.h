@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 class QDataStream;
@@ -12,14 +13,19 @@ class ReportDocument;
 // of the older program line's magic.
 // Reading is all or nothing: a file that is cut short, damaged, hostile, of a newer version or
 // without a page leaves the document as a new document, the data source untouched, and gives
-// -1 (picturesTooLarge when the pictures together are too large). GUI thread only.
+// -1 (picturesTooLarge when a picture, or the pictures together, are too large). GUI thread only.
 namespace ReportFile {
 
 constexpr int currentVersion = 265;
 
-// Reading refused because the layout's pictures together would take more than
-// LayoutPictureBudget::maxBytes decoded.
+// Reading refused because one picture, with the largest thumbnail beside it, or the layout's
+// pictures together would take more than LayoutPictureBudget::maxBytes decoded.
 constexpr int picturesTooLarge = -2;
+
+// Whether the document's pictures, with one more of the size added (none when empty) and the
+// largest thumbnail, keep to what one picture and a layout's pictures together may take when read:
+// the rule of saving and of placing a picture in the designer.
+bool picturesFit(const ReportDocument &document, const QSize &added = QSize());
 
 // 0, picturesTooLarge (nothing written), or -1 when the document has no page to write or the
 // stream failed (a full disk).

@@ -1,6 +1,7 @@
 #include "ReportPage.h"
 
 #include "CREPageItem.h"
+#include "LayoutPictureBudget.h"
 #include "Paths.h"
 #include "ReportGeometry.h"
 #include "ReportItemType.h"
@@ -12,7 +13,6 @@
 
 namespace {
 const QColor gridColor(222, 222, 222, 255);
-constexpr int thumbnailSide = 256;
 
 // The shipped placeholder of the page image list, read once: every page starts with it.
 QImage noImagePicture()
@@ -177,7 +177,7 @@ void ReportPage::renderThumbnail(bool border)
 {
     const double w = currentSize.width();
     const double h = currentSize.height();
-    const double s = fitScale(int(w), int(h), thumbnailSide, thumbnailSide);
+    const double s = fitScale(int(w), int(h), LayoutPictureBudget::thumbnailSide, LayoutPictureBudget::thumbnailSide);
     const int tw = qMax(1, int(w * s));
     const int th = qMax(1, int(h * s));
     if (!thumbnail)

@@ -11,10 +11,6 @@
 #include <cmath>
 
 namespace {
-// Pictures of a layout: item pictures are reduced to 1024 pixels when placed, backgrounds are
-// page-sized photographs. Anything far beyond is a damaged or hostile header.
-constexpr int pictureSideLimit = 16384;
-constexpr qint64 picturePixelLimit = qint64(64) * 1024 * 1024;
 // Font sizes in points or pixels.
 constexpr double fontSizeLimit = 4096;
 // A stored outline is a rectangle of five elements; a curved one has a few dozen.
@@ -141,8 +137,8 @@ bool readImage(QDataStream &stream, QImage &image)
     // own and against what the layout's pictures may take together.
     QImageReader reader(stream.device(), "png");
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > pictureSideLimit || size.height() > pictureSideLimit
-        || qint64(size.width()) * size.height() > picturePixelLimit || !LayoutPictureBudget::take(size.width(), size.height()))
+    if (!size.isValid() || !LayoutPictureBudget::sidesFit(size.width(), size.height())
+        || !LayoutPictureBudget::take(size.width(), size.height()))
         return refuse(stream);
     image = reader.read();
     if (image.isNull()) {

@@ -326,6 +326,15 @@ void CReportCreator::refuseSave(const QString &reason)
     showMessage(style, QStringLiteral("Error"), text, nullptr);
 }
 
+void CReportCreator::refusePicture()
+{
+    showMessage(style, QStringLiteral("Error"),
+                tr("The picture was not placed: with it, the pictures of this report would take more than %1 MB "
+                   "of memory together, and the report could not be opened again. Use fewer or smaller pictures.")
+                    .arg(LayoutPictureBudget::maxBytes / (1024 * 1024)),
+                nullptr);
+}
+
 bool CReportCreator::OnOk()
 {
     const QString name = editor->document().reportName;
@@ -421,9 +430,16 @@ void CReportCreator::OnProperties(int xr, int yr, bool)
         editor->document().reportName = form->m_pReportName->text();
         if (page) {
             if (chosenBackground.mode >= 0) {
-                page->backgroundColor = chosenBackground.color;
+                // The background is counted in place of the page's own one.
+                const QImage previous = page->backgroundImage;
                 page->backgroundImage = chosenBackground.image;
-                page->backgroundMode = quint8(chosenBackground.mode);
+                if (ReportFile::picturesFit(editor->document())) {
+                    page->backgroundColor = chosenBackground.color;
+                    page->backgroundMode = quint8(chosenBackground.mode);
+                } else {
+                    page->backgroundImage = previous;
+                    refusePicture();
+                }
             }
             page->setPageSize(QSizeF(roundToDecimals(form->width * unitsPerInch, 6),
                                      roundToDecimals(form->height * unitsPerInch, 6)));

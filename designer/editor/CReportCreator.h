@@ -108,6 +108,8 @@ private:
     // The layout file as read, written anew without its thumbnail; empty when it does not read.
     QByteArray bytesAsRead() const;
     void refuseSave(const QString &reason);
+    // Tells that a picture was not placed: the layout would be too large to be read again.
+    void refusePicture();
     void addChartItem(const QString &name, QPoint pos, bool withCaption);
     void addDataField(int id, QPoint pos);
     void addImage(QPoint pos);

@@ -10,6 +10,7 @@
 #include "Paths.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
+#include "ReportFile.h"
 #include "ReportItemType.h"
 #include "ReportPage.h"
 
@@ -241,8 +242,12 @@ void CReportCreator::addImage(QPoint pos)
     if (picture.isNull())
         return;
     CREPageItem *content = editor->addImageItem(&picture, pos);
-    if (!content)
+    if (!content) {
+        // The editor has reduced the picture to the size it would have placed.
+        if (!ReportFile::picturesFit(editor->document(), picture.size()))
+            refusePicture();
         return;
+    }
     setItemFont(content);
     content->key = QStringLiteral("#image");
     content->type = ItemImage;

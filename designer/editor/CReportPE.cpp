@@ -277,6 +277,8 @@ CREPageItem *CReportPE::addImageItem(QImage *image, const QPoint &pos)
         *image = image->scaled(qMax(1, int(image->width() / k)), qMax(1, int(image->height() / k)),
                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    if (!ReportFile::picturesFit(*doc, image->size()))
+        return nullptr;
     const QSizeF pageSize = doc->currentPage->size();
     const double s = fitScale(image->width(), image->height(), int(pageSize.width() * 0.25),
                               int(pageSize.height() * 0.25));

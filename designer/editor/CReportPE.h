@@ -65,7 +65,9 @@ public:
     // point under the viewport position and kept on the page; null without a current page.
     CREPageItem *addFieldItem(const QString &text, const QPoint &pos, const QSize &size);
     // The same with a picture content item sized to a quarter of the page; null for a null
-    // image. A picture larger than 1024 pixels is first reduced, in the caller's image too.
+    // image, and for one with which the layout's pictures would be too large to read again
+    // (ReportFile::picturesFit). A picture larger than 1024 pixels is first reduced, in the
+    // caller's image too.
     CREPageItem *addImageItem(QImage *image, const QPoint &pos);
     // Asks, then deletes the selected frames of the current page.
     void deleteSelected();

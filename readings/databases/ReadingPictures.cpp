@@ -57,26 +57,37 @@ QSize ReadingPictures::displaySize(const QSize &imageSize, const ReadingScale &s
     }
 }
 
-QImage ReadingPictures::withLeftMargin(const QImage &image, const ReadingScale &scale)
+QImage ReadingPictures::shownWithLeftMargin(const QImage &image, const ReadingScale &scale, QSize *shown)
 {
     const int shownWidth = std::max(1, displaySize(image.size(), scale).width());
     const int margin = image.width() / shownWidth * 15;
-    QImage widened(image.width() + margin, image.height(), QImage::Format_RGB32);
-    widened.fill(Qt::white);
-    QPainter painter(&widened);
-    painter.drawImage(margin, 0, image);
-    return widened;
+    const QSize widened(image.width() + margin, image.height());
+    *shown = displaySize(widened, scale);
+    // A picture of a layout may be thousands of pixels a side: the tag carries no more pixels than
+    // are shown, so no reader decodes the whole picture to show a small one.
+    const int detail = scale.format == ReadingScale::Pdf ? 2 : 1;
+    const QSize pixels = (*shown * detail).boundedTo(widened).expandedTo(QSize(1, 1));
+    const int marginPixels = static_cast<int>(static_cast<qint64>(margin) * pixels.width() / widened.width());
+    const QImage scaled = image.scaled(std::max(1, pixels.width() - marginPixels), pixels.height(),
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage result(pixels, QImage::Format_RGB32);
+    result.fill(Qt::white);
+    {
+        QPainter painter(&result);
+        painter.drawImage(marginPixels, 0, scaled);
+    }
+    return result;
 }
 
 QString ReadingPictures::imageTag(const QImage &image, const ReadingScale &scale, QSize *size)
 {
     if (image.isNull())
         return QString();
-    const QImage widened = withLeftMargin(image, scale);
-    const QByteArray data = encoded(widened, "PNG");
+    QSize shown;
+    const QByteArray data = encoded(shownWithLeftMargin(image, scale, &shown), "PNG");
     if (data.isEmpty())
         return QString();
-    *size = displaySize(widened.size(), scale);
+    *size = shown;
     return tag(QStringLiteral("image/png"), data, *size,
                QStringLiteral("\" style=\"padding-left: 15px;\" align=\"right\"/>"));
 }

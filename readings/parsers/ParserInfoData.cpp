@@ -25,6 +25,11 @@ void ParserInfoData::setData(const QList<LayoutSetting> &layouts, const InfoUser
     this->scale = scale;
 }
 
+void ParserInfoData::setLayoutPictures(const std::shared_ptr<LayoutPictureCache> &pictures)
+{
+    layoutPictures = pictures;
+}
+
 bool ParserInfoData::isSkippedByDefault(int pointId)
 {
     return pointId == PointId::AscendingNode || pointId == PointId::DescendingNode || pointId == PointId::Lilith;
@@ -175,7 +180,9 @@ void ParserInfoData::applyField(const LayoutField &field)
             return pictureHtml(pictureKey, size);
         }
         *spacing = field.contentFont;
-        return ReadingPictures::imageTag(image, scale, size);
+        const LayoutPictureCache::Tag shown = layoutPictures->tag(chosenLayout()->name, image, scale);
+        *size = shown.size;
+        return shown.html;
     };
 
     for (int group = 0; group < field.texts.size(); ++group) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InfoUsers.h"
+#include "LayoutPictureCache.h"
 #include "LayoutSetting.h"
 #include "ReadingScale.h"
 
@@ -11,6 +12,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // Base of the three reading parsers. One object makes one reading: it is given the decoded
 // lines of its database, the calculation and the chosen layout, moved to a thread of its own,
@@ -32,6 +35,10 @@ public:
     // The needed sections (keys) that the damaged database files (names) lost: a reading that
     // wants one says so in its place. Called before the parser is moved to its thread.
     void setMissingSections(const QStringList &keys, const QStringList &damagedFiles);
+
+    // The kept tags of the layouts' own pictures, shared with the other runs; without it the
+    // parser keeps its own. Called before the parser is moved to its thread.
+    void setLayoutPictures(const std::shared_ptr<LayoutPictureCache> &pictures);
 
     // The default texts of one layout field, keyed as the layout's text pairs are: the group,
     // ";", the pair and the section key ("0;0" + item key for the item's own text).
@@ -87,6 +94,7 @@ protected:
     ReadingScale scale;
     QSet<QString> missingKeys;
     QStringList damagedFiles;
+    std::shared_ptr<LayoutPictureCache> layoutPictures = std::make_shared<LayoutPictureCache>();
 
 private:
     void markMissingSections();

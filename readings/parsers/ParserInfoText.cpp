@@ -210,6 +210,7 @@ void ParserInfoText::startParser(int kind, int format, const std::function<void(
     ParserInfoData *parser = makeParser(kind);
     parser->setMissingSections(missingKeys[kind], unreadableFiles[kind]);
     parser->setData(layouts, infoUsers, layoutIndex, ReadingScale::current(format));
+    parser->setLayoutPictures(pictures);
     auto *thread = new QThread;
     parser->moveToThread(thread);
     connect(parser, &ParserInfoData::resultData, this,

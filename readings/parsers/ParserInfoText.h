@@ -2,6 +2,7 @@
 
 #include "Aspect.h"
 #include "InfoUsers.h"
+#include "LayoutPictureCache.h"
 #include "LayoutSetting.h"
 #include "Planet.h"
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class ParserInfoData;
 class QThread;
@@ -53,6 +55,8 @@ public:
     int runningThreads() const { return pendingThreads; }
     // Which reading databases could not be read, once all were decoded; empty when all were.
     QString unreadableDatabases() const { return unreadableMessage; }
+    // The layouts' pictures as the runs show them, each made once.
+    const LayoutPictureCache &layoutPictures() const { return *pictures; }
 
     // Texts answered on the caller's thread. reportType 0 natal, 1 transits, 2 synastry.
     QMap<QString, QString> defaultFieldTexts(int reportType, int fieldId) const;
@@ -100,6 +104,7 @@ private:
     // The lines of a kind were given (decoded or set), and a screen run of it waits for them.
     bool linesIn[3] = {false, false, false};
     bool waitingForLines[3] = {false, false, false};
+    std::shared_ptr<LayoutPictureCache> pictures = std::make_shared<LayoutPictureCache>();
 
     QString screenTexts[3];
     quint64 screenGeneration[3] = {0, 0, 0};

@@ -164,6 +164,8 @@ private slots:
     void pagePropertiesCancelKeepsName();
     void newReportLandscape();
     void backgroundIsAppliedAgain();
+    void picturesBeyondTheBoundAreNotPlaced_data();
+    void picturesBeyondTheBoundAreNotPlaced();
     void keysAndTitleBarClose();
     void aClickMovesNothing();
     void olderLayoutsReadUnchangedAreNoChange_data();
@@ -862,6 +864,75 @@ void TestReportCreator::backgroundIsAppliedAgain()
     onPageDialog([](CPaperSizeDlg *form) { form->m_pOk->click(); });
     creator()->OnProperties();
     QCOMPARE(page->backgroundColor, QColor(Qt::white));
+}
+
+// Beside three pages with backgrounds of 4,096 x 4,096, a background is placed only while the
+// layout's pictures keep to the bound the reader holds them to: one that is placed is saved and
+// read again; one beyond is refused with the reason, the page left as it was, and so is a
+// picture item once the backgrounds leave no room for it.
+void TestReportCreator::picturesBeyondTheBoundAreNotPlaced_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("at the bound") << 4087 << true;
+    QTest::newRow("one pixel a side beyond") << 4088 << false;
+    QTest::newRow("as large as the others") << 4096 << false;
+}
+
+void TestReportCreator::picturesBeyondTheBoundAreNotPlaced()
+{
+    QFETCH(int, side);
+    QFETCH(bool, placed);
+    QImage large(4096, 4096, QImage::Format_Grayscale8);
+    large.fill(200);
+    QVector<ReportPage *> &pages = editor()->document().pageLists.first();
+    for (int i = 0; i < 3; ++i) {
+        pages.append(new ReportPage(editor()->document().chartData, editor()->document().resources, true));
+        pages.last()->backgroundImage = large;
+    }
+    ReportPage *page = editor()->currentPage();
+    QCOMPARE(page, pages.first());
+    QImage background(side, side, QImage::Format_Grayscale8);
+    background.fill(100);
+    creator()->chosenBackground.color = Qt::yellow;
+    creator()->chosenBackground.image = background;
+    creator()->chosenBackground.mode = 1;
+    const QColor colorBefore = page->backgroundColor;
+    const quint8 modeBefore = page->backgroundMode;
+    {
+        BoxAnswerer answers;
+        onPageDialog([](CPaperSizeDlg *form) { form->m_pOk->click(); });
+        creator()->OnProperties();
+        if (!placed) {
+            QCOMPARE(answers.seen.size(), 1);
+            QVERIFY2(answers.seen.first().contains("The picture was not placed")
+                         && answers.seen.first().contains("more than 256 MB"),
+                     qPrintable(answers.seen.first()));
+            QVERIFY(page->backgroundImage.isNull());
+            QCOMPARE(page->backgroundColor, colorBefore);
+            QCOMPARE(page->backgroundMode, modeBefore);
+        } else {
+            QCOMPARE(answers.seen, QStringList());
+            QCOMPARE(page->backgroundImage.size(), QSize(side, side));
+        }
+    }
+
+    // No room is left for a picture item either when the background took it.
+    QImage item(1024, 1024, QImage::Format_ARGB32);
+    item.fill(Qt::red);
+    const int itemsBefore = page->items.size();
+    QCOMPARE(editor()->addImageItem(&item, toView(QPointF(100, 100))) != nullptr, !placed);
+    QCOMPARE(page->items.size(), itemsBefore + (placed ? 0 : 1));
+
+    const QString path = reportPath(QStringLiteral("New report"));
+    QVERIFY(creator()->OnOk());
+    window = std::make_unique<CReportCreatorWin>(&data, style.get(), 1);
+    loadFile(path);
+    QCOMPARE(editor()->document().pageLists.first().size(), 4);
+    const QImage readBackground = editor()->document().pageLists.first().first()->backgroundImage;
+    QCOMPARE(readBackground.isNull(), !placed);
+    if (placed)
+        QCOMPARE(readBackground.size(), QSize(side, side));
 }
 
 void TestReportCreator::keysAndTitleBarClose()

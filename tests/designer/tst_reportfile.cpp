@@ -2,6 +2,7 @@
 #include "CREPageItem.h"
 #include "FileSizeLimit.h"
 #include "LargestReadBuffer.h"
+#include "LayoutPictureBudget.h"
 #include "LayoutWriter.h"
 #include "ReportChartData.h"
 #include "ReportDocument.h"
@@ -583,6 +584,52 @@ private slots:
         ReportDocument read(&data, &resources, false);
         QCOMPARE(ReportFile::loadFile(path, read), 0);
         QCOMPARE(read.pageLists.first().size(), 3);
+    }
+
+    // One rule for the designer and the reader: a layout whose pictures the designer takes is
+    // written and read again, and one it refuses the reader refuses as well, at the bound of one
+    // picture (which leaves room for the largest thumbnail) and at the bound of all together.
+    void theDesignersPicturesAreRead_data()
+    {
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one at the bound of one") << 1 << 8187 << true;
+        QTest::newRow("one just beyond it") << 1 << 8188 << false;
+        QTest::newRow("one of 8,192 a side") << 1 << 8192 << false;
+        QTest::newRow("one with too long a side") << 1 << 16385 << false;
+        QTest::newRow("63 of 1,024 a side") << 63 << 1024 << true;
+        QTest::newRow("64 of 1,024 a side") << 64 << 1024 << false;
+    }
+    void theDesignersPicturesAreRead()
+    {
+        QFETCH(int, pageCount);
+        QFETCH(int, side);
+        QFETCH(bool, accepted);
+        // A strip for the long side, so that the row measures the side and not the memory.
+        QImage picture(side, side > LayoutPictureBudget::maxPictureSide ? 1 : side, QImage::Format_Grayscale8);
+        picture.fill(200);
+        Sample sample(&resources, false);
+        QVector<ReportPage *> &pages = sample.document.pageLists.first();
+        pages.first()->backgroundImage = picture;
+        for (int i = 1; i < pageCount; ++i) {
+            pages.append(new ReportPage(&sample.data, &resources, true));
+            pages.last()->backgroundImage = picture;
+        }
+        QCOMPARE(ReportFile::picturesFit(sample.document), accepted);
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        QCOMPARE(ReportFile::save(out, sample.document), accepted ? 0 : ReportFile::picturesTooLarge);
+        ReportChartData data;
+        ReportDocument read(&data, &resources, false);
+        if (accepted) {
+            QCOMPARE(loadBytes(bytes, read), 0);
+            QCOMPARE(read.pageLists.first().size(), pageCount);
+            QCOMPARE(read.pageLists.first().last()->backgroundImage.size(), picture.size());
+        } else if (picture.height() > 1) {
+            QCOMPARE(loadBytes(ReportSamples::layoutWithBackgrounds(&resources, pageCount, side), read),
+                     ReportFile::picturesTooLarge);
+        }
     }
 
     void aFailingDeviceIsAFailedSave()

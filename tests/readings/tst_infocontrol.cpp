@@ -109,11 +109,11 @@ private slots:
         // The exported files stay for a look when asked for.
         out.setAutoRemove(!qEnvironmentVariableIsSet("KELMARITH_KEEP_EXPORTS"));
         QDesktopServices::setUrlHandler("file", &opened, "open");
-        // One layout with a picture of its own for the Sun in its sign.
+        // One layout with a picture of its own for the Sun in its sign, far larger than it is shown.
         LayoutSetting layout;
         layout.name = QStringLiteral("Pictured");
         LayoutCatalogue::makeDefaultLayout(layout);
-        QImage picture(300, 200, QImage::Format_RGB32);
+        QImage picture(2600, 2600, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
         for (LayoutField &field : layout.natalFields) {
             if (field.id == 1)
@@ -387,6 +387,47 @@ print(" ".join(reader.text))
         // Neither format: no export, no message.
         control->saveReportTo(out.filePath("reading.txt"), 0);
         QVERIFY(!control->isSaveData());
+        InfoControl::release();
+    }
+
+    // The layout's picture is made once, off the window's thread, at the size the reading shows
+    // it: new periods and choosing the layout again show it without making it again.
+    void layoutPictureMadeOnceAtItsShownSize()
+    {
+        InfoControl *control = InfoControl::instance();
+        control->setIndexAstrologer(1);
+        control->setIndexForecastPeriod(0);
+        const PersonalData person = record("Zoe", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4);
+        const PersonalData local = record("here", {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
+        control->updateData(person, local, PersonalData(), UpdateAll);
+        const QRegularExpression layoutPicture(
+            QStringLiteral("<img src = \"data:image/png;base64,([^\"]*)\" height=\"(\\d+)\" width=\"(\\d+)\" "
+                           "style=\"padding-left: 15px;\" align=\"right\"/>"));
+        const auto readingsDone = [&](bool pictured) {
+            return EventWait::until([&] {
+                return control->textGenerator()->runningThreads() == 0 && control->infoKelmarith().contains("Sun in")
+                    && control->infoForecast().contains("Transits")
+                    && layoutPicture.match(control->infoKelmarith()).hasMatch() == pictured;
+            }, 60000);
+        };
+        control->startCalculate();
+        QVERIFY(readingsDone(true));
+        const QRegularExpressionMatch tag = layoutPicture.match(control->infoKelmarith());
+        const QImage carried = QImage::fromData(QByteArray::fromBase64(tag.captured(1).toLatin1()), "PNG");
+        QCOMPARE(carried.size(), QSize(tag.captured(3).toInt(), tag.captured(2).toInt()));
+        QVERIFY(carried.width() <= 2600 / 2);
+
+        for (int period : {1, 2, 3, 0}) {
+            control->setIndexForecastPeriod(period);
+            QVERIFY(readingsDone(true));
+        }
+        control->setIndexAstrologer(0);
+        QVERIFY(readingsDone(false));
+        control->setIndexAstrologer(1);
+        QVERIFY(readingsDone(true));
+        const LayoutPictureCache &pictures = control->textGenerator()->layoutPictures();
+        QCOMPARE(pictures.madeCount(), 1);
+        QCOMPARE(pictures.madeOnMainThread(), 0);
         InfoControl::release();
     }
 

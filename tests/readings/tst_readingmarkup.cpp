@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(ReadingScale)
+
 // The HTML pieces of the readings: styled blocks, font fix-ups, heading markers and pictures.
 class TestReadingMarkup : public QObject
 {
@@ -158,6 +160,44 @@ private slots:
         const QString tag = ReadingPictures::imageTag(image, scale(2), &size);
         QVERIFY(tag.endsWith("\" style=\"padding-left: 15px;\" align=\"right\"/>"));
         QCOMPARE(ReadingPictures::imageTag(QImage(), scale(2), &size), QString());
+    }
+
+    // A layout's picture reaches the reading scaled to the size it is shown at (twice that for a
+    // PDF), its margin white and its own pixels whole beside it; a picture smaller than it is
+    // shown keeps its pixels.
+    void layoutPictureAsShown_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<ReadingScale>("shownAt");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("large, screen") << QSize(2600, 2600) << scale(0) << QSize(250, 236) << QSize(250, 236);
+        QTest::newRow("large, large screen") << QSize(2600, 1300) << scale(0, 2.0, 2.5f) << QSize(1000, 492)
+                                             << QSize(1000, 492);
+        QTest::newRow("large, HTML") << QSize(2600, 2600) << scale(2) << QSize(250, 236) << QSize(250, 236);
+        QTest::newRow("large, PDF") << QSize(2600, 2600) << scale(1) << QSize(125, 112) << QSize(250, 224);
+        QTest::newRow("small, screen") << QSize(100, 50) << scale(0, 4.0) << QSize(115, 50) << QSize(115, 50);
+    }
+
+    void layoutPictureAsShown()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(ReadingScale, shownAt);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, pixels);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QSize size(-1, -1);
+        const QString tag = ReadingPictures::imageTag(image, shownAt, &size);
+        QCOMPARE(size, shown);
+        QVERIFY(tag.contains(QStringLiteral("height=\"%1\" width=\"%2\"").arg(shown.height()).arg(shown.width())));
+        const int start = tag.indexOf(",") + 1;
+        const QImage carried =
+            QImage::fromData(QByteArray::fromBase64(tag.mid(start, tag.indexOf('"', start) - start).toLatin1()), "PNG");
+        QCOMPARE(carried.size(), pixels);
+        QCOMPARE(carried.pixel(0, pixels.height() / 2), qRgb(255, 255, 255));
+        QCOMPARE(carried.pixel(pixels.width() - 1, pixels.height() / 2), QColor(Qt::darkGreen).rgb());
+        QCOMPARE(carried.pixel(pixels.width() * 9 / 10, 0), QColor(Qt::darkGreen).rgb());
     }
 
     void padding()
