@@ -546,7 +546,8 @@ private slots:
         control.updateData();
         const QDateTime writtenAfter = QFileInfo(recentPath).fileTime(QFileDevice::FileModificationTime);
         if (recorded) {
-            QVERIFY(writtenAfter != writtenBefore);
+            // Bytes, not the time: two writes within one tick of the file system's clock share it.
+            QVERIFY(readFile(recentPath) != recentBefore);
         } else {
             QCOMPARE(control.recentDatas().size(), rows);
             QCOMPARE(readFile(recentPath), recentBefore);

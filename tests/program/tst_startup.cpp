@@ -310,7 +310,8 @@ private slots:
         const QStringList leftovers = {"userData.ast.kelmarith-save-1x2y3z", "userData.ast.kelmarith-save-1x2y3z.lock",
                                        "recentData.kelmarith-save-AbCdEf"};
         for (const QString &name : leftovers + QStringList{"userData.ast.damaged"}) {
-            QVERIFY(writeFile(data + name, "[personalData]\n"));
+            // A save's lock holds no data; left empty by a killed save, it is stale by the lock's own test.
+            QVERIFY(writeFile(data + name, name.endsWith(".lock") ? QByteArray() : QByteArray("[personalData]\n")));
             // Left by an earlier session: older than the minute a save of a running copy may take.
             QFile file(data + name);
             QVERIFY(file.open(QIODevice::ReadWrite));
