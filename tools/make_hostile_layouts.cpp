@@ -136,7 +136,8 @@ LayoutSetting smallLayout(const QStringList &texts)
     return layout;
 }
 
-// The default layout with the natal introductions replaced by the texts in turn.
+// The default layout with the natal introductions of the planets (in their signs and houses; the
+// header's is not shown) replaced by the texts in turn.
 LayoutSetting shownLayout(const QString &name, const QStringList &texts)
 {
     LayoutSetting layout;
@@ -146,6 +147,8 @@ LayoutSetting shownLayout(const QString &name, const QStringList &texts)
     for (LayoutField &field : layout.natalFields) {
         if (at >= texts.size())
             break;
+        if (field.id == 0)
+            continue;
         field.useDefault = false;
         field.texts[0][0] = {QString(), texts.at(at++)};
         field.defaultFlags[0][0] = false;
@@ -180,7 +183,7 @@ int main(int argc, char *argv[])
         layouts["data_picture_percent_encoded"] = smallLayout(
             {"<img src=\"data:image/png," + QString::fromLatin1(pngHeaderOfSize(20000, 20000).toPercentEncoding()) + "\">"});
         QStringList many;
-        for (int text = 0; text < 21; ++text)
+        for (int text = 0; text < 20; ++text)
             many << "<p>t" + header4096 + "</p>";
         layouts["many_pictures_21_texts"] = smallLayout(many);
         layouts["many_pictures_one_text"] = smallLayout({dataPicture(pngHeaderOfSize(2048, 2048)).repeated(8)});
@@ -196,12 +199,12 @@ int main(int argc, char *argv[])
             return 1;
         const QString real4096 = dataPicture(realPng(4096));
         QStringList many;
-        for (int text = 0; text < 21; ++text)
+        for (int text = 0; text < 20; ++text)
             many << "<p>Hostile picture " + QString::number(text) + real4096 + "</p>";
         layouts["Sent disk picture"] = shownLayout("Sent disk picture", {"<p>Hostile disk" + addressForms(picture) + "</p>"});
         layouts["Sent dev zero"] = shownLayout("Sent dev zero", {"<p>Hostile zero" + addressForms("/dev/zero") + "</p>"});
         layouts["Sent one 4096 picture"] = shownLayout("Sent one 4096 picture", {many.first()});
-        layouts["Sent 21 4096 pictures"] = shownLayout("Sent 21 4096 pictures", many);
+        layouts["Sent 20 4096 pictures"] = shownLayout("Sent 20 4096 pictures", many);
         layouts["Sent oversized box"] = shownLayout(
             "Sent oversized box", {"<p>Hostile box" + dataPicture(pngHeaderOfSize(8192, 8192), " width=\"8192\" height=\"8192\"") + "</p>"});
     } else {
