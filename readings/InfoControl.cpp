@@ -7,6 +7,7 @@
 #include "CalculateAspectPeriodTable.h"
 #include "CalculateInfo.h"
 #include "CivilTime.h"
+#include "ClosedTextDocument.h"
 #include "DamagedLayoutNotice.h"
 #include "LayoutFiles.h"
 #include "Mediator.h"
@@ -292,6 +293,11 @@ void InfoControl::setInfo()
     infoUsers.periods = periodsCurrent ? periods : QList<AspectPeriod>();
     infoUsers.forecastSpan = periodsSpan;
     generator->generate(layouts, infoUsers, m_indexAstrologer, periodsCurrent);
+}
+
+QString InfoControl::shownText(const QString &reading) const
+{
+    return ClosedTextDocument::closedHtml(reading);
 }
 
 void InfoControl::updateInfo()

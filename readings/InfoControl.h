@@ -82,6 +82,10 @@ public:
     Q_INVOKABLE void openReportManager();
     Q_INVOKABLE void startCalculate();
     Q_INVOKABLE void startCalculatePeriod();
+    // The reading as the page's text view takes it: the view resolves picture addresses on its
+    // own, against folders on disk, so it gets none but the bundle's (as absolute bundle
+    // addresses) and data: pictures.
+    Q_INVOKABLE QString shownText(const QString &reading) const;
 
 signals:
     void infoKelmarithChanged();

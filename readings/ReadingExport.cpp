@@ -1,5 +1,6 @@
 #include "ReadingExport.h"
 
+#include "ClosedTextDocument.h"
 #include "MarkedSaveFile.h"
 #include "ReadingMarkup.h"
 
@@ -125,7 +126,7 @@ bool ReadingExport::writePdf(const QString &path, const QString &text, QString *
         writer.setResolution(1200);
         writer.setPageSize(localePaper());
         writer.setPageMargins(QMarginsF(20, 15, 20, 25), QPageLayout::Millimeter);
-        QTextDocument document;
+        ClosedTextDocument document;
         paginate(&document, &writer, text);
         document.print(&writer);
     }
@@ -143,7 +144,10 @@ bool ReadingExport::writeHtml(const QString &path, const QString &text, QString 
         *error = file.errorString();
         return false;
     }
-    file.write(QStringLiteral("<html><meta charset=\"utf-8\">%1</html>").arg(withoutMarkers(text)).toUtf8());
+    // A browser resolves the file's addresses on its own, beside the file on disk.
+    file.write(QStringLiteral("<html><meta charset=\"utf-8\">%1</html>")
+                   .arg(ClosedTextDocument::closedHtml(withoutMarkers(text)))
+                   .toUtf8());
     if (!file.commit()) {
         *error = file.errorString();
         return false;

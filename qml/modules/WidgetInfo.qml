@@ -59,7 +59,7 @@ Item {
 
     function showText() {
         if (textArea.visible)
-            textArea.text = reportText()
+            textArea.text = InfoControl.shownText(reportText())
     }
 
     Connections {

@@ -107,8 +107,8 @@ QString ReadingPictures::fileImageTag(const QString &path, const ReadingScale &s
         return QString();
     }
     QImageReader reader(path);
-    // Pictures are shown at most 1000 pixels wide; a huge or hostile file is not decoded whole.
-    if (!reader.canRead() || reader.size().width() > 20000 || reader.size().height() > 20000)
+    // Pictures are shown at most 1000 pixels wide.
+    if (!reader.canRead() || reader.size().width() > maxFileSide || reader.size().height() > maxFileSide)
         return QString();
     const QImage image = reader.read();
     if (image.isNull())

@@ -10,6 +10,9 @@
 // The pictures of the readings, embedded in the HTML as data URIs so that a reading needs no
 // file beside it. Pure functions, any thread.
 namespace ReadingPictures {
+// The largest side of a picture file a reading shows; a larger or hostile file is not decoded
+// whole.
+constexpr int maxFileSide = 20000;
 // The size a picture is shown at: at most 500, 750 or 1000 pixels wide by the screen's scale,
 // then sized for the run's output.
 QSize displaySize(const QSize &imageSize, const ReadingScale &scale);
@@ -21,7 +24,7 @@ QImage shownWithLeftMargin(const QImage &image, const ReadingScale &scale, QSize
 // image. Sets size to the size the tag shows.
 QString imageTag(const QImage &image, const ReadingScale &scale, QSize *size);
 // An image tag for a picture file, PNG or JPEG by its suffix; empty (and size untouched) for a
-// file that cannot be loaded or is of another kind.
+// file that cannot be loaded, is larger than maxFileSide or is of another kind.
 QString fileImageTag(const QString &path, const ReadingScale &scale, QSize *size);
 // The first PNG or JPEG of a folder in name order; empty when there is none.
 QString firstPictureIn(const QString &folder);

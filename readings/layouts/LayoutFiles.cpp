@@ -119,15 +119,30 @@ bool readFlagGroup(QDataStream &in, QList<bool> &group)
 }
 
 // A layout may come from anyone: its texts keep only markup that loads nothing and runs nothing,
-// its fonts a family that cannot end the style it is written into and a usable size (the sizes
-// a new layout starts with).
-void takeSafely(LayoutField &field)
+// their pictures within what the layout's pictures may still take, and its fonts a family that
+// cannot end the style it is written into and a usable size (the sizes a new layout starts with).
+void takeSafely(LayoutField &field, LayoutMarkupFilter::Pictures &pictures)
 {
     for (auto &group : field.texts)
         for (auto &pair : group)
-            pair.second = LayoutMarkupFilter::filtered(pair.second);
+            pair.second = LayoutMarkupFilter::filtered(pair.second, pictures);
     LayoutMarkupFilter::repairFont(field.headerFont, GlobalOptions::defaultPointSize() + 2);
     LayoutMarkupFilter::repairFont(field.contentFont, GlobalOptions::defaultPointSize());
+}
+
+// Why pictures of the layout's texts were left out; empty when none was.
+QString leftOutPictures(const QString &name, const LayoutMarkupFilter::Pictures &pictures)
+{
+    QStringList reasons;
+    if (pictures.outsideLeftOut)
+        reasons << tr("a picture's address points outside the layout");
+    if (pictures.tooLargeLeftOut)
+        reasons << tr("a picture is larger than %1 pixels on a side or does not tell its size").arg(LayoutFiles::maxPictureSide);
+    if (pictures.overBudgetLeftOut)
+        reasons << tr("its pictures would take more than %1 MB of memory").arg(LayoutFiles::maxPictureBytes / (1024 * 1024));
+    if (reasons.isEmpty())
+        return {};
+    return tr("The layout \"%1\" is shown without some of its pictures: %2.").arg(name, reasons.join(QStringLiteral("; ")));
 }
 
 bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags, qint64 &pictureBytesLeft)
@@ -147,10 +162,7 @@ bool readField(QDataStream &in, LayoutField &field, QList<bool> *oldFlags, qint6
     if (oldFlags ? !readFlagGroup(in, *oldFlags) : !readList(in, field.defaultFlags, readFlagGroup))
         return false;
     StoredText::read(in, field.caption);
-    if (in.status() != QDataStream::Ok)
-        return false;
-    takeSafely(field);
-    return true;
+    return in.status() == QDataStream::Ok;
 }
 
 void writeField(QDataStream &out, const LayoutField &field)
@@ -199,8 +211,9 @@ QString damaged(const QString &fileName, const QString &reason)
         .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-// Reads one layout; an empty text when it was read whole, else the reason it was not.
-QString readLayout(const QString &path, LayoutSetting &layout)
+// Reads one layout; an empty text when it was read whole, else the reason it was not. When
+// pictures of its texts were left out, leftOut (when given) tells which and why.
+QString readLayout(const QString &path, LayoutSetting &layout, QString *leftOut = nullptr)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -225,6 +238,14 @@ QString readLayout(const QString &path, LayoutSetting &layout)
         return in.status() == QDataStream::ReadPastEnd ? tr("it ends early") : tr("its contents are damaged");
     if (version < LayoutFiles::currentVersion)
         LayoutFiles::upgradeTransitTexts(layout.transitFields);
+    // The texts' pictures share what the layout's own pictures left: one budget for the file,
+    // however many texts carry pictures.
+    LayoutMarkupFilter::Pictures pictures(pictureBytesLeft);
+    for (QList<LayoutField> *fields : {&layout.natalFields, &layout.transitFields, &layout.synastryFields})
+        for (LayoutField &field : *fields)
+            takeSafely(field, pictures);
+    if (leftOut)
+        *leftOut = leftOutPictures(layout.name, pictures);
     return {};
 }
 
@@ -293,9 +314,12 @@ QStringList LayoutFiles::readLayoutFiles(QList<LayoutSetting> &out, QStringList 
     for (const QString &fileName : layoutFileNames(dir)) {
         LayoutSetting layout;
         const QString path = dir.filePath(fileName);
-        const QString problem = readLayout(path, layout);
+        QString leftOut;
+        const QString problem = readLayout(path, layout, &leftOut);
         if (problem.isEmpty()) {
             out.append(layout);
+            if (!leftOut.isEmpty() && damagedMessages)
+                damagedMessages->append(leftOut);
             continue;
         }
         QString message = damaged(path, problem);
@@ -404,7 +428,11 @@ void LayoutFiles::writeFieldList(QDataStream &out, const QList<LayoutField> &fie
 bool LayoutFiles::readFieldRecord(QDataStream &in, LayoutField &field)
 {
     qint64 pictureBytesLeft = maxPictureBytes;
-    return readField(in, field, nullptr, pictureBytesLeft);
+    if (!readField(in, field, nullptr, pictureBytesLeft))
+        return false;
+    LayoutMarkupFilter::Pictures pictures(pictureBytesLeft);
+    takeSafely(field, pictures);
+    return true;
 }
 
 void LayoutFiles::writeFieldRecord(QDataStream &out, const LayoutField &field)

@@ -24,7 +24,8 @@ QString suffix();
 // that could not be read; such a file gives no layout, so the reading falls back to the
 // built-in default layout. A damaged file is renamed with ".damaged" added, so that no layout
 // saved later replaces it; its message, which says where it was kept, is also added to
-// damagedMessages when given. A newer program's layout stays where it is.
+// damagedMessages when given. A newer program's layout stays where it is. A layout read without
+// some of the pictures of its texts is read, and the reason is added to damagedMessages too.
 QStringList readLayoutFiles(QList<LayoutSetting> &out, QStringList *damagedMessages = nullptr);
 // Makes the folder hold exactly these layouts. Files of layouts no longer listed are deleted
 // only after every layout was written, and no file is replaced or deleted that is not a layout
@@ -33,11 +34,14 @@ QStringList writeLayoutFiles(const QList<LayoutSetting> &layouts);
 
 // The pieces of the two above. The readers return false, with the stream's status set, when
 // the data ends early or holds an impossible count, or when its pictures would take more than
-// pictureBytesLeft decoded (which they count down, below zero then).
+// pictureBytesLeft decoded (which they count down, below zero then). The lists' texts come as
+// stored: the layout reader filters them once all lists are read, the texts of all of them
+// sharing what the layout's own pictures left.
 bool readFieldList(QDataStream &in, QList<LayoutField> &fields, qint64 &pictureBytesLeft);
 bool readFieldListOld(QDataStream &in, QList<LayoutField> &fields, qint64 &pictureBytesLeft);
 void writeFieldList(QDataStream &out, const QList<LayoutField> &fields);
-// One field record of a version-3 list; also the payload of a field dragged between lists.
+// One field record of a version-3 list, its texts filtered; also the payload of a field dragged
+// between lists.
 bool readFieldRecord(QDataStream &in, LayoutField &field);
 void writeFieldRecord(QDataStream &out, const LayoutField &field);
 // Files before version 3 lack two entries after the first of each transit text group.

@@ -1,9 +1,8 @@
 #include "LayoutMarkupFilter.h"
 
 #include "LayoutFiles.h"
+#include "PictureAddress.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
@@ -185,49 +184,29 @@ QString escaped(const QString &text, bool inAttribute)
     return out;
 }
 
-// A picture address the reading may use: the resource bundle or data carried in the text.
-bool isLocalPicture(const QString &address)
+// The address a picture of a text is written with, or an empty text when it is left out (and
+// why, in pictures). A data: picture is shown decoded whole, so it is measured first: at most
+// maxPictureSide pixels a side, and within what the layout's pictures may still take (counted
+// down by what it takes). A bundle picture is written as the bundle address it was checked as.
+QString keptPicture(const QString &address, LayoutMarkupFilter::Pictures &pictures)
 {
-    const QString text = address.trimmed().toLower();
-    return text.startsWith(QLatin1String("data:image/")) || text.startsWith(QLatin1String("qrc:/"))
-        || text.startsWith(QLatin1String(":/"));
-}
-
-// The size a data: picture says it has, read from its header without decoding the picture;
-// invalid when the data are no picture whose format tells its size.
-QSize dataPictureSize(const QString &address)
-{
-    const int comma = address.indexOf(QLatin1Char(','));
-    if (comma < 0)
-        return QSize();
-    const QString header = address.left(comma).toLower();
-    const QByteArray payload = address.midRef(comma + 1).toLatin1();
-    QByteArray bytes = header.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
-                                                                    : QByteArray::fromPercentEncoding(payload);
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QSize();
-    return QImageReader(&buffer).size();
-}
-
-// A local picture within the bounds of a layout's own pictures: at most maxPictureSide pixels a
-// side, and together with the text's other pictures within pictureBytesLeft decoded (counted
-// down by what it takes). A data: picture is shown decoded whole, so it is measured first.
-bool isBoundedLocalPicture(const QString &address, qint64 &pictureBytesLeft)
-{
-    if (!isLocalPicture(address))
-        return false;
-    const QString text = address.trimmed();
-    if (!text.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
-        return true;
-    const QSize size = dataPictureSize(text);
-    if (!size.isValid() || size.width() > LayoutFiles::maxPictureSide || size.height() > LayoutFiles::maxPictureSide)
-        return false;
+    if (!PictureAddress::isData(address)) {
+        const QString bundle = PictureAddress::bundleAddress(address);
+        pictures.outsideLeftOut = pictures.outsideLeftOut || bundle.isEmpty();
+        return bundle;
+    }
+    const QSize size = PictureAddress::dataPictureSize(address);
+    if (!size.isValid() || size.width() > LayoutFiles::maxPictureSide || size.height() > LayoutFiles::maxPictureSide) {
+        pictures.tooLargeLeftOut = true;
+        return {};
+    }
     const qint64 bytes = qint64(size.width()) * size.height() * 4;
-    if (bytes > pictureBytesLeft)
-        return false;
-    pictureBytesLeft -= bytes;
-    return true;
+    if (bytes > pictures.bytesLeft) {
+        pictures.overBudgetLeftOut = true;
+        return {};
+    }
+    pictures.bytesLeft -= bytes;
+    return address.trimmed();
 }
 
 // Style text between addresses: a loader the address pattern did not take whole (one left open,
@@ -249,9 +228,9 @@ QString withoutLoaders(const QStringRef &css)
     return out;
 }
 
-// Style text with nothing that loads: an address other than a bounded local picture becomes
-// "none", and escapes (which could spell "url") are dropped.
-QString filteredStyle(QString css, qint64 &pictureBytesLeft)
+// Style text with nothing that loads: an address other than a kept picture becomes "none", and
+// escapes (which could spell "url") are dropped.
+QString filteredStyle(QString css, LayoutMarkupFilter::Pictures &pictures)
 {
     static const QRegularExpression address(
         QStringLiteral("url\\s*\\(\\s*(?:\"([^\"]*)\"|'([^']*)'|([^)\"']*))\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
@@ -264,15 +243,23 @@ QString filteredStyle(QString css, qint64 &pictureBytesLeft)
         const QRegularExpressionMatch match = matches.next();
         out += withoutLoaders(css.midRef(from, match.capturedStart() - from));
         const QString target = (match.captured(1) + match.captured(2) + match.captured(3)).trimmed();
-        const bool keep = plainAddress.match(target).hasMatch() && isBoundedLocalPicture(target, pictureBytesLeft);
-        out += keep ? QStringLiteral("url(%1)").arg(target) : QStringLiteral("none");
+        QString kept;
+        if (plainAddress.match(target).hasMatch())
+            kept = keptPicture(target, pictures);
+        else
+            pictures.outsideLeftOut = true;
+        // The bundle address is plain too: what was checked is what is written.
+        out += !kept.isEmpty() && plainAddress.match(kept).hasMatch() ? QStringLiteral("url(%1)").arg(kept)
+                                                                       : QStringLiteral("none");
         from = match.capturedEnd();
     }
     out += withoutLoaders(css.midRef(from));
     return out;
 }
 
-QString writtenTag(const Tag &tag, qint64 &pictureBytesLeft)
+// The tag written anew; empty when it goes whole: a picture element whose picture is left out
+// would leave its box (as wide and high as it says) on the page.
+QString writtenTag(const Tag &tag, LayoutMarkupFilter::Pictures &pictures)
 {
     if (tag.closing)
         return QStringLiteral("</%1>").arg(tag.name);
@@ -290,10 +277,15 @@ QString writtenTag(const Tag &tag, qint64 &pictureBytesLeft)
             continue;
         if (isLink && !value.trimmed().startsWith(QLatin1Char('#')))
             continue;
-        if (isPicture && !isBoundedLocalPicture(value, pictureBytesLeft))
-            continue;
+        if (isPicture) {
+            value = keptPicture(value, pictures);
+            if (value.isEmpty() && tag.name == QLatin1String("img"))
+                return {};
+            if (value.isEmpty())
+                continue;
+        }
         if (isStyle)
-            value = filteredStyle(value, pictureBytesLeft);
+            value = filteredStyle(value, pictures);
         // A meta element's content names an address only for the purposes dropped above.
         if (attribute.name == QLatin1String("content") && value.contains(QLatin1Char(':')))
             continue;
@@ -325,14 +317,13 @@ int rawTextEnd(const QString &html, int from, const QString &name, int *afterEnd
 
 } // namespace
 
-QString LayoutMarkupFilter::filtered(const QString &html)
+QString LayoutMarkupFilter::filtered(const QString &html, Pictures &pictures)
 {
     // A text never set stays one (files keep the difference).
     if (html.isEmpty())
         return html;
     QString out;
     out.reserve(html.size());
-    qint64 pictureBytesLeft = LayoutFiles::maxPictureBytes;
     const int size = html.size();
     int i = 0;
     while (i < size) {
@@ -387,15 +378,15 @@ QString LayoutMarkupFilter::filtered(const QString &html)
             const int contentEnd = rawTextEnd(html, i, tag.name, &after);
             const QString content = html.mid(i, contentEnd - i);
             if (tag.name == styleElement)
-                out += writtenTag(tag, pictureBytesLeft) + filteredStyle(content, pictureBytesLeft).remove(QLatin1Char('<'))
+                out += writtenTag(tag, pictures) + filteredStyle(content, pictures).remove(QLatin1Char('<'))
                     + QStringLiteral("</style>");
             else if (tag.name == titleElement)
-                out += writtenTag(tag, pictureBytesLeft) + escaped(content, false) + QStringLiteral("</title>");
+                out += writtenTag(tag, pictures) + escaped(content, false) + QStringLiteral("</title>");
             i = after;
             continue;
         }
         if (knownElements.contains(tag.name))
-            out += writtenTag(tag, pictureBytesLeft);
+            out += writtenTag(tag, pictures);
     }
     return out;
 }

@@ -1,5 +1,9 @@
+#include "EventWait.h"
+#include "FileOpenWatch.h"
 #include "InfoControl.h"
 #include "InstanceLock.h"
+#include "LayoutCatalogue.h"
+#include "LayoutFiles.h"
 #include "MainWindowFixture.h"
 #include "ParserInfoText.h"
 #include "QuickView.h"
@@ -7,14 +11,90 @@
 #include "ThreadCreate.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+namespace {
+
+// A reading layout as someone might send it: the default one, each planet's natal introduction
+// replaced by the given markup.
+LayoutSetting sentLayout(const QString &name, const QString &markup)
+{
+    LayoutSetting layout;
+    layout.name = name;
+    LayoutCatalogue::makeDefaultLayout(layout);
+    for (LayoutField &field : layout.natalFields) {
+        if (field.id < 1 || field.id > 10)
+            continue;
+        field.useDefault = false;
+        field.texts[0][0] = {QString(), markup};
+        field.defaultFlags[0][0] = false;
+    }
+    return layout;
+}
+
+// Picture elements naming the file in each way a text may try to reach past the program's
+// bundle: climbing out of it, out of the folder of the window's own files, by a file address,
+// by its path, with escapes and with backslashes.
+QString picturesNaming(const QString &path)
+{
+    const QString up = QStringLiteral("../").repeated(9);
+    const QString local = path.mid(1);
+    const QStringList addresses = {":/" + up + local,
+                                   ":/qml/" + up + local,
+                                   "qrc:/" + up + local,
+                                   "QRC:///" + up + local,
+                                   "file://" + path,
+                                   path,
+                                   up + local,
+                                   ":/" + QString("%2e%2e/").repeated(9) + local,
+                                   QString::fromLatin1(QString(":/" + up + local).toUtf8().toPercentEncoding()),
+                                   QString(":/" + up + local).replace('/', '\\')};
+    QString markup;
+    for (const QString &address : addresses)
+        markup += "<img src=\"" + address.toHtmlEscaped() + "\" width=\"300\" height=\"300\">";
+    return markup;
+}
+
+// The picture addresses a text read by the rich-text engine names.
+QStringList pictureNames(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isImageFormat())
+                names << fragment.fragment().charFormat().toImageFormat().name();
+    return names;
+}
+
+// True when every picture a text names is carried in it or is the bundle's, by an absolute address.
+bool namesNoPictureOutside(const QString &html)
+{
+    const QStringList names = pictureNames(html);
+    return std::all_of(names.cbegin(), names.cend(), [](const QString &name) {
+        return name.startsWith("data:image/") || name.startsWith("qrc:/");
+    });
+}
+
+} // namespace
+
 // The readings page of the main window: the forecast and report buttons choose the report type
-// and show the reading; another page takes the text away.
+// and show the reading; another page takes the text away. A layout someone sent reaches nothing
+// outside itself.
 class TestReadingsPage : public QObject
 {
     Q_OBJECT
@@ -162,6 +242,94 @@ private slots:
             view.reset();
             ThreadCreate::stopAll();
         }
+    }
+
+    // Layouts someone sent, copied into the layouts folder before the program starts and
+    // chosen on the readings page: a picture file their texts name outside the program's bundle
+    // is neither opened nor named in what the page shows, however its address is spelt; the
+    // user is told once that pictures were left out. Addresses into /dev/zero, which a reader
+    // would read without end, are checked in the reading the page is given, never shown.
+    void sentLayoutReachesNoFile()
+    {
+        // The layouts are read as the page's controller is made, with a window of its own.
+        view.reset();
+        QTemporaryDir folder(QDir::tempPath() + "/sent-XXXXXX");
+        QVERIFY(folder.isValid());
+        const QString picture = folder.filePath("picture.png");
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
+        FileOpenWatch watch(folder.path());
+        QVERIFY(watch.isWatching());
+        {
+            QFile check(picture);
+            QVERIFY(check.open(QIODevice::ReadOnly));
+        }
+        QVERIFY2(watch.takeOpened().contains("picture.png"), "the watch sees no opening");
+
+        QDir(LayoutFiles::folder()).removeRecursively();
+        const QString pictureLayout = QStringLiteral("Sent pictures");
+        const QString zeroLayout = QStringLiteral("Sent zero");
+        QVERIFY(LayoutFiles::writeLayoutFiles(
+                    {sentLayout(pictureLayout, "<p>Sent picture words" + picturesNaming(picture) + "</p>"),
+                     sentLayout(zeroLayout, "<p>Sent zero words" + picturesNaming("/dev/zero") + "</p>")})
+                    .isEmpty());
+
+        // The notices come as message boxes of their own while the window is made.
+        QStringList notices;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&notices] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                for (const QLabel *label : box->findChildren<QLabel *>())
+                    if (!label->text().isEmpty())
+                        notices << label->text();
+                box->close();
+            }
+        });
+        closer.start(20);
+
+        MainWindowFixture window;
+        QVERIFY(window.open(QSize(1280, 800)));
+        window.hideStartMessages();
+        QVERIFY(QMetaObject::invokeMethod(window.item("buttonReport"), "clicked"));
+        QQuickItem *text = window.item("readingText");
+        QVERIFY(text);
+        InfoControl *control = InfoControl::instance();
+        const QStringList names = control->listAstrologer();
+        QVERIFY2(names.contains(pictureLayout) && names.contains(zeroLayout), qPrintable(names.join(", ")));
+
+        control->setIndexAstrologer(int(names.indexOf(pictureLayout)));
+        QTRY_VERIFY(text->property("text").toString().contains("Sent picture words"));
+        // Drawn: the text's pictures are loaded as the view paints them.
+        const QSharedPointer<QQuickItemGrabResult> drawn = text->grabToImage();
+        QVERIFY(drawn && EventWait::until([&] { return !drawn->image().isNull(); }));
+        const QString shown = text->property("text").toString();
+        QVERIFY2(!watch.takeOpened().contains("picture.png"), "the picture the layout names was opened");
+        QVERIFY2(!shown.contains(folder.path().mid(1)) && !shown.contains("%2e%2e") && namesNoPictureOutside(shown),
+                 qPrintable(pictureNames(shown).join('\n')));
+
+        // Hidden, the page's view is given nothing: the reading of the other layout is looked at
+        // as the controller hands it to the view.
+        QVERIFY(QMetaObject::invokeMethod(window.item("buttonWheel"), "clicked"));
+        QTRY_COMPARE(text->property("length").toInt(), 0);
+        control->setIndexAstrologer(int(names.indexOf(zeroLayout)));
+        QTRY_VERIFY(control->infoKelmarith().contains("Sent zero words"));
+        const QString reading = control->infoKelmarith();
+        QVERIFY2(!reading.contains("dev/zero") && !reading.contains("dev%2F") && namesNoPictureOutside(reading),
+                 qPrintable(pictureNames(reading).join('\n')));
+        QVERIFY(namesNoPictureOutside(control->shownText("<p>" + picturesNaming("/dev/zero") + "</p>")));
+        QCOMPARE(text->property("length").toInt(), 0);
+        control->setIndexAstrologer(0);
+        InfoControl::release();
+
+        closer.stop();
+        window.close();
+        QDir(LayoutFiles::folder()).removeRecursively();
+        const QStringList toldOfLayouts = notices.filter("without some of its pictures");
+        QCOMPARE(toldOfLayouts.size(), 1);
+        QVERIFY2(toldOfLayouts.first().contains(pictureLayout) && toldOfLayouts.first().contains(zeroLayout)
+                     && toldOfLayouts.first().contains("outside the layout"),
+                 qPrintable(toldOfLayouts.first()));
     }
 };
 
