@@ -6,6 +6,7 @@
 // the default one whose natal introductions carry the hostile texts, with real pictures, and the
 // picture file they name, for trying them in the program. Run by hand:
 //   make_hostile_layouts corpus|full <folder> [picture file for "full"]
+#include "HostileMarkup.h"
 #include "LayoutCatalogue.h"
 #include "LayoutFiles.h"
 
@@ -21,34 +22,8 @@
 
 namespace {
 
-// A PNG that says it is width x height pixels and holds no pixel data.
-QByteArray pngHeaderOfSize(quint32 width, quint32 height)
-{
-    auto crc32 = [](const QByteArray &bytes) {
-        quint32 crc = 0xffffffffu;
-        for (const char byte : bytes) {
-            crc ^= quint8(byte);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    };
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QDataStream file(&png, QIODevice::Append);
-    auto chunk = [&](const QByteArray &type, const QByteArray &content) {
-        file << quint32(content.size());
-        const QByteArray typed = type + content;
-        file.writeRawData(typed.constData(), typed.size());
-        file << crc32(typed);
-    };
-    QByteArray header;
-    QDataStream out(&header, QIODevice::WriteOnly);
-    out << width << height << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
-    chunk("IHDR", header);
-    chunk("IDAT", QByteArray());
-    chunk("IEND", QByteArray());
-    return png;
-}
+using HostileMarkup::picturesNaming;
+using HostileMarkup::pngHeaderOfSize;
 
 // A whole picture of one colour: small as a file, as large as any decoded.
 QByteArray realPng(int side)
@@ -65,30 +40,6 @@ QByteArray realPng(int side)
 QString dataPicture(const QByteArray &png, const QString &box = QString())
 {
     return "<img src=\"data:image/png;base64," + QString::fromLatin1(png.toBase64()) + "\"" + box + ">";
-}
-
-// Picture elements naming path in each way a text may try to reach past the bundle.
-QString addressForms(const QString &path)
-{
-    const QString up = QStringLiteral("../").repeated(9);
-    const QString local = path.mid(1);
-    const QStringList addresses = {":/" + up + local,
-                                   ":/qml/" + up + local,
-                                   "qrc:/" + up + local,
-                                   "QRC:///" + up + local,
-                                   "file://" + path,
-                                   "FILE:" + path,
-                                   path,
-                                   "//host" + path,
-                                   up + local,
-                                   ":/" + QString("%2e%2e/").repeated(9) + local,
-                                   ":%2F" + QString("..%2F").repeated(9) + QString(local).replace('/', "%2F"),
-                                   ":/" + QString("%252e%252e/").repeated(9) + local,
-                                   QString(":/" + up + local).replace('/', '\\')};
-    QString markup;
-    for (const QString &address : addresses)
-        markup += "<img src=\"" + address.toHtmlEscaped() + "\" width=\"300\" height=\"300\">";
-    return markup;
 }
 
 QString backgroundForms(const QString &path)
@@ -173,8 +124,8 @@ int main(int argc, char *argv[])
     QMap<QString, LayoutSetting> layouts;
     if (mode == QLatin1String("corpus")) {
         const QString header4096 = dataPicture(pngHeaderOfSize(4096, 4096));
-        layouts["resource_addresses_picture_file"] = smallLayout({"<p>t" + addressForms(picture) + bundle + "</p>"});
-        layouts["resource_addresses_dev_zero"] = smallLayout({"<p>t" + addressForms("/dev/zero") + "</p>"});
+        layouts["resource_addresses_picture_file"] = smallLayout({"<p>t" + picturesNaming(picture) + bundle + "</p>"});
+        layouts["resource_addresses_dev_zero"] = smallLayout({"<p>t" + picturesNaming("/dev/zero") + "</p>"});
         layouts["resource_addresses_backgrounds"] = smallLayout({backgroundForms("/dev/zero")});
         layouts["data_picture_oversized_box"] =
             smallLayout({"<p>a" + dataPicture(pngHeaderOfSize(8192, 8192), " width=\"8192\" height=\"8192\"") + "b</p>"});
@@ -201,8 +152,8 @@ int main(int argc, char *argv[])
         QStringList many;
         for (int text = 0; text < 20; ++text)
             many << "<p>Hostile picture " + QString::number(text) + real4096 + "</p>";
-        layouts["Sent disk picture"] = shownLayout("Sent disk picture", {"<p>Hostile disk" + addressForms(picture) + "</p>"});
-        layouts["Sent dev zero"] = shownLayout("Sent dev zero", {"<p>Hostile zero" + addressForms("/dev/zero") + "</p>"});
+        layouts["Sent disk picture"] = shownLayout("Sent disk picture", {"<p>Hostile disk" + picturesNaming(picture) + "</p>"});
+        layouts["Sent dev zero"] = shownLayout("Sent dev zero", {"<p>Hostile zero" + picturesNaming("/dev/zero") + "</p>"});
         layouts["Sent one 4096 picture"] = shownLayout("Sent one 4096 picture", {many.first()});
         layouts["Sent 20 4096 pictures"] = shownLayout("Sent 20 4096 pictures", many);
         layouts["Sent oversized box"] = shownLayout(

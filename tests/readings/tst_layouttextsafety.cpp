@@ -1,5 +1,6 @@
 #include "ClosedTextDocument.h"
 #include "FileOpenWatch.h"
+#include "HostileMarkup.h"
 #include "LayoutFiles.h"
 #include "LayoutMarkupFilter.h"
 #include "ReadingExport.h"
@@ -58,36 +59,7 @@ QStringList pictureNames(const QString &html)
 const QString pixel = QStringLiteral(
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
 
-// A PNG file that says it is width x height pixels and holds no pixel data: what a reader reads
-// to tell the size (signature, header, the start of the data) is whole. Decoded, such a picture
-// would take width x height x 4 bytes; this one is 57 bytes.
-QByteArray pngHeaderOfSize(quint32 width, quint32 height)
-{
-    auto crc32 = [](const QByteArray &bytes) {
-        quint32 crc = 0xffffffffu;
-        for (const char byte : bytes) {
-            crc ^= quint8(byte);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    };
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QDataStream file(&png, QIODevice::Append);
-    auto chunk = [&](const QByteArray &type, const QByteArray &content) {
-        file << quint32(content.size());
-        const QByteArray typed = type + content;
-        file.writeRawData(typed.constData(), typed.size());
-        file << crc32(typed);
-    };
-    QByteArray header;
-    QDataStream out(&header, QIODevice::WriteOnly);
-    out << width << height << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
-    chunk("IHDR", header);
-    chunk("IDAT", QByteArray());
-    chunk("IEND", QByteArray());
-    return png;
-}
+using HostileMarkup::pngHeaderOfSize;
 
 QString pngAddress(quint32 width, quint32 height)
 {

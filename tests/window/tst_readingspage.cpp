@@ -1,5 +1,6 @@
 #include "EventWait.h"
 #include "FileOpenWatch.h"
+#include "HostileMarkup.h"
 #include "InfoControl.h"
 #include "InstanceLock.h"
 #include "LayoutCatalogue.h"
@@ -45,28 +46,7 @@ LayoutSetting sentLayout(const QString &name, const QString &markup)
     return layout;
 }
 
-// Picture elements naming the file in each way a text may try to reach past the program's
-// bundle: climbing out of it, out of the folder of the window's own files, by a file address,
-// by its path, with escapes and with backslashes.
-QString picturesNaming(const QString &path)
-{
-    const QString up = QStringLiteral("../").repeated(9);
-    const QString local = path.mid(1);
-    const QStringList addresses = {":/" + up + local,
-                                   ":/qml/" + up + local,
-                                   "qrc:/" + up + local,
-                                   "QRC:///" + up + local,
-                                   "file://" + path,
-                                   path,
-                                   up + local,
-                                   ":/" + QString("%2e%2e/").repeated(9) + local,
-                                   QString::fromLatin1(QString(":/" + up + local).toUtf8().toPercentEncoding()),
-                                   QString(":/" + up + local).replace('/', '\\')};
-    QString markup;
-    for (const QString &address : addresses)
-        markup += "<img src=\"" + address.toHtmlEscaped() + "\" width=\"300\" height=\"300\">";
-    return markup;
-}
+using HostileMarkup::picturesNaming;
 
 // The picture addresses a text read by the rich-text engine names.
 QStringList pictureNames(const QString &html)

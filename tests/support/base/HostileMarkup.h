@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Markup and pictures of the kind a sent reading layout may carry to do harm, shared by the
+// suites that check the layouts' filter and the readings page and by the tool that writes the
+// fuzzing seeds. Pure functions, any thread.
+namespace HostileMarkup {
+// A PNG file that says it is width x height pixels and holds no pixel data: what a reader reads
+// to tell the size (signature, header, the start of the data) is whole. Decoded, such a picture
+// would take width x height x 4 bytes; this one is 57 bytes.
+QByteArray pngHeaderOfSize(quint32 width, quint32 height);
+// Picture elements naming the file at the absolute path in each way a text may try to reach
+// past the program's bundle: climbing out of it or out of the folder of the window's own files,
+// by a file address, by its path or a host, with escapes (once and twice) and with backslashes.
+QString picturesNaming(const QString &path);
+}
