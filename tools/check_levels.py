@@ -30,11 +30,6 @@ APART = {"designer/document": ["designer/dialogs", "designer/properties", "desig
 # The families of core, lowest first; "." is core's own folder (the calculation facade and civil
 # time), above the records and definitions it works on, below the searches and workers that ask it.
 CORE_FAMILIES = ["records", "points", "ephemeris", "settings", "aspects", ".", "periods", "workers"]
-# Includes of a higher family that stay, each with the reason.
-CORE_FAMILY_EXCEPTIONS = {
-    # A person's sun sign is asked of the calculation; its callers outside core know only the record.
-    ("core/records/PersonalData.cpp", "Calculation.h"),
-}
 SOURCE_ENDINGS = (".cpp", ".h")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 LEVEL_CALL = re.compile(r"kelmarith_(?:level|executable)\(\s*(\w+)(.*?)\)", re.DOTALL)
@@ -139,7 +134,7 @@ def core_family_violations(top):
             continue
         for included in INCLUDE.findall(read(path)):
             other = family_of.get(os.path.basename(included))
-            if other not in CORE_FAMILIES or (relative, included) in CORE_FAMILY_EXCEPTIONS:
+            if other not in CORE_FAMILIES:
                 continue
             if CORE_FAMILIES.index(other) > CORE_FAMILIES.index(family):
                 found.append(f"{relative} (core family {family}) includes {included} of the higher "

@@ -1,6 +1,5 @@
 #include "PersonalData.h"
 
-#include "Calculation.h"
 #include "FormatDateTime.h"
 #include "StoredText.h"
 #include "TimeZone.h"
@@ -108,13 +107,6 @@ void PersonalData::setDateTime(const QDateTime &dateTime)
 {
     date = dateTime.date();
     time = dateTime.time();
-}
-
-int PersonalData::sunSign() const
-{
-    Calculation calculation;
-    calculation.setPersonalData(*this);
-    return calculation.sunSign(dateTime());
 }
 
 bool PersonalData::isLatitudeText(const QString &text)

@@ -57,8 +57,6 @@ struct PersonalData
     QDate utcDate() const;
     double utcHours() const;
     void setDateTime(const QDateTime &dateTime);
-    // Zodiac sign 0 (Aries) - 11 (Pisces) of the Sun at the record's moment, at its own offset.
-    int sunSign() const;
     void setLatitudeSide(bool south) { latitudeSide = south ? 1 : 0; }
     void setLongitudeSide(bool east) { longitudeSide = east ? 1 : 0; }
 

@@ -2,6 +2,7 @@
 
 #include "BarcodeImage.h"
 #include "BarcodeScanSize.h"
+#include "Calculation.h"
 #include "CivilTime.h"
 #include "FittedText.h"
 #include "FormatDateTime.h"
@@ -251,7 +252,9 @@ struct CREPageItemPainting
             const PersonalData &whose = item.key == QLatin1String("#zodiac") ? person : partner;
             // No moment, no Sun sign: the field stays empty like a date field.
             if (whose.date.isValid() && whose.time.isValid()) {
-                const ZodiacSign sign = zodiacSignAt(whose.sunSign());
+                Calculation calculation;
+                calculation.setPersonalData(whose);
+                const ZodiacSign sign = zodiacSignAt(calculation.sunSign(QDateTime()));
                 ReportTextBlock(sign.glyph, capitalize(sign.name), valueRect, call.font, item.color, item.alignment,
                                 item.designMode)
                     .paint(painter);

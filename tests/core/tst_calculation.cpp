@@ -354,7 +354,6 @@ void TestCalculation::sunSignUsesRecordOffset()
     TestEnvironment::setComputerZone(computerZone);
 
     const PersonalData data = ChartInputs::inZone(local, zone, offset, 0.0, 0.0);
-    QCOMPARE(data.sunSign(), sign);
     Calculation calculation;
     calculation.setPersonalData(data);
     QCOMPARE(calculation.sunSign(QDateTime()), sign);
