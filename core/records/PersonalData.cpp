@@ -133,6 +133,16 @@ QString PersonalData::placeText(bool wrap) const
 {
     if (city.isEmpty())
         return QString();
+    // A place known by its city alone (a zone's own location, an own city typed without a
+    // country) ends with it, not with a separator that leads nowhere.
+    if (region.isEmpty() && country.isEmpty())
+        return city;
+    if (country.isEmpty()) {
+        PersonalData cityAndRegion = *this;
+        cityAndRegion.country = region;
+        cityAndRegion.region.clear();
+        return cityAndRegion.placeText(wrap);
+    }
     QString text = city + QStringLiteral(", ");
     auto appendPart = [&text, wrap](const QString &part) {
         if (wrap && text.size() + part.size() > placeLineLimit)

@@ -230,6 +230,9 @@ private slots:
                                        << "Rome, Lazio, \nItalian Republic";
         QTest::newRow("no region wraps") << "Johannesburg" << "" << "South Africa" << true
                                          << "Johannesburg, \nSouth Africa";
+        QTest::newRow("city alone") << "Location of the time zone Australia/Lord_Howe" << "" << "" << true
+                                    << "Location of the time zone Australia/Lord_Howe";
+        QTest::newRow("no country") << "Springfield" << "Illinois" << "" << false << "Springfield, Illinois";
     }
     void placeText()
     {
