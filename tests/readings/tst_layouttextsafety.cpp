@@ -261,17 +261,11 @@ private slots:
     {
         QTemporaryDir folder(QDir::tempPath() + "/sent-XXXXXX");
         QVERIFY(folder.isValid());
-        const QString picture = folder.filePath("picture.png");
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(picture));
+        const QString picture = HostileMarkup::plantedPicture(folder.path());
+        QVERIFY(!picture.isEmpty());
         FileOpenWatch watch(folder.path());
         QVERIFY(watch.isWatching());
-        {
-            QFile check(picture);
-            QVERIFY(check.open(QIODevice::ReadOnly));
-        }
-        QVERIFY(watch.takeOpened().contains("picture.png"));
+        QVERIFY(watch.seesOpeningOf(picture));
 
         const QString local = picture.mid(1);
         const QString text = "<p>Sent<img src=\"file://" + picture + "\"><img src=\"" + picture + "\"><img src=\":/"

@@ -235,17 +235,11 @@ private slots:
         view.reset();
         QTemporaryDir folder(QDir::tempPath() + "/sent-XXXXXX");
         QVERIFY(folder.isValid());
-        const QString picture = folder.filePath("picture.png");
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(picture));
+        const QString picture = HostileMarkup::plantedPicture(folder.path());
+        QVERIFY(!picture.isEmpty());
         FileOpenWatch watch(folder.path());
         QVERIFY(watch.isWatching());
-        {
-            QFile check(picture);
-            QVERIFY(check.open(QIODevice::ReadOnly));
-        }
-        QVERIFY2(watch.takeOpened().contains("picture.png"), "the watch sees no opening");
+        QVERIFY2(watch.seesOpeningOf(picture), "the watch sees no opening");
 
         QDir(LayoutFiles::folder()).removeRecursively();
         const QString pictureLayout = QStringLiteral("Sent pictures");

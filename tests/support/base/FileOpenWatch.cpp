@@ -1,31 +1,42 @@
 #include "FileOpenWatch.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
 FileOpenWatch::FileOpenWatch(const QString &folder)
 {
-    m_descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_descriptor >= 0)
-        m_watch = inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(), IN_OPEN);
+    descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (descriptor >= 0)
+        watch = inotify_add_watch(descriptor, QFile::encodeName(folder).constData(), IN_OPEN);
 }
 
 FileOpenWatch::~FileOpenWatch()
 {
-    if (m_descriptor >= 0)
-        close(m_descriptor);
+    if (descriptor >= 0)
+        close(descriptor);
+}
+
+bool FileOpenWatch::seesOpeningOf(const QString &path)
+{
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+    }
+    return takeOpened().contains(QFileInfo(path).fileName());
 }
 
 QStringList FileOpenWatch::takeOpened()
 {
     QStringList names;
-    if (m_watch < 0)
+    if (watch < 0)
         return names;
     alignas(inotify_event) char buffer[4096];
     ssize_t length = 0;
-    while ((length = read(m_descriptor, buffer, sizeof buffer)) > 0) {
+    while ((length = read(descriptor, buffer, sizeof buffer)) > 0) {
         for (ssize_t at = 0; at < length;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             if (event->mask & IN_OPEN)

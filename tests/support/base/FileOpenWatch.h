@@ -15,11 +15,14 @@ public:
     FileOpenWatch(const FileOpenWatch &) = delete;
     FileOpenWatch &operator=(const FileOpenWatch &) = delete;
 
-    bool isWatching() const { return m_watch >= 0; }
+    bool isWatching() const { return watch >= 0; }
+    // Opens the file at path itself and tells whether the watch saw it: a check that fails for
+    // want of notifications would otherwise pass for one that nothing opened.
+    bool seesOpeningOf(const QString &path);
     // The names of the files opened since the watch began or since the last call.
     QStringList takeOpened();
 
 private:
-    int m_descriptor = -1;
-    int m_watch = -1;
+    int descriptor = -1;
+    int watch = -1;
 };

@@ -1,6 +1,7 @@
 #include "HostileMarkup.h"
 
 #include <QDataStream>
+#include <QImage>
 #include <QStringList>
 
 namespace HostileMarkup {
@@ -55,6 +56,14 @@ QString picturesNaming(const QString &path)
     for (const QString &address : addresses)
         markup += "<img src=\"" + address.toHtmlEscaped() + "\" width=\"300\" height=\"300\">";
     return markup;
+}
+
+QString plantedPicture(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/picture.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image.save(path) ? path : QString();
 }
 
 } // namespace HostileMarkup

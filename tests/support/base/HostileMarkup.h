@@ -15,4 +15,7 @@ QByteArray pngHeaderOfSize(quint32 width, quint32 height);
 // past the program's bundle: climbing out of it or out of the folder of the window's own files,
 // by a file address, by its path or a host, with escapes (once and twice) and with backslashes.
 QString picturesNaming(const QString &path);
+// A small picture file written into folder, as one a sent text might name; its path, or an
+// empty text when it could not be written.
+QString plantedPicture(const QString &folder);
 }
