@@ -10,6 +10,7 @@
 #include "ClosedTextDocument.h"
 #include "DamagedLayoutNotice.h"
 #include "LayoutFiles.h"
+#include "LayoutListReader.h"
 #include "Mediator.h"
 #include "MessageBoxes.h"
 #include "ParserInfoText.h"
@@ -60,7 +61,9 @@ int InfoControl::useCount()
     return sharedUses;
 }
 
-InfoControl::InfoControl() : QObject(nullptr), mediator(Mediator::instance()), settings(AppSettings::instance())
+InfoControl::InfoControl()
+    : QObject(nullptr), mediator(Mediator::instance()), layoutReader(new LayoutListReader(this)),
+      settings(AppSettings::instance())
 {
     generator = new ParserInfoText(this);
     qRegisterMetaType<InfoUsers>("InfoUsers");
@@ -76,9 +79,9 @@ InfoControl::InfoControl() : QObject(nullptr), mediator(Mediator::instance()), s
         showMessage(&style, tr("Error"), message, nullptr);
     }, Qt::QueuedConnection);
 
-    readLayouts();
+    connect(layoutReader, &LayoutListReader::layoutsRead, this, &InfoControl::takeLayouts);
+    layoutReader->read();
     buildAstrologerList();
-    m_indexAstrologer = storedLayoutChoice();
     m_indexTypeReport = AppSettings::indexTypeReport(*settings);
     if (m_indexTypeReport < 0 || m_indexTypeReport >= listTypeReport().size())
         m_indexTypeReport = 0;
@@ -147,21 +150,6 @@ void InfoControl::storeLayoutChoice(int index)
     AppSettings::setReadingLayoutFile(*settings, layoutFileAt(index));
     // The position too, for an older version of the program reading the same store.
     AppSettings::setIndexInfoPlanet(*settings, index);
-}
-
-void InfoControl::readLayouts()
-{
-    QStringList damaged;
-    const QStringList problems = LayoutFiles::readLayoutFiles(layouts, &damaged);
-    for (const QString &problem : problems)
-        qDebug() << "layout:" << problem;
-    if (damaged.isEmpty())
-        return;
-    // Told once the caller is done: the first read happens while the page is being made.
-    QTimer::singleShot(0, this, [damaged] {
-        CStyleManager style(QString{});
-        DamagedLayoutNotice::tell(&style, damaged, nullptr);
-    });
 }
 
 void InfoControl::setIndexAstrologer(int value)
@@ -279,7 +267,7 @@ void InfoControl::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePo
     CivilTime::ownOffsets(asp, periodsPlace);
     periods = asp;
     periodsCurrent = true;
-    if (!infoCurrent)
+    if (!infoCurrent || !layoutsKnown)
         return;
     infoUsers.periods = asp;
     infoUsers.forecastSpan = periodsSpan;
@@ -288,7 +276,7 @@ void InfoControl::resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePo
 
 void InfoControl::setInfo()
 {
-    if (!infoCurrent)
+    if (!infoCurrent || !layoutsKnown)
         return;
     infoUsers.periods = periodsCurrent ? periods : QList<AspectPeriod>();
     infoUsers.forecastSpan = periodsSpan;
@@ -326,16 +314,28 @@ void InfoControl::openReportManager()
 
 void InfoControl::infoPlanetsChanged()
 {
+    layoutReader->read();
+}
+
+void InfoControl::takeLayouts(const QList<LayoutSetting> &read, const QStringList &problems, const QStringList &damaged)
+{
+    for (const QString &problem : problems)
+        qDebug() << "layout:" << problem;
     const QStringList oldNames = m_listAstrologer;
     const QString chosen = oldNames.value(m_indexAstrologer);
-    readLayouts();
+    layouts = read;
     buildAstrologerList();
 
-    // A layout just created is shown; otherwise the chosen layout stays chosen by its name,
-    // wherever the other layouts moved it. A chosen layout that is gone gives way to the default
-    // one, not to whichever layout took its place in the list.
+    // The first list takes up the stored choice, which stays stored as it is.
+    const bool first = !layoutsKnown;
+    layoutsKnown = true;
     int index = 0;
-    if (m_listAstrologer.size() > oldNames.size()) {
+    if (first) {
+        index = storedLayoutChoice();
+    } else if (m_listAstrologer.size() > oldNames.size()) {
+        // A layout just created is shown; otherwise the chosen layout stays chosen by its name,
+        // wherever the other layouts moved it. A chosen layout that is gone gives way to the
+        // default one, not to whichever layout took its place in the list.
         for (int i = 0; i < m_listAstrologer.size(); ++i)
             if (!oldNames.contains(m_listAstrologer.at(i))) {
                 index = i;
@@ -348,11 +348,15 @@ void InfoControl::infoPlanetsChanged()
         index = 0;
     const bool moved = index != m_indexAstrologer;
     m_indexAstrologer = index;
-    if (moved)
+    if (moved && !first)
         storeLayoutChoice(index);
     setInfo();
     emit listAstrologerChanged();
     emit indexAstrologerChanged();
+    if (!damaged.isEmpty()) {
+        CStyleManager style(QString{});
+        DamagedLayoutNotice::tell(&style, damaged, nullptr);
+    }
 }
 
 QMap<QString, QString> InfoControl::defaultFieldTexts(int reportType, int fieldId) const

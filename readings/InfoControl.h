@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class AppSettings;
+class LayoutListReader;
 class Mediator;
 class ParserInfoText;
 
@@ -21,7 +22,10 @@ class ParserInfoText;
 // the records the Mediator broadcasts, runs the info worker and the aspect-period worker when
 // the page asks, has ParserInfoText make the three readings, publishes them, keeps the choices
 // of report type, forecast period and layout, and saves a reading as PDF or HTML. Only the
-// newest request of each worker counts: an older result that arrives late is dropped.
+// newest request of each worker counts: an older result that arrives late is dropped. The
+// layouts are read off the GUI thread (LayoutListReader): until they are in, the list holds the
+// built-in layout alone and no reading is made, so none is ever made with a layout other than
+// the chosen one.
 // One shared object (instance()/release()); the QML singleton "InfoControl" 1.0. GUI thread.
 class InfoControl : public QObject
 {
@@ -58,6 +62,8 @@ public:
     int indexForecastPeriod() const { return m_indexForecastPeriod; }
     void setIndexForecastPeriod(int value);
     bool isSaveData() const { return m_isSaveData; }
+    // The layouts were read once since the controller was made: the list holds them.
+    bool hasReadLayouts() const { return layoutsKnown; }
     QString messageSave() const { return m_messageSave; }
 
     // The range the period worker is asked for: for "now" the instant now as the local place's
@@ -105,13 +111,16 @@ public slots:
     void result(InfoUsers iUsers, quint64 request);
     void resultPeriod(QList<AspectPeriod> asp, QMap<int, int> maxLinePosition, quint64 request);
     void saveInfoPrint();
-    // Re-reads the layout files after the layout manager wrote them.
+    // Re-reads the layout files after the layout manager wrote them; the list follows when
+    // they are in.
     void infoPlanetsChanged();
 
 private:
     InfoControl();
-    // Reads the layout files into layouts; damaged ones are then told about in a box.
-    void readLayouts();
+    // The layouts read: the first time the stored choice is taken up, after that the chosen
+    // layout is kept by its name (or a layout just created chosen). Damaged ones are then told
+    // about in a box.
+    void takeLayouts(const QList<LayoutSetting> &read, const QStringList &problems, const QStringList &damaged);
     void buildAstrologerList();
     // The chosen layout at start: by its stored file name, or once by the position an older
     // version stored, whose file name is then stored in its place.
@@ -122,7 +131,10 @@ private:
     void setSaving(bool on, int format);
 
     Mediator *mediator;
+    LayoutListReader *layoutReader;
     QList<LayoutSetting> layouts;
+    // The layouts were read once: until then the choice stored is not known to be listed.
+    bool layoutsKnown = false;
     AppSettings *settings;
     ParserInfoText *generator;
     int exportFormat = 0;

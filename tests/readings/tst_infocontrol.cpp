@@ -10,6 +10,7 @@
 #include "Mediator.h"
 #include "ParserInfoText.h"
 #include "Planet.h"
+#include "ReadingControl.h"
 #include "ReadingExport.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
@@ -177,7 +178,7 @@ private slots:
     // separate search over the same instants and the system's own zone rules give them.
     void forecastDatesAtTheirOwnOffsets()
     {
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         control->setIndexAstrologer(0);
         const PersonalData person = record("Zoe", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4);
         const PersonalData london =
@@ -234,7 +235,7 @@ private slots:
     // by the days it covers.
     void forecastHeadingNamesItsOwnMoment()
     {
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         control->setIndexAstrologer(0);
         const PersonalData person = record("Zoe", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4);
         const PersonalData london =
@@ -282,7 +283,7 @@ private slots:
     // Choices: the report type and layout are stored, the period is not but recalculates.
     void choices()
     {
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         QCOMPARE(control->listAstrologer(), (QStringList{"Default", "Pictured"}));
         QSignalSpy typeChanged(control, &InfoControl::indexTypeReportChanged);
         QSignalSpy forecastChanged(control, &InfoControl::infoForecastChanged);
@@ -313,7 +314,7 @@ private slots:
     // The page's calculation, end to end, and both exports of its readings.
     void readingsAndExports()
     {
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         QCOMPARE(control->indexAstrologer(), 1);
         const PersonalData person =
             inCity(record(QStringLiteral("Zoë Ångström"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4), "Berlin", "Berlin", "Germany");
@@ -394,7 +395,7 @@ print(" ".join(reader.text))
     // it: new periods and choosing the layout again show it without making it again.
     void layoutPictureMadeOnceAtItsShownSize()
     {
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         control->setIndexAstrologer(1);
         control->setIndexForecastPeriod(0);
         const PersonalData person = record("Zoe", {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4);
@@ -436,7 +437,7 @@ print(" ".join(reader.text))
     void markupInNamesAndEmptyExports()
     {
         const QString hostile = QStringLiteral("Eve <img src=x onerror=alert(1)><script>alert(2)</script><u>Smith");
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         control->setIndexAstrologer(0);
         const PersonalData person = inCity(record(hostile, {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4), hostile, hostile, hostile);
         const PersonalData partner = enabled(record(hostile, {1975, 11, 2}, {6, 15}, -5.0f, 40.71, -74.0));
@@ -524,7 +525,7 @@ print(" ".join(reader.text))
     // before them.
     void personChangeShowsOnlyTheNewForecast()
     {
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         const PersonalData first = record(QStringLiteral("First"), {1980, 5, 17}, {14, 30}, 2.0f, 52.52, 13.4);
         const PersonalData second = record(QStringLiteral("Second"), {1962, 1, 9}, {3, 10}, -3.0f, -23.55, -46.63);
         const PersonalData local = record("here", {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
@@ -634,7 +635,7 @@ print(" ".join(reader.text))
         const QStringList added{"Mine", "Added", "Before"};
         const auto addOutside = [&](const QString &name) { return QFile::copy(pictured, folder + name + suffix); };
         const auto chosenAtStart = [] {
-            InfoControl *control = InfoControl::instance();
+            InfoControl *control = ReadingControl::withLayouts();
             const QString chosen = control->listAstrologer().value(control->indexAstrologer());
             InfoControl::release();
             return chosen;
@@ -642,7 +643,7 @@ print(" ".join(reader.text))
         AppSettings *settings = AppSettings::instance();
 
         QVERIFY(addOutside("Mine"));
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         QCOMPARE(control->listAstrologer(), (QStringList{"Default", "Mine", "Pictured"}));
         control->setIndexAstrologer(1);
         InfoControl::release();
@@ -660,12 +661,12 @@ print(" ".join(reader.text))
 
         // The built-in layout is stored as such, and a chosen layout whose file is gone gives way
         // to it.
-        control = InfoControl::instance();
+        control = ReadingControl::withLayouts();
         control->setIndexAstrologer(0);
         InfoControl::release();
         QCOMPARE(AppSettings::readingLayoutFile(*settings), QString());
         QCOMPARE(chosenAtStart(), QString("Default"));
-        control = InfoControl::instance();
+        control = ReadingControl::withLayouts();
         control->setIndexAstrologer(control->listAstrologer().indexOf("Mine"));
         InfoControl::release();
         QVERIFY(QFile::remove(folder + "Mine" + suffix));

@@ -14,6 +14,7 @@
 #include "LayoutFieldTexts.h"
 #include "LayoutFiles.h"
 #include "LayoutNames.h"
+#include "ReadingControl.h"
 #include "TestEnvironment.h"
 #include "TextEditorInterface.h"
 
@@ -564,7 +565,7 @@ private slots:
     // database texts with their keys.
     void editFillsUntouchedEntries()
     {
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         QMap<QString, QString> defaults;
         QVERIFY(EventWait::until([&] {
             defaults = control->defaultFieldTexts(LayoutSetting::Natal, 1);
@@ -684,7 +685,7 @@ private slots:
     void controllerReloadsWhatWasWritten()
     {
         writeLayouts({"abc", "kept"});
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         control->setIndexAstrologer(2);
         QCOMPARE(control->listAstrologer().value(control->indexAstrologer()), QString("kept"));
         QSignalSpy lists(control, &InfoControl::listAstrologerChanged);
@@ -710,6 +711,7 @@ private slots:
             dialog->cancelBut->click();
         });
         control->openReportManager();
+        QTest::qWait(100);
         QCOMPARE(lists.count(), 0);
 
         // "Folder", then Cancel: what was written is read.
@@ -721,7 +723,7 @@ private slots:
             dialog->cancelBut->click();
         });
         control->openReportManager();
-        QCOMPARE(lists.count(), 1);
+        QTRY_COMPARE(lists.count(), 1);
         QCOMPARE(control->listAstrologer(), (QStringList{"Default", "kept"}));
         QCOMPARE(control->indexAstrologer(), 1);
 
@@ -732,7 +734,7 @@ private slots:
             dialog->okBut->click();
         });
         control->openReportManager();
-        QCOMPARE(lists.count(), 2);
+        QTRY_COMPARE(lists.count(), 2);
         QCOMPARE(control->listAstrologer(), (QStringList{"Default", "Another", "kept"}));
         QCOMPARE(control->indexAstrologer(), 1);
 
@@ -744,7 +746,7 @@ private slots:
             dialog->okBut->click();
         });
         control->openReportManager();
-        QCOMPARE(lists.count(), 3);
+        QTRY_COMPARE(lists.count(), 3);
         QCOMPARE(control->listAstrologer(), (QStringList{"Default", "kept"}));
         QCOMPARE(control->indexAstrologer(), 0);
         InfoControl::release();

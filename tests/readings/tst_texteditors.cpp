@@ -6,6 +6,7 @@
 #include "LayoutCatalogue.h"
 #include "LayoutFiles.h"
 #include "ParserInfoText.h"
+#include "ReadingControl.h"
 #include "ReadingMarkup.h"
 #include "TestEnvironment.h"
 #include "TextEditorKelmarith.h"
@@ -155,7 +156,7 @@ class TestTextEditors : public QObject
     {
         if (defaultsMade.contains({reportType, fieldId}))
             return defaultsMade.value({reportType, fieldId});
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         QMap<QString, QString> texts;
         // The databases are decoded on threads of their own after the controller starts.
         EventWait::until([&] {
@@ -171,7 +172,7 @@ class TestTextEditors : public QObject
     // reads the layout files anew.
     QString natalReading(const QString &layoutName)
     {
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         control->setIndexAstrologer(control->listAstrologer().indexOf(layoutName));
         const PersonalData local = ChartInputs::record("here", {2024, 3, 10}, {9, 0}, 1.0f, 48.85, 2.35);
         control->updateData(person, local, PersonalData(), UpdateAll);

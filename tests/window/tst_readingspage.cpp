@@ -1,3 +1,4 @@
+#include "AppSettings.h"
 #include "EventWait.h"
 #include "FileOpenWatch.h"
 #include "HostileMarkup.h"
@@ -8,15 +9,19 @@
 #include "MainWindowFixture.h"
 #include "ParserInfoText.h"
 #include "QuickView.h"
+#include "ReadingControl.h"
 #include "TestEnvironment.h"
 #include "ThreadCreate.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -47,6 +52,36 @@ LayoutSetting sentLayout(const QString &name, const QString &markup)
 }
 
 using HostileMarkup::picturesNaming;
+
+// A picture of noise, which a PNG file cannot make smaller than its pixels: many megabytes to read.
+QImage noisePicture(int side)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = 0xff000000u | (state & 0xffffffu);
+        }
+    }
+    return picture;
+}
+
+// The bytes the calling thread has read from files and pipes since it began, as the kernel
+// counts them for it alone.
+qint64 bytesReadByThisThread()
+{
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 // The picture addresses a text read by the rich-text engine names.
 QStringList pictureNames(const QString &html)
@@ -224,6 +259,65 @@ private slots:
         }
     }
 
+    // A layout with a picture of its own of many megabytes, copied into the layouts folder and
+    // chosen before the program starts: the window's thread reads none of its file, neither at
+    // the start nor when the layout manager has written the folder, and the reading shows with
+    // the layout's picture as soon as it is read.
+    void largeLayoutReadOffTheWindowThread()
+    {
+        view.reset();
+        QDir(LayoutFiles::folder()).removeRecursively();
+        LayoutSetting layout;
+        layout.name = QStringLiteral("Large picture");
+        LayoutCatalogue::makeDefaultLayout(layout);
+        for (LayoutField &field : layout.natalFields)
+            if (field.id == 1)
+                field.images[0] = noisePicture(2000);
+        QVERIFY(LayoutFiles::writeLayoutFiles({layout}).isEmpty());
+        const qint64 layoutBytes = QFileInfo(LayoutFiles::folder() + layout.name + LayoutFiles::suffix()).size();
+        QVERIFY2(layoutBytes > 10'000'000, qPrintable(QString::number(layoutBytes)));
+        {
+            AppSettings *settings = AppSettings::instance();
+            AppSettings::setReadingLayoutFile(*settings, layout.name + LayoutFiles::suffix());
+            AppSettings::release();
+        }
+
+        const qint64 readBeforeStart = bytesReadByThisThread();
+        QVERIFY(readBeforeStart >= 0);
+        MainWindowFixture window;
+        QVERIFY(window.open(QSize(1280, 800)));
+        window.hideStartMessages();
+        QVERIFY(QMetaObject::invokeMethod(window.item("buttonReport"), "clicked"));
+        QQuickItem *text = window.item("readingText");
+        QVERIFY(text);
+        const auto showsLayoutPicture = [text] {
+            const QString shown = text->property("text").toString();
+            return shown.contains("Sun in") && shown.contains("data:image/png;base64,");
+        };
+        QTRY_VERIFY(showsLayoutPicture());
+        InfoControl *control = ReadingControl::withLayouts();
+        QCOMPARE(control->listAstrologer(), (QStringList{"Default", layout.name}));
+        QCOMPARE(control->indexAstrologer(), 1);
+        const qint64 readAtStart = bytesReadByThisThread() - readBeforeStart;
+        QVERIFY2(readAtStart < layoutBytes / 2, qPrintable(QStringLiteral("the window's thread read %1 bytes at the start, the layout has %2")
+                                                               .arg(readAtStart).arg(layoutBytes)));
+
+        // As after the layout manager wrote the folder.
+        QSignalSpy lists(control, &InfoControl::listAstrologerChanged);
+        const qint64 readBeforeAgain = bytesReadByThisThread();
+        control->infoPlanetsChanged();
+        QTRY_COMPARE(lists.count(), 1);
+        const qint64 readAgain = bytesReadByThisThread() - readBeforeAgain;
+        QVERIFY2(readAgain < layoutBytes / 2, qPrintable(QStringLiteral("the window's thread read %1 bytes reading the folder again")
+                                                             .arg(readAgain)));
+        QCOMPARE(control->indexAstrologer(), 1);
+        QTRY_VERIFY(showsLayoutPicture());
+        control->setIndexAstrologer(0);
+        InfoControl::release();
+        window.close();
+        QDir(LayoutFiles::folder()).removeRecursively();
+    }
+
     // Layouts someone sent, copied into the layouts folder before the program starts and
     // chosen on the readings page: a picture file their texts name outside the program's bundle
     // is neither opened nor named in what the page shows, however its address is spelt; the
@@ -268,7 +362,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(window.item("buttonReport"), "clicked"));
         QQuickItem *text = window.item("readingText");
         QVERIFY(text);
-        InfoControl *control = InfoControl::instance();
+        InfoControl *control = ReadingControl::withLayouts();
         const QStringList names = control->listAstrologer();
         QVERIFY2(names.contains(pictureLayout) && names.contains(zeroLayout), qPrintable(names.join(", ")));
 

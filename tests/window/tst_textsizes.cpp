@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "Paths.h"
 #include "PrintLayouts.h"
+#include "ReadingControl.h"
 #include "ReportFolder.h"
 #include "TestEnvironment.h"
 
@@ -169,7 +170,7 @@ private slots:
         QTRY_VERIFY(!shownPage->childItems().isEmpty());
         QVERIFY(window.settled(shownPage));
         if (page == 5) {
-            InfoControl *readings = InfoControl::instance();
+            InfoControl *readings = ReadingControl::withLayouts();
             readings->setIndexAstrologer(int(readings->listAstrologer().indexOf(name)));
             InfoControl::release();
         } else {
