@@ -1,7 +1,7 @@
 // Writes reading layouts of the kind someone might send to do harm, as ".quenrod" files into a
 // folder: picture addresses that try to reach past the program's bundle (to a picture file or to
 // /dev/zero, in every spelling), data: pictures that are oversized, tell no size, or are many,
-// and boxes left for such pictures. "corpus" writes small files whose pictures only say how
+// boxes left for such pictures, and (in "full") a picture of the layout's own of many megabytes. "corpus" writes small files whose pictures only say how
 // large they are (the seed inputs of fuzz/corpus/fuzz_layoutfiles); "full" writes layouts based on
 // the default one whose natal introductions carry the hostile texts, with real pictures, and the
 // picture file they name, for trying them in the program. Run by hand:
@@ -156,6 +156,13 @@ int main(int argc, char *argv[])
         layouts["Sent dev zero"] = shownLayout("Sent dev zero", {"<p>Hostile zero" + picturesNaming("/dev/zero") + "</p>"});
         layouts["Sent one 4096 picture"] = shownLayout("Sent one 4096 picture", {many.first()});
         layouts["Sent 20 4096 pictures"] = shownLayout("Sent 20 4096 pictures", many);
+        // A picture of the layout's own, within its bounds, of many megabytes: read and decoded
+        // at the start, drawn into every reading of the Sun.
+        LayoutSetting large = shownLayout("Sent large own picture", {});
+        for (LayoutField &field : large.natalFields)
+            if (field.id == 1)
+                field.images[0] = HostileMarkup::noisePicture(2600);
+        layouts["Sent large own picture"] = large;
         layouts["Sent oversized box"] = shownLayout(
             "Sent oversized box", {"<p>Hostile box" + dataPicture(pngHeaderOfSize(8192, 8192), " width=\"8192\" height=\"8192\"") + "</p>"});
     } else {

@@ -53,23 +53,6 @@ LayoutSetting sentLayout(const QString &name, const QString &markup)
 
 using HostileMarkup::picturesNaming;
 
-// A picture of noise, which a PNG file cannot make smaller than its pixels: many megabytes to read.
-QImage noisePicture(int side)
-{
-    QImage picture(side, side, QImage::Format_RGB32);
-    quint32 state = 2463534242u;
-    for (int y = 0; y < side; ++y) {
-        auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
-        for (int x = 0; x < side; ++x) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            line[x] = 0xff000000u | (state & 0xffffffu);
-        }
-    }
-    return picture;
-}
-
 // The bytes the calling thread has read from files and pipes since it began, as the kernel
 // counts them for it alone.
 qint64 bytesReadByThisThread()
@@ -272,7 +255,7 @@ private slots:
         LayoutCatalogue::makeDefaultLayout(layout);
         for (LayoutField &field : layout.natalFields)
             if (field.id == 1)
-                field.images[0] = noisePicture(2000);
+                field.images[0] = HostileMarkup::noisePicture(2000);
         QVERIFY(LayoutFiles::writeLayoutFiles({layout}).isEmpty());
         const qint64 layoutBytes = QFileInfo(LayoutFiles::folder() + layout.name + LayoutFiles::suffix()).size();
         QVERIFY2(layoutBytes > 10'000'000, qPrintable(QString::number(layoutBytes)));

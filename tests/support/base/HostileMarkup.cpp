@@ -66,4 +66,20 @@ QString plantedPicture(const QString &folder)
     return image.save(path) ? path : QString();
 }
 
+QImage noisePicture(int side)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = 0xff000000u | (state & 0xffffffu);
+        }
+    }
+    return picture;
+}
+
 } // namespace HostileMarkup

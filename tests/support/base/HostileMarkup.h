@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 // Markup and pictures of the kind a sent reading layout may carry to do harm, shared by the
@@ -18,4 +19,7 @@ QString picturesNaming(const QString &path);
 // A small picture file written into folder, as one a sent text might name; its path, or an
 // empty text when it could not be written.
 QString plantedPicture(const QString &folder);
+// A square picture of noise, the same at every call: stored as PNG it takes about as many bytes
+// as its pixels, so a layout carrying it is a file of many megabytes to read and decode.
+QImage noisePicture(int side);
 }
