@@ -12,8 +12,6 @@
 #   bench/x_page_stalls.sh [runs] [name=program ...]
 #       (default 3 runs of build/bin/kelmarith; the build folder is KELMARITH_BUILD_DIR)
 #   bench/x_page_stalls.sh 4 before=../old/build/bin/kelmarith after=build/bin/kelmarith
-# With KELMARITH_SAMPLE_LAYOUT set to a reading layout file, each home holds it in its layouts folder
-# and has it chosen, as the home of a user who was sent it and copied it there.
 # Several programs run in interleaved rounds (each once a round), so that a change in the
 # machine's load falls on all of them alike; the load is printed with each round.
 set -euo pipefail
@@ -64,12 +62,6 @@ for run in $(seq "$runs"); do
     program="$(realpath "${named#*=}")"
     dir="$work/$name$run"
     write_sample_home "$dir/home" "$size"
-    if [[ -n "${KELMARITH_SAMPLE_LAYOUT:-}" ]]; then
-      mkdir -p "$dir/home/Documents/Kelmarith"
-      cp "$KELMARITH_SAMPLE_LAYOUT" "$dir/home/Documents/Kelmarith/"
-      printf '[settings]\nreadingLayoutFile=%s\n' "$(basename "$KELMARITH_SAMPLE_LAYOUT")" \
-        >>"$dir/home/.config/Kelmarith/Kelmarith.conf"
-    fi
     run_kelmarith "$dir" "$program"
     wait_first_frame "$dir" >/dev/null
     sleep "$start_settle"

@@ -51,6 +51,8 @@ start_window_manager() {
 
 # write_sample_home HOME WIDTHxHEIGHT: a home whose settings have seen this version (no
 # quick-start question) with a window that filled the screen, and a person with a birth place.
+# With KELMARITH_SAMPLE_LAYOUT set to a reading layout file, the home holds it in its layouts
+# folder and has it chosen, as the home of a user who was sent it and copied it there.
 write_sample_home() {
   local home="$1" size="$2"
   local data="$home/.local/share/Kelmarith/Kelmarith"
@@ -104,6 +106,12 @@ autoDst=true
 utc=0
 useUtc=false
 INI
+  if [[ -n "${KELMARITH_SAMPLE_LAYOUT:-}" ]]; then
+    mkdir -p "$home/Documents/Kelmarith"
+    cp "$KELMARITH_SAMPLE_LAYOUT" "$home/Documents/Kelmarith/"
+    printf '[settings]\nreadingLayoutFile=%s\n' "$(basename "$KELMARITH_SAMPLE_LAYOUT")" \
+      >>"$home/.config/Kelmarith/Kelmarith.conf"
+  fi
 }
 
 # runtime_dir WORKDIR: the program's runtime folder for WORKDIR (made when missing). It lies in
