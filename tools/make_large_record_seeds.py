@@ -2,24 +2,25 @@
 """Writes the record files beyond the readers' entry bounds, seed inputs of three fuzz corpora.
 
 Each is the small form of a hostile file: an array that states a huge size and holds more
-entries than its reader keeps, yet stays small enough to be a seed (the largest seed sets
-libFuzzer's longest input, and every input of that target costs what it reads):
+entries than its reader keeps, yet stays small enough to be a seed. The largest seed sets
+libFuzzer's longest input, and an input costs what its reader takes apart and writes back: a
+target ran a tenth as many inputs with seeds of 50 kB. So each holds only what its bound needs:
   fuzz_userdata/partners_stated_100000        a user-data file whose partner array states
       100,000 partners and holds 1,001 (its first three as written, the others a name only):
-      more than the reader's 1,000, so the file is set aside whole;
+      one more than the reader's 1,000, so the file is set aside whole;
   fuzz_recentdata/entries_stated_100000       a recent-data list stating 100,000 entries and
-      holding 1,000: ten whole ones, as written, which are kept, and the rest a person's
+      holding 100: ten whole ones, as written, which are kept, and beyond them a person's
       array size only, which the reader cuts off unread;
   fuzz_settingsstore/colour_array_stated_1000000  a settings store whose first point colour
-      set states 1,000,000 colours and holds 1,500 (nearly all at indexes beyond the points
-      the program knows): the size is removed with every entry.
+      set states 1,000,000 colours and holds 200 (most at indexes beyond the points the
+      program knows): the size is removed with every entry.
 Each is made from a seed of the same corpus that the program wrote. Run by hand:
   tools/make_large_record_seeds.py fuzz/corpus
 """
 import sys
 from pathlib import Path
 
-# Kept under this many bytes: the seeds the corpora held before are a few kB each.
+# No seed is let grow beyond this.
 SEED_LIMIT = 64 * 1024
 
 
@@ -63,14 +64,14 @@ def recent_data_seed(corpus):
     header, lines = next(part for part in parts if part[0] == '[report]')
     entry = entry_lines(lines, '1\\')
     kept = [f'{n}\\{line}' for n in range(1, 11) for line in entry]
-    beyond = [f'{n}\\personalData\\size=1' for n in range(11, 1001)]
+    beyond = [f'{n}\\personalData\\size=1' for n in range(11, 101)]
     return joined([(header, kept + beyond + ['size=100000'])])
 
 
 def settings_store_seed(corpus):
     parts = sections((corpus / 'fuzz_settingsstore' / 'store').read_text())
     colours = ['0\\size=1000000']
-    for n in range(1, 1501):
+    for n in range(1, 201):
         colours += [f'0\\{n}\\color=#{(n * 40503) & 0xffffff:06x}', f'0\\{n}\\key={n - 1}']
     # Where the program's writer puts the section: its sections in the order of their names' bytes.
     at = next(i for i, (header, _) in enumerate(parts) if header > '[colorsPlanets]')
