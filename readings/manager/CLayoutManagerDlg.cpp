@@ -12,6 +12,7 @@
 #include "LayoutCatalogue.h"
 #include "LayoutFieldTexts.h"
 #include "LayoutFiles.h"
+#include "LayoutListReader.h"
 #include "LayoutNames.h"
 #include "MessageBoxes.h"
 #include "PromptBox.h"
@@ -30,7 +31,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -74,7 +74,7 @@ QStringList unreadableLayoutNames(const QList<LayoutSetting> &readable)
 } // namespace
 
 CLayoutManagerDlg::CLayoutManagerDlg(CStyleManager *style, const QString &currentName, QWidget *parent)
-    : QDialog(parent), style(style)
+    : QDialog(parent), style(style), openedWith(currentName), reader(new LayoutListReader(this))
 {
     setupUi(this);
     connect(okBut, &QPushButton::clicked, this, [this] { OnOk(false); });
@@ -92,19 +92,6 @@ CLayoutManagerDlg::CLayoutManagerDlg(CStyleManager *style, const QString &curren
     connect(contentColorBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnContentColor);
     connect(contentEditBut, &QPushButton::clicked, this, &CLayoutManagerDlg::OnTextEdit);
     repNameCB->addItems({QStringLiteral("Planets in Zodiac"), QStringLiteral("Transits"), QStringLiteral("Synastry")});
-
-    QStringList damaged;
-    LayoutFiles::readLayoutFiles(layouts, &damaged);
-    // Told once the dialog runs, in front of it.
-    if (!damaged.isEmpty())
-        QTimer::singleShot(0, this, [this, damaged] { DamagedLayoutNotice::tell(this->style, damaged, this); });
-    unreadable = unreadableLayoutNames(layouts);
-    int currentRow = -1;
-    for (int row = 0; row < layouts.size(); ++row) {
-        settingList->addItem(layouts.at(row).name);
-        if (layouts.at(row).name == currentName)
-            currentRow = row;
-    }
 
     activeList = new CWCLContainer(style, wFieldOrderActive, 1);
     availableList = new CWCLContainer(style, wFieldOrderAccessed, 0);
@@ -133,13 +120,38 @@ CLayoutManagerDlg::CLayoutManagerDlg(CStyleManager *style, const QString &curren
     resize(width, int(qMin(available, width) - 50 * GlobalOptions::ppp()));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
 
+    setWindowTitle(tr("Report Manager"));
+    for (QPushButton *button : {okBut, pNewSetting, pCopySetting, pDelSetting, pRenameSetting, pFolderSetting})
+        button->setEnabled(false);
+    updateControls();
+    connect(reader, &LayoutListReader::layoutsRead, this,
+            [this](const QList<LayoutSetting> &read, const QStringList &, const QStringList &damaged) {
+                takeLayouts(read, damaged);
+            });
+    reader->read();
+}
+
+void CLayoutManagerDlg::takeLayouts(const QList<LayoutSetting> &read, const QStringList &damaged)
+{
+    layouts = read;
+    layoutsRead = true;
+    unreadable = unreadableLayoutNames(layouts);
+    int currentRow = -1;
+    for (int row = 0; row < layouts.size(); ++row) {
+        settingList->addItem(layouts.at(row).name);
+        if (layouts.at(row).name == openedWith)
+            currentRow = row;
+    }
     if (currentRow < 0 && settingList->count() > 0)
         currentRow = 0;
     if (currentRow >= 0)
         settingList->setCurrentRow(currentRow);
-    setWindowTitle(tr("Report Manager"));
+    for (QPushButton *button : {okBut, pNewSetting, pCopySetting, pDelSetting, pRenameSetting, pFolderSetting})
+        button->setEnabled(true);
     settingList->setFocus();
     updateControls();
+    if (!damaged.isEmpty())
+        DamagedLayoutNotice::tell(style, damaged, this);
 }
 
 CWCLContainerWidget *CLayoutManagerDlg::activeFields() const

@@ -12,13 +12,17 @@
 class CStyleManager;
 class CWCLContainer;
 class CWCLContainerWidget;
+class LayoutListReader;
 
 // The "Report Manager": the user's reading layouts, created from the defaults or copied,
 // renamed and deleted, and for each report type the layout's field order, arranged by dragging
 // fields between it and the available fields, with the header text, fonts and colours of the
 // selected field. It works on a copy of every layout that always mirrors the screen; "Ok" and
-// "Folder" write them all, "Cancel" drops what was not written. Created on the heap by its
-// opener, run with exec(), deleted by the opener; GUI thread; the style object is borrowed.
+// "Folder" write them all, "Cancel" drops what was not written. The layouts are read off the GUI
+// thread (LayoutListReader), so a layout of many megabytes does not hold the window as the dialog
+// opens; until they are in, only "Cancel" can be used, since anything written before would make
+// the folder hold what the dialog had then. Created on the heap by its opener, run with exec(),
+// deleted by the opener; GUI thread; the style object is borrowed.
 class CLayoutManagerDlg : public QDialog, public Ui::CLayoutManagerDlg
 {
     Q_OBJECT
@@ -31,6 +35,8 @@ public:
     // Whether the layout files were written while the dialog was open (by "Ok" or "Folder"),
     // whatever way it then closed.
     bool layoutsWritten() const { return written; }
+    // The layouts were read and are listed.
+    bool hasReadLayouts() const { return layoutsRead; }
     const QList<LayoutSetting> &workingLayouts() const { return layouts; }
     CWCLContainerWidget *activeFields() const;
     CWCLContainerWidget *availableFields() const;
@@ -59,6 +65,9 @@ public slots:
     void OnTextEdit();
 
 private:
+    // Lists the layouts read, with the one named as the dialog was opened chosen, and tells of
+    // damaged files in front of the dialog.
+    void takeLayouts(const QList<LayoutSetting> &read, const QStringList &damaged);
     void applyStyles();
     void fillAvailable(int reportType);
     void loadActive(int reportType, int row);
@@ -74,6 +83,9 @@ private:
     QList<LayoutField> *fieldsOf(int reportType, int row);
 
     CStyleManager *style;
+    const QString openedWith;
+    LayoutListReader *reader;
+    bool layoutsRead = false;
     QList<LayoutSetting> layouts;
     CWCLContainer *activeList;
     CWCLContainer *availableList;

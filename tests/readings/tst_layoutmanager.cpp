@@ -9,11 +9,13 @@
 #include "CWCLContainerWidget.h"
 #include "CWCLItem.h"
 #include "EventWait.h"
+#include "HostileMarkup.h"
 #include "InfoControl.h"
 #include "LayoutCatalogue.h"
 #include "LayoutFieldTexts.h"
 #include "LayoutFiles.h"
 #include "LayoutNames.h"
+#include "ProcessResources.h"
 #include "ReadingControl.h"
 #include "TestEnvironment.h"
 #include "TextEditorInterface.h"
@@ -26,6 +28,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -160,7 +163,8 @@ class TestLayoutManager : public QObject
     {
         auto dialog = std::make_unique<CLayoutManagerDlg>(style.get(), current, nullptr);
         dialog->show();
-        if (!QTest::qWaitForWindowExposed(dialog.get()) || !settled(dialog.get()))
+        if (!QTest::qWaitForWindowExposed(dialog.get()) || !EventWait::until([&] { return dialog->hasReadLayouts(); })
+            || !settled(dialog.get()))
             return nullptr;
         return dialog;
     }
@@ -486,6 +490,44 @@ private slots:
         QCOMPARE(QFileInfo(newer).size(), 12);
     }
 
+    // A layout with a picture of many megabytes of its own: the window's thread reads none of
+    // its file as the dialog opens, and until the layouts are in nothing can be written, so that
+    // the folder is never made to hold the empty list the dialog starts with.
+    void largeLayoutReadOffTheWindowThread()
+    {
+        QList<LayoutSetting> layouts{LayoutSetting(), LayoutSetting()};
+        layouts[0].name = QStringLiteral("abc");
+        layouts[1].name = QStringLiteral("large");
+        for (LayoutSetting &layout : layouts)
+            LayoutCatalogue::makeDefaultLayout(layout);
+        for (LayoutField &field : layouts[1].natalFields)
+            if (field.id == 1)
+                field.images[0] = HostileMarkup::noisePicture(2000);
+        QVERIFY(LayoutFiles::writeLayoutFiles(layouts).isEmpty());
+        const qint64 layoutBytes = QFileInfo(LayoutFiles::folder() + "large" + LayoutFiles::suffix()).size();
+        QVERIFY2(layoutBytes > 10'000'000, qPrintable(QString::number(layoutBytes)));
+
+        const qint64 readBefore = ProcessResources::bytesReadByThisThread();
+        QVERIFY(readBefore >= 0);
+        CLayoutManagerDlg dialog(style.get(), "large", nullptr);
+        for (QPushButton *button : {dialog.okBut, dialog.pFolderSetting, dialog.pNewSetting, dialog.pCopySetting,
+                                    dialog.pDelSetting, dialog.pRenameSetting})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+        QVERIFY(dialog.cancelBut->isEnabled());
+        dialog.show();
+        QVERIFY(EventWait::until([&] { return dialog.hasReadLayouts(); }));
+        const qint64 read = ProcessResources::bytesReadByThisThread() - readBefore;
+        QVERIFY2(read < layoutBytes / 2, qPrintable(QStringLiteral("the window's thread read %1 bytes, the layout has %2")
+                                                        .arg(read).arg(layoutBytes)));
+        QCOMPARE(dialog.settingList->count(), 2);
+        QCOMPARE(dialog.settingList->currentItem()->text(), QString("large"));
+        QVERIFY(dialog.okBut->isEnabled() && dialog.pFolderSetting->isEnabled());
+        QCOMPARE(dialog.workingLayouts().at(0), layouts.at(0));
+        for (const LayoutField &field : dialog.workingLayouts().at(1).natalFields)
+            if (field.id == 1)
+                QCOMPARE(field.images.value(0).convertToFormat(QImage::Format_RGB32), HostileMarkup::noisePicture(2000));
+    }
+
     void controlsFollowTheSelection()
     {
         writeLayouts({"abc"});
@@ -694,7 +736,7 @@ private slots:
             auto *poll = new QTimer(this);
             connect(poll, &QTimer::timeout, this, [poll, action] {
                 auto *dialog = qobject_cast<CLayoutManagerDlg *>(QApplication::activeModalWidget());
-                if (!dialog)
+                if (!dialog || !dialog->hasReadLayouts())
                     return;
                 poll->deleteLater();
                 poll->stop();

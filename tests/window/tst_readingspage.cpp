@@ -8,6 +8,7 @@
 #include "LayoutFiles.h"
 #include "MainWindowFixture.h"
 #include "ParserInfoText.h"
+#include "ProcessResources.h"
 #include "QuickView.h"
 #include "ReadingControl.h"
 #include "TestEnvironment.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -52,19 +52,6 @@ LayoutSetting sentLayout(const QString &name, const QString &markup)
 }
 
 using HostileMarkup::picturesNaming;
-
-// The bytes the calling thread has read from files and pipes since it began, as the kernel
-// counts them for it alone.
-qint64 bytesReadByThisThread()
-{
-    QFile io(QStringLiteral("/proc/thread-self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
 
 // The picture addresses a text read by the rich-text engine names.
 QStringList pictureNames(const QString &html)
@@ -265,7 +252,7 @@ private slots:
             AppSettings::release();
         }
 
-        const qint64 readBeforeStart = bytesReadByThisThread();
+        const qint64 readBeforeStart = ProcessResources::bytesReadByThisThread();
         QVERIFY(readBeforeStart >= 0);
         MainWindowFixture window;
         QVERIFY(window.open(QSize(1280, 800)));
@@ -281,16 +268,16 @@ private slots:
         InfoControl *control = ReadingControl::withLayouts();
         QCOMPARE(control->listAstrologer(), (QStringList{"Default", layout.name}));
         QCOMPARE(control->indexAstrologer(), 1);
-        const qint64 readAtStart = bytesReadByThisThread() - readBeforeStart;
+        const qint64 readAtStart = ProcessResources::bytesReadByThisThread() - readBeforeStart;
         QVERIFY2(readAtStart < layoutBytes / 2, qPrintable(QStringLiteral("the window's thread read %1 bytes at the start, the layout has %2")
                                                                .arg(readAtStart).arg(layoutBytes)));
 
         // As after the layout manager wrote the folder.
         QSignalSpy lists(control, &InfoControl::listAstrologerChanged);
-        const qint64 readBeforeAgain = bytesReadByThisThread();
+        const qint64 readBeforeAgain = ProcessResources::bytesReadByThisThread();
         control->infoPlanetsChanged();
         QTRY_COMPARE(lists.count(), 1);
-        const qint64 readAgain = bytesReadByThisThread() - readBeforeAgain;
+        const qint64 readAgain = ProcessResources::bytesReadByThisThread() - readBeforeAgain;
         QVERIFY2(readAgain < layoutBytes / 2, qPrintable(QStringLiteral("the window's thread read %1 bytes reading the folder again")
                                                              .arg(readAgain)));
         QCOMPARE(control->indexAstrologer(), 1);

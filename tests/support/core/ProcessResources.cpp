@@ -46,6 +46,17 @@ bool ProcessResources::resetPeakResident()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
+qint64 ProcessResources::bytesReadByThisThread()
+{
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 ProcessResources::Snapshot ProcessResources::now()
 {
     return {openFileCount(), threadCount(), CalculationMutexHolder::uses()};
