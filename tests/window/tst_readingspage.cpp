@@ -98,6 +98,17 @@ class TestReadingsPage : public QObject
     void click(const char *name) { QVERIFY(QMetaObject::invokeMethod(item(name), "clicked")); }
     QString shownText() const { return item("readingText")->property("text").toString(); }
 
+    // Starts the window and opens its readings page as a user does; the page's text view, or null.
+    static QQuickItem *openedReadingText(MainWindowFixture &window)
+    {
+        if (!window.open(QSize(1280, 800)))
+            return nullptr;
+        window.hideStartMessages();
+        if (!QMetaObject::invokeMethod(window.item("buttonReport"), "clicked"))
+            return nullptr;
+        return window.item("readingText");
+    }
+
 public slots:
     void recordGivenText() { givenTexts << sender()->property("text").toString(); }
 
@@ -255,10 +266,7 @@ private slots:
         const qint64 readBeforeStart = ProcessResources::bytesReadByThisThread();
         QVERIFY(readBeforeStart >= 0);
         MainWindowFixture window;
-        QVERIFY(window.open(QSize(1280, 800)));
-        window.hideStartMessages();
-        QVERIFY(QMetaObject::invokeMethod(window.item("buttonReport"), "clicked"));
-        QQuickItem *text = window.item("readingText");
+        QQuickItem *text = openedReadingText(window);
         QVERIFY(text);
         const auto showsLayoutPicture = [text] {
             const QString shown = text->property("text").toString();
@@ -327,10 +335,7 @@ private slots:
         closer.start(20);
 
         MainWindowFixture window;
-        QVERIFY(window.open(QSize(1280, 800)));
-        window.hideStartMessages();
-        QVERIFY(QMetaObject::invokeMethod(window.item("buttonReport"), "clicked"));
-        QQuickItem *text = window.item("readingText");
+        QQuickItem *text = openedReadingText(window);
         QVERIFY(text);
         InfoControl *control = ReadingControl::withLayouts();
         const QStringList names = control->listAstrologer();
