@@ -584,6 +584,9 @@ private slots:
         QTRY_VERIFY(table->barItems().size() > 3);
         QVERIFY(tabTo(table));
         QVERIFY(hasVisibleMark(table));
+        // The bars are taken where they stay: a table still laid out anew (its view taking its
+        // final width) would move them under the steps checked against them.
+        QVERIFY(m_window.settled(item("pageAspects")));
 
         QList<QRectF> bars;
         for (AspectPeriodItem *bar : table->barItems())
