@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTest>
 
@@ -43,22 +42,10 @@ QString filtered(const QString &html)
 // A picture of the program's resource bundle in every suite: the toolkit's own.
 const QString bundlePicture = QStringLiteral("/qt-project.org/styles/commonstyle/images/up-16.png");
 
-// The picture addresses a text read by the rich-text engine names.
-QStringList pictureNames(const QString &html)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    QStringList names;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
-            if (fragment.fragment().charFormat().isImageFormat())
-                names << fragment.fragment().charFormat().toImageFormat().name();
-    return names;
-}
-
 const QString pixel = QStringLiteral(
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
 
+using HostileMarkup::pictureNames;
 using HostileMarkup::pngHeaderOfSize;
 
 QString pngAddress(quint32 width, quint32 height)

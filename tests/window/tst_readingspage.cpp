@@ -24,8 +24,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,20 +49,8 @@ LayoutSetting sentLayout(const QString &name, const QString &markup)
     return layout;
 }
 
+using HostileMarkup::pictureNames;
 using HostileMarkup::picturesNaming;
-
-// The picture addresses a text read by the rich-text engine names.
-QStringList pictureNames(const QString &html)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    QStringList names;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
-            if (fragment.fragment().charFormat().isImageFormat())
-                names << fragment.fragment().charFormat().toImageFormat().name();
-    return names;
-}
 
 // True when every picture a text names is carried in it or is the bundle's, by an absolute address.
 bool namesNoPictureOutside(const QString &html)

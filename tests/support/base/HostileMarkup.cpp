@@ -2,6 +2,8 @@
 
 #include <QDataStream>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QStringList>
 
 namespace HostileMarkup {
@@ -56,6 +58,18 @@ QString picturesNaming(const QString &path)
     for (const QString &address : addresses)
         markup += "<img src=\"" + address.toHtmlEscaped() + "\" width=\"300\" height=\"300\">";
     return markup;
+}
+
+QStringList pictureNames(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isImageFormat())
+                names << fragment.fragment().charFormat().toImageFormat().name();
+    return names;
 }
 
 QString plantedPicture(const QString &folder)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // Markup and pictures of the kind a sent reading layout may carry to do harm, shared by the
 // suites that check the layouts' filter and the readings page and by the tool that writes the
@@ -16,6 +17,8 @@ QByteArray pngHeaderOfSize(quint32 width, quint32 height);
 // past the program's bundle: climbing out of it or out of the folder of the window's own files,
 // by a file address, by its path or a host, with escapes (once and twice) and with backslashes.
 QString picturesNaming(const QString &path);
+// The picture addresses the rich-text engine names in a text it read: what it would load.
+QStringList pictureNames(const QString &html);
 // A small picture file written into folder, as one a sent text might name; its path, or an
 // empty text when it could not be written.
 QString plantedPicture(const QString &folder);
