@@ -99,6 +99,15 @@ private:
                             })->first;
         return ContrastRatio::between(text->property("color").value<QColor>(), QColor(ground));
     }
+    // Types a city into the own-city form as a user does, field by field.
+    void typeCity(QQuickItem *form, const QString &name, const QString &country, const QString &latitude,
+                  const QString &longitude)
+    {
+        setText(item("cityNameField", form), name);
+        setText(item("countryField", form), country);
+        setText(item("latitudeField", form), latitude);
+        setText(item("longitudeField", form), longitude);
+    }
     // The shown text item under `within` that says `words`.
     static QQuickItem *shownText(QQuickItem *within, const QString &words)
     {
@@ -132,10 +141,7 @@ private slots:
         QTRY_VERIFY(form->isVisible());
         QCOMPARE(item("editCityTitle", form)->property("text").toString(), QString("Add new"));
 
-        setText(item("cityNameField", form), "Greenwich Village");
-        setText(item("countryField", form), "United States");
-        setText(item("latitudeField", form), "95");
-        setText(item("longitudeField", form), "74.0");
+        typeCity(form, "Greenwich Village", "United States", "95", "74.0");
         QVERIFY(ZoneChoice::choose(item("zoneCombo", form), "America/New_York"));
 
         // Out of range: the field says so, the form stays, nothing is listed.
@@ -189,10 +195,7 @@ private slots:
         QQuickItem *form = item("editCityForm", ownPage);
         QTRY_VERIFY(form->isVisible());
 
-        setText(item("cityNameField", form), "Patan Durbar");
-        setText(item("countryField", form), "Nepal");
-        setText(item("latitudeField", form), "27.67");
-        setText(item("longitudeField", form), "85.32");
+        typeCity(form, "Patan Durbar", "Nepal", "27.67", "85.32");
         QQuickItem *zones = item("zoneCombo", form);
         QTRY_VERIFY(zones->property("choices").toList().size() > 300);
         QCOMPARE(zones->property("choices").toList().first().toMap().value("id").toString(), QString());
@@ -246,10 +249,7 @@ private slots:
         QVERIFY(m_window.click(item("addOwnCity", ownPage)));
         QQuickItem *form = item("editCityForm", ownPage);
         QTRY_VERIFY(form->isVisible());
-        setText(item("cityNameField", form), "Ned's Beach");
-        setText(item("countryField", form), "Australia");
-        setText(item("latitudeField", form), "31.52");
-        setText(item("longitudeField", form), "159.07");
+        typeCity(form, "Ned's Beach", "Australia", "31.52", "159.07");
         QVERIFY(item("longitudeSide", form)->setProperty("currentIndex", 1));
         QVERIFY(item("latitudeSide", form)->setProperty("currentIndex", 1));
         QQuickItem *zones = item("zoneCombo", form);
