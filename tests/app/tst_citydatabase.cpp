@@ -114,6 +114,17 @@ QStringList namesOf(const QList<FoundCity> &found)
     return names;
 }
 
+// The names a search for key finds in a database of these city rows alone.
+QStringList namesFound(const QByteArray &cityRows, const QString &key)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return {QStringLiteral("(no folder for the cities)")};
+    writeFile(folder.path() + "/geonames.csv", cityRows);
+    CityDatabase database(folder.path() + QLatin1Char('/'));
+    return namesOf(database.search(key));
+}
+
 CityData makeCity(const QStringList &texts)
 {
     CityData city;
@@ -397,19 +408,15 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QStringList, expected);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        writeFile(folder.path() + "/geonames.csv",
-                  "La Paz Centro,12.34,-86.67,NI,09,America/Managua\n"
-                  "Paziols,42.86,2.72,FR,76,Europe/Paris\n"
-                  "La Paz,-16.5,-68.15,BO,04,America/La_Paz\n"
-                  "Nuestra Señora de La Paz,10.0,-66.0,VE,01,America/Caracas\n"
-                  "Saint-Dorothée,45.5,-73.8,CA,10,America/Toronto\n"
-                  "L'Dora,1,2,FR,76,Europe/Paris\n"
-                  "Łódź,51.75,19.47,PL,74,Europe/Warsaw\n"
-                  "Ærøskøbing,54.89,10.41,DK,21,Europe/Copenhagen\n");
-        CityDatabase database(folder.path() + QLatin1Char('/'));
-        QCOMPARE(namesOf(database.search(key)), expected);
+        const QByteArray cities = "La Paz Centro,12.34,-86.67,NI,09,America/Managua\n"
+                                  "Paziols,42.86,2.72,FR,76,Europe/Paris\n"
+                                  "La Paz,-16.5,-68.15,BO,04,America/La_Paz\n"
+                                  "Nuestra Señora de La Paz,10.0,-66.0,VE,01,America/Caracas\n"
+                                  "Saint-Dorothée,45.5,-73.8,CA,10,America/Toronto\n"
+                                  "L'Dora,1,2,FR,76,Europe/Paris\n"
+                                  "Łódź,51.75,19.47,PL,74,Europe/Warsaw\n"
+                                  "Ærøskøbing,54.89,10.41,DK,21,Europe/Copenhagen\n";
+        QCOMPARE(namesFound(cities, key), expected);
     }
 
     // "St", "Mt" and "Ft" before another word, with or without their dot, find the names written
@@ -434,20 +441,16 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QStringList, expected);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        writeFile(folder.path() + "/geonames.csv",
-                  "Saint Petersburg,59.94,30.31,RU,66,Europe/Moscow\n"
-                  "St. Petersburg,27.77,-82.68,US,FL,America/New_York\n"
-                  "Mount Vernon,40.91,-73.84,US,NY,America/New_York\n"
-                  "Mt. Vernon,38.71,-77.09,US,VA,America/New_York\n"
-                  "Fort Worth,32.73,-97.32,US,TX,America/Chicago\n"
-                  "Ft. Myers,26.62,-81.84,US,FL,America/New_York\n"
-                  "Port St Peter,1,2,GB,01,Europe/London\n"
-                  "Stockholm,59.33,18.07,SE,26,Europe/Stockholm\n"
-                  "Eastport,44.91,-66.99,US,ME,America/New_York\n");
-        CityDatabase database(folder.path() + QLatin1Char('/'));
-        QCOMPARE(namesOf(database.search(key)), expected);
+        const QByteArray cities = "Saint Petersburg,59.94,30.31,RU,66,Europe/Moscow\n"
+                                  "St. Petersburg,27.77,-82.68,US,FL,America/New_York\n"
+                                  "Mount Vernon,40.91,-73.84,US,NY,America/New_York\n"
+                                  "Mt. Vernon,38.71,-77.09,US,VA,America/New_York\n"
+                                  "Fort Worth,32.73,-97.32,US,TX,America/Chicago\n"
+                                  "Ft. Myers,26.62,-81.84,US,FL,America/New_York\n"
+                                  "Port St Peter,1,2,GB,01,Europe/London\n"
+                                  "Stockholm,59.33,18.07,SE,26,Europe/Stockholm\n"
+                                  "Eastport,44.91,-66.99,US,ME,America/New_York\n";
+        QCOMPARE(namesFound(cities, key), expected);
     }
 
     // A city ranks by the best of its names, and shows the other name that ranked it better
