@@ -166,10 +166,7 @@ class TestDesignedData : public QObject
             ChartInputs::inZone(QDateTime(QDate(1988, 1, 26), QTime(7, 45)), QStringLiteral("Australia/Sydney"), 0.0f, -33.8688, 151.2093),
             QStringLiteral("Sydney"), QStringLiteral("New South Wales"), QStringLiteral("Australia"));
         shown.person.name = QStringLiteral("Mia Chen");
-        shown.partner = ChartInputs::enabled(ChartInputs::inCity(
-            ChartInputs::inZone(QDateTime(QDate(1990, 2, 11), QTime(6, 5)), QStringLiteral("Asia/Kathmandu"), 0.0f, 27.7172, 85.324),
-            QStringLiteral("Kathmandu"), QStringLiteral("Bagmati"), QStringLiteral("Nepal")));
-        shown.partner.name = QStringLiteral("Sita Rana");
+        shown.partner = ChartInputs::partnerInKathmandu();
         shown.local = ChartInputs::inCity(
             ChartInputs::inZone(QDateTime(QDate(2031, 3, 20), QTime(12, 0)), QStringLiteral("Australia/Sydney"), 0.0f, -33.8688, 151.2093),
             QStringLiteral("Sydney"), QStringLiteral("New South Wales"), QStringLiteral("Australia"));

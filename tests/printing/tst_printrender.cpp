@@ -925,10 +925,7 @@ void TestPrintRender::ownDataKeepsItsZones_data()
         ChartInputs::inZone(QDateTime(QDate(1992, 6, 15), QTime(14, 20)), QStringLiteral("America/St_Johns"), 0.0f, 47.5615, -52.7126),
         QStringLiteral("St. John's"), QStringLiteral("Newfoundland and Labrador"), QStringLiteral("Canada"));
     summer.person.name = QStringLiteral("Pat Kelly");
-    summer.partner = ChartInputs::enabled(ChartInputs::inCity(
-        ChartInputs::inZone(QDateTime(QDate(1990, 2, 11), QTime(6, 5)), QStringLiteral("Asia/Kathmandu"), 0.0f, 27.7172, 85.324),
-        QStringLiteral("Kathmandu"), QStringLiteral("Bagmati"), QStringLiteral("Nepal")));
-    summer.partner.name = QStringLiteral("Sita Rana");
+    summer.partner = ChartInputs::partnerInKathmandu();
     // A fixed offset for the place and moment of the report.
     summer.local = ChartInputs::record(QStringLiteral("Here"), QDate(2027, 1, 5), QTime(9, 30), -3.5f, 47.5615, -52.7126);
     summer.personBorn = QStringLiteral("15 Jun 1992 14:20 UTC -2:30");

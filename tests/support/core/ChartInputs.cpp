@@ -48,6 +48,15 @@ PersonalData ChartInputs::enabled(PersonalData record)
     return record;
 }
 
+PersonalData ChartInputs::partnerInKathmandu()
+{
+    const PersonalData born =
+        inZone(QDateTime(QDate(1990, 2, 11), QTime(6, 5)), QStringLiteral("Asia/Kathmandu"), 0.0f, 27.7172, 85.324);
+    PersonalData partner = enabled(inCity(born, QStringLiteral("Kathmandu"), QStringLiteral("Bagmati"), QStringLiteral("Nepal")));
+    partner.name = QStringLiteral("Sita Rana");
+    return partner;
+}
+
 PersonalData ChartInputs::inZone(const QDateTime &civil, const QString &zone, float offset, double latitude,
                                  double longitude)
 {

@@ -24,6 +24,9 @@ PersonalData inZone(const QDateTime &civil, const QString &zone, float offset, d
 PersonalData inCity(PersonalData record, const QString &city, const QString &region, const QString &country);
 // The record switched on, as a partner the charts take.
 PersonalData enabled(PersonalData record);
+// A partner of the printed reports, switched on: born in Kathmandu, a zone three quarters of an
+// hour off the whole hours (UTC +5:45), on 11 Feb 1990 at 06:05.
+PersonalData partnerInKathmandu();
 
 AstroSettings everyPoint();
 AstroSettings noPoint();
