@@ -52,7 +52,8 @@ PersonalData ChartInputs::partnerInKathmandu()
 {
     const PersonalData born =
         inZone(QDateTime(QDate(1990, 2, 11), QTime(6, 5)), QStringLiteral("Asia/Kathmandu"), 0.0f, 27.7172, 85.324);
-    PersonalData partner = enabled(inCity(born, QStringLiteral("Kathmandu"), QStringLiteral("Bagmati"), QStringLiteral("Nepal")));
+    PersonalData partner =
+        enabled(inCity(born, QStringLiteral("Kathmandu"), QStringLiteral("Bagmati"), QStringLiteral("Nepal")));
     partner.name = QStringLiteral("Sita Rana");
     return partner;
 }
