@@ -121,8 +121,7 @@ CLayoutManagerDlg::CLayoutManagerDlg(CStyleManager *style, const QString &curren
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
 
     setWindowTitle(tr("Report Manager"));
-    for (QPushButton *button : {okBut, pNewSetting, pCopySetting, pDelSetting, pRenameSetting, pFolderSetting})
-        button->setEnabled(false);
+    enableLayoutButtons(false);
     updateControls();
     connect(reader, &LayoutListReader::layoutsRead, this,
             [this](const QList<LayoutSetting> &read, const QStringList &, const QStringList &damaged) {
@@ -146,12 +145,17 @@ void CLayoutManagerDlg::takeLayouts(const QList<LayoutSetting> &read, const QStr
         currentRow = 0;
     if (currentRow >= 0)
         settingList->setCurrentRow(currentRow);
-    for (QPushButton *button : {okBut, pNewSetting, pCopySetting, pDelSetting, pRenameSetting, pFolderSetting})
-        button->setEnabled(true);
+    enableLayoutButtons(true);
     settingList->setFocus();
     updateControls();
     if (!damaged.isEmpty())
         DamagedLayoutNotice::tell(style, damaged, this);
+}
+
+void CLayoutManagerDlg::enableLayoutButtons(bool on)
+{
+    for (QPushButton *button : {okBut, pNewSetting, pCopySetting, pDelSetting, pRenameSetting, pFolderSetting})
+        button->setEnabled(on);
 }
 
 CWCLContainerWidget *CLayoutManagerDlg::activeFields() const

@@ -68,6 +68,8 @@ private:
     // Lists the layouts read, with the one named as the dialog was opened chosen, and tells of
     // damaged files in front of the dialog.
     void takeLayouts(const QList<LayoutSetting> &read, const QStringList &damaged);
+    // The buttons that change or write the layouts (Cancel is not one of them).
+    void enableLayoutButtons(bool on);
     void applyStyles();
     void fillAvailable(int reportType);
     void loadActive(int reportType, int row);
